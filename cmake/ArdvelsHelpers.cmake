@@ -1,0 +1,16 @@
+# ardvels_test(<name> [QT] SOURCES <files...> LIBS <targets...>)
+# One test binary per folder; it links only what it tests. QT gives it a main with a QApplication.
+function(ardvels_test name)
+    cmake_parse_arguments(T "QT" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${T_SOURCES})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+    if(T_QT)
+        target_link_libraries(${name} PRIVATE ${T_LIBS} ardvels_qt_test_main)
+    else()
+        target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+    endif()
+    gtest_discover_tests(${name}
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ARDVELS_APP_DIR=${ARDVELS_APP_DIR}")
+endfunction()

@@ -1,0 +1,20 @@
+#pragma once
+#include "UiServices.h"
+
+namespace fw {
+
+// The real dialogs, on Qt.
+class QtUiServices : public UiServices {
+public:
+    void MsgBox(const QString& message, const QString& title) override;
+    MessageDialogSpec::Button MessageDialog(const MessageDialogSpec& spec) override;
+    QString OpenFile(const FileDialogSpec& spec) override;
+    QString SaveFile(const FileDialogSpec& spec) override;
+    QString SelectFolder(const FileDialogSpec& spec) override;
+    std::optional<QColor> SelectColor(const QColor& initial, const QString& prompt) override;
+    void Beep() override;
+    bool OpenUrl(const QString& url) override;
+    bool LaunchFile(const QString& path) override;
+};
+
+} // namespace fw

@@ -1,0 +1,284 @@
+#include "Window.h"
+#include "ModalWait.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMetaMethod>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTabWidget>
+#include <QStackedWidget>
+#include <QTextEdit>
+
+namespace fw {
+namespace {
+
+QHash<QString, Window::ControlFactory>& factories() {
+    static QHash<QString, Window::ControlFactory> f;
+    return f;
+}
+
+QWidget* makeBuiltIn(QWidget* parent, const ControlSpec& s) {
+    const QString& k = s.kind;
+    if (k == QLatin1String("PushButton") || k == QLatin1String("BevelButton")) {
+        auto* b = new QPushButton(s.caption, parent);
+        b->setAutoDefault(false);
+        if (s.extra.value(QStringLiteral("default")).toBool())
+            b->setDefault(true);
+        return b;
+    }
+    if (k == QLatin1String("StaticText")) {
+        auto* l = new QLabel(s.caption, parent);
+        l->setWordWrap(s.extra.value(QStringLiteral("multiline"), true).toBool());
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        return l;
+    }
+    if (k == QLatin1String("EditField")) {
+        auto* e = new QLineEdit(s.caption, parent);
+        if (s.extra.value(QStringLiteral("password")).toBool())
+            e->setEchoMode(QLineEdit::Password);
+        e->setReadOnly(s.extra.value(QStringLiteral("readOnly")).toBool());
+        return e;
+    }
+    if (k == QLatin1String("TextArea")) {
+        auto* t = new QTextEdit(parent);
+        t->setAcceptRichText(s.extra.value(QStringLiteral("styled"), true).toBool());
+        t->setReadOnly(s.extra.value(QStringLiteral("readOnly")).toBool());
+        if (!s.caption.isEmpty())
+            t->setPlainText(s.caption);
+        return t;
+    }
+    if (k == QLatin1String("ListBox")) {
+        auto* l = new QListWidget(parent);
+        l->addItems(s.extra.value(QStringLiteral("items")).toStringList());
+        return l;
+    }
+    if (k == QLatin1String("PopupMenu") || k == QLatin1String("ComboBox")) {
+        auto* c = new QComboBox(parent);
+        c->setEditable(k == QLatin1String("ComboBox"));
+        c->addItems(s.extra.value(QStringLiteral("items")).toStringList());
+        return c;
+    }
+    if (k == QLatin1String("CheckBox"))
+        return new QCheckBox(s.caption, parent);
+    if (k == QLatin1String("RadioButton"))
+        return new QRadioButton(s.caption, parent);
+    if (k == QLatin1String("GroupBox"))
+        return new QGroupBox(s.caption, parent);
+    if (k == QLatin1String("ProgressBar"))
+        return new QProgressBar(parent);
+    if (k == QLatin1String("Slider"))
+        return new QSlider(Qt::Horizontal, parent);
+    if (k == QLatin1String("ScrollBar"))
+        return new QScrollBar(s.width >= s.height ? Qt::Horizontal : Qt::Vertical, parent);
+    if (k == QLatin1String("TabPanel")) {
+        auto* t = new QTabWidget(parent);
+        for (const QString& cap : s.extra.value(QStringLiteral("tabs")).toStringList())
+            t->addTab(new QWidget(t), cap);
+        return t;
+    }
+    if (k == QLatin1String("PagePanel"))
+        return new QStackedWidget(parent);
+    if (k == QLatin1String("Rectangle") || k == QLatin1String("Separator")) {
+        auto* f = new QFrame(parent);
+        f->setFrameShape(k == QLatin1String("Separator") ? QFrame::HLine : QFrame::Box);
+        return f;
+    }
+    if (k == QLatin1String("Canvas") || k.isEmpty())
+        return new QWidget(parent);
+    return nullptr;
+}
+
+// The events a kind of control reports, as (signal, handler suffix).
+QList<QPair<const char*, const char*>> eventsOf(const QWidget* w) {
+    if (qobject_cast<const QPushButton*>(w) || qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w))
+        return {{"clicked()", "_Action"}};
+    if (qobject_cast<const QLineEdit*>(w))
+        return {{"textChanged(QString)", "_TextChange"}, {"returnPressed()", "_KeyReturn"},
+                {"editingFinished()", "_LostFocus"}};
+    if (qobject_cast<const QTextEdit*>(w))
+        return {{"textChanged()", "_TextChange"}, {"selectionChanged()", "_SelChange"}};
+    if (qobject_cast<const QListWidget*>(w))
+        return {{"itemSelectionChanged()", "_Change"}, {"itemDoubleClicked(QListWidgetItem*)", "_DoubleClick"}};
+    if (qobject_cast<const QComboBox*>(w))
+        return {{"currentIndexChanged(int)", "_Change"}};
+    if (qobject_cast<const QTabWidget*>(w))
+        return {{"currentChanged(int)", "_Change"}};
+    if (qobject_cast<const QSlider*>(w) || qobject_cast<const QScrollBar*>(w))
+        return {{"valueChanged(int)", "_ValueChanged"}};
+    return {};
+}
+
+} // namespace
+
+Window::Window(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) {
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+Window::~Window() = default;
+
+void Window::RegisterControlKind(const QString& kind, ControlFactory factory) { factories()[kind] = std::move(factory); }
+
+QWidget* Window::AddControl(const ControlSpec& spec) {
+    QWidget* w = nullptr;
+    if (auto it = factories().constFind(spec.kind); it != factories().constEnd())
+        w = (*it)(this, spec);
+    else
+        w = makeBuiltIn(this, spec);
+    Q_ASSERT_X(w, "Window::AddControl", qPrintable(spec.kind));
+    if (!w)
+        w = new QWidget(this);
+    AdoptControl(w, spec);
+    return w;
+}
+
+void Window::AddControls(std::initializer_list<ControlSpec> specs) {
+    for (const auto& s : specs)
+        AddControl(s);
+}
+
+void Window::AdoptControl(QWidget* control, const ControlSpec& spec) {
+    if (control->parentWidget() != this && !isAncestorOf(control))
+        control->setParent(this);
+    control->setObjectName(spec.name);
+    if (!spec.fontName.isEmpty() || spec.fontSize > 0 || spec.bold) {
+        QFont f = control->font();
+        if (!spec.fontName.isEmpty() && spec.fontName != QLatin1String("System"))
+            f.setFamily(spec.fontName);
+        if (spec.fontSize > 0)
+            f.setPointSize(spec.fontSize);
+        f.setBold(spec.bold);
+        control->setFont(f);
+    }
+    m_placements.append({control, spec.anchors, QRect(spec.left, spec.top, spec.width, spec.height), size()});
+    control->setGeometry(spec.left, spec.top, spec.width, spec.height);
+    control->show();
+}
+
+QWidget* Window::Control(const QString& name) const { return findChild<QWidget*>(name); }
+
+Window::Placement* Window::placementOf(const QWidget* control) {
+    for (auto& p : m_placements)
+        if (p.control == control)
+            return &p;
+    return nullptr;
+}
+
+Anchors Window::AnchorsOf(const QWidget* control) const {
+    for (const auto& p : m_placements)
+        if (p.control == control)
+            return p.anchors;
+    return {};
+}
+
+void Window::SetAnchors(QWidget* control, const Anchors& a) {
+    if (auto* p = placementOf(control)) {
+        p->anchors = a;
+        p->rect = control->geometry();
+        p->refSize = size();
+    }
+}
+
+void Window::PlaceControl(QWidget* control, const QRect& r) {
+    control->setGeometry(r);
+    if (auto* p = placementOf(control)) {
+        p->rect = r;
+        p->refSize = size();
+    }
+}
+
+void Window::applyAnchors() {
+    const QSize now = size();
+    m_placements.removeIf([](const Placement& p) { return p.control.isNull(); });
+    for (auto& p : m_placements) {
+        if (!p.refSize.isValid() || p.refSize.isEmpty()) {
+            p.refSize = now;
+            continue;
+        }
+        const int dw = now.width() - p.refSize.width();
+        const int dh = now.height() - p.refSize.height();
+        QRect r = p.rect;
+        // Both edges locked: stretch. Only the far edge: move. Neither: keep the distance to the near edge.
+        if (p.anchors.right && p.anchors.left)
+            r.setWidth(std::max(0, r.width() + dw));
+        else if (p.anchors.right)
+            r.moveLeft(r.left() + dw);
+        if (p.anchors.bottom && p.anchors.top)
+            r.setHeight(std::max(0, r.height() + dh));
+        else if (p.anchors.bottom)
+            r.moveTop(r.top() + dh);
+        p.control->setGeometry(r);
+    }
+}
+
+void Window::BindHandlers() {
+    const QMetaObject* mo = metaObject();
+    for (const auto& p : std::as_const(m_placements)) {
+        if (!p.control)
+            continue;
+        const QString name = p.control->objectName();
+        if (name.isEmpty())
+            continue;
+        for (const auto& [signal, suffix] : eventsOf(p.control)) {
+            const QByteArray slot = name.toLatin1() + suffix + "()";
+            const int slotIndex = mo->indexOfSlot(slot.constData());
+            if (slotIndex < 0)
+                continue;
+            const int signalIndex = p.control->metaObject()->indexOfSignal(signal);
+            if (signalIndex < 0)
+                continue;
+            connect(p.control, p.control->metaObject()->method(signalIndex), this, mo->method(slotIndex));
+        }
+    }
+}
+
+void Window::ShowModal() { ShowModalAndWait(this); }
+
+void Window::showEvent(QShowEvent* e) {
+    if (!m_opened) {
+        m_opened = true;
+        for (auto& p : m_placements)
+            if (!p.refSize.isValid() || p.refSize.isEmpty())
+                p.refSize = size();
+        Open();
+        emit windowOpened();
+    }
+    QWidget::showEvent(e);
+}
+
+void Window::closeEvent(QCloseEvent* e) {
+    if (CancelClose()) {
+        e->ignore();
+        return;
+    }
+    m_closing = true;
+    Close();
+    emit windowClosed();
+    e->accept();
+}
+
+void Window::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    applyAnchors();
+}
+
+void Window::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::ActivationChange) {
+        if (isActiveWindow())
+            Activate();
+        else
+            Deactivate();
+    }
+    QWidget::changeEvent(e);
+}
+
+} // namespace fw

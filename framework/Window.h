@@ -1,0 +1,109 @@
+#pragma once
+#include <QApplication>
+#include <QFont>
+#include <QHash>
+#include <QPointer>
+#include <QVariantMap>
+#include <QWidget>
+#include <functional>
+#include <initializer_list>
+
+namespace fw {
+
+// Which edges of its window a control keeps its distance to when the window resizes.
+struct Anchors {
+    bool left = true, top = true, right = false, bottom = false;
+};
+
+// A control's stored property block.
+struct ControlSpec {
+    QString name;
+    QString kind; // "PushButton", "BevelButton", "StaticText", "EditField", "TextArea", "ListBox", ...
+    int left = 0, top = 0, width = 80, height = 20;
+    QString caption;
+    QString fontName; // empty: system font
+    int fontSize = 0; // 0: default size
+    bool bold = false;
+    Anchors anchors;
+    QVariantMap extra; // kind-specific: "password", "default", "cancel", "readOnly", "items", ...
+};
+
+// Base of every window: controls made from property blocks, found by name; anchored edges kept on
+// resize; handlers bound by name ("bbSave_Action"); window events Open, Close, Activate, EnableMenuItems.
+class Window : public QWidget {
+    Q_OBJECT
+public:
+    explicit Window(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::Window);
+    ~Window() override;
+
+    QWidget* AddControl(const ControlSpec& spec);
+    void AddControls(std::initializer_list<ControlSpec> specs);
+    // Places a control made elsewhere (custom controls) under the same layout rules.
+    void AdoptControl(QWidget* control, const ControlSpec& spec);
+
+    QWidget* Control(const QString& name) const;
+    template <class T> T* Control(const QString& name) const { return qobject_cast<T*>(Control(name)); }
+
+    Anchors AnchorsOf(const QWidget* control) const;
+    void SetAnchors(QWidget* control, const Anchors& a);
+    // Sets a control's geometry and records its distances to the window's edges afresh.
+    void PlaceControl(QWidget* control, const QRect& r);
+
+    // Connects every control's signals to the methods named "<control>_<Event>" that this class
+    // declares as slots. Call once, after the controls are made.
+    void BindHandlers();
+
+    // Shows the window and waits until it is hidden or closed.
+    void ShowModal();
+
+    // Factories for control kinds added by later code (tree view, date control, ...).
+    using ControlFactory = std::function<QWidget*(QWidget* parent, const ControlSpec&)>;
+    static void RegisterControlKind(const QString& kind, ControlFactory factory);
+
+    // The window of class W that is open, else a new one.
+    template <class W> static W* Shared() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* found = qobject_cast<W*>(w); found && !found->m_closing)
+                return found;
+        return new W();
+    }
+
+    bool IsClosing() const { return m_closing; }
+
+signals:
+    void windowOpened();
+    void windowClosed();
+
+protected:
+    virtual void Open() {}
+    // Return true to refuse the close.
+    virtual bool CancelClose() { return false; }
+    virtual void Close() {}
+    virtual void Activate() {}
+    virtual void Deactivate() {}
+
+public:
+    // Called before a menu bar shown by this window opens a menu.
+    virtual void EnableMenuItems() {}
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    struct Placement {
+        QPointer<QWidget> control; // controls may be deleted before their window
+        Anchors anchors;
+        QRect rect;    // geometry at the reference size
+        QSize refSize; // window size when rect was recorded
+    };
+    void applyAnchors();
+    Placement* placementOf(const QWidget* control);
+    QList<Placement> m_placements;
+    bool m_opened = false;
+    bool m_closing = false;
+};
+
+} // namespace fw

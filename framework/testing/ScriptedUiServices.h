@@ -1,0 +1,66 @@
+#pragma once
+#include "framework/UiServices.h"
+
+#include <QList>
+#include <QVariant>
+#include <deque>
+#include <functional>
+
+namespace fw {
+
+// Test double: answers in the order scripted and records every request.
+// A request with no scripted answer gets the "cancel" answer (empty path, Cancel button, no colour).
+class ScriptedUiServices : public UiServices {
+public:
+    struct Request {
+        QString kind; // "MsgBox", "MessageDialog", "OpenFile", "SaveFile", "SelectFolder", "SelectColor", "Beep", "OpenUrl", "LaunchFile"
+        QString text; // the message, dialog title or URL/path
+        QString title;
+        MessageDialogSpec dialog; // for MessageDialog
+    };
+
+    // Answers, consumed in order by the requests of the matching kind.
+    void answerDialog(MessageDialogSpec::Button b) { m_buttons.push_back(b); }
+    void answerFile(const QString& path) { m_paths.push_back(path); }
+    void answerColor(std::optional<QColor> c) { m_colors.push_back(c); }
+    // Runs when the next MsgBox shows (e.g. to check state while the box is up).
+    void onMsgBox(std::function<void(const QString&)> f) { m_onMsg = std::move(f); }
+
+    const QList<Request>& requests() const { return m_requests; }
+    QStringList messages() const; // texts of every MsgBox and MessageDialog, in order
+    QString lastMessage() const;
+    void clear() { m_requests.clear(); }
+
+    void MsgBox(const QString& message, const QString& title) override;
+    MessageDialogSpec::Button MessageDialog(const MessageDialogSpec& spec) override;
+    QString OpenFile(const FileDialogSpec& spec) override;
+    QString SaveFile(const FileDialogSpec& spec) override;
+    QString SelectFolder(const FileDialogSpec& spec) override;
+    std::optional<QColor> SelectColor(const QColor& initial, const QString& prompt) override;
+    void Beep() override;
+    bool OpenUrl(const QString& url) override;
+    bool LaunchFile(const QString& path) override;
+
+private:
+    QString nextPath();
+    QList<Request> m_requests;
+    std::deque<MessageDialogSpec::Button> m_buttons;
+    std::deque<QString> m_paths;
+    std::deque<std::optional<QColor>> m_colors;
+    std::function<void(const QString&)> m_onMsg;
+};
+
+// Installs a ScriptedUiServices for the scope and restores the previous services after.
+class ScopedScriptedUi {
+public:
+    ScopedScriptedUi();
+    ~ScopedScriptedUi();
+    ScriptedUiServices* operator->() { return m_ui; }
+    ScriptedUiServices& operator*() { return *m_ui; }
+
+private:
+    ScriptedUiServices* m_ui;
+    std::unique_ptr<UiServices> m_previous;
+};
+
+} // namespace fw

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Configures and builds into build/ (or $ARDVELS_BUILD_DIR). Extra arguments go to cmake.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${ARDVELS_BUILD_DIR:-$root/build}
+bash "$root/scripts/deps.sh"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${ARDVELS_BUILD_TYPE:-RelWithDebInfo} "$@"
+cmake --build "$build" --parallel

@@ -1,0 +1,35 @@
+#include "framework/Base64.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+using namespace fw;
+
+TEST(Base64, WrapsAt76WithCrLf) {
+    const QByteArray data(100, 'x'); // 136 characters of Base64
+    const QString enc = EncodeBase64(data);
+    const QStringList lines = enc.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].size(), 76);
+    EXPECT_EQ(lines[1].size(), 60);
+    EXPECT_EQ(DecodeBase64(enc), data);
+}
+
+TEST(Base64, ExactMultipleHasNoTrailingBreak) {
+    const QByteArray data(57, '\x01'); // exactly 76 characters
+    EXPECT_FALSE(EncodeBase64(data).contains(QLatin1Char('\n')));
+}
+
+TEST(Base64, DecoderSkipsLineBreaksAndJunk) {
+    EXPECT_EQ(DecodeBase64(QStringLiteral("aGVs\r\nbG8=\n")), QByteArray("hello"));
+    EXPECT_EQ(DecodeBase64(QStringLiteral("aGVs bG8")), QByteArray("hello"));
+    EXPECT_EQ(DecodeBase64(QString()), QByteArray());
+}
+
+TEST(Base64, BinaryRoundTrip) {
+    QByteArray all;
+    for (int i = 0; i < 256; ++i)
+        all += char(i);
+    for (int line : {0, 4, 76})
+        EXPECT_EQ(DecodeBase64(EncodeBase64(all, line)), all) << line;
+}

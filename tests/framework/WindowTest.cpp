@@ -1,0 +1,97 @@
+#include "framework/Window.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace fw;
+
+namespace {
+class DemoWindow : public Window {
+    Q_OBJECT
+public:
+    DemoWindow() {
+        resize(300, 200);
+        AddControls({
+            {"bbSave", "PushButton", 10, 170, 80, 20, "Save", {}, 0, false, {true, false, false, true}},
+            {"efName", "EditField", 10, 10, 280, 22, "", {}, 0, false, {true, true, true, false}},
+            {"lbList", "ListBox", 10, 40, 280, 120, "", {}, 0, false, {true, true, true, true}},
+            {"bbOK", "PushButton", 210, 170, 80, 20, "OK", {}, 0, false, {false, false, true, true}},
+        });
+        BindHandlers();
+    }
+    int saves = 0, opens = 0, textChanges = 0;
+    bool refuseClose = false;
+public slots:
+    void bbSave_Action() { ++saves; }
+    void efName_TextChange() { ++textChanges; }
+
+protected:
+    void Open() override { ++opens; }
+    bool CancelClose() override { return refuseClose; }
+};
+} // namespace
+
+TEST(Window, ControlsFoundByNameAndHandlersBound) {
+    DemoWindow w;
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    w.show();
+    EXPECT_EQ(w.opens, 1);
+    ASSERT_NE(w.Control<QPushButton>("bbSave"), nullptr);
+    EXPECT_EQ(w.Control<QPushButton>("bbSave")->text(), QStringLiteral("Save"));
+    EXPECT_EQ(w.Control("nothing"), nullptr);
+    QTest::mouseClick(w.Control<QPushButton>("bbSave"), Qt::LeftButton);
+    EXPECT_EQ(w.saves, 1);
+    QTest::keyClicks(w.Control<QLineEdit>("efName"), "ab");
+    EXPECT_EQ(w.textChanges, 2);
+    w.hide();
+    w.show();
+    EXPECT_EQ(w.opens, 1); // Open runs once
+}
+
+TEST(Window, LockedEdgesKeepTheirDistances) {
+    DemoWindow w;
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    w.show();
+    w.resize(400, 260); // +100, +60
+    struct Case {
+        const char* name;
+        QRect expected;
+    } cases[] = {
+        {"bbSave", QRect(10, 230, 80, 20)},   // left+bottom: moves down
+        {"efName", QRect(10, 10, 380, 22)},   // left+top+right: stretches
+        {"lbList", QRect(10, 40, 380, 180)},  // all four: stretches both ways
+        {"bbOK", QRect(310, 230, 80, 20)},    // right+bottom: moves both ways
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(w.Control(c.name)->geometry(), c.expected) << c.name;
+    w.resize(300, 200);
+    EXPECT_EQ(w.Control("bbOK")->geometry(), QRect(210, 170, 80, 20));
+}
+
+TEST(Window, CancelCloseKeepsWindowOpen) {
+    auto* w = new DemoWindow;
+    QPointer<DemoWindow> guard(w);
+    w->show();
+    w->refuseClose = true;
+    EXPECT_FALSE(w->close());
+    EXPECT_TRUE(w->isVisible());
+    w->refuseClose = false;
+    EXPECT_TRUE(w->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guard.isNull()); // deleted on close
+}
+
+TEST(Window, SharedReturnsTheOpenWindowElseANewOne) {
+    auto* a = Window::Shared<DemoWindow>();
+    a->show();
+    EXPECT_EQ(Window::Shared<DemoWindow>(), a);
+    a->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto* b = Window::Shared<DemoWindow>();
+    EXPECT_NE(b, nullptr);
+    delete b;
+}
+
+#include "WindowTest.moc"
