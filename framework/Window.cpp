@@ -159,8 +159,9 @@ void Window::AdoptControl(QWidget* control, const ControlSpec& spec) {
         f.setBold(spec.bold);
         control->setFont(f);
     }
-    m_placements.append({control, spec.anchors, QRect(spec.left, spec.top, spec.width, spec.height), size()});
-    control->setGeometry(spec.left, spec.top, spec.width, spec.height);
+    const QRect r(spec.left, spec.top + m_topInset, spec.width, spec.height);
+    m_placements.append({control, spec.anchors, r, size()});
+    control->setGeometry(r);
     control->show();
 }
 
@@ -243,6 +244,24 @@ void Window::BindHandlers() {
 
 void Window::ShowModal() { ShowModalAndWait(this); }
 
+void Window::SetMenuBar(QWidget* bar) {
+    const int h = bar ? std::max(bar->sizeHint().height(), 1) : 0;
+    const int delta = h - m_topInset;
+    m_menuBar = bar;
+    m_topInset = h;
+    if (bar)
+        bar->setGeometry(0, 0, width(), h);
+    if (delta == 0)
+        return;
+    for (auto& p : m_placements) {
+        p.rect.translate(0, delta);
+        p.refSize.rheight() += delta;
+        if (p.control)
+            p.control->move(p.control->x(), p.control->y() + delta);
+    }
+    resize(width(), height() + delta);
+}
+
 void Window::showEvent(QShowEvent* e) {
     if (!m_opened) {
         m_opened = true;
@@ -268,6 +287,8 @@ void Window::closeEvent(QCloseEvent* e) {
 
 void Window::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
+    if (m_menuBar)
+        m_menuBar->setGeometry(0, 0, width(), m_topInset);
     applyAnchors();
 }
 

@@ -56,6 +56,12 @@ public:
     // Shows the window and waits until it is hidden or closed.
     void ShowModal();
 
+    // A menu bar drawn inside the window across its top: the controls move down by its height and
+    // the window grows by it, so the layout's coordinates stay those of the content area.
+    void SetMenuBar(QWidget* bar);
+    QWidget* MenuBarWidget() const { return m_menuBar; }
+    int TopInset() const { return m_topInset; }
+
     // Factories for control kinds added by later code (tree view, date control, ...).
     using ControlFactory = std::function<QWidget*(QWidget* parent, const ControlSpec&)>;
     static void RegisterControlKind(const QString& kind, ControlFactory factory);
@@ -102,6 +108,8 @@ private:
     void applyAnchors();
     Placement* placementOf(const QWidget* control);
     QList<Placement> m_placements;
+    QPointer<QWidget> m_menuBar;
+    int m_topInset = 0;
     bool m_opened = false;
     bool m_closing = false;
 };

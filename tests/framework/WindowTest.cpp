@@ -94,4 +94,22 @@ TEST(Window, SharedReturnsTheOpenWindowElseANewOne) {
     delete b;
 }
 
+TEST(Window, MenuBarMovesContentDownAndGrowsWindow) {
+    DemoWindow w;
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* bar = new QWidget(&w);
+    bar->setMinimumHeight(24);
+    bar->resize(10, 24);
+    w.SetMenuBar(bar);
+    const int h = w.TopInset();
+    ASSERT_GT(h, 0);
+    w.show();
+    EXPECT_EQ(w.height(), 200 + h);
+    EXPECT_EQ(w.Control("efName")->geometry(), QRect(10, 10 + h, 280, 22));
+    EXPECT_EQ(w.Control("bbOK")->geometry(), QRect(210, 170 + h, 80, 20));
+    w.resize(400, 260 + h);
+    EXPECT_EQ(w.Control("bbOK")->geometry(), QRect(310, 230 + h, 80, 20));
+    EXPECT_EQ(bar->width(), 400);
+}
+
 #include "WindowTest.moc"

@@ -1,0 +1,253 @@
+#include "framework/database/Database.h"
+
+#include "framework/database/SqlConnection.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sqlite3.h>
+
+namespace fw {
+
+using detail::SqlConnection;
+
+namespace {
+
+const QString kExportSchema = QStringLiteral("ardvels_rekey");
+
+void RemoveWithJournal(const QString& path) {
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral("-journal"));
+}
+
+} // namespace
+
+Database::Database() : m_connection(std::make_shared<SqlConnection>()) {}
+
+Database::Database(const QString& databaseFile) : Database() {
+    m_file = databaseFile;
+}
+
+Database::~Database() {
+    Close();
+}
+
+bool Database::IsConnected() const {
+    return m_connection->IsOpen();
+}
+
+void Database::Close() {
+    m_connection->Close();
+}
+
+bool Database::CreateDatabaseFile() {
+    if (m_file.isEmpty()) {
+        m_connection->SetError(QStringLiteral("No database file is set."));
+        return false;
+    }
+    const QString path = QFileInfo(m_file).absoluteFilePath();
+    QFile file(path);
+    // NewOnly refuses an existing file (or a link) without touching it, and leaves no gap for a race.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        m_connection->SetError(QFileInfo::exists(path) || QFileInfo(path).isSymLink()
+                                   ? QStringLiteral("The database file exists already.")
+                                   : file.errorString());
+        return false;
+    }
+    file.close();
+    Close();
+    // Writing the header makes the new file a database (an encrypted one when a key is set).
+    if (!m_connection->Open(path, m_key.toUtf8()) || !m_connection->Exec(QStringLiteral("PRAGMA user_version = 0"))) {
+        const QString message = m_connection->ErrorMessage();
+        Close();
+        QFile::remove(path);
+        m_connection->SetError(message);
+        return false;
+    }
+    return true;
+}
+
+bool Database::Connect() {
+    if (IsConnected())
+        return true;
+    if (m_file.isEmpty()) {
+        m_connection->SetError(QStringLiteral("No database file is set."));
+        return false;
+    }
+    return m_connection->Open(QFileInfo(m_file).absoluteFilePath(), m_key.toUtf8());
+}
+
+bool Database::Encrypt(const QString& key) {
+    return Rekey(key);
+}
+
+bool Database::Decrypt() {
+    return Rekey(QString());
+}
+
+bool Database::Rekey(const QString& key) {
+    if (!IsConnected()) {
+        m_connection->SetError(QStringLiteral("The database is not connected."));
+        return false;
+    }
+    // The export reads what is committed, and ATTACH cannot run inside a transaction.
+    if (m_connection->InTransaction() && !Commit())
+        return false;
+    const QFileInfo info(QFileInfo(m_file).absoluteFilePath());
+    // Owner-only until it replaces the file: a decrypted copy must not be readable by others meanwhile.
+    QTemporaryFile temp(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
+    temp.setAutoRemove(false);
+    if (!temp.open()) {
+        m_connection->SetError(QStringLiteral("The new copy of the database cannot be made: ") + temp.errorString());
+        return false;
+    }
+    const QString exported = temp.fileName();
+    temp.close();
+
+    // An empty key binds as empty text, which makes the copy plain; NULL would reuse the current key.
+    bool attached =
+        m_connection->Run(QStringLiteral("ATTACH DATABASE ?1 AS %1 KEY ?2").arg(kExportSchema), {exported, key});
+    bool done = attached && m_connection->Run(QStringLiteral("SELECT sqlcipher_export(?1)"), {kExportSchema});
+    detail::SqlRows version;
+    // The export copies schema and rows but not the header's user version.
+    done = done && m_connection->Exec(QStringLiteral("PRAGMA main.user_version"), {}, &version) &&
+           m_connection->Exec(QStringLiteral("PRAGMA %1.user_version = %2")
+                                  .arg(kExportSchema)
+                                  .arg(version.rows.value(0).value(0).toLongLong()));
+    done = done && m_connection->Run(QStringLiteral("DETACH DATABASE %1").arg(kExportSchema), {});
+    if (done)
+        attached = false;
+    if (done) {
+        SqlConnection check;
+        done = check.Open(exported, key.toUtf8());
+        if (!done)
+            m_connection->SetError(check.ErrorMessage());
+    }
+    if (done && !QFile::setPermissions(exported, QFile::permissions(info.absoluteFilePath()))) {
+        m_connection->SetError(QStringLiteral("The permissions of the database file cannot be kept."));
+        done = false;
+    }
+    done = done && m_connection->CountStatement() && ReplaceFile(exported, key);
+    if (done)
+        return true;
+
+    const QString message = m_connection->ErrorMessage();
+    if (attached && m_connection->IsOpen()) {
+        if (m_connection->InTransaction())
+            m_connection->Exec(QStringLiteral("ROLLBACK"));
+        m_connection->Exec(QStringLiteral("DETACH DATABASE %1").arg(kExportSchema));
+    }
+    RemoveWithJournal(exported);
+    m_connection->SetError(message);
+    return false;
+}
+
+bool Database::ReplaceFile(const QString& exported, const QString& key) {
+    const QString path = QFileInfo(m_file).absoluteFilePath();
+    // Closed before the swap, so no handle of the old file writes beside the new one.
+    Close();
+    if (std::rename(QFile::encodeName(exported).constData(), QFile::encodeName(path).constData()) != 0) {
+        const QString message =
+            QStringLiteral("The database file cannot be replaced: ") + QString::fromLocal8Bit(std::strerror(errno));
+        m_connection->Open(path, m_key.toUtf8());
+        m_connection->SetError(message);
+        return false;
+    }
+    m_key = key;
+    return m_connection->Open(path, m_key.toUtf8());
+}
+
+std::unique_ptr<RecordSet> Database::SQLSelect(const QString& sql, const QVariantList& params) {
+    return RecordSet::Select(m_connection, sql, params);
+}
+
+bool Database::SQLExecute(const QString& sql, const QVariantList& params) {
+    return m_connection->Run(sql, params);
+}
+
+bool Database::InsertRecord(const QString& table, const DatabaseRecord& record) {
+    QStringList columns;
+    QStringList placeholders;
+    QVariantList params;
+    for (int i = 0; i < record.ColumnCount(); ++i) {
+        columns.append(SqlConnection::QuoteIdentifier(record.ColumnName(i)));
+        params.append(record.ColumnValue(i));
+        placeholders.append(QStringLiteral("?%1").arg(i + 1));
+    }
+    const QString target = SqlConnection::QuoteIdentifier(table);
+    const QString sql = columns.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(target)
+                                          : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                .arg(target, columns.join(QStringLiteral(", ")),
+                                                     placeholders.join(QStringLiteral(", ")));
+    return m_connection->Run(sql, params);
+}
+
+bool Database::Commit() {
+    if (!m_connection->CountStatement())
+        return false;
+    if (!m_connection->InTransaction()) {
+        if (!IsConnected()) {
+            m_connection->SetError(QStringLiteral("The database is not connected."));
+            return false;
+        }
+        m_connection->ClearError();
+        return true;
+    }
+    return m_connection->Exec(QStringLiteral("COMMIT"));
+}
+
+bool Database::Rollback() {
+    // Never failed by fault injection: a rollback is how a failed group of writes is cleaned up.
+    if (!m_connection->InTransaction()) {
+        if (!IsConnected()) {
+            m_connection->SetError(QStringLiteral("The database is not connected."));
+            return false;
+        }
+        m_connection->ClearError();
+        return true;
+    }
+    return m_connection->Exec(QStringLiteral("ROLLBACK"));
+}
+
+bool Database::Error() const {
+    return m_connection->Error();
+}
+
+QString Database::ErrorMessage() const {
+    return m_connection->ErrorMessage();
+}
+
+qint64 Database::LastRowID() const {
+    return IsConnected() ? sqlite3_last_insert_rowid(m_connection->Handle()) : 0;
+}
+
+bool Database::TableExists(const QString& table) {
+    detail::SqlRows rows;
+    return m_connection->CountStatement() &&
+           m_connection->Exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type IN ('table', 'view') "
+                                             "AND name = ?1 COLLATE NOCASE"),
+                              {table}, &rows) &&
+           rows.rows.value(0).value(0).toLongLong() > 0;
+}
+
+QStringList Database::ColumnNames(const QString& table) {
+    detail::SqlRows rows;
+    QStringList names;
+    if (m_connection->CountStatement() &&
+        m_connection->Exec(QStringLiteral("PRAGMA table_info(%1)").arg(SqlConnection::QuoteIdentifier(table)), {},
+                           &rows)) {
+        for (const QVariantList& row : rows.rows)
+            names.append(row.value(1).toString());
+    }
+    return names;
+}
+
+void Database::SetFailAfter(int n) {
+    m_connection->SetFailAfter(n);
+}
+
+} // namespace fw

@@ -1,0 +1,82 @@
+#pragma once
+#include "framework/database/DatabaseField.h"
+#include "framework/database/DatabaseRecord.h"
+#include "framework/database/RecordSet.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+namespace fw {
+
+namespace detail {
+class SqlConnection;
+}
+
+// One database file of the engine, plain or encrypted as a whole under a key.
+//
+// Values reach the engine only as bound parameters (null, integers, doubles, QString as text,
+// QByteArray as blob); there is deliberately no way to splice them into statement text.
+//
+// Transactions: the first statement that writes opens a transaction, and everything written stays
+// in it until Commit (or is undone by Rollback). Close commits nothing, so uncommitted writes are
+// dropped. VACUUM, ATTACH and DETACH run outside a transaction; commit before them.
+//
+// After each statement Error() and ErrorMessage() tell how it went (the engine's own message);
+// the next successful statement clears them.
+class Database {
+public:
+    Database();
+    explicit Database(const QString& databaseFile);
+    ~Database(); // closes without committing
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    QString DatabaseFile() const { return m_file; }
+    void SetDatabaseFile(const QString& path) { m_file = path; }
+    // The key of the next CreateDatabaseFile or Connect; empty for a plain file. Never read back.
+    void SetEncryptionKey(const QString& key) { m_key = key; }
+
+    // Makes a new file (encrypted when a key is set) and connects to it. Fails, leaving the file
+    // as it was, when the file exists already.
+    bool CreateDatabaseFile();
+    // Opens the existing file; never creates one. True at once while already connected.
+    bool Connect();
+    bool IsConnected() const;
+    void Close();
+
+    // Rewrites the open file under a new key (Decrypt: as a plain file) through a copy beside it
+    // that replaces the file only once complete; commits pending writes first. On failure the
+    // file stays as it was and connected.
+    bool Encrypt(const QString& key);
+    bool Decrypt();
+
+    // A record set, or null when the statement fails.
+    std::unique_ptr<RecordSet> SQLSelect(const QString& sql, const QVariantList& params = {});
+    bool SQLExecute(const QString& sql, const QVariantList& params = {});
+    bool InsertRecord(const QString& table, const DatabaseRecord& record);
+    bool Commit();
+    bool Rollback();
+
+    bool Error() const;
+    QString ErrorMessage() const;
+    qint64 LastRowID() const;
+
+    bool TableExists(const QString& table);
+    QStringList ColumnNames(const QString& table); // in the table's order; empty for a missing table
+
+    // Tests only: lets n statements run and fails the next one (an SQL statement of the caller,
+    // a Commit, a write of a record set, or a step of Encrypt/Decrypt); -1 turns it off.
+    void SetFailAfter(int n);
+
+private:
+    bool Rekey(const QString& key);
+    bool ReplaceFile(const QString& exported, const QString& key);
+
+    std::shared_ptr<detail::SqlConnection> m_connection;
+    QString m_file;
+    QString m_key;
+};
+
+} // namespace fw

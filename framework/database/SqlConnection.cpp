@@ -1,0 +1,274 @@
+#include "framework/database/SqlConnection.h"
+
+#include "framework/Text.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <sqlite3.h>
+
+namespace fw::detail {
+
+namespace {
+
+bool IsVacuum(const QString& sql) {
+    return sql.trimmed().left(6).compare(QLatin1String("VACUUM"), Qt::CaseInsensitive) == 0;
+}
+
+// The engine treats a null pointer as NULL, so empty texts and blobs need a real address.
+int BindText(sqlite3_stmt* statement, int index, const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    return sqlite3_bind_text(statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+int BindBlob(sqlite3_stmt* statement, int index, const QByteArray& bytes) {
+    if (bytes.isEmpty())
+        return sqlite3_bind_zeroblob(statement, index, 0);
+    return sqlite3_bind_blob(statement, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+}
+
+} // namespace
+
+void StatementFinalizer::operator()(sqlite3_stmt* statement) const {
+    sqlite3_finalize(statement);
+}
+
+SqlConnection::~SqlConnection() {
+    Close();
+}
+
+bool SqlConnection::Open(const QString& path, const QByteArray& key) {
+    Close();
+    sqlite3* db = nullptr;
+    const QByteArray name = QFile::encodeName(path);
+    int rc = sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK && !key.isEmpty())
+        rc = sqlite3_key(db, key.constData(), int(key.size()));
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        SetError(db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc)));
+        sqlite3_close(db);
+        return false;
+    }
+    m_db = db;
+    ++m_generation;
+    ClearError();
+    return true;
+}
+
+void SqlConnection::Close() {
+    if (!m_db)
+        return;
+    // Record sets hold no statements, so nothing keeps the handle busy.
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+    ++m_generation;
+}
+
+bool SqlConnection::CountStatement() {
+    if (m_failAfter < 0)
+        return true;
+    if (m_failAfter-- > 0)
+        return true;
+    SetError(QStringLiteral("Injected failure."));
+    return false;
+}
+
+bool SqlConnection::Run(const QString& sql, const QVariantList& params, SqlRows* out) {
+    if (!CountStatement())
+        return false;
+    Statement statement = Prepare(sql);
+    if (!statement || !Bind(statement.get(), params) || !BeginIfWriting(statement.get()) ||
+        !StepAll(statement.get(), out))
+        return false;
+    ClearError();
+    return true;
+}
+
+bool SqlConnection::Exec(const QString& sql, const QVariantList& params, SqlRows* out) {
+    Statement statement = Prepare(sql);
+    if (!statement || !Bind(statement.get(), params) || !StepAll(statement.get(), out))
+        return false;
+    ClearError();
+    return true;
+}
+
+Statement SqlConnection::Prepare(const QString& sql, bool reportErrors) {
+    if (!m_db) {
+        if (reportErrors)
+            SetError(QStringLiteral("The database is not connected."));
+        return nullptr;
+    }
+    const QByteArray utf8 = sql.toUtf8();
+    // The engine stops reading at a NUL, which would cut a statement short and run the front part.
+    if (utf8.contains('\0')) {
+        if (reportErrors)
+            SetError(QStringLiteral("The statement contains a NUL character."));
+        return nullptr;
+    }
+    sqlite3_stmt* raw = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &raw, &tail) != SQLITE_OK) {
+        if (reportErrors)
+            SetEngineError();
+        return nullptr;
+    }
+    Statement statement(raw);
+    if (!statement) {
+        if (reportErrors)
+            SetError(QStringLiteral("The statement is empty."));
+        return nullptr;
+    }
+    // A second statement in the same text would run without its parameters; refuse it.
+    const char* end = utf8.constData() + utf8.size();
+    if (tail && tail < end) {
+        sqlite3_stmt* next = nullptr;
+        const int rc = sqlite3_prepare_v2(m_db, tail, int(end - tail), &next, nullptr);
+        sqlite3_finalize(next);
+        if (rc != SQLITE_OK || next) {
+            if (reportErrors)
+                SetError(QStringLiteral("Only one statement can be run at a time."));
+            return nullptr;
+        }
+    }
+    return statement;
+}
+
+bool SqlConnection::Bind(sqlite3_stmt* statement, const QVariantList& params) {
+    const int expected = sqlite3_bind_parameter_count(statement);
+    if (expected != params.size()) {
+        SetError(QStringLiteral("The statement takes %1 parameters, %2 given.").arg(expected).arg(params.size()));
+        return false;
+    }
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant& value = params[i];
+        const int index = i + 1;
+        int rc = SQLITE_OK;
+        switch (value.metaType().id()) {
+        case QMetaType::UnknownType:
+        case QMetaType::Nullptr:
+            rc = sqlite3_bind_null(statement, index);
+            break;
+        case QMetaType::Bool:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::UChar:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+            rc = sqlite3_bind_int64(statement, index, value.toLongLong());
+            break;
+        case QMetaType::Float:
+        case QMetaType::Double:
+            rc = sqlite3_bind_double(statement, index, value.toDouble());
+            break;
+        case QMetaType::QString:
+        case QMetaType::QChar:
+            rc = BindText(statement, index, value.toString());
+            break;
+        case QMetaType::QByteArray:
+            rc = BindBlob(statement, index, value.toByteArray());
+            break;
+        case QMetaType::QDate:
+            rc = value.toDate().isValid() ? BindText(statement, index, SQLDate(value.toDate()))
+                                          : sqlite3_bind_null(statement, index);
+            break;
+        case QMetaType::QDateTime:
+            rc = value.toDateTime().isValid() ? BindText(statement, index, SQLDateTime(value.toDateTime()))
+                                              : sqlite3_bind_null(statement, index);
+            break;
+        default:
+            SetError(QStringLiteral("Parameter %1 has a type that cannot be stored: %2.")
+                         .arg(index)
+                         .arg(QString::fromLatin1(value.metaType().name())));
+            return false;
+        }
+        if (rc != SQLITE_OK) {
+            SetEngineError();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SqlConnection::BeginIfWriting(sqlite3_stmt* statement) {
+    // Writes gather in one transaction until Commit or Rollback; VACUUM cannot run inside one.
+    if (sqlite3_stmt_readonly(statement) || InTransaction() || IsVacuum(QString::fromUtf8(sqlite3_sql(statement))))
+        return true;
+    if (sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        SetEngineError();
+        return false;
+    }
+    return true;
+}
+
+bool SqlConnection::StepAll(sqlite3_stmt* statement, SqlRows* out) {
+    const int columns = sqlite3_column_count(statement);
+    for (;;) {
+        const int rc = sqlite3_step(statement);
+        if (rc == SQLITE_DONE)
+            return true;
+        if (rc != SQLITE_ROW) {
+            SetEngineError();
+            return false;
+        }
+        if (!out)
+            continue;
+        QVariantList row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            row.append(ColumnValue(statement, c));
+        out->rows.append(std::move(row));
+    }
+}
+
+bool SqlConnection::InTransaction() const {
+    return m_db && !sqlite3_get_autocommit(m_db);
+}
+
+void SqlConnection::SetError(const QString& message) {
+    m_error = true;
+    m_errorMessage = message;
+}
+
+void SqlConnection::SetEngineError() {
+    SetError(m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("The database is not connected."));
+}
+
+void SqlConnection::ClearError() {
+    m_error = false;
+    m_errorMessage.clear();
+}
+
+QString SqlConnection::QuoteIdentifier(const QString& name) {
+    QString quoted = name;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QVariant SqlConnection::ColumnValue(sqlite3_stmt* statement, int column) {
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(statement, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(statement, column));
+    case SQLITE_TEXT: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(statement, column)));
+    }
+    case SQLITE_BLOB: {
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, column));
+        return QVariant(QByteArray(bytes, sqlite3_column_bytes(statement, column)));
+    }
+    default:
+        return QVariant();
+    }
+}
+
+} // namespace fw::detail

@@ -1,0 +1,75 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace fw::detail {
+
+struct StatementFinalizer {
+    void operator()(sqlite3_stmt* statement) const;
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+// The rows a statement gave, read to the end.
+struct SqlRows {
+    QList<QVariantList> rows;
+};
+
+// The engine handle shared by a database object and the record sets it gave out, with the error
+// state and fault injection that both report through.
+class SqlConnection {
+public:
+    SqlConnection() = default;
+    ~SqlConnection();
+    SqlConnection(const SqlConnection&) = delete;
+    SqlConnection& operator=(const SqlConnection&) = delete;
+
+    // Opens an existing file (never creates one), gives the engine the key before the first
+    // statement and proves the key with a probe, so a wrong key fails here and not later.
+    bool Open(const QString& path, const QByteArray& key);
+    // Closing drops an open transaction: nothing is committed on close.
+    void Close();
+    bool IsOpen() const { return m_db != nullptr; }
+    sqlite3* Handle() const { return m_db; }
+    // Changes on every open; a record set from an earlier connection no longer writes.
+    quint64 Generation() const { return m_generation; }
+
+    // A counted statement for fault injection: false (with the error set) when this one is due to fail.
+    bool CountStatement();
+    void SetFailAfter(int n) { m_failAfter = n; }
+
+    // One statement: a second statement in the text is refused, parameters are bound, a statement
+    // that writes opens the transaction first. Sets or clears the error flag.
+    bool Run(const QString& sql, const QVariantList& params, SqlRows* out = nullptr);
+    // The same without counting and without opening a transaction: the class's own statements.
+    bool Exec(const QString& sql, const QVariantList& params = {}, SqlRows* out = nullptr);
+
+    Statement Prepare(const QString& sql, bool reportErrors = true);
+    bool Bind(sqlite3_stmt* statement, const QVariantList& params);
+    bool BeginIfWriting(sqlite3_stmt* statement);
+    bool StepAll(sqlite3_stmt* statement, SqlRows* out);
+    bool InTransaction() const;
+
+    bool Error() const { return m_error; }
+    QString ErrorMessage() const { return m_errorMessage; }
+    void SetError(const QString& message);
+    void SetEngineError();
+    void ClearError();
+
+    static QString QuoteIdentifier(const QString& name);
+    static QVariant ColumnValue(sqlite3_stmt* statement, int column);
+
+private:
+    sqlite3* m_db = nullptr;
+    quint64 m_generation = 0;
+    int m_failAfter = -1;
+    bool m_error = false;
+    QString m_errorMessage;
+};
+
+} // namespace fw::detail

@@ -1,0 +1,199 @@
+// Creating, connecting and encrypting whole files, on real engine files in a temporary folder.
+#include "framework/database/Database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using fw::Database;
+
+const QByteArray kPlainHeader("SQLite format 3");
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+class DatabaseFileTest : public ::testing::Test {
+protected:
+    QString Path(const QString& name = QStringLiteral("work.rsd")) const { return m_dir.filePath(name); }
+
+    // A file with one table and two rows, plain or under a key, left closed.
+    void MakeDatabase(const QString& path, const QString& key = QString()) {
+        Database db(path);
+        db.SetEncryptionKey(key);
+        ASSERT_TRUE(db.CreateDatabaseFile()) << db.ErrorMessage().toStdString();
+        ASSERT_TRUE(db.SQLExecute(QStringLiteral("CREATE TABLE Projects (projectID VarChar, projectName VarChar)")));
+        ASSERT_TRUE(db.SQLExecute(QStringLiteral("INSERT INTO Projects VALUES (?1, ?2), ('P2', 'Two')"),
+                                  {QStringLiteral("P1"), QStringLiteral("One")}));
+        ASSERT_TRUE(db.SQLExecute(QStringLiteral("PRAGMA user_version = 7")));
+        ASSERT_TRUE(db.Commit());
+    }
+
+    static int ProjectCount(Database& db) {
+        auto rs = db.SQLSelect(QStringLiteral("SELECT projectID FROM Projects"));
+        return rs ? rs->RecordCount() : -1;
+    }
+
+    QStringList Entries() const { return QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden); }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(DatabaseFileTest, CreateMakesAPlainOrEncryptedFileAndStaysConnected) {
+    for (const QString& key : {QString(), QStringLiteral("pass word")}) {
+        const QString path = Path(key.isEmpty() ? QStringLiteral("plain.rsd") : QStringLiteral("locked.rsd"));
+        Database db(path);
+        db.SetEncryptionKey(key);
+        ASSERT_TRUE(db.CreateDatabaseFile()) << db.ErrorMessage().toStdString();
+        EXPECT_TRUE(db.IsConnected());
+        EXPECT_TRUE(db.SQLExecute(QStringLiteral("CREATE TABLE t (a)")));
+        EXPECT_TRUE(db.Commit());
+        db.Close();
+        EXPECT_EQ(ReadAll(path).startsWith(kPlainHeader), key.isEmpty());
+        Database again(path);
+        again.SetEncryptionKey(key);
+        EXPECT_TRUE(again.Connect()) << again.ErrorMessage().toStdString();
+        EXPECT_TRUE(again.TableExists(QStringLiteral("T")));
+    }
+}
+
+TEST_F(DatabaseFileTest, CreateRefusesAnExistingFileAndLeavesItsBytes) {
+    MakeDatabase(Path(QStringLiteral("db.rsd")));
+    WriteAll(Path(QStringLiteral("text.rsd")), "not a database\n");
+    WriteAll(Path(QStringLiteral("empty.rsd")), QByteArray());
+    for (const char* name : {"db.rsd", "text.rsd", "empty.rsd"}) {
+        const QString path = Path(QLatin1String(name));
+        const QByteArray before = ReadAll(path);
+        Database db(path);
+        db.SetEncryptionKey(QStringLiteral("key"));
+        EXPECT_FALSE(db.CreateDatabaseFile()) << name;
+        EXPECT_TRUE(db.Error());
+        EXPECT_FALSE(db.IsConnected());
+        EXPECT_EQ(ReadAll(path), before) << name;
+    }
+}
+
+TEST_F(DatabaseFileTest, ConnectFailsWithoutCreatingOrChangingAnything) {
+    MakeDatabase(Path(QStringLiteral("locked.rsd")), QStringLiteral("right"));
+    MakeDatabase(Path(QStringLiteral("plain.rsd")));
+    WriteAll(Path(QStringLiteral("text.rsd")), QByteArray(4096, 'x'));
+    const struct {
+        const char* file;
+        const char* key;
+    } cases[] = {
+        {"missing.rsd", ""}, {"locked.rsd", "wrong"}, {"locked.rsd", ""}, {"text.rsd", ""}, {"plain.rsd", "a key"},
+    };
+    for (const auto& c : cases) {
+        const QString path = Path(QLatin1String(c.file));
+        const QByteArray before = ReadAll(path);
+        Database db(path);
+        db.SetEncryptionKey(QLatin1String(c.key));
+        EXPECT_FALSE(db.Connect()) << c.file << " / " << c.key;
+        EXPECT_FALSE(db.IsConnected());
+        EXPECT_TRUE(db.Error());
+        EXPECT_FALSE(db.ErrorMessage().isEmpty());
+        EXPECT_EQ(ReadAll(path), before);
+        EXPECT_FALSE(db.SQLExecute(QStringLiteral("SELECT 1")));
+    }
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("missing.rsd"))));
+}
+
+TEST_F(DatabaseFileTest, ConnectIsTrueWhileConnected) {
+    MakeDatabase(Path());
+    Database db(Path());
+    ASSERT_TRUE(db.Connect());
+    ASSERT_TRUE(db.SQLExecute(QStringLiteral("DELETE FROM Projects")));
+    EXPECT_TRUE(db.Connect());
+    EXPECT_EQ(ProjectCount(db), 0); // still the same connection with its pending delete
+}
+
+TEST_F(DatabaseFileTest, EncryptThenReconnectOnlyWithTheKey) {
+    MakeDatabase(Path());
+    QFile::setPermissions(Path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    const QFile::Permissions permissions = QFile::permissions(Path());
+    {
+        Database db(Path());
+        ASSERT_TRUE(db.Connect());
+        // A pending write goes into the encrypted file too.
+        ASSERT_TRUE(db.SQLExecute(QStringLiteral("INSERT INTO Projects VALUES ('P3', 'Three')")));
+        ASSERT_TRUE(db.Encrypt(QStringLiteral("s3cret'key"))) << db.ErrorMessage().toStdString();
+        EXPECT_FALSE(db.Error());
+        EXPECT_TRUE(db.IsConnected());
+        EXPECT_EQ(ProjectCount(db), 3);
+    }
+    EXPECT_FALSE(ReadAll(Path()).startsWith(kPlainHeader));
+    EXPECT_EQ(QFile::permissions(Path()), permissions);
+    EXPECT_EQ(Entries(), QStringList{QStringLiteral("work.rsd")});
+
+    Database withoutKey(Path());
+    EXPECT_FALSE(withoutKey.Connect());
+    Database withKey(Path());
+    withKey.SetEncryptionKey(QStringLiteral("s3cret'key"));
+    ASSERT_TRUE(withKey.Connect()) << withKey.ErrorMessage().toStdString();
+    EXPECT_EQ(ProjectCount(withKey), 3);
+    auto version = withKey.SQLSelect(QStringLiteral("PRAGMA user_version"));
+    ASSERT_TRUE(version);
+    EXPECT_EQ(version->IdxField(1).IntegerValue(), 7);
+}
+
+TEST_F(DatabaseFileTest, DecryptRestoresAPlainFile) {
+    MakeDatabase(Path(), QStringLiteral("key"));
+    {
+        Database db(Path());
+        db.SetEncryptionKey(QStringLiteral("key"));
+        ASSERT_TRUE(db.Connect());
+        ASSERT_TRUE(db.Decrypt()) << db.ErrorMessage().toStdString();
+        EXPECT_EQ(ProjectCount(db), 2);
+    }
+    EXPECT_TRUE(ReadAll(Path()).startsWith(kPlainHeader));
+    Database plain(Path());
+    ASSERT_TRUE(plain.Connect());
+    EXPECT_EQ(ProjectCount(plain), 2);
+}
+
+TEST_F(DatabaseFileTest, AFailedEncryptionLeavesTheFileWholeAndConnected) {
+    MakeDatabase(Path());
+    const QByteArray before = ReadAll(Path());
+    // The steps: attach the copy, export into it, detach it, put it in place of the file.
+    for (int step = 0; step < 4; ++step) {
+        Database db(Path());
+        ASSERT_TRUE(db.Connect());
+        db.SetFailAfter(step);
+        EXPECT_FALSE(db.Encrypt(QStringLiteral("key"))) << "step " << step;
+        EXPECT_TRUE(db.Error());
+        EXPECT_FALSE(db.ErrorMessage().isEmpty());
+        EXPECT_TRUE(db.IsConnected());
+        EXPECT_EQ(ProjectCount(db), 2);
+        EXPECT_TRUE(db.SQLExecute(QStringLiteral("CREATE TABLE later (a)")));
+        EXPECT_TRUE(db.Rollback());
+        db.Close();
+        EXPECT_EQ(ReadAll(Path()), before) << "step " << step;
+        EXPECT_EQ(Entries(), QStringList{QStringLiteral("work.rsd")}) << "step " << step;
+    }
+}
+
+TEST_F(DatabaseFileTest, RecordSetsOfTheOldFileNoLongerWrite) {
+    MakeDatabase(Path());
+    Database db(Path());
+    ASSERT_TRUE(db.Connect());
+    auto rs = db.SQLSelect(QStringLiteral("SELECT projectName FROM Projects"));
+    ASSERT_TRUE(rs);
+    ASSERT_TRUE(db.Encrypt(QStringLiteral("key")));
+    EXPECT_EQ(rs->Field(QStringLiteral("projectName")).StringValue(), QStringLiteral("One"));
+    EXPECT_FALSE(rs->Edit());
+    EXPECT_FALSE(rs->DeleteRecord());
+    EXPECT_TRUE(db.Error());
+    EXPECT_EQ(ProjectCount(db), 2);
+}
+
+} // namespace
