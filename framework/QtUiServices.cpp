@@ -16,21 +16,21 @@ void QtUiServices::MsgBox(const QString& message, const QString& title) {
     box.exec();
 }
 
-MessageDialogSpec::Button QtUiServices::MessageDialog(const MessageDialogSpec& spec) {
+MessageDialogSpec::Button QtUiServices::MessageDialog(const MessageDialogSpec& desc) {
     QMessageBox box(QApplication::activeWindow());
-    switch (spec.icon) {
+    switch (desc.icon) {
     case MessageDialogSpec::Icon::Note: box.setIcon(QMessageBox::Information); break;
     case MessageDialogSpec::Icon::Caution: box.setIcon(QMessageBox::Warning); break;
     case MessageDialogSpec::Icon::Stop: box.setIcon(QMessageBox::Critical); break;
     case MessageDialogSpec::Icon::Question: box.setIcon(QMessageBox::Question); break;
     }
-    box.setWindowTitle(spec.title);
-    box.setText(spec.message);
-    box.setInformativeText(spec.explanation);
-    QPushButton* action = box.addButton(spec.actionCaption, QMessageBox::AcceptRole);
-    QPushButton* cancel = spec.cancelCaption.isEmpty() ? nullptr : box.addButton(spec.cancelCaption, QMessageBox::RejectRole);
+    box.setWindowTitle(desc.title);
+    box.setText(desc.message);
+    box.setInformativeText(desc.explanation);
+    QPushButton* action = box.addButton(desc.actionCaption, QMessageBox::AcceptRole);
+    QPushButton* cancel = desc.cancelCaption.isEmpty() ? nullptr : box.addButton(desc.cancelCaption, QMessageBox::RejectRole);
     QPushButton* alternate =
-        spec.alternateCaption.isEmpty() ? nullptr : box.addButton(spec.alternateCaption, QMessageBox::DestructiveRole);
+        desc.alternateCaption.isEmpty() ? nullptr : box.addButton(desc.alternateCaption, QMessageBox::DestructiveRole);
     box.setDefaultButton(action);
     if (cancel)
         box.setEscapeButton(cancel);
@@ -42,21 +42,21 @@ MessageDialogSpec::Button QtUiServices::MessageDialog(const MessageDialogSpec& s
     return MessageDialogSpec::Button::Cancel;
 }
 
-QString QtUiServices::OpenFile(const FileDialogSpec& spec) {
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), spec.title, spec.directory,
-                                        spec.filters.join(QStringLiteral(";;")));
+QString QtUiServices::OpenFile(const FileDialogSpec& desc) {
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), desc.title, desc.directory,
+                                        desc.filters.join(QStringLiteral(";;")));
 }
 
-QString QtUiServices::SaveFile(const FileDialogSpec& spec) {
-    QString start = spec.directory;
-    if (!spec.suggestedName.isEmpty())
-        start = start.isEmpty() ? spec.suggestedName : start + QLatin1Char('/') + spec.suggestedName;
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), spec.title, start,
-                                        spec.filters.join(QStringLiteral(";;")));
+QString QtUiServices::SaveFile(const FileDialogSpec& desc) {
+    QString start = desc.directory;
+    if (!desc.suggestedName.isEmpty())
+        start = start.isEmpty() ? desc.suggestedName : start + QLatin1Char('/') + desc.suggestedName;
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), desc.title, start,
+                                        desc.filters.join(QStringLiteral(";;")));
 }
 
-QString QtUiServices::SelectFolder(const FileDialogSpec& spec) {
-    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), spec.title, spec.directory);
+QString QtUiServices::SelectFolder(const FileDialogSpec& desc) {
+    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), desc.title, desc.directory);
 }
 
 std::optional<QColor> QtUiServices::SelectColor(const QColor& initial, const QString& prompt) {

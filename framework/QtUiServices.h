@@ -7,10 +7,10 @@ namespace fw {
 class QtUiServices : public UiServices {
 public:
     void MsgBox(const QString& message, const QString& title) override;
-    MessageDialogSpec::Button MessageDialog(const MessageDialogSpec& spec) override;
-    QString OpenFile(const FileDialogSpec& spec) override;
-    QString SaveFile(const FileDialogSpec& spec) override;
-    QString SelectFolder(const FileDialogSpec& spec) override;
+    MessageDialogSpec::Button MessageDialog(const MessageDialogSpec& desc) override;
+    QString OpenFile(const FileDialogSpec& desc) override;
+    QString SaveFile(const FileDialogSpec& desc) override;
+    QString SelectFolder(const FileDialogSpec& desc) override;
     std::optional<QColor> SelectColor(const QColor& initial, const QString& prompt) override;
     void Beep() override;
     bool OpenUrl(const QString& url) override;

@@ -35,11 +35,11 @@ class UiServices {
 public:
     virtual ~UiServices() = default;
     virtual void MsgBox(const QString& message, const QString& title = QString()) = 0;
-    virtual MessageDialogSpec::Button MessageDialog(const MessageDialogSpec& spec) = 0;
+    virtual MessageDialogSpec::Button MessageDialog(const MessageDialogSpec& desc) = 0;
     // Empty result: the user cancelled.
-    virtual QString OpenFile(const FileDialogSpec& spec) = 0;
-    virtual QString SaveFile(const FileDialogSpec& spec) = 0;
-    virtual QString SelectFolder(const FileDialogSpec& spec) = 0;
+    virtual QString OpenFile(const FileDialogSpec& desc) = 0;
+    virtual QString SaveFile(const FileDialogSpec& desc) = 0;
+    virtual QString SelectFolder(const FileDialogSpec& desc) = 0;
     virtual std::optional<QColor> SelectColor(const QColor& initial, const QString& prompt) = 0;
     virtual void Beep() = 0;
     virtual bool OpenUrl(const QString& url) = 0; // web and mailto:

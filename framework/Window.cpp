@@ -128,39 +128,39 @@ Window::~Window() = default;
 
 void Window::RegisterControlKind(const QString& kind, ControlFactory factory) { factories()[kind] = std::move(factory); }
 
-QWidget* Window::AddControl(const ControlSpec& spec) {
+QWidget* Window::AddControl(const ControlSpec& desc) {
     QWidget* w = nullptr;
-    if (auto it = factories().constFind(spec.kind); it != factories().constEnd())
-        w = (*it)(this, spec);
+    if (auto it = factories().constFind(desc.kind); it != factories().constEnd())
+        w = (*it)(this, desc);
     else
-        w = makeBuiltIn(this, spec);
-    Q_ASSERT_X(w, "Window::AddControl", qPrintable(spec.kind));
+        w = makeBuiltIn(this, desc);
+    Q_ASSERT_X(w, "Window::AddControl", qPrintable(desc.kind));
     if (!w)
         w = new QWidget(this);
-    AdoptControl(w, spec);
+    AdoptControl(w, desc);
     return w;
 }
 
-void Window::AddControls(std::initializer_list<ControlSpec> specs) {
-    for (const auto& s : specs)
+void Window::AddControls(std::initializer_list<ControlSpec> descs) {
+    for (const auto& s : descs)
         AddControl(s);
 }
 
-void Window::AdoptControl(QWidget* control, const ControlSpec& spec) {
+void Window::AdoptControl(QWidget* control, const ControlSpec& desc) {
     if (control->parentWidget() != this && !isAncestorOf(control))
         control->setParent(this);
-    control->setObjectName(spec.name);
-    if (!spec.fontName.isEmpty() || spec.fontSize > 0 || spec.bold) {
+    control->setObjectName(desc.name);
+    if (!desc.fontName.isEmpty() || desc.fontSize > 0 || desc.bold) {
         QFont f = control->font();
-        if (!spec.fontName.isEmpty() && spec.fontName != QLatin1String("System"))
-            f.setFamily(spec.fontName);
-        if (spec.fontSize > 0)
-            f.setPointSize(spec.fontSize);
-        f.setBold(spec.bold);
+        if (!desc.fontName.isEmpty() && desc.fontName != QLatin1String("System"))
+            f.setFamily(desc.fontName);
+        if (desc.fontSize > 0)
+            f.setPointSize(desc.fontSize);
+        f.setBold(desc.bold);
         control->setFont(f);
     }
-    const QRect r(spec.left, spec.top + m_topInset, spec.width, spec.height);
-    m_placements.append({control, spec.anchors, r, size()});
+    const QRect r(desc.left, desc.top + m_topInset, desc.width, desc.height);
+    m_placements.append({control, desc.anchors, r, size()});
     control->setGeometry(r);
     control->show();
 }

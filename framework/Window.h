@@ -36,10 +36,10 @@ public:
     explicit Window(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::Window);
     ~Window() override;
 
-    QWidget* AddControl(const ControlSpec& spec);
-    void AddControls(std::initializer_list<ControlSpec> specs);
+    QWidget* AddControl(const ControlSpec& desc);
+    void AddControls(std::initializer_list<ControlSpec> descs);
     // Places a control made elsewhere (custom controls) under the same layout rules.
-    void AdoptControl(QWidget* control, const ControlSpec& spec);
+    void AdoptControl(QWidget* control, const ControlSpec& desc);
 
     QWidget* Control(const QString& name) const;
     template <class T> T* Control(const QString& name) const { return qobject_cast<T*>(Control(name)); }

@@ -24,8 +24,8 @@ void ScriptedUiServices::MsgBox(const QString& message, const QString& title) {
     }
 }
 
-MessageDialogSpec::Button ScriptedUiServices::MessageDialog(const MessageDialogSpec& spec) {
-    m_requests.append({QStringLiteral("MessageDialog"), spec.message, spec.title, spec});
+MessageDialogSpec::Button ScriptedUiServices::MessageDialog(const MessageDialogSpec& desc) {
+    m_requests.append({QStringLiteral("MessageDialog"), desc.message, desc.title, desc});
     if (m_buttons.empty())
         return MessageDialogSpec::Button::Cancel;
     const auto b = m_buttons.front();
@@ -41,18 +41,18 @@ QString ScriptedUiServices::nextPath() {
     return p;
 }
 
-QString ScriptedUiServices::OpenFile(const FileDialogSpec& spec) {
-    m_requests.append({QStringLiteral("OpenFile"), spec.title, spec.title, {}});
+QString ScriptedUiServices::OpenFile(const FileDialogSpec& desc) {
+    m_requests.append({QStringLiteral("OpenFile"), desc.title, desc.title, {}});
     return nextPath();
 }
 
-QString ScriptedUiServices::SaveFile(const FileDialogSpec& spec) {
-    m_requests.append({QStringLiteral("SaveFile"), spec.title, spec.title, {}});
+QString ScriptedUiServices::SaveFile(const FileDialogSpec& desc) {
+    m_requests.append({QStringLiteral("SaveFile"), desc.title, desc.title, {}});
     return nextPath();
 }
 
-QString ScriptedUiServices::SelectFolder(const FileDialogSpec& spec) {
-    m_requests.append({QStringLiteral("SelectFolder"), spec.title, spec.title, {}});
+QString ScriptedUiServices::SelectFolder(const FileDialogSpec& desc) {
+    m_requests.append({QStringLiteral("SelectFolder"), desc.title, desc.title, {}});
     return nextPath();
 }
 

@@ -10,14 +10,14 @@ TEST(ScriptedUi, RecordsAndAnswersInOrder) {
     ui->answerFile(QStringLiteral("/tmp/a.avx"));
 
     Ui().MsgBox(QStringLiteral("Hello  there"));
-    MessageDialogSpec spec;
-    spec.message = QStringLiteral("Save?");
-    spec.cancelCaption = QStringLiteral("Cancel");
-    spec.alternateCaption = QStringLiteral("Don't Save");
-    EXPECT_EQ(Ui().MessageDialog(spec), MessageDialogSpec::Button::Alternate);
+    MessageDialogSpec desc;
+    desc.message = QStringLiteral("Save?");
+    desc.cancelCaption = QStringLiteral("Cancel");
+    desc.alternateCaption = QStringLiteral("Don't Save");
+    EXPECT_EQ(Ui().MessageDialog(desc), MessageDialogSpec::Button::Alternate);
     EXPECT_EQ(Ui().OpenFile({}), QStringLiteral("/tmp/a.avx"));
     EXPECT_EQ(Ui().OpenFile({}), QString()); // unscripted: cancelled
-    EXPECT_EQ(Ui().MessageDialog(spec), MessageDialogSpec::Button::Cancel);
+    EXPECT_EQ(Ui().MessageDialog(desc), MessageDialogSpec::Button::Cancel);
 
     EXPECT_EQ(ui->messages(), (QStringList{QStringLiteral("Hello  there"), QStringLiteral("Save?"), QStringLiteral("Save?")}));
     EXPECT_EQ(ui->requests()[1].dialog.alternateCaption, QStringLiteral("Don't Save"));

@@ -1,0 +1,230 @@
+#include "app/store/AVMethods.h"
+
+#include "app/store/ProjectHandler.h"
+#include "framework/Text.h"
+
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace AVMethods {
+
+std::unique_ptr<ProjectHandler> AVProjectHandler;
+
+namespace {
+
+const QString kRoot = QStringLiteral("styledText");
+const QString kRun = QStringLiteral("styleRun");
+
+bool isXmlChar(char32_t c) {
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// Drops what XML 1.0 cannot hold (control characters, lone surrogates, U+FFFE/U+FFFF), which the
+// parser would otherwise refuse when the text is read back.
+QString xmlSafe(const QString& s) {
+    QString out;
+    out.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (c.isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate()) {
+            out += c;
+            out += s.at(++i);
+        } else if (!c.isSurrogate() && isXmlChar(c.unicode())) {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// A parser folds CR and CR LF into LF even inside CDATA, so carriage returns go out as character
+// references between CDATA sections; "]]>" is split across sections by the writer.
+void writeRunText(QXmlStreamWriter& w, const QString& text) {
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype cr = text.indexOf(QLatin1Char('\r'), start);
+        const QString piece = text.mid(start, cr < 0 ? -1 : cr - start);
+        if (!piece.isEmpty() || start == 0)
+            w.writeCDATA(piece);
+        if (cr < 0)
+            break;
+        w.writeEntityReference(QStringLiteral("#13"));
+        start = cr + 1;
+    }
+}
+
+// The number at the start of a text, as the framework's Val reads it; 0 when there is none.
+double leadingNumber(QStringView s) {
+    qsizetype i = 0;
+    while (i < s.size() && (s[i] == u' ' || s[i] == u'\t'))
+        ++i;
+    const qsizetype begin = i;
+    if (i < s.size() && (s[i] == u'+' || s[i] == u'-'))
+        ++i;
+    bool digits = false;
+    while (i < s.size() && s[i].isDigit() && s[i].unicode() < 128) {
+        ++i;
+        digits = true;
+    }
+    if (i < s.size() && s[i] == u'.') {
+        ++i;
+        while (i < s.size() && s[i].isDigit() && s[i].unicode() < 128) {
+            ++i;
+            digits = true;
+        }
+    }
+    if (!digits)
+        return 0;
+    if (i < s.size() && (s[i] == u'e' || s[i] == u'E')) {
+        qsizetype j = i + 1;
+        if (j < s.size() && (s[j] == u'+' || s[j] == u'-'))
+            ++j;
+        if (j < s.size() && s[j].isDigit() && s[j].unicode() < 128) {
+            while (j < s.size() && s[j].isDigit() && s[j].unicode() < 128)
+                ++j;
+            i = j;
+        }
+    }
+    return s.mid(begin, i - begin).toString().toDouble();
+}
+
+int intValue(QStringView s) {
+    const double v = std::trunc(leadingNumber(s));
+    if (std::isnan(v))
+        return 0;
+    if (v >= double(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (v <= double(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return int(v);
+}
+
+int component(const QXmlStreamAttributes& a, const QString& name) {
+    const QStringView v = a.value(name);
+    return v.isEmpty() ? 0 : std::clamp(intValue(v), 0, 255);
+}
+
+StyleRun runFromAttributes(const QXmlStreamAttributes& a) {
+    StyleRun run;
+    run.Bold = !a.value(QStringLiteral("bold")).isEmpty();
+    run.Italic = !a.value(QStringLiteral("italic")).isEmpty();
+    run.Underline = !a.value(QStringLiteral("underline")).isEmpty();
+    if (const QStringView size = a.value(QStringLiteral("size")); !size.isEmpty())
+        run.Size = intValue(size);
+    run.Font = a.value(QStringLiteral("font")).toString();
+    run.TextColor = {component(a, QStringLiteral("r")), component(a, QStringLiteral("g")),
+                     component(a, QStringLiteral("b"))};
+    return run;
+}
+
+// Reads one "styleRun" from just after its start tag to its end tag. Its text is the run of text
+// and CDATA nodes it begins with; a first child of another kind leaves the text empty.
+void readRunBody(QXmlStreamReader& r, StyleRun& run) {
+    bool inText = true;
+    int depth = 1;
+    while (depth > 0 && !r.atEnd()) {
+        switch (r.readNext()) {
+        case QXmlStreamReader::Characters:
+            if (inText && depth == 1)
+                run.Text += r.text();
+            break;
+        case QXmlStreamReader::StartElement:
+            inText = false;
+            ++depth;
+            break;
+        case QXmlStreamReader::EndElement:
+            inText = false;
+            --depth;
+            break;
+        case QXmlStreamReader::Invalid:
+            return;
+        default:
+            inText = false;
+            break;
+        }
+    }
+}
+
+} // namespace
+
+bool IsStyledTextXML(const QString& text) {
+    return fw::TextEquals(text.left(5), QStringLiteral("<?xml"));
+}
+
+QString SaveStyledText(const StyledText& text) {
+    // The stored bytes are UTF-8 (they are enciphered as such), so the declaration says so.
+    QString out = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    QXmlStreamWriter w(&out);
+    w.writeStartElement(kRoot);
+    for (const StyleRun& run : text.Runs()) {
+        w.writeStartElement(kRun);
+        // The attribute order is part of the stored form.
+        if (run.Bold)
+            w.writeAttribute(QStringLiteral("bold"), QStringLiteral("true"));
+        if (run.Italic)
+            w.writeAttribute(QStringLiteral("italic"), QStringLiteral("true"));
+        if (run.Underline)
+            w.writeAttribute(QStringLiteral("underline"), QStringLiteral("true"));
+        w.writeAttribute(QStringLiteral("size"), QString::number(run.Size));
+        w.writeAttribute(QStringLiteral("font"), xmlSafe(run.Font));
+        if (!run.TextColor.IsBlack()) {
+            w.writeAttribute(QStringLiteral("r"), QString::number(run.TextColor.red & 0xFF));
+            w.writeAttribute(QStringLiteral("g"), QString::number(run.TextColor.green & 0xFF));
+            w.writeAttribute(QStringLiteral("b"), QString::number(run.TextColor.blue & 0xFF));
+        }
+        writeRunText(w, xmlSafe(run.Text));
+        w.writeEndElement();
+    }
+    w.writeEndElement();
+    return out;
+}
+
+std::optional<StyledText> LoadStyledText(const QString& text) {
+    if (!IsStyledTextXML(text))
+        return std::nullopt;
+
+    QXmlStreamReader r(text);
+    StyledText styled;
+    bool rootSeen = false, rootMatches = false;
+    while (!r.atEnd()) {
+        const auto token = r.readNext();
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        if (!rootSeen) {
+            rootSeen = true;
+            rootMatches = fw::TextEquals(r.name().toString(), kRoot);
+            if (!rootMatches)
+                continue; // read on: a malformed document counts as plain text
+            // Children of the root.
+            while (!r.atEnd()) {
+                const auto t = r.readNext();
+                if (t == QXmlStreamReader::EndElement)
+                    break;
+                if (t != QXmlStreamReader::StartElement)
+                    continue;
+                if (fw::TextEquals(r.name().toString(), kRun)) {
+                    StyleRun run = runFromAttributes(r.attributes());
+                    readRunBody(r, run);
+                    styled.AppendStyleRun(run);
+                } else {
+                    r.skipCurrentElement();
+                }
+            }
+        }
+    }
+    if (r.hasError() || !rootSeen) {
+        StyleRun plain;
+        plain.Text = text;
+        StyledText asPlain;
+        asPlain.AppendStyleRun(plain);
+        return asPlain;
+    }
+    if (!rootMatches)
+        return std::nullopt;
+    return styled;
+}
+
+} // namespace AVMethods

@@ -1,0 +1,29 @@
+#pragma once
+#include "app/store/StyledText.h"
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+class ProjectHandler;
+
+// The styled-text store: a styled text to and from the XML form kept in a work paper's eight texts,
+// a document whose root "styledText" holds one "styleRun" per run.
+namespace AVMethods {
+
+// The one project handler, made at the application's first activation.
+extern std::unique_ptr<ProjectHandler> AVProjectHandler;
+
+// True when the text is in the stored XML form (begins with "<?xml"); other texts are plain, with
+// their style in the work paper's separate style field.
+bool IsStyledTextXML(const QString& text);
+
+// The XML text of the whole styled text. Characters that XML cannot carry are dropped.
+QString SaveStyledText(const StyledText& text);
+
+// The styled text of a stored XML text; nothing when the text is not in the stored form (it does
+// not begin with "<?xml", or its root is not "styledText"). A text that begins with "<?xml" but is
+// not well-formed XML comes back as one plain run holding the whole text.
+std::optional<StyledText> LoadStyledText(const QString& text);
+
+} // namespace AVMethods

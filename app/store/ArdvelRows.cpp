@@ -1,0 +1,179 @@
+#include "app/store/ArdvelRows.h"
+
+#include "app/store/DatabaseMethods.h"
+#include "app/store/ProtectedText.h"
+#include "framework/Clock.h"
+#include "framework/Text.h"
+#include "framework/database/Database.h"
+
+#include <algorithm>
+
+namespace DatabaseMethods {
+namespace {
+
+const QString kTable = QStringLiteral("Ardvel");
+
+// The 21 columns a save writes, in the order their positions are set.
+const QString kSaveSelect = QStringLiteral(
+    "SELECT avName, avReference, workStep, workStep1, workStep2, workStep3, results, results1, results2, results3, "
+    "workStepStyle, workStep1Style, workStep2Style, workStep3Style, resultsStyle, results1Style, results2Style, "
+    "results3Style, avDate1, projectID, avDepth FROM Ardvel WHERE avTaskID = ?");
+
+StoreResult notConnected() {
+    return StoreResult::Failed(DB ? DB->ErrorMessage() : QStringLiteral("The database is not connected."));
+}
+
+bool connected() {
+    return DB && DB->Connect();
+}
+
+StoreResult failedAndRolledBack() {
+    const QString message = DB->ErrorMessage();
+    DB->Rollback();
+    return StoreResult::Failed(message);
+}
+
+// Positions (1-based) of the columns a row is read from, found once per select.
+struct RowColumns {
+    int avTaskID = 0, projectID = 0, avDepth = 0, avName = 0, avReference = 0;
+    int text[8] = {}, style[8] = {};
+
+    explicit RowColumns(fw::RecordSet& rs) {
+        auto find = [&rs](const char* name) {
+            for (int i = 1; i <= rs.FieldCount(); ++i)
+                if (fw::TextEquals(rs.IdxField(i).Name(), QLatin1String(name)))
+                    return i;
+            return 0;
+        };
+        avTaskID = find("avTaskID");
+        projectID = find("projectID");
+        avDepth = find("avDepth");
+        avName = find("avName");
+        avReference = find("avReference");
+        for (size_t i = 0; i < kArdvelTexts.size(); ++i) {
+            text[i] = find(kArdvelTexts[i].column);
+            style[i] = find(kArdvelTexts[i].styleColumn);
+        }
+    }
+};
+
+QString textAt(fw::RecordSet& rs, int position) {
+    return position > 0 ? rs.IdxField(position).StringValue() : QString();
+}
+
+ArdvelPtr readRow(fw::RecordSet& rs, const RowColumns& c) {
+    auto av = std::make_shared<Ardvel>();
+    av->avTaskID = textAt(rs, c.avTaskID);
+    av->projectID = textAt(rs, c.projectID);
+    for (size_t i = 0; i < kArdvelTexts.size(); ++i) {
+        const QString stored = textAt(rs, c.text[i]);
+        // An empty column leaves both the text and its style field empty.
+        if (stored.isEmpty())
+            continue;
+        (*av).*kArdvelTexts[i].text = ProtectedText::Read(stored);
+        (*av).*kArdvelTexts[i].style = textAt(rs, c.style[i]);
+    }
+    av->avDepth = c.avDepth > 0 ? qint32(rs.IdxField(c.avDepth).IntegerValue()) : 0;
+    av->avName = ProtectedText::Read(textAt(rs, c.avName));
+    av->avReference = textAt(rs, c.avReference);
+    return av;
+}
+
+} // namespace
+
+QString WorkPaperMissingMsg() {
+    return QStringLiteral("The work paper could not be saved: its task is no longer in the database.");
+}
+
+fw::DatabaseRecord ArdvelInsertRecord(const Ardvel& av, const QDateTime& now) {
+    fw::DatabaseRecord row;
+    row.Column(QStringLiteral("avDepth"), QString::number(av.avDepth));
+    row.Column(QStringLiteral("avTaskID"), av.avTaskID);
+    row.Column(QStringLiteral("projectID"), av.projectID);
+    row.Column(QStringLiteral("avReference"), av.avReference);
+    row.BlobColumn(QStringLiteral("avName"), ProtectedText::Store(av.avName).toLatin1());
+    row.Column(QStringLiteral("avDate"), av.avDate);
+    row.Column(QStringLiteral("avDate1"), fw::SQLDateTime(now));
+    for (const ArdvelTextField& f : kArdvelTexts) {
+        row.Column(QLatin1String(f.column), ProtectedText::Store(av.*f.text));
+        row.BlobColumn(QLatin1String(f.styleColumn), (av.*f.style).toUtf8());
+    }
+    return row;
+}
+
+StoreResult createAV(const Ardvel& av) {
+    if (!connected())
+        return notConnected();
+    if (!DB->InsertRecord(kTable, ArdvelInsertRecord(av, fw::Now())) || !DB->Commit())
+        return failedAndRolledBack();
+    return StoreResult::Done();
+}
+
+StoreResult saveAV(const Ardvel& av) {
+    const QDateTime now = fw::Now();
+    if (!connected())
+        return notConnected();
+    if (av.avReference.isEmpty())
+        return StoreResult::Skipped();
+    auto rs = DB->SQLSelect(kSaveSelect, {av.avTaskID});
+    if (!rs)
+        return StoreResult::Failed(DB->ErrorMessage());
+    // Only the first row is written, and a missing one is not made again.
+    if (rs->RecordCount() == 0)
+        return StoreResult::NotFound(WorkPaperMissingMsg());
+
+    rs->MoveFirst();
+    if (!rs->Edit())
+        return failedAndRolledBack();
+    bool set = rs->IdxField(1).SetStringValue(ProtectedText::Store(av.avName)) &&
+               rs->IdxField(2).SetStringValue(av.avReference);
+    int position = 3;
+    for (const ArdvelTextField& f : kArdvelTexts)
+        set = rs->IdxField(position++).SetStringValue(ProtectedText::Store(av.*f.text)) && set;
+    for (const ArdvelTextField& f : kArdvelTexts)
+        set = rs->IdxField(position++).SetStringValue(av.*f.style) && set;
+    set = rs->IdxField(19).SetStringValue(fw::SQLDateTime(now)) && set;
+    set = rs->IdxField(20).SetStringValue(av.projectID) && set;
+    set = rs->IdxField(21).SetIntegerValue(av.avDepth) && set;
+    if (!set || !rs->Update() || DB->Error())
+        return failedAndRolledBack();
+    rs->Close();
+    if (!DB->Commit())
+        return failedAndRolledBack();
+    return StoreResult::Done();
+}
+
+StoreResult DeleteArdvel(const Ardvel& av) {
+    if (!connected())
+        return notConnected();
+    if (av.avReference.isEmpty())
+        return StoreResult::Skipped();
+    if (!DB->SQLExecute(QStringLiteral("DELETE FROM Ardvel WHERE avTaskID = ?"), {av.avTaskID}) || !DB->Commit())
+        return failedAndRolledBack();
+    return StoreResult::Done();
+}
+
+ArdvelPtr ReadArdvelRow(fw::RecordSet& rows) {
+    return readRow(rows, RowColumns(rows));
+}
+
+std::vector<ArdvelPtr> LoadProjectArdvels(const QString& projectID) {
+    std::vector<ArdvelPtr> loaded;
+    if (!DB)
+        return loaded;
+    auto rs = DB->SQLSelect(QStringLiteral("SELECT * FROM Ardvel WHERE projectID = ?"), {projectID});
+    if (!rs || rs->RecordCount() == 0)
+        return loaded;
+    const RowColumns columns(*rs);
+    loaded.reserve(size_t(rs->RecordCount()));
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+        loaded.push_back(readRow(*rs, columns));
+    rs->Close();
+    // Text order: "." sorts before every digit, so children follow their parent (1, 1.1, 1.10, 1.2).
+    std::stable_sort(loaded.begin(), loaded.end(), [](const ArdvelPtr& a, const ArdvelPtr& b) {
+        return fw::TextLess(a->avReference, b->avReference);
+    });
+    return loaded;
+}
+
+} // namespace DatabaseMethods

@@ -1,0 +1,34 @@
+#pragma once
+#include "app/store/Ardvel.h"
+#include "app/store/StoreResult.h"
+#include "framework/database/DatabaseRecord.h"
+
+#include <QString>
+#include <vector>
+
+namespace fw {
+class RecordSet;
+}
+
+// The rows of the table Ardvel on DatabaseMethods::DB. The name and the eight texts are stored
+// enciphered under Security::progKey, which the caller has set for the record's project.
+namespace DatabaseMethods {
+
+// The row createAV inserts for the record, stamped with the given time.
+fw::DatabaseRecord ArdvelInsertRecord(const Ardvel& av, const QDateTime& now);
+// Inserts the row of a new task and commits.
+StoreResult createAV(const Ardvel& av);
+// Writes the task's row again (found by avTaskID) and commits. A record without a reference is
+// skipped; a row that is gone is reported, never inserted.
+StoreResult saveAV(const Ardvel& av);
+// Deletes the task's rows (by avTaskID) and commits; its notes, findings and attachments stay.
+StoreResult DeleteArdvel(const Ardvel& av);
+
+// The work paper of the record set's current row, its name and texts deciphered.
+ArdvelPtr ReadArdvelRow(fw::RecordSet& rows);
+// Every work paper of the project, ordered by reference in text order (1, 1.1, 1.10, 1.2, ...).
+std::vector<ArdvelPtr> LoadProjectArdvels(const QString& projectID);
+
+QString WorkPaperMissingMsg();
+
+} // namespace DatabaseMethods

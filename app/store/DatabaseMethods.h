@@ -1,0 +1,77 @@
+#pragma once
+#include "app/store/Ardvel.h"
+
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace fw {
+class Database;
+}
+class ArdvelsWindow;
+
+// The working database and what is being worked on. Nothing here shows a window: the password
+// prompt is reached through the installed PasswordPrompt, and every outcome goes back to the caller.
+namespace DatabaseMethods {
+
+// The open database; every query of the program goes to it. Replaced by each connect.
+extern std::unique_ptr<fw::Database> DB;
+extern QString dbFile; // path of the file DBConnect opens; empty when none is set
+extern QString DBName; // path shown in messages
+extern bool Connected; // result of the last connection attempt
+extern bool Replica;   // a replica file is the open database: no password is asked
+extern bool IsRemote;  // a stored location of the database file was found
+extern bool AVEncrypt; // mode of the encrypt/decrypt window: true encrypts
+extern QString projectID;
+extern QPointer<ArdvelsWindow> w;
+extern ArdvelPtr av;
+
+inline const QString kDatabaseFileName = QStringLiteral("ArdvelsDB.rsd");
+inline const QString kPasswordFileName = QStringLiteral(".avpw");
+
+// Asks the person for the database password; returns the typed text (empty when the prompt was
+// closed instead of applied). The window layer installs one that shows wEncryptDBAV.
+using PasswordPrompt = std::function<QString()>;
+// Returns the prompt installed before.
+PasswordPrompt SetPasswordPrompt(PasswordPrompt prompt);
+
+enum class ConnectResult {
+    Connected,
+    NoFileSet,   // dbFile is empty
+    FileMissing, // nothing at dbFile
+    OpenFailed,  // the file is there but would not open: wrong password, damaged or foreign file
+};
+
+// Makes a new database object in DB for dbFile and connects it, asking for the password first
+// when ".avpw" lies in the application's folder and no replica is being opened.
+ConnectResult TryDBConnect();
+// The same, as a yes/no answer; LastConnectResult() and LastConnectError() tell why it failed.
+bool DBConnect();
+ConnectResult LastConnectResult();
+QString LastConnectError(); // the engine's message of the last failed attempt
+
+// The message dialog a window shows for ConnectResult::NoFileSet.
+QString NoDatabaseFileTitle();
+QString NoDatabaseFileMessage();
+
+// Closes DB without committing and drops it.
+void DBClose();
+
+enum class CreateResult {
+    Created,
+    FileExists,    // refused: a file of that name exists and is never replaced
+    CreateFailed,  // the engine could not make the file
+    ConnectFailed, // made, but the new file would not connect (the program cannot go on)
+};
+struct CreateDatabaseResult {
+    CreateResult result = CreateResult::Created;
+    QString message; // what to show when not Created
+    QString engineError;
+};
+
+// Makes "ArdvelsDB.rsd" in the application's folder with its eleven tables and leaves it
+// connected in DB (dbFile and DBName name it afterwards).
+CreateDatabaseResult CreateDatabase();
+
+} // namespace DatabaseMethods

@@ -1,0 +1,18 @@
+#pragma once
+#include "app/store/StoreResult.h"
+
+#include <QString>
+
+// Adds and deletes the projects of the working database (DatabaseMethods::DB).
+class ProjectHandler {
+public:
+    virtual ~ProjectHandler() = default;
+
+    // Adds the project unless its ID is taken (in any letter case) and commits.
+    virtual StoreResult AddProject(const QString& projectID, const QString& projectName);
+    // Deletes the project's rows from every table that names it by project ID, then commits.
+    virtual StoreResult DeleteProject(const QString& projectID);
+
+private:
+    bool ProjectExists(const QString& projectID);
+};

@@ -1,0 +1,25 @@
+#pragma once
+#include <QString>
+
+// The outcome of a store operation. The store shows nothing itself: a caller that talks to the
+// user shows message when the operation did not succeed and the message is not empty.
+struct StoreResult {
+    enum class Status {
+        Done,     // written (or nothing was asked)
+        Skipped,  // nothing to do, e.g. a work paper without a reference
+        Refused,  // the input was refused, e.g. a project ID that is taken
+        NotFound, // the row to write is no longer there
+        Failed,   // the engine or the file system failed
+    };
+    Status status = Status::Done;
+    QString message;
+
+    bool ok() const { return status == Status::Done || status == Status::Skipped; }
+    explicit operator bool() const { return ok(); }
+
+    static StoreResult Done() { return {}; }
+    static StoreResult Skipped() { return {Status::Skipped, {}}; }
+    static StoreResult Refused(const QString& m) { return {Status::Refused, m}; }
+    static StoreResult NotFound(const QString& m) { return {Status::NotFound, m}; }
+    static StoreResult Failed(const QString& m) { return {Status::Failed, m}; }
+};

@@ -1,0 +1,16 @@
+#pragma once
+#include "app/store/StyledText.h"
+
+class QTextDocument;
+
+// The bridge between the stored run list and an editor's document. Line ends become paragraph
+// breaks in the document and come back as "\n".
+namespace StyledTextDocument {
+
+// Replaces the document's content with the runs.
+void ToDocument(const StyledText& text, QTextDocument& document);
+
+// The document's text as runs of equal style; neighbouring fragments of the same style join.
+StyledText FromDocument(const QTextDocument& document);
+
+} // namespace StyledTextDocument

@@ -1,0 +1,135 @@
+// Opening a large project: every work paper read with its name and texts deciphered and its
+// eight styled texts parsed, against reading the same rows raw in the same run; and one save.
+#include "BenchStore.h"
+#include "ProjectGenerator.h"
+#include "app/store/AVMethods.h"
+#include "app/store/ArdvelRows.h"
+#include "app/store/DatabaseMethods.h"
+#include "app/store/ScopedProgKey.h"
+#include "framework/database/Database.h"
+
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <memory>
+
+namespace {
+
+constexpr int kTasks = 5000;
+constexpr int kTextBytes = 1024;
+const QString kProject = QStringLiteral("BENCH-5000");
+
+std::unique_ptr<BenchStore> g_store;
+
+bool prepare() {
+    QString dir = qEnvironmentVariable("ARDVELS_APP_DIR");
+    if (dir.isEmpty())
+        dir = QStringLiteral(ARDVELS_BENCH_APP_DIR);
+    g_store = std::make_unique<BenchStore>(dir);
+    if (!g_store->IsReady()) {
+        std::fprintf(stderr, "store not ready: %s\n", qPrintable(g_store->Error()));
+        return false;
+    }
+    if (!ProjectGenerator::WriteProject(kProject, kTasks, kTextBytes)) {
+        std::fprintf(stderr, "project not written: %s\n", qPrintable(DatabaseMethods::DB->ErrorMessage()));
+        return false;
+    }
+    return true;
+}
+
+void BM_LoadProjectDecoded(benchmark::State& state) {
+    const ScopedProgKey key(kProject);
+    size_t runs = 0;
+    for (auto _ : state) {
+        const auto papers = DatabaseMethods::LoadProjectArdvels(kProject);
+        for (const ArdvelPtr& av : papers)
+            for (const ArdvelTextField& f : kArdvelTexts)
+                if (const auto styled = AVMethods::LoadStyledText((*av).*f.text))
+                    runs += size_t(styled->StyleRunCount());
+        if (papers.size() != size_t(kTasks))
+            state.SkipWithError("wrong task count");
+    }
+    benchmark::DoNotOptimize(runs);
+    state.SetItemsProcessed(state.iterations() * kTasks);
+}
+
+// The same load without parsing the styles: how the cost splits between cipher and XML.
+void BM_LoadProjectDecipheredOnly(benchmark::State& state) {
+    const ScopedProgKey key(kProject);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DatabaseMethods::LoadProjectArdvels(kProject));
+    state.SetItemsProcessed(state.iterations() * kTasks);
+}
+
+void BM_LoadProjectRaw(benchmark::State& state) {
+    qsizetype chars = 0;
+    for (auto _ : state) {
+        auto rs =
+            DatabaseMethods::DB->SQLSelect(QStringLiteral("SELECT * FROM Ardvel WHERE projectID = ?"), {kProject});
+        if (!rs || rs->RecordCount() != kTasks) {
+            state.SkipWithError("wrong task count");
+            break;
+        }
+        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+            for (int i = 1; i <= rs->FieldCount(); ++i)
+                chars += rs->IdxField(i).StringValue().size();
+    }
+    benchmark::DoNotOptimize(chars);
+    state.SetItemsProcessed(state.iterations() * kTasks);
+}
+
+void BM_SaveAV(benchmark::State& state) {
+    const ScopedProgKey key(kProject);
+    const auto papers = DatabaseMethods::LoadProjectArdvels(kProject);
+    Ardvel av = *papers.at(papers.size() / 2);
+    int n = 0;
+    for (auto _ : state) {
+        av.workStep = ProjectGenerator::StyledTextXml(++n, kTextBytes);
+        if (!DatabaseMethods::saveAV(av)) {
+            state.SkipWithError("save failed");
+            break;
+        }
+    }
+}
+
+BENCHMARK(BM_LoadProjectDecoded)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LoadProjectDecipheredOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LoadProjectRaw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SaveAV)->Unit(benchmark::kMillisecond);
+
+// Keeps the mean time per iteration of each run so the two loads can be compared afterwards.
+class RecordingReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> seconds;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (r.iterations > 0 && r.run_type == Run::RT_Iteration)
+                seconds[r.run_name.function_name] = r.GetAdjustedRealTime() / 1e3; // ms -> s
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (!prepare())
+        return 1;
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double decoded = reporter.seconds["BM_LoadProjectDecoded"];
+    const double raw = reporter.seconds["BM_LoadProjectRaw"];
+    if (decoded > 0 && raw > 0) {
+        std::printf("\n%d tasks, 8 styled texts of about %d bytes each\n", kTasks, kTextBytes);
+        std::printf("load deciphered and parsed: %.1f ms (%.1f us per task)\n", decoded * 1e3, decoded * 1e6 / kTasks);
+        std::printf("load raw:                   %.1f ms (%.1f us per task)\n", raw * 1e3, raw * 1e6 / kTasks);
+        std::printf("ratio:                      %.1fx\n", decoded / raw);
+    }
+    if (const double save = reporter.seconds["BM_SaveAV"]; save > 0)
+        std::printf("saveAV of one task:         %.2f ms\n", save * 1e3);
+    g_store.reset();
+    benchmark::Shutdown();
+    return 0;
+}

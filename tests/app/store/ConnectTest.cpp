@@ -1,0 +1,78 @@
+#include "StoreFixture.h"
+
+using namespace DatabaseMethods;
+
+namespace {
+
+class Connect : public StoreFixture {
+protected:
+    int prompts = 0;
+    void countPrompts(const QString& answer) {
+        SetPasswordPrompt([this, answer] {
+            ++prompts;
+            return answer;
+        });
+    }
+    static void writeFile(const QString& file, const QByteArray& bytes) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+};
+
+TEST_F(Connect, TellsNoFileFromAFileThatWouldNotOpen) {
+    EXPECT_EQ(TryDBConnect(), ConnectResult::NoFileSet);
+    EXPECT_FALSE(Connected);
+    ASSERT_NE(DB, nullptr); // a new, unconnected object all the same
+
+    dbFile = dbPath();
+    EXPECT_FALSE(DBConnect());
+    EXPECT_EQ(LastConnectResult(), ConnectResult::FileMissing);
+    EXPECT_FALSE(QFile::exists(dbPath())); // connecting never creates
+
+    const QByteArray garbage(4096, 'x');
+    writeFile(dbPath(), garbage);
+    EXPECT_FALSE(DBConnect());
+    EXPECT_EQ(LastConnectResult(), ConnectResult::OpenFailed);
+    EXPECT_FALSE(LastConnectError().isEmpty());
+    EXPECT_EQ(fileBytes(dbPath()), garbage);
+    // The creation road must not take over such a file either.
+    EXPECT_EQ(CreateDatabase().result, CreateResult::FileExists);
+    EXPECT_EQ(fileBytes(dbPath()), garbage);
+}
+
+TEST_F(Connect, NoFileSetMessageNamesThePath) {
+    DBName = QStringLiteral("/x/ArdvelsDB.rsd");
+    EXPECT_EQ(NoDatabaseFileMessage(),
+              QStringLiteral("Cannot find the Database /x/ArdvelsDB.rsd. Press OK to proceed to create a new one."));
+    EXPECT_EQ(NoDatabaseFileTitle(), QStringLiteral("Could Not Connect To Ardvels Database"));
+}
+
+TEST_F(Connect, AsksForThePasswordOnlyWhenThePasswordFileIsThere) {
+    createWorkingDatabase();
+    DBClose();
+    countPrompts(QString());
+    ASSERT_TRUE(DBConnect());
+    EXPECT_EQ(prompts, 0);
+
+    writeFile(path(kPasswordFileName), "whatever");
+    DBConnect();
+    EXPECT_EQ(prompts, 1);
+    DBConnect();
+    EXPECT_EQ(prompts, 2); // every connection asks again
+
+    Replica = true; // a replica opens without a password
+    EXPECT_TRUE(DBConnect());
+    EXPECT_EQ(prompts, 2);
+}
+
+TEST_F(Connect, CloseDropsUncommittedWrites) {
+    createWorkingDatabase();
+    ASSERT_TRUE(DB->SQLExecute(QStringLiteral("INSERT INTO Merge (projectID) VALUES ('P')")));
+    DBClose();
+    EXPECT_EQ(DB, nullptr);
+    ASSERT_TRUE(DBConnect());
+    EXPECT_EQ(column(QStringLiteral("SELECT count(*) FROM Merge")), QStringList{QStringLiteral("0")});
+}
+
+} // namespace

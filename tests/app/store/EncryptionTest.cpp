@@ -1,0 +1,191 @@
+#include "StoreFixture.h"
+#include "app/store/ProjectHandler.h"
+#include "app/store/avEncryptDecrypt.h"
+
+#include <QDir>
+#include <sys/stat.h>
+
+using namespace DatabaseMethods;
+
+namespace {
+
+const QByteArray kPlainHeader("SQLite format 3\0", 16);
+const QString kPassword = QStringLiteral("Secret7");
+
+class Encryption : public StoreFixture {
+protected:
+    void SetUp() override {
+        StoreFixture::SetUp();
+        createWorkingDatabase();
+        ASSERT_TRUE(ProjectHandler().AddProject(QStringLiteral("P1"), QStringLiteral("Kept through it all")));
+    }
+
+    avEncryptDecrypt tool() {
+        return avEncryptDecrypt([this](const QString& m) { messages << m; });
+    }
+    void answerPrompt(const QString& password) {
+        SetPasswordPrompt([this, password] {
+            ++prompts;
+            return password;
+        });
+    }
+    QByteArray header(const QString& file) const { return fileBytes(file).left(16); }
+    QString pwFile() const { return path(kPasswordFileName); }
+    QString backup() const { return path(QStringLiteral("AVPreEncrypt.rsd")); }
+    QStringList projectNames() { return column(QStringLiteral("SELECT projectName FROM Projects")); }
+
+    QStringList messages;
+    int prompts = 0;
+};
+
+unsigned modeOf(const QString& file) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? unsigned(st.st_mode & 0777) : 0u;
+}
+
+TEST_F(Encryption, EncryptThenReconnectWithTheRightAndAWrongPassword) {
+    ASSERT_TRUE(tool().AVDBEncrypt(kPassword));
+    EXPECT_EQ(messages, (QStringList{avEncryptDecrypt::BackupNoticeMsg(), avEncryptDecrypt::EncryptedMsg()}));
+    EXPECT_NE(header(dbPath()), kPlainHeader);
+    EXPECT_EQ(QFileInfo(pwFile()).size(), kPassword.size() + 15);
+    EXPECT_EQ(modeOf(pwFile()), 0600u);
+    EXPECT_EQ(header(backup()), kPlainHeader);
+    EXPECT_EQ(modeOf(backup()), 0600u);
+    EXPECT_EQ(projectNames(), QStringList{QStringLiteral("Kept through it all")}); // still open and readable
+
+    DBClose();
+    const QByteArray encrypted = fileBytes(dbPath());
+    dbFile = dbPath();
+    answerPrompt(QStringLiteral("secret7")); // letter case counts
+    EXPECT_EQ(TryDBConnect(), ConnectResult::OpenFailed);
+    EXPECT_EQ(prompts, 1);
+    EXPECT_EQ(fileBytes(dbPath()), encrypted);
+    EXPECT_EQ(CreateDatabase().result, CreateResult::FileExists); // the creation road leaves it alone
+    EXPECT_EQ(fileBytes(dbPath()), encrypted);
+
+    answerPrompt(kPassword);
+    ASSERT_EQ(TryDBConnect(), ConnectResult::Connected);
+    EXPECT_EQ(prompts, 2);
+    EXPECT_EQ(projectNames(), QStringList{QStringLiteral("Kept through it all")});
+}
+
+TEST_F(Encryption, DecryptRestoresAPlainFileAndRemovesThePasswordFile) {
+    ASSERT_TRUE(tool().AVDBEncrypt(kPassword));
+    DBClose();
+    dbFile = dbPath();
+    answerPrompt(kPassword);
+    ASSERT_TRUE(DBConnect());
+    messages.clear();
+
+    EXPECT_FALSE(tool().AVDBDecrypt(QStringLiteral("Wrong-password")));
+    EXPECT_EQ(messages, QStringList{avEncryptDecrypt::WrongPasswordMsg()});
+    EXPECT_TRUE(QFile::exists(pwFile()));
+
+    messages.clear();
+    ASSERT_TRUE(tool().AVDBDecrypt(kPassword));
+    EXPECT_EQ(messages, QStringList{avEncryptDecrypt::DecryptedMsg()});
+    EXPECT_FALSE(QFile::exists(pwFile()));
+    EXPECT_EQ(header(dbPath()), kPlainHeader);
+    DBClose();
+    ASSERT_TRUE(DBConnect());
+    EXPECT_EQ(prompts, 1); // no password asked any more
+    EXPECT_EQ(projectNames(), QStringList{QStringLiteral("Kept through it all")});
+}
+
+TEST_F(Encryption, AFailureAtAnyStepLeavesNoPasswordFileAndAnIntactPlainDatabase) {
+    const QByteArray plain = [this] {
+        DBClose();
+        QByteArray b = fileBytes(dbPath());
+        DBConnect();
+        return b;
+    }();
+    bool succeeded = false;
+    int failures = 0;
+    for (int n = 0; n < 20 && !succeeded; ++n) {
+        messages.clear();
+        DB->SetFailAfter(n);
+        succeeded = tool().AVDBEncrypt(kPassword);
+        if (DB)
+            DB->SetFailAfter(-1);
+        if (succeeded)
+            break;
+        ++failures;
+        SCOPED_TRACE(n);
+        EXPECT_FALSE(QFile::exists(pwFile()));
+        EXPECT_FALSE(messages.contains(avEncryptDecrypt::EncryptedMsg()));
+        EXPECT_GE(messages.size(), 2); // the notice, then what went wrong
+        ASSERT_TRUE(DB && DB->IsConnected());
+        EXPECT_EQ(projectNames(), QStringList{QStringLiteral("Kept through it all")});
+        DBClose();
+        EXPECT_EQ(fileBytes(dbPath()), plain);
+        ASSERT_TRUE(DBConnect());
+        // Nothing but the database and the backup lies in the folder.
+        QStringList others = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden);
+        others.removeAll(kDatabaseFileName);
+        others.removeAll(QStringLiteral("AVPreEncrypt.rsd"));
+        EXPECT_TRUE(others.isEmpty()) << others.join(QLatin1Char(' ')).toStdString();
+    }
+    EXPECT_TRUE(succeeded); // and once nothing fails, it works
+    EXPECT_GE(failures, 4); // the commit, the export's steps and the swap each failed once
+}
+
+TEST_F(Encryption, RefusalsChangeNothing) {
+    struct Case {
+        const char* name;
+        QString password;
+        bool passwordFileFirst;
+        QStringList expected;
+    } cases[] = {
+        {"six characters", QStringLiteral("Six666"), false, {avEncryptDecrypt::PasswordTooShortMsg()}},
+        {"already encrypted", kPassword, true, {avEncryptDecrypt::AlreadyEncryptedMsg()}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        if (c.passwordFileFirst) {
+            QFile f(pwFile());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("earlier");
+        }
+        const QByteArray before = fileBytes(dbPath());
+        EXPECT_FALSE(tool().AVDBEncrypt(c.password));
+        EXPECT_EQ(messages, c.expected);
+        EXPECT_EQ(fileBytes(dbPath()), before);
+        EXPECT_EQ(QFile::exists(pwFile()), c.passwordFileFirst);
+        EXPECT_FALSE(QFile::exists(backup()));
+        QFile::remove(pwFile());
+    }
+}
+
+TEST_F(Encryption, DecryptWithoutAPasswordFile) {
+    EXPECT_FALSE(tool().AVDBDecrypt(kPassword));
+    EXPECT_EQ(messages, (QStringList{avEncryptDecrypt::NoPasswordFileMsg(), avEncryptDecrypt::WrongPasswordMsg()}));
+    messages.clear();
+    // An empty password matches the empty content: the plain file is rewritten plain.
+    EXPECT_TRUE(tool().AVDBDecrypt(QString()));
+    EXPECT_EQ(messages, (QStringList{avEncryptDecrypt::NoPasswordFileMsg(), avEncryptDecrypt::DecryptedMsg()}));
+    EXPECT_EQ(header(dbPath()), kPlainHeader);
+}
+
+TEST_F(Encryption, TheOpenDatabaseIsTheOneEncryptedAndBackedUp) {
+    // The working database lives elsewhere; a stale file of the same name stands in the app folder.
+    QTemporaryDir elsewhere;
+    const QString remote = elsewhere.filePath(kDatabaseFileName);
+    DBClose();
+    ASSERT_TRUE(QFile::copy(dbPath(), remote));
+    const QByteArray stale = fileBytes(dbPath());
+    dbFile = remote;
+    ASSERT_TRUE(DBConnect());
+    ASSERT_TRUE(DB->SQLExecute(QStringLiteral("UPDATE Projects SET projectName = 'remote'")) && DB->Commit());
+
+    ASSERT_TRUE(tool().AVDBEncrypt(kPassword));
+    EXPECT_NE(header(remote), kPlainHeader);
+    EXPECT_EQ(fileBytes(dbPath()), stale);
+    fw::Database copy(backup());
+    ASSERT_TRUE(copy.Connect());
+    auto rs = copy.SQLSelect(QStringLiteral("SELECT projectName FROM Projects"));
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->IdxField(1).StringValue(), QStringLiteral("remote"));
+}
+
+} // namespace
