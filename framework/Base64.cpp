@@ -17,16 +17,11 @@ QString EncodeBase64(const QByteArray& data, int lineLength) {
 }
 
 QByteArray DecodeBase64(const QString& text) {
-    QByteArray clean;
-    clean.reserve(text.size());
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u == '=')
-            break;
-        if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '+' || u == '/')
-            clean += char(u);
-    }
-    return QByteArray::fromBase64(clean);
+    QByteArray ascii = text.toLatin1();
+    if (const qsizetype pad = ascii.indexOf('='); pad >= 0)
+        ascii.truncate(pad);
+    // Qt's decoder skips characters outside the alphabet, line breaks included.
+    return QByteArray::fromBase64(ascii);
 }
 
 } // namespace fw
