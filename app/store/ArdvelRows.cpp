@@ -137,9 +137,9 @@ StoreResult saveAV(const Ardvel& av) {
     set = rs->IdxField(21).SetIntegerValue(av.avDepth) && set;
     if (!set || !rs->Update() || DB->Error())
         return failedAndRolledBack();
-    rs->Close();
     if (!DB->Commit())
         return failedAndRolledBack();
+    rs->Close();
     return StoreResult::Done();
 }
 

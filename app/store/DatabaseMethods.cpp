@@ -97,7 +97,9 @@ CreateDatabaseResult CreateDatabase() {
     dbFile = path;
     if (!DBConnect())
         return {CreateResult::ConnectFailed, DialogStrings::DBConnectErrorStr(), LastConnectError()};
-    if (!DatabaseSchema::CreateTables(*DB) || !DB->Commit())
+    // A table that could not be made does not hold back the others: they are committed all the same.
+    const bool allTables = DatabaseSchema::CreateTables(*DB);
+    if (!DB->Commit() || !allTables)
         return {CreateResult::CreateFailed, DialogStrings::DBCreationErrorStr(), DB->ErrorMessage()};
     return {};
 }

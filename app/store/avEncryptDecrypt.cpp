@@ -142,17 +142,22 @@ bool avEncryptDecrypt::writeBackup(const QString& source) {
 
 bool avEncryptDecrypt::EncryptAVDB(const QString& password) {
     tell(BackupNoticeMsg());
+    // The backup is always of "ArdvelsDB.rsd" in the application's folder; without that file
+    // nothing is copied or encrypted, also when the open database lives elsewhere.
+    const QString appDatabase = fw::AppFile(DatabaseMethods::kDatabaseFileName);
+    if (!QFileInfo::exists(appDatabase))
+        return false;
     fw::Database* db = DatabaseMethods::DB.get();
     if (!db || !db->IsConnected()) {
         tell(notConnectedMsg());
         return false;
     }
-    // The backup is of the database that is open, whichever file that is, with its pending writes.
+    // Pending writes go into the file first, so a backup of the open file holds them.
     if (!db->Commit()) {
         tell(db->ErrorMessage());
         return false;
     }
-    if (!writeBackup(db->DatabaseFile()))
+    if (!writeBackup(appDatabase))
         return false;
     // The key is what the password file gives back, so a file that does not read back is caught here.
     const QString key = DecryptPW(password);

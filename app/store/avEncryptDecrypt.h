@@ -18,7 +18,8 @@ public:
     bool EncryptPW(const QString& password);
     // The content of ".avpw" deciphered with the password: the password itself when it is right.
     QString DecryptPW(const QString& password);
-    // Backs up the open database and encrypts it under the key read back from ".avpw".
+    // Backs up "ArdvelsDB.rsd" of the application's folder and encrypts the open database under
+    // the key read back from ".avpw"; false without that file.
     bool EncryptAVDB(const QString& password);
     // Decrypts the open database when the password opens ".avpw", then removes that file.
     bool DecryptAVDB(const QString& password);

@@ -167,25 +167,39 @@ TEST_F(Encryption, DecryptWithoutAPasswordFile) {
     EXPECT_EQ(header(dbPath()), kPlainHeader);
 }
 
-TEST_F(Encryption, TheOpenDatabaseIsTheOneEncryptedAndBackedUp) {
-    // The working database lives elsewhere; a stale file of the same name stands in the app folder.
+TEST_F(Encryption, TheAppFolderFileIsBackedUpAndTheOpenDatabaseEncrypted) {
+    // The working database lives elsewhere; another file of the same name stands in the app folder.
     QTemporaryDir elsewhere;
     const QString remote = elsewhere.filePath(kDatabaseFileName);
     DBClose();
     ASSERT_TRUE(QFile::copy(dbPath(), remote));
-    const QByteArray stale = fileBytes(dbPath());
+    const QByteArray appFile = fileBytes(dbPath());
     dbFile = remote;
     ASSERT_TRUE(DBConnect());
     ASSERT_TRUE(DB->SQLExecute(QStringLiteral("UPDATE Projects SET projectName = 'remote'")) && DB->Commit());
 
     ASSERT_TRUE(tool().AVDBEncrypt(kPassword));
+    EXPECT_EQ(messages, (QStringList{avEncryptDecrypt::BackupNoticeMsg(), avEncryptDecrypt::EncryptedMsg()}));
     EXPECT_NE(header(remote), kPlainHeader);
-    EXPECT_EQ(fileBytes(dbPath()), stale);
-    fw::Database copy(backup());
-    ASSERT_TRUE(copy.Connect());
-    auto rs = copy.SQLSelect(QStringLiteral("SELECT projectName FROM Projects"));
-    ASSERT_TRUE(rs);
-    EXPECT_EQ(rs->IdxField(1).StringValue(), QStringLiteral("remote"));
+    EXPECT_EQ(fileBytes(dbPath()), appFile);
+    EXPECT_EQ(fileBytes(backup()), appFile);
+}
+
+TEST_F(Encryption, WithoutTheAppFolderFileNothingIsCopiedOrEncrypted) {
+    QTemporaryDir elsewhere;
+    const QString remote = elsewhere.filePath(kDatabaseFileName);
+    DBClose();
+    ASSERT_TRUE(QFile::rename(dbPath(), remote));
+    const QByteArray plain = fileBytes(remote);
+    dbFile = remote;
+    ASSERT_TRUE(DBConnect());
+
+    EXPECT_FALSE(tool().AVDBEncrypt(kPassword));
+    EXPECT_EQ(messages, QStringList{avEncryptDecrypt::BackupNoticeMsg()});
+    EXPECT_FALSE(QFile::exists(backup()));
+    EXPECT_FALSE(QFile::exists(pwFile()));
+    DBClose();
+    EXPECT_EQ(fileBytes(remote), plain);
 }
 
 } // namespace

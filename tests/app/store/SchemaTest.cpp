@@ -1,4 +1,5 @@
 #include "StoreFixture.h"
+#include "app/security/Security.h"
 #include "app/store/DatabaseSchema.h"
 
 using namespace DatabaseMethods;
@@ -107,6 +108,25 @@ TEST_F(Schema, CreateNeverTouchesAnExistingFile) {
     EXPECT_EQ(made.result, CreateResult::FileExists);
     EXPECT_EQ(made.message, QStringLiteral("Database not created"));
     EXPECT_EQ(fileBytes(dbPath()), before);
+}
+
+TEST_F(Schema, ATableThatFailsDoesNotHoldBackTheOthers) {
+    // An empty password opens ".avpw" to the empty key, so the new plain file still connects, and
+    // the prompt is the moment the new database object can be told to fail one statement.
+    QFile pw(path(kPasswordFileName));
+    ASSERT_TRUE(pw.open(QIODevice::WriteOnly));
+    pw.write(Security::EncryptPW(QString()));
+    pw.close();
+    SetPasswordPrompt([] {
+        DB->SetFailAfter(2); // Assignments and its check run, the Attachments statement fails
+        return QString();
+    });
+    EXPECT_EQ(CreateDatabase().result, CreateResult::CreateFailed);
+    DBClose();
+    QFile::remove(path(kPasswordFileName));
+    ASSERT_TRUE(DBConnect());
+    for (const QString& table : DatabaseSchema::TableNames())
+        EXPECT_EQ(DB->TableExists(table), table != QLatin1String("Attachments")) << table.toStdString();
 }
 
 // A file as older versions made it: no Merge, no replicaCount, with a project in it.
