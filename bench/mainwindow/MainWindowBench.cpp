@@ -1,0 +1,181 @@
+// Opening a project of 5,000 tasks until its tree is ready, against reading the same rows raw in
+// the same run, and selecting 100 tasks in turn, each storing the editors and loading the next.
+#include "BenchStore.h"
+#include "ProjectGenerator.h"
+#include "app/store/ArdvelRows.h"
+#include "app/store/DatabaseMethods.h"
+#include "framework/controls/TreeView.h"
+#include "framework/database/Database.h"
+#include "framework/plugin/PluginEntryTable.h"
+#include "mainwindow/ArdvelsWindow.h"
+#include "mainwindow/DatabaseMethodsOpenProject.h"
+#include "mainwindow/TaskSignOff.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <memory>
+
+namespace {
+
+constexpr int kTasks = 5000;
+constexpr int kTextBytes = 1024;
+constexpr int kSelections = 100;
+const QString kProject = QStringLiteral("BENCH-5000");
+
+std::unique_ptr<BenchStore> g_store;
+
+QString appDir() {
+    const QString dir = qEnvironmentVariable("ARDVELS_APP_DIR");
+    return dir.isEmpty() ? QStringLiteral(ARDVELS_BENCH_APP_DIR) : dir;
+}
+
+bool prepare() {
+    g_store = std::make_unique<BenchStore>(appDir());
+    if (!g_store->IsReady()) {
+        std::fprintf(stderr, "store not ready: %s\n", qPrintable(g_store->Error()));
+        return false;
+    }
+    // The window's splitters come from the splitter library: bind all four libraries.
+    auto* host = new fw::PluginHost();
+    if (!host->LoadStandardLibraries(appDir())) {
+        std::fprintf(stderr, "plug-ins not loaded\n");
+        return false;
+    }
+    fw::PluginEntries().Bind(*host);
+    if (!ProjectGenerator::WriteProject(kProject, kTasks, kTextBytes)) {
+        std::fprintf(stderr, "project not written: %s\n", qPrintable(DatabaseMethods::DB->ErrorMessage()));
+        return false;
+    }
+    return true;
+}
+
+int countNodes(fw::TreeViewNode* node) {
+    int n = 1;
+    for (int i = 0; i < node->NodeCount(); ++i)
+        n += countNodes(node->Child(i));
+    return n;
+}
+
+void closeWindow() {
+    if (ArdvelsWindow* w = DatabaseMethods::w)
+        w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void BM_OpenProject(benchmark::State& state) {
+    for (auto _ : state) {
+        if (!DatabaseMethods::openProject(kProject)) {
+            state.SkipWithError("not opened");
+            break;
+        }
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        fw::TreeView* tree = DatabaseMethods::w->TaskTreeView();
+        int nodes = 0;
+        for (int i = 0; i < tree->RootCount(); ++i)
+            nodes += countNodes(tree->Root(i));
+        if (nodes != kTasks)
+            state.SkipWithError("wrong node count");
+        closeWindow();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kTasks);
+}
+
+// The store benchmark's raw read of the same rows, measured here so that the ratio compares like
+// with like.
+void BM_LoadProjectRaw(benchmark::State& state) {
+    qsizetype chars = 0;
+    for (auto _ : state) {
+        auto rs =
+            DatabaseMethods::DB->SQLSelect(QStringLiteral("SELECT * FROM Ardvel WHERE projectID = ?"), {kProject});
+        if (!rs || rs->RecordCount() != kTasks) {
+            state.SkipWithError("wrong task count");
+            break;
+        }
+        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+            for (int i = 1; i <= rs->FieldCount(); ++i)
+                chars += rs->IdxField(i).StringValue().size();
+    }
+    benchmark::DoNotOptimize(chars);
+    state.SetItemsProcessed(state.iterations() * kTasks);
+}
+
+void BM_Select100Tasks(benchmark::State& state) {
+    if (!DatabaseMethods::openProject(kProject)) {
+        state.SkipWithError("not opened");
+        return;
+    }
+    ArdvelsWindow* w = DatabaseMethods::w;
+    QList<fw::TreeViewNode*> nodes;
+    fw::TreeView* tree = w->TaskTreeView();
+    for (int i = 0; i < tree->RootCount() && nodes.size() < kSelections; ++i) {
+        fw::TreeViewNode* root = tree->Root(i);
+        nodes << root;
+        for (int c = 0; c < root->NodeCount() && nodes.size() < kSelections; ++c)
+            nodes << root->Child(c);
+    }
+    for (auto _ : state)
+        for (fw::TreeViewNode* node : nodes)
+            w->TaskTreeView_NodeMouseDown(node, 0, 0);
+    state.SetItemsProcessed(state.iterations() * nodes.size());
+    closeWindow();
+}
+
+// The part of a selection that reads the task's row afresh, for 100 tasks.
+void BM_SignOffRead100(benchmark::State& state) {
+    QStringList ids;
+    for (const ArdvelPtr& a : DatabaseMethods::LoadProjectArdvels(kProject))
+        if (ids.size() < kSelections)
+            ids << a->avTaskID;
+    for (auto _ : state)
+        for (const QString& id : ids)
+            benchmark::DoNotOptimize(TaskSignOff::Read(DatabaseMethods::DB.get(), id));
+}
+
+BENCHMARK(BM_OpenProject)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LoadProjectRaw)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_Select100Tasks)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_SignOffRead100)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+class RecordingReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> seconds;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (r.iterations > 0 && r.run_type == Run::RT_Iteration)
+                seconds[r.run_name.function_name] = r.GetAdjustedRealTime() / 1e3; // ms -> s
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (!prepare())
+        return 1;
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double open = reporter.seconds["BM_OpenProject"];
+    const double raw = reporter.seconds["BM_LoadProjectRaw"];
+    const double select = reporter.seconds["BM_Select100Tasks"];
+    if (open > 0 && raw > 0) {
+        std::printf("\n%d tasks, 8 styled texts of about %d bytes each\n", kTasks, kTextBytes);
+        std::printf("open until the tree is ready: %.1f ms\n", open * 1e3);
+        std::printf("raw read of the same rows:    %.1f ms\n", raw * 1e3);
+        std::printf("ratio:                        %.1fx\n", open / raw);
+    }
+    if (select > 0)
+        std::printf("selecting %d tasks in turn:   %.1f ms (%.2f ms per task)\n", kSelections, select * 1e3,
+                    select * 1e3 / kSelections);
+    closeWindow();
+    g_store.reset();
+    benchmark::Shutdown();
+    return 0;
+}

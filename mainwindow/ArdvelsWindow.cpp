@@ -1,0 +1,765 @@
+#include "mainwindow/ArdvelsWindow.h"
+
+#include "app/dialogs/wEncryptAV.h"
+#include "app/security/Security.h"
+#include "app/store/ArdvelRows.h"
+#include "app/store/DatabaseMethods.h"
+#include "framework/Clock.h"
+#include "framework/Resources.h"
+#include "framework/Text.h"
+#include "framework/UiServices.h"
+#include "framework/controls/TreeView.h"
+#include "framework/database/Database.h"
+#include "framework/plugin/SplitterControl.h"
+#include "mainwindow/FeatureWindows.h"
+#include "mainwindow/MainWindowBuilder.h"
+#include "mainwindow/MainWindowLayout.h"
+#include "mainwindow/PageSetupDialog.h"
+#include "mainwindow/StatusBarTiling.h"
+#include "mainwindow/SupportLinks.h"
+#include "mainwindow/TaskNumbering.h"
+#include "mainwindow/TaskSideLists.h"
+#include "mainwindow/TaskSignOff.h"
+#include "mainwindow/WorkPaperEditor.h"
+#include "mainwindow/WorkingDatabase.h"
+#include "toolbar/DWToolBarButton.h"
+#include "toolbar/DWToolBarButtonWithMenu.h"
+#include "toolbar/DWToolBarSeparator.h"
+#include "toolbar/DWToolbar.h"
+#include "ui/menus/MenuBar.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+static void initMainWindowResources() {
+    Q_INIT_RESOURCE(mainwindow);
+}
+
+namespace {
+
+using Layout = MainWindowLayout;
+using ItemProperty = std::shared_ptr<DWToolBarItem> ArdvelsWindow::*;
+
+// The window properties that keep the toolbar's buttons, by item name.
+const QHash<QString, ItemProperty>& itemProperties() {
+    static const QHash<QString, ItemProperty> properties{
+        {QStringLiteral("DeleteItem"), &ArdvelsWindow::DeleteItem},
+        {QStringLiteral("AddItem"), &ArdvelsWindow::AddItem},
+        {QStringLiteral("AttachmentItem"), &ArdvelsWindow::AttachmentItem},
+        {QStringLiteral("NoteItem"), &ArdvelsWindow::NoteItem},
+        {QStringLiteral("FindingItem"), &ArdvelsWindow::FindingItem},
+        {QStringLiteral("BoldItem"), &ArdvelsWindow::BoldItem},
+        {QStringLiteral("ItalicItem"), &ArdvelsWindow::ItalicItem},
+        {QStringLiteral("UnderlineItem"), &ArdvelsWindow::UnderlineItem},
+        {QStringLiteral("ColorItem"), &ArdvelsWindow::ColorItem},
+        {QStringLiteral("CopyItem"), &ArdvelsWindow::CopyItem},
+        {QStringLiteral("CutItem"), &ArdvelsWindow::CutItem},
+        {QStringLiteral("PasteItem"), &ArdvelsWindow::PasteItem},
+        {QStringLiteral("ProgressItem"), &ArdvelsWindow::ProgressItem},
+        {QStringLiteral("ReportItem"), &ArdvelsWindow::ReportItem},
+        {QStringLiteral("PreferenceItem"), &ArdvelsWindow::PreferenceItem},
+        {QStringLiteral("HelpItem"), &ArdvelsWindow::HelpItem},
+        {QStringLiteral("ProToolItem"), &ArdvelsWindow::ProToolItem},
+    };
+    return properties;
+}
+
+// The framework's Val: the leading digits of a text, 0 when there are none.
+int valueOf(const QString& text) {
+    int value = 0;
+    for (const QChar c : text) {
+        if (!c.isDigit())
+            break;
+        value = value * 10 + c.digitValue();
+    }
+    return value;
+}
+
+void showMessageOnFailure(const StoreResult& r) {
+    if (r.status == StoreResult::Status::Failed && !r.message.isEmpty())
+        fw::Ui().MsgBox(r.message);
+}
+
+void fillList(QTreeWidget* list, const QList<TaskSideLists::Row>& rows, QWidget* label, QLabel* count) {
+    list->clear();
+    QList<QTreeWidgetItem*> items;
+    items.reserve(rows.size());
+    for (const TaskSideLists::Row& r : rows)
+        items.append(new QTreeWidgetItem(QStringList{r.first, r.second}));
+    list->addTopLevelItems(items);
+    label->setVisible(!rows.isEmpty());
+    count->setVisible(!rows.isEmpty());
+    if (!rows.isEmpty())
+        count->setText(QString::number(rows.size()));
+}
+
+} // namespace
+
+ArdvelsWindow::ArdvelsWindow() {
+    initMainWindowResources();
+    MainWindowBuilder::Build(*this);
+    TaskTreeView()->viewport()->installEventFilter(this);
+    connect(TaskTreeView(), &QTreeWidget::itemSelectionChanged, this, &ArdvelsWindow::followKeyboardSelection);
+    // The controls open once they all exist; the splitters and the window itself when shown.
+    TaskTreeView_Open();
+    TabPanel1_Open();
+    ToolBar()->OpenControl();
+    show();
+}
+
+ArdvelsWindow::~ArdvelsWindow() = default;
+
+ArdvelsWindow* ArdvelsWindow::Shared() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<ArdvelsWindow*>(w); found && !found->IsClosing())
+            return found;
+    return nullptr;
+}
+
+ArdvelPtr ArdvelsWindow::ArdvelOf(const fw::TreeViewNode* node) {
+    return node ? node->ItemData().value<ArdvelPtr>() : ArdvelPtr();
+}
+
+fw::TreeView* ArdvelsWindow::TaskTreeView() const {
+    return Control<fw::TreeView>(QStringLiteral("TaskTreeView"));
+}
+DWToolbar* ArdvelsWindow::ToolBar() const {
+    return Control<DWToolbar>(QStringLiteral("ToolBar"));
+}
+WorkPaperEditor* ArdvelsWindow::Editor(int i) const {
+    return m_editors.At(i);
+}
+
+fw::SplitterControl* ArdvelsWindow::Splitter(int number) const {
+    return number >= 1 && number <= 5 ? m_splitters.at(size_t(number - 1)).data() : nullptr;
+}
+
+bool* ArdvelsWindow::FocusFlag(int i) {
+    bool* flags[8] = {&gfWS, &gfWS1, &gfWS2, &gfWS3, &gfR, &gfR1, &gfR2, &gfR3};
+    return i >= 0 && i < 8 ? flags[i] : nullptr;
+}
+
+QPixmap ArdvelsWindow::Picture(const QString& name) {
+    auto it = m_pictures.find(name);
+    if (it == m_pictures.end())
+        it = m_pictures.insert(name, fw::Picture(name));
+    return *it;
+}
+
+void ArdvelsWindow::SetTabCaptions(const TabCaptions::Captions& captions) {
+    auto* top = Control<QTabWidget>(QStringLiteral("TabPanel1"));
+    auto* bottom = Control<QTabWidget>(QStringLiteral("TabPanel2"));
+    for (int i = 0; i < 4; ++i) {
+        top->setTabText(i, captions[size_t(i)]);
+        bottom->setTabText(i, captions[size_t(i + 4)]);
+    }
+}
+
+// ---- the window's own events ----
+
+void ArdvelsWindow::Open() {
+    for (int i = 0; i < 8; ++i)
+        *FocusFlag(i) = false;
+    projID = DatabaseMethods::projectID;
+    setWindowTitle(projID);
+    if (QAction* prefs = MenuBar::Action(this, QStringLiteral("FilePreferences")))
+        prefs->setVisible(true);
+    if (CommandRules::IsReviewer(Security::currentRole))
+        m_editors.SetEnabled(false);
+    // Older databases lack the two columns; on the others the statements fail without harm.
+    if (DatabaseMethods::DB) {
+        DatabaseMethods::DB->SQLExecute(QStringLiteral("ALTER TABLE Note ADD COLUMN clearNote Boolean"));
+        DatabaseMethods::DB->SQLExecute(QStringLiteral("ALTER TABLE Note ADD COLUMN reviewNote Boolean"));
+    }
+    // A new project shows no task until one is selected.
+    DatabaseMethods::av.reset();
+}
+
+void ArdvelsWindow::Close() {
+    if (priorNodeAV) {
+        DatabaseMethods::av = priorNodeAV;
+        m_editors.StoreInto(*priorNodeAV);
+        saveWorkPaper(*priorNodeAV);
+    }
+    if (DatabaseMethods::DB)
+        DatabaseMethods::DB->Commit();
+    if (DatabaseMethods::Replica && !WorkingDatabase::Reconnect())
+        fw::Ui().MsgBox(QStringLiteral("Cannot connect to main Ardvels database. Restart the program."));
+    DatabaseMethods::av.reset();
+    closeOtherWindows();
+}
+
+void ArdvelsWindow::closeOtherWindows() {
+    QList<QPointer<QWidget>> others;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == this || w->inherits("ProjectWindow"))
+            continue;
+        const Qt::WindowType type = w->windowType();
+        if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::Desktop)
+            continue;
+        // Hidden dialogs kept for their callers count as open windows too.
+        if (w->isVisible() || qobject_cast<fw::Window*>(w))
+            others.append(w);
+    }
+    for (const QPointer<QWidget>& w : others)
+        if (w)
+            w->close();
+}
+
+void ArdvelsWindow::keyPressEvent(QKeyEvent* e) {
+    if (!e->text().isEmpty())
+        setToolbarMode(e->text());
+    fw::Window::keyPressEvent(e);
+}
+
+bool ArdvelsWindow::ToolBar_KeyDown(const QString& key) {
+    setToolbarMode(key);
+    return false;
+}
+
+void ArdvelsWindow::setToolbarMode(const QString& key) {
+    if (DWToolbar* bar = ToolBar())
+        bar->SetMode(valueOf(key));
+}
+
+void ArdvelsWindow::paintEvent(QPaintEvent* e) {
+    keepStatusBarAtFoot();
+    fw::Window::paintEvent(e);
+}
+
+void ArdvelsWindow::resizeEvent(QResizeEvent* e) {
+    fw::Window::resizeEvent(e);
+    keepStatusBarAtFoot();
+}
+
+void ArdvelsWindow::keepStatusBarAtFoot() {
+    QWidget* bar = Control(QStringLiteral("cStatusBar"));
+    const int top = height() - Layout::kStatusBarHeight;
+    if (bar && bar->y() != top)
+        PlaceControl(bar, QRect(bar->x(), top, bar->width(), Layout::kStatusBarHeight));
+}
+
+void ArdvelsWindow::changeEvent(QEvent* e) {
+    fw::Window::changeEvent(e);
+    if (e->type() == QEvent::WindowStateChange && isMaximized())
+        Maximize();
+}
+
+void ArdvelsWindow::Maximize() {
+    setEditorLocks(0, 7, &fw::Anchors::left, true);
+}
+
+void ArdvelsWindow::cStatusBar_Paint(QPainter* g) {
+    const QWidget* canvas = Control(QStringLiteral("cStatusBar"));
+    const QPixmap picture = Picture(QStringLiteral("statusbarbackground"));
+    for (const QPoint& at : StatusBarTiling::Tiles(canvas->size(), picture.size()))
+        g->drawPixmap(at, picture);
+}
+
+// ---- toolbar ----
+
+void ArdvelsWindow::ToolBar_Open() {
+    DWToolbar* bar = ToolBar();
+    for (const ToolbarItems::Item& desc : ToolbarItems::Items()) {
+        std::shared_ptr<DWToolBarItem> item;
+        const QString name = QLatin1String(desc.name);
+        switch (desc.kind) {
+        case ToolbarItems::Kind::Button:
+            item = std::make_shared<DWToolBarButton>(desc.caption(), Picture(QLatin1String(desc.picture)).toImage());
+            break;
+        case ToolbarItems::Kind::MenuButton: {
+            auto button = std::make_shared<DWToolBarButtonWithMenu>(desc.caption(),
+                                                                    Picture(QLatin1String(desc.picture)).toImage());
+            button->DeleteAllRows();
+            const bool status = desc.command == ToolbarItems::Command::SignOff;
+            for (const QString& row : status ? ToolbarItems::StatusMenuRows() : ToolbarItems::SizeMenuRows())
+                button->AddRow(row);
+            (status ? m_statusMenu : m_sizeMenu) = button;
+            item = button;
+            break;
+        }
+        case ToolbarItems::Kind::Separator:
+            item = std::make_shared<DWToolBarSeparator>();
+            break;
+        }
+        item->SetName(name);
+        if (auto p = itemProperties().value(name))
+            this->*p = item;
+        bar->AddItem(item);
+    }
+    bar->SetMode(0);
+}
+
+void ArdvelsWindow::ToolBar_Action(int index, DWToolBarItem* item) {
+    // The item's identity, not its place: the user may have moved it.
+    const ToolbarItems::Command command = item ? ToolbarItems::CommandOf(item->Name()) : ToolbarItems::CommandAt(index);
+    runToolbarCommand(command, item);
+    emit ToolbarCommandRun(command);
+}
+
+void ArdvelsWindow::runToolbarCommand(ToolbarItems::Command command, DWToolBarItem*) {
+    using C = ToolbarItems::Command;
+    switch (command) {
+    case C::Attachments:
+        openGated(CommandRules::Command::Attachments, QStringLiteral("AttachmentsWindow"));
+        break;
+    case C::Notes:
+        openGated(CommandRules::Command::ToolbarNotes, QStringLiteral("NoteListingWindow"));
+        break;
+    case C::Findings:
+        openGated(CommandRules::Command::ToolbarFindings, QStringLiteral("FindingListingWindow"));
+        break;
+    case C::StatusReport:
+        openGated(CommandRules::Command::ReportsStatus, QStringLiteral("StatusWindow"));
+        break;
+    case C::Reports:
+        openGated(CommandRules::Command::ReportsStandard, QStringLiteral("StandardReportsOutputWindow"));
+        break;
+    case C::Preferences:
+        openGated(CommandRules::Command::Preferences, QStringLiteral("PrefsWindow"));
+        break;
+    case C::Help:
+        openHelp();
+        break;
+    case C::Tools:
+        openGated(CommandRules::Command::ShowTools, QStringLiteral("ToolBarWindow"));
+        break;
+    case C::DeleteTask:
+    case C::AddTask:
+    case C::SignOff:
+    case C::FontSize:
+    case C::Bold:
+    case C::Italic:
+    case C::Underline:
+    case C::TextColor:
+    case C::Copy:
+    case C::Cut:
+    case C::Paste:
+        // Task editing, sign-off, text styles and the clipboard come with their own commands.
+        break;
+    case C::None:
+        break;
+    }
+}
+
+void ArdvelsWindow::openGated(CommandRules::Command command, const QString& window) {
+    const CommandRules::Context context{Security::currentRole, Security::currentUser,
+                                        TaskTreeView()->SelectedNode() != nullptr, DatabaseMethods::av != nullptr};
+    const CommandRules::Check check = CommandRules::Gate(command, context);
+    if (check.runs)
+        FeatureWindows::Open(window);
+    else if (!check.message.isEmpty())
+        fw::Ui().MsgBox(check.message);
+}
+
+void ArdvelsWindow::openHelp() {
+    FeatureWindows::Open(QStringLiteral("Help"));
+}
+
+// ---- menus ----
+
+void ArdvelsWindow::EnableMenuItems() {
+    for (const QString& name : CommandRules::EnabledMenuItems())
+        if (QAction* item = MenuBar::Action(this, name))
+            item->setEnabled(true);
+}
+
+bool ArdvelsWindow::_FileSave_Action() {
+    SaveFile(windowTitle(), false);
+    return false;
+}
+
+bool ArdvelsWindow::_ProjectFindings_Action() {
+    openGated(CommandRules::Command::MenuFindings, QStringLiteral("FindingListingWindow"));
+    return false;
+}
+
+bool ArdvelsWindow::_ProjectNotes_Action() {
+    openGated(CommandRules::Command::MenuNotes, QStringLiteral("NoteListingWindow"));
+    return false;
+}
+
+bool ArdvelsWindow::_ReportsStatus_Action() {
+    openGated(CommandRules::Command::ReportsStatus, QStringLiteral("StatusWindow"));
+    return false;
+}
+
+bool ArdvelsWindow::_ProjectSchedule_Action() {
+    openGated(CommandRules::Command::Schedule, QStringLiteral("wSchedule"));
+    return false;
+}
+
+bool ArdvelsWindow::_ProjectAttachments_Action() {
+    openGated(CommandRules::Command::Attachments, QStringLiteral("AttachmentsWindow"));
+    return false;
+}
+
+bool ArdvelsWindow::_ReportsStandard_Action() {
+    openGated(CommandRules::Command::ReportsStandard, QStringLiteral("StandardReportsOutputWindow"));
+    return false;
+}
+
+bool ArdvelsWindow::_UsersUserManager_Action() {
+    openGated(CommandRules::Command::UserManager, QStringLiteral("UserManWindow"));
+    return false;
+}
+
+bool ArdvelsWindow::_UsersAssignTasks_Action() {
+    openGated(CommandRules::Command::AssignTasks, QStringLiteral("AssignWindow"));
+    return false;
+}
+
+bool ArdvelsWindow::_UsersChangePassword_Action() {
+    openGated(CommandRules::Command::ChangePassword, QStringLiteral("ChangePasswordWindow"));
+    return false;
+}
+
+bool ArdvelsWindow::_HelpAbout_Action() {
+    openGated(CommandRules::Command::About, QStringLiteral("AboutWindow"));
+    return false;
+}
+
+bool ArdvelsWindow::_HelpOnlineHelp_Action() {
+    openHelp();
+    return false;
+}
+
+bool ArdvelsWindow::_HelpCobbleworthWebSite_Action() {
+    fw::Ui().OpenUrl(SupportLinks::WebSite());
+    return false;
+}
+
+bool ArdvelsWindow::_HelpEmailSupport_Action() {
+    fw::Ui().OpenUrl(SupportLinks::SupportMailUrl());
+    return false;
+}
+
+bool ArdvelsWindow::_FilePrint_Action() {
+    openGated(CommandRules::Command::Print, QStringLiteral("StandardReportsOutputWindow"));
+    return false;
+}
+
+bool ArdvelsWindow::_FilePageSetup_Action() {
+    if (const auto setup = PageSetupDialog::Run(PageSetup))
+        PageSetup = *setup;
+    return false;
+}
+
+bool ArdvelsWindow::_FilePreferences_Action() {
+    openGated(CommandRules::Command::Preferences, QStringLiteral("PrefsWindow"));
+    return false;
+}
+
+bool ArdvelsWindow::_ProjectShowTools_Action() {
+    openGated(CommandRules::Command::ShowTools, QStringLiteral("ToolBarWindow"));
+    return false;
+}
+
+bool ArdvelsWindow::_FileStrEncryptDatabase_Action() {
+    new wEncryptAV();
+    DatabaseMethods::AVEncrypt = true;
+    return false;
+}
+
+bool ArdvelsWindow::_FileStrDecryptDatabase_Action() {
+    new wEncryptAV();
+    // Decrypt whatever an earlier, cancelled Encrypt left in the flag.
+    DatabaseMethods::AVEncrypt = false;
+    return false;
+}
+
+// ---- splitters ----
+
+void ArdvelsWindow::registerSplitter(int n) {
+    fw::SplitterControl* s = m_splitters.at(size_t(n));
+    if (!s)
+        return;
+    const auto& row = Layout::Splitters().at(n);
+    for (const QString& name : row.before)
+        if (QWidget* c = Control(name))
+            s->AddControl(c, true);
+    for (const QString& name : row.after)
+        if (QWidget* c = Control(name))
+            s->AddControl(c, false);
+}
+
+void ArdvelsWindow::splitterCursor(int n, Qt::CursorShape shape) {
+    fw::SplitterControl* s = m_splitters.at(size_t(n));
+    if (!s || !s->Widget())
+        return;
+    if (shape == Qt::OpenHandCursor)
+        s->Widget()->setCursor(fw::CursorNamed(QStringLiteral("OpenHand"), Qt::OpenHandCursor));
+    else if (shape == Qt::ClosedHandCursor)
+        s->Widget()->setCursor(fw::CursorNamed(QStringLiteral("ClosedHand"), Qt::ClosedHandCursor));
+    else
+        s->Widget()->setCursor(Qt::ArrowCursor);
+}
+
+bool ArdvelsWindow::splitterPressed(int n, bool down) {
+    splitterCursor(n, down ? Qt::ClosedHandCursor : Qt::OpenHandCursor);
+    if (n == 0)
+        setEditorLocks(4, 7, &fw::Anchors::top, !down);
+    else if (n == 3)
+        setEditorLocks(0, 7, &fw::Anchors::left, !down);
+    else if (n == 4)
+        setEditorLocks(0, 7, &fw::Anchors::right, !down);
+    return false;
+}
+
+void ArdvelsWindow::setEditorLocks(int first, int last, bool fw::Anchors::*edge, bool on) {
+    for (int i = first; i <= last; ++i) {
+        fw::Anchors a = AnchorsOf(Editor(i));
+        a.*edge = on;
+        SetAnchors(Editor(i), a);
+    }
+}
+
+// ---- selecting a task ----
+
+bool ArdvelsWindow::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == TaskTreeView()->viewport() && e->type() == QEvent::MouseButtonPress)
+        m_mousePressOnTree = true;
+    return fw::Window::eventFilter(watched, e);
+}
+
+void ArdvelsWindow::followKeyboardSelection() {
+    // A click reports itself through NodeMouseDown; a selection moved with the keyboard must load
+    // its task as well, or the editors would go on showing another one.
+    if (m_mousePressOnTree || m_selecting)
+        return;
+    fw::TreeViewNode* node = TaskTreeView()->SelectedNode();
+    if (node && ArdvelOf(node) != priorNodeAV)
+        TaskTreeView_NodeMouseDown(node, 0, 0);
+}
+
+void ArdvelsWindow::TaskTreeView_NodeMouseDown(fw::TreeViewNode* node, int, int) {
+    m_mousePressOnTree = false;
+    // A press beside the nodes leaves the shown task as it is.
+    if (!node)
+        return;
+    m_selecting = true;
+    fw::TreeView* tree = TaskTreeView();
+    tree->ScrollNodeToView(tree->SelectedIndex());
+    Control(QStringLiteral("SignOffBevelButton"))->hide();
+    if (priorNodeAV) {
+        DatabaseMethods::av = priorNodeAV;
+        m_editors.StoreInto(*priorNodeAV);
+        if (TextHasChanged)
+            saveWorkPaper(*priorNodeAV);
+        TextHasChanged = false;
+    }
+    const ArdvelPtr clicked = ArdvelOf(node);
+    DatabaseMethods::av = clicked;
+    if (clicked)
+        m_editors.Load(*clicked);
+    showNode(node);
+    priorNodeAV = clicked;
+    showSignOff(clicked ? clicked->avTaskID : QString());
+    listNotes();
+    listAttachments();
+    listFindings();
+    m_selecting = false;
+}
+
+void ArdvelsWindow::TaskTreeView_BeforeNodeExpanding(fw::TreeViewNode* node) {
+    renumber(node);
+}
+
+void ArdvelsWindow::TaskTreeView_Open() {
+    // Drops on the tree change nothing, so it takes none: a tree view that accepted them would
+    // insert dragged rows of another tree.
+    fw::TreeView* tree = TaskTreeView();
+    tree->SetLockDrawing(true);
+    tree->SetLockDrawing(false);
+}
+
+void ArdvelsWindow::TaskTreeView_NodeDoubleClick(fw::TreeViewNode*) {
+    // Renaming a task is a command of its own.
+}
+
+void ArdvelsWindow::TaskTreeView_HeaderClick(int) {
+    fw::TreeView* tree = TaskTreeView();
+    tree->RemoveFromSelection(tree->SelectedIndex());
+    if (priorNodeAV) {
+        renumberNodes();
+        saveWorkPaper(*priorNodeAV);
+    }
+}
+
+void ArdvelsWindow::showSignOff(const QString& avTaskID) {
+    auto* button = Control<QPushButton>(QStringLiteral("SignOffBevelButton"));
+    const SignOffDisplay d = TaskSignOff::Read(DatabaseMethods::DB.get(), avTaskID);
+    if (!d.Visible()) {
+        button->hide();
+        return;
+    }
+    button->setIcon(QIcon(Picture(d.icon)));
+    button->setText(d.caption);
+    button->show();
+}
+
+void ArdvelsWindow::saveWorkPaper(const Ardvel& av) {
+    showMessageOnFailure(DatabaseMethods::saveAV(av));
+}
+
+// ---- the editors ----
+
+void ArdvelsWindow::editorGotFocus(int editor) {
+    *FocusFlag(editor) = true;
+    m_editors.CollapseSelectionsBut(editor);
+}
+
+void ArdvelsWindow::WorkStepEditField_LostFocus() {
+    gfWS = false;
+    fw::TreeViewNode* node = TaskTreeView()->SelectedNode();
+    if (!node)
+        return;
+    const ArdvelPtr a = ArdvelOf(node);
+    DatabaseMethods::av = a;
+    if (a)
+        a->workStep = Editor(0)->toPlainText();
+}
+
+// ---- nodes and numbering ----
+
+fw::TreeViewNode* ArdvelsWindow::newNode(const QString& name, const QPixmap& picture) {
+    // The new work paper becomes current once its node is selected, not before.
+    auto a = std::make_shared<Ardvel>();
+    a->avName = name;
+    a->avDate = fw::SQLDateTime(fw::Now());
+    a->projectID = DatabaseMethods::projectID;
+    for (const ArdvelTextField& f : kArdvelTexts)
+        (*a).*f.text = QString();
+    auto* node = new fw::TreeViewNode(name, picture);
+    node->SetItemData(QVariant::fromValue(a));
+    return node;
+}
+
+bool ArdvelsWindow::renumberOne(fw::TreeViewNode* node, const QString& reference) {
+    const ArdvelPtr a = ArdvelOf(node);
+    if (!a)
+        return false;
+    const bool changed = a->avReference != reference;
+    a->avReference = reference;
+    node->SetCaption(TaskNumbering::Caption(reference, a->avName));
+    // Every task whose reference changed is written, so the stored tree never keeps two tasks
+    // under one reference.
+    if (changed)
+        saveWorkPaper(*a);
+    return changed;
+}
+
+void ArdvelsWindow::renumber(fw::TreeViewNode* node) {
+    const ArdvelPtr parent = ArdvelOf(node);
+    if (!node || !parent)
+        return;
+    const QString reference = parent->avReference;
+    for (int i = 0; i < node->NodeCount(); ++i)
+        renumberOne(node->Child(i), TaskNumbering::ChildReference(reference, i));
+    TaskTreeView()->Refresh();
+}
+
+void ArdvelsWindow::renumberNodes() {
+    fw::TreeView* tree = TaskTreeView();
+    for (int i = 0; i < tree->RootCount(); ++i)
+        renumberOne(tree->Root(i), TaskNumbering::RootReference(i));
+    tree->Refresh();
+}
+
+void ArdvelsWindow::showNode(fw::TreeViewNode* node) {
+    if (const ArdvelPtr a = ArdvelOf(node)) {
+        DatabaseMethods::av = a;
+        node->SetCaption(TaskNumbering::Caption(a->avReference, a->avName));
+    }
+    currentNode = node;
+}
+
+int ArdvelsWindow::SetFontSizeMenu(int size) {
+    return TaskNumbering::SizeMenuRow(size);
+}
+
+bool ArdvelsWindow::checkStyle(const QString& s) {
+    return TaskNumbering::IsStyledTextXML(s);
+}
+
+void ArdvelsWindow::xferAV(const Ardvel& src) {
+    const ArdvelPtr& to = DatabaseMethods::av;
+    if (!to)
+        return;
+    const QString created = fw::SQLDateTime(fw::Now());
+    *to = src;
+    to->avDate = created;
+}
+
+// ---- saving ----
+
+void ArdvelsWindow::SaveFile(const QString& title, bool saveAs) {
+    fw::TreeView* tree = TaskTreeView();
+    for (int i = 0; i < tree->RootCount(); ++i) {
+        fw::TreeViewNode* root = tree->Root(i);
+        if (const ArdvelPtr a = ArdvelOf(root))
+            saveWorkPaper(*a);
+        for (int c = 0; c < root->NodeCount(); ++c)
+            if (const ArdvelPtr a = ArdvelOf(root->Child(c)))
+                saveWorkPaper(*a);
+    }
+    fw::Database* db = DatabaseMethods::DB.get();
+    if (!db)
+        return;
+    if (TextHasChanged && (Document.isEmpty() || saveAs)) {
+        fw::FileDialogSpec desc;
+        desc.suggestedName = title;
+        const QString chosen = fw::Ui().SaveFile(desc);
+        if (chosen.isEmpty())
+            return;
+        setWindowTitle(QFileInfo(chosen).fileName());
+        Document = chosen;
+        // Close drops what is not committed.
+        db->Commit();
+        const QString current = db->DatabaseFile();
+        db->Close();
+        if (WorkingDatabase::CopyDatabaseFile(current, chosen))
+            db->SetDatabaseFile(chosen);
+    }
+    if (!db->Connect()) {
+        fw::Ui().Beep();
+        fw::MessageDialogSpec dialog;
+        dialog.icon = fw::MessageDialogSpec::Icon::Stop;
+        dialog.title = QStringLiteral("Error");
+        dialog.message = QStringLiteral("Cannot find the Database ") + DatabaseMethods::DBName;
+        dialog.actionCaption = QStringLiteral("OK");
+        fw::Ui().MessageDialog(dialog);
+    }
+}
+
+// ---- side lists ----
+
+void ArdvelsWindow::listNotes() {
+    const ArdvelPtr& a = DatabaseMethods::av;
+    fillList(Control<QTreeWidget>(QStringLiteral("lbNotes")),
+             a ? TaskSideLists::Notes(DatabaseMethods::DB.get(), DatabaseMethods::projectID, a->avTaskID)
+               : QList<TaskSideLists::Row>(),
+             Control(QStringLiteral("stNotesLabel")), Control<QLabel>(QStringLiteral("stNoNotes")));
+}
+
+void ArdvelsWindow::listAttachments() {
+    const ArdvelPtr& a = DatabaseMethods::av;
+    fillList(Control<QTreeWidget>(QStringLiteral("lbAttachments")),
+             a ? TaskSideLists::Attachments(DatabaseMethods::DB.get(), a->avTaskID) : QList<TaskSideLists::Row>(),
+             Control(QStringLiteral("stAttachmentsLabel")), Control<QLabel>(QStringLiteral("stNoAttachments")));
+}
+
+void ArdvelsWindow::listFindings() {
+    const ArdvelPtr& a = DatabaseMethods::av;
+    fillList(Control<QTreeWidget>(QStringLiteral("lbFindings")),
+             a ? TaskSideLists::Findings(DatabaseMethods::DB.get(), a->avTaskID) : QList<TaskSideLists::Row>(),
+             Control(QStringLiteral("stFindingsLabel")), Control<QLabel>(QStringLiteral("stNoFindings")));
+}

@@ -1,0 +1,223 @@
+#pragma once
+#include "app/store/Ardvel.h"
+#include "framework/Window.h"
+#include "mainwindow/CommandRules.h"
+#include "mainwindow/TabCaptions.h"
+#include "mainwindow/ToolbarItems.h"
+#include "mainwindow/WorkPaperEditors.h"
+
+#include <QHash>
+#include <QPointer>
+#include <array>
+#include <memory>
+
+class DWToolBarItem;
+class DWToolbar;
+class QPainter;
+class WorkPaperEditor;
+
+namespace fw {
+class SplitterControl;
+class TreeView;
+class TreeViewNode;
+} // namespace fw
+
+// The main window of an open project: toolbar, task tree, the eight work-step and result editors
+// on two tab panels, the side lists of the current task and the status bar. One per open project;
+// DatabaseMethods::openProject makes it and keeps it in DatabaseMethods::w.
+class ArdvelsWindow : public fw::Window {
+    Q_OBJECT
+public:
+    ArdvelsWindow();
+    ~ArdvelsWindow() override;
+
+    // The open main window, else null. A main window needs an open project, so none is made here.
+    static ArdvelsWindow* Shared();
+
+    // The work paper carried by a task node.
+    static ArdvelPtr ArdvelOf(const fw::TreeViewNode* node);
+
+    fw::TreeViewNode* currentNode = nullptr;
+    ArdvelPtr priorNodeAV; // the work paper whose texts stand in the editors
+    QString Document;      // the file chosen by SaveFile's save-as
+    bool TextHasChanged = false;
+    QString projID;
+    QString PageSetup;
+    fw::TreeViewNode* dragNode = nullptr;
+
+    bool gfWS = false, gfWS1 = false, gfWS2 = false, gfWS3 = false;
+    bool gfR = false, gfR1 = false, gfR2 = false, gfR3 = false;
+
+    std::shared_ptr<DWToolBarItem> DeleteItem, AddItem, AttachmentItem, FindingItem, NoteItem, BoldItem, ItalicItem,
+        ColorItem, CutItem, CopyItem, PasteItem, ReportItem, PreferenceItem, HelpItem, UnderlineItem, ProgressItem,
+        ProToolItem;
+
+    fw::TreeView* TaskTreeView() const;
+    DWToolbar* ToolBar() const;
+    // The editors in the order of their texts: workStep ... workStep3, results ... results3.
+    WorkPaperEditor* Editor(int i) const;
+    bool* FocusFlag(int i);
+    // WindowSplitter1 ... WindowSplitter5 by their number; null without the splitter library.
+    fw::SplitterControl* Splitter(int number) const;
+    void SetTabCaptions(const TabCaptions::Captions& captions);
+    // The program's pictures, each loaded once per window.
+    QPixmap Picture(const QString& name);
+
+    // The task tree's own operations.
+    fw::TreeViewNode* newNode(const QString& name, const QPixmap& picture);
+    void renumber(fw::TreeViewNode* node);
+    void renumberNodes();
+    void showNode(fw::TreeViewNode* node);
+    int SetFontSizeMenu(int size);
+    void SaveFile(const QString& title, bool saveAs);
+    bool checkStyle(const QString& s);
+    void listNotes();
+    void listAttachments();
+    void listFindings();
+
+    void Maximize();
+
+signals:
+    // The command a toolbar item ran, after it ran.
+    void ToolbarCommandRun(ToolbarItems::Command command);
+
+public slots:
+    void cStatusBar_Paint(QPainter* g);
+
+    void ToolBar_Open();
+    void ToolBar_Action(int index, DWToolBarItem* item);
+    bool ToolBar_KeyDown(const QString& key);
+
+    void TaskTreeView_BeforeNodeExpanding(fw::TreeViewNode* node);
+    void TaskTreeView_NodeMouseDown(fw::TreeViewNode* node, int x, int y);
+    void TaskTreeView_Open();
+    void TaskTreeView_NodeDoubleClick(fw::TreeViewNode* node);
+    void TaskTreeView_HeaderClick(int column);
+    void TaskTreeView_Close() {}
+    void TabPanel1_Open() {}
+
+    // The eight editors' handlers.
+    void WorkStepEditField_GotFocus() { editorGotFocus(0); }
+    void WorkStep1EditField_GotFocus() { editorGotFocus(1); }
+    void WorkStep2EditField_GotFocus() { editorGotFocus(2); }
+    void WorkStep3EditField_GotFocus() { editorGotFocus(3); }
+    void ResultsEditField_GotFocus() { editorGotFocus(4); }
+    void Results1EditField_GotFocus() { editorGotFocus(5); }
+    void Results2EditField_GotFocus() { editorGotFocus(6); }
+    void Results3EditField_GotFocus() { editorGotFocus(7); }
+    void WorkStepEditField_LostFocus();
+    void WorkStep1EditField_LostFocus() { gfWS1 = false; }
+    void WorkStep2EditField_LostFocus() { gfWS2 = false; }
+    void WorkStep3EditField_LostFocus() { gfWS3 = false; }
+    void ResultsEditField_LostFocus() { gfR = false; }
+    void Results1EditField_LostFocus() { gfR1 = false; }
+    void Results2EditField_LostFocus() { gfR2 = false; }
+    void Results3EditField_LostFocus() { gfR3 = false; }
+    // A press in any editor marks the shown work paper as changed.
+    void WorkStepEditField_MouseDown(int, int) { TextHasChanged = true; }
+    void WorkStep1EditField_MouseDown(int, int) { TextHasChanged = true; }
+    void WorkStep2EditField_MouseDown(int, int) { TextHasChanged = true; }
+    void WorkStep3EditField_MouseDown(int, int) { TextHasChanged = true; }
+    void ResultsEditField_MouseDown(int, int) { TextHasChanged = true; }
+    void Results1EditField_MouseDown(int, int) { TextHasChanged = true; }
+    void Results2EditField_MouseDown(int, int) { TextHasChanged = true; }
+    void Results3EditField_MouseDown(int, int) { TextHasChanged = true; }
+
+    // The five splitters: managed controls, hand cursors, and the editors' edges released while a
+    // bar is dragged.
+    void WindowSplitter1_Open() { registerSplitter(0); }
+    void WindowSplitter2_Open() { registerSplitter(1); }
+    void WindowSplitter3_Open() { registerSplitter(2); }
+    void WindowSplitter4_Open() { registerSplitter(3); }
+    void WindowSplitter5_Open() { registerSplitter(4); }
+    void WindowSplitter1_MouseEnter() { splitterCursor(0, Qt::OpenHandCursor); }
+    void WindowSplitter2_MouseEnter() { splitterCursor(1, Qt::OpenHandCursor); }
+    void WindowSplitter3_MouseEnter() { splitterCursor(2, Qt::OpenHandCursor); }
+    void WindowSplitter4_MouseEnter() { splitterCursor(3, Qt::OpenHandCursor); }
+    void WindowSplitter5_MouseEnter() { splitterCursor(4, Qt::OpenHandCursor); }
+    void WindowSplitter1_MouseExit() { splitterCursor(0, Qt::ArrowCursor); }
+    void WindowSplitter2_MouseExit() { splitterCursor(1, Qt::ArrowCursor); }
+    void WindowSplitter3_MouseExit() { splitterCursor(2, Qt::ArrowCursor); }
+    void WindowSplitter4_MouseExit() { splitterCursor(3, Qt::ArrowCursor); }
+    void WindowSplitter5_MouseExit() { splitterCursor(4, Qt::ArrowCursor); }
+    bool WindowSplitter1_MouseDown(int, int) { return splitterPressed(0, true); }
+    bool WindowSplitter2_MouseDown(int, int) { return splitterPressed(1, true); }
+    bool WindowSplitter3_MouseDown(int, int) { return splitterPressed(2, true); }
+    bool WindowSplitter4_MouseDown(int, int) { return splitterPressed(3, true); }
+    bool WindowSplitter5_MouseDown(int, int) { return splitterPressed(4, true); }
+    void WindowSplitter1_MouseUp(int, int) { splitterPressed(0, false); }
+    void WindowSplitter2_MouseUp(int, int) { splitterPressed(1, false); }
+    void WindowSplitter3_MouseUp(int, int) { splitterPressed(2, false); }
+    void WindowSplitter4_MouseUp(int, int) { splitterPressed(3, false); }
+    void WindowSplitter5_MouseUp(int, int) { splitterPressed(4, false); }
+
+    // Menu handlers, run by the menu bar by item name.
+    bool _FileSave_Action();
+    bool _ProjectFindings_Action();
+    bool _ProjectNotes_Action();
+    bool _ReportsStatus_Action();
+    bool _ProjectAddTask_Action() { return false; }
+    bool _ProjectDeleteTask_Action() { return false; }
+    bool _ProjectSchedule_Action();
+    bool _ProjectAttachments_Action();
+    bool _ReportsStandard_Action();
+    bool _UsersUserManager_Action();
+    bool _UsersAssignTasks_Action();
+    bool _UsersChangePassword_Action();
+    bool _HelpAbout_Action();
+    bool _HelpOnlineHelp_Action();
+    bool _HelpCobbleworthWebSite_Action();
+    bool _FilePrint_Action();
+    bool _FilePageSetup_Action();
+    bool _ExportWorkSteps_Action() { return false; }
+    bool _ImportWorkSteps_Action() { return false; }
+    bool _FilePreferences_Action();
+    bool _HelpEmailSupport_Action();
+    bool _ProjectShowTools_Action();
+    bool _ProjectResetReplicas_Action() { return false; }
+    bool _FileStrEncryptDatabase_Action();
+    bool _FileStrDecryptDatabase_Action();
+
+public:
+    void EnableMenuItems() override;
+
+protected:
+    void Open() override;
+    void Close() override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    friend class MainWindowBuilder;
+
+    void editorGotFocus(int editor);
+    void registerSplitter(int splitter);
+    void splitterCursor(int splitter, Qt::CursorShape shape);
+    bool splitterPressed(int splitter, bool down);
+    void setEditorLocks(int first, int last, bool fw::Anchors::*edge, bool on);
+    void keepStatusBarAtFoot();
+
+    void showSignOff(const QString& avTaskID);
+    void saveWorkPaper(const Ardvel& av);
+    bool renumberOne(fw::TreeViewNode* node, const QString& reference);
+    void setToolbarMode(const QString& key);
+    void followKeyboardSelection();
+    void closeOtherWindows();
+    // Copies a work paper's fields into the current one, DatabaseMethods::av.
+    void xferAV(const Ardvel& src);
+
+    // Commands of the toolbar and menus that open other windows.
+    void openGated(CommandRules::Command command, const QString& window);
+    void runToolbarCommand(ToolbarItems::Command command, DWToolBarItem* item);
+    void openHelp();
+
+    WorkPaperEditors m_editors;
+    std::array<QPointer<fw::SplitterControl>, 5> m_splitters;
+    std::shared_ptr<DWToolBarItem> m_statusMenu, m_sizeMenu;
+    bool m_selecting = false;
+    bool m_mousePressOnTree = false;
+    QHash<QString, QPixmap> m_pictures;
+};

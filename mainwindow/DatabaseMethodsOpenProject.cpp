@@ -1,0 +1,81 @@
+#include "mainwindow/DatabaseMethodsOpenProject.h"
+
+#include "app/security/Security.h"
+#include "app/store/ArdvelRows.h"
+#include "app/store/DatabaseMethods.h"
+#include "framework/UiServices.h"
+#include "framework/controls/TreeView.h"
+#include "framework/database/Database.h"
+#include "mainwindow/ArdvelsWindow.h"
+#include "mainwindow/TabCaptions.h"
+#include "mainwindow/TaskNumbering.h"
+#include "mainwindow/TaskTreePlan.h"
+#include "ui/texts/DialogStrings.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace DatabaseMethods {
+
+namespace {
+
+void centreOnMainScreen(QWidget& window) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect s = screen->geometry();
+    window.move(s.x() + (s.width() - window.width()) / 2, s.y() + (s.height() - window.height()) / 2);
+}
+
+void buildTaskTree(ArdvelsWindow& window, const std::vector<ArdvelPtr>& papers) {
+    fw::TreeView* tree = window.TaskTreeView();
+    tree->SetLockDrawing(true);
+    tree->RemoveAllNodes();
+    QList<int> depths;
+    depths.reserve(int(papers.size()));
+    for (const ArdvelPtr& a : papers)
+        depths.append(a->avDepth);
+    const QList<int> parents = TaskTreePlan::Parents(depths);
+    const QPixmap folder = window.Picture(QStringLiteral("Folder"));
+    const QPixmap document = window.Picture(QStringLiteral("DocumentIcon"));
+    QList<fw::TreeViewNode*> nodes(depths.size(), nullptr);
+    QList<QTreeWidgetItem*> roots;
+    for (int i = 0; i < depths.size(); ++i) {
+        const int parent = parents.at(i);
+        if (parent == TaskTreePlan::kNoNode)
+            continue;
+        const ArdvelPtr& a = papers[size_t(i)];
+        auto* node = new fw::TreeViewNode(TaskNumbering::Caption(a->avReference, a->avName),
+                                          a->avDepth == 1 ? folder : document);
+        node->SetItemData(QVariant::fromValue(a));
+        nodes[i] = node;
+        if (parent == TaskTreePlan::kTopLevel)
+            roots.append(node);
+        else
+            nodes.at(parent)->AppendNode(node);
+    }
+    // Adding the roots once their subtrees are whole keeps the view from updating per node.
+    tree->addTopLevelItems(roots);
+    tree->SetLockDrawing(false);
+}
+
+} // namespace
+
+bool openProject(const QString& id) {
+    if (!DB || !DB->IsConnected()) {
+        fw::Ui().MsgBox(DialogStrings::DBConnectErrorStr());
+        return false;
+    }
+    projectID = id;
+    auto* window = new ArdvelsWindow();
+    w = window;
+    centreOnMainScreen(*window);
+    window->SetTabCaptions(TabCaptions::Load(DB.get(), projectID));
+    Security::progKey = Security::ProgKeyFor(projectID);
+    buildTaskTree(*window, LoadProjectArdvels(id));
+    window->setWindowTitle(id);
+    window->TaskTreeView()->Refresh();
+    return true;
+}
+
+} // namespace DatabaseMethods

@@ -1,0 +1,13 @@
+#pragma once
+#include <QString>
+
+namespace DatabaseMethods {
+
+// Opens a project in a new main window, kept in DatabaseMethods::w: the tab captions from Tabs,
+// Security::progKey for the project, and one tree node per work paper, ordered by reference and
+// hung under the latest node of the depth above. Reads whatever database DB holds (the working
+// database or a replica in its place). Without a connected database it opens nothing, says so and
+// returns false.
+bool openProject(const QString& projectID);
+
+} // namespace DatabaseMethods

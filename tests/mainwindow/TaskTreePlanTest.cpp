@@ -1,0 +1,56 @@
+#include "mainwindow/TaskTreePlan.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList ordered(const QStringList& refs) {
+    QStringList out;
+    for (int i : TaskTreePlan::ReferenceOrder(refs))
+        out.append(refs.at(i));
+    return out;
+}
+
+constexpr int kTop = TaskTreePlan::kTopLevel;
+constexpr int kNone = TaskTreePlan::kNoNode;
+
+} // namespace
+
+TEST(TaskTreePlan, ReferencesSortInTextOrder) {
+    QStringList roots;
+    for (int i = 10; i >= 1; --i)
+        roots.append(QString::number(i));
+    EXPECT_EQ(ordered(roots), (QStringList{"1", "10", "2", "3", "4", "5", "6", "7", "8", "9"}));
+
+    QStringList children{"1"};
+    for (int i = 10; i >= 1; --i)
+        children.append("1." + QString::number(i));
+    EXPECT_EQ(ordered(children),
+              (QStringList{"1", "1.1", "1.10", "1.2", "1.3", "1.4", "1.5", "1.6", "1.7", "1.8", "1.9"}));
+
+    EXPECT_EQ(ordered({"2", "1.1.1", "1.11", "1", "1.1", "10"}), (QStringList{"1", "1.1", "1.1.1", "1.11", "10", "2"}));
+}
+
+TEST(TaskTreePlan, EqualReferencesKeepTheirOrderAndBothStay) {
+    const QList<int> order = TaskTreePlan::ReferenceOrder({"2", "1", "2", "1"});
+    EXPECT_EQ(order, (QList<int>{1, 3, 0, 2}));
+}
+
+TEST(TaskTreePlan, ParentsFollowTheLatestNodeOfTheDepthAbove) {
+    struct Case {
+        const char* what;
+        QList<int> depths;
+        QList<int> parents;
+    } cases[] = {
+        {"flat roots", {1, 1, 1}, {kTop, kTop, kTop}},
+        {"children and grandchildren", {1, 2, 3, 2, 1, 2}, {kTop, 0, 1, 0, kTop, 4}},
+        {"six levels", {1, 2, 3, 4, 5, 6}, {kTop, 0, 1, 2, 3, 4}},
+        {"depth 0 and 7 get no node", {1, 0, 7, 2}, {kTop, kNone, kNone, 0}},
+        {"missing parent hangs under the previous root", {1, 2, 1, 3}, {kTop, 0, kTop, 1}},
+        {"no node above yet: top level", {2, 3, 1}, {kTop, 0, kTop}},
+        {"deep orphan goes to the top", {1, 4}, {kTop, kTop}},
+        {"empty", {}, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TaskTreePlan::Parents(c.depths), c.parents) << c.what;
+}
