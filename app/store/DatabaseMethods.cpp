@@ -50,9 +50,11 @@ ConnectResult TryDBConnect() {
         DB->SetEncryptionKey(avEncryptDecrypt().DecryptPW(typed));
     }
     Connected = DB->Connect();
-    if (Connected)
+    if (Connected) {
         g_lastResult = ConnectResult::Connected;
-    else {
+        // Selecting or saving a task looks it up by ID; without an index that scans every task.
+        DatabaseSchema::EnsureLookupIndexes(*DB);
+    } else {
         g_lastResult = QFileInfo::exists(dbFile) ? ConnectResult::OpenFailed : ConnectResult::FileMissing;
         g_lastError = DB->ErrorMessage();
     }
@@ -101,6 +103,7 @@ CreateDatabaseResult CreateDatabase() {
     const bool allTables = DatabaseSchema::CreateTables(*DB);
     if (!DB->Commit() || !allTables)
         return {CreateResult::CreateFailed, DialogStrings::DBCreationErrorStr(), DB->ErrorMessage()};
+    DatabaseSchema::EnsureLookupIndexes(*DB);
     return {};
 }
 

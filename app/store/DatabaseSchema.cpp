@@ -94,6 +94,19 @@ bool CreateTables(fw::Database& db) {
     return all;
 }
 
+bool EnsureLookupIndexes(fw::Database& db) {
+    if (!db.TableExists(QStringLiteral("Ardvel")))
+        return true;
+    const bool ok =
+        db.SQLExecute(QStringLiteral("create index if not exists ArdvelTaskIndex on Ardvel (avTaskID)")) &&
+        db.SQLExecute(QStringLiteral("create index if not exists ArdvelProjectIndex on Ardvel (projectID)"));
+    if (!ok) {
+        db.Rollback();
+        return false;
+    }
+    return db.Commit();
+}
+
 bool UpgradeAVDB(fw::Database& db) {
     bool ok = true;
     if (!db.TableExists(QStringLiteral("Merge")))

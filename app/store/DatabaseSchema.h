@@ -29,4 +29,8 @@ bool CreateTables(fw::Database& db);
 // Running it again changes nothing.
 bool UpgradeAVDB(fw::Database& db);
 
+// Indexes on the columns every task lookup filters by. They are no part of the tables' layout, so
+// older files and other readers are unaffected; made when missing, committed.
+bool EnsureLookupIndexes(fw::Database& db);
+
 } // namespace DatabaseSchema

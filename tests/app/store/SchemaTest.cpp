@@ -118,7 +118,8 @@ TEST_F(Schema, ATableThatFailsDoesNotHoldBackTheOthers) {
     pw.write(Security::EncryptPW(QString()));
     pw.close();
     SetPasswordPrompt([] {
-        DB->SetFailAfter(2); // Assignments and its check run, the Attachments statement fails
+        // The index check at connect, then Assignments and its check run; the Attachments statement fails.
+        DB->SetFailAfter(3);
         return QString();
     });
     EXPECT_EQ(CreateDatabase().result, CreateResult::CreateFailed);
@@ -177,3 +178,18 @@ TEST_F(Schema, UpgradeOfAFileThatHasReplicaCountAddsOnlyMerge) {
 }
 
 } // namespace
+
+TEST(SchemaIndexes, LookupIndexesAreMadeOnceAndLeaveTheTablesAsDeclared) {
+    QTemporaryDir dir;
+    fw::Database db(dir.filePath(QStringLiteral("idx.rsd")));
+    ASSERT_TRUE(db.CreateDatabaseFile());
+    ASSERT_TRUE(DatabaseSchema::CreateTables(db));
+    const QStringList before = db.ColumnNames(QStringLiteral("Ardvel"));
+    EXPECT_TRUE(DatabaseSchema::EnsureLookupIndexes(db));
+    EXPECT_TRUE(DatabaseSchema::EnsureLookupIndexes(db)); // a second time changes nothing
+    auto rs = db.SQLSelect(QStringLiteral("select name from sqlite_master where type = 'index' and tbl_name = 'Ardvel' "
+                                          "and name like 'Ardvel%Index'"));
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->RecordCount(), 2);
+    EXPECT_EQ(db.ColumnNames(QStringLiteral("Ardvel")), before);
+}
