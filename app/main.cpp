@@ -1,4 +1,5 @@
 #include "framework/AppFolder.h"
+#include "app/startup/StartupSequence.h"
 #include "framework/plugin/PluginBinding.h"
 
 #include <QApplication>
@@ -15,5 +16,5 @@ int main(int argc, char** argv) {
         return status;
     if (QApplication::arguments().contains(QStringLiteral("--check-plugins")))
         return 0;
-    return 0;
+    return RunArdvels(app);
 }

@@ -1,0 +1,23 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+// Temporary copies of attachments, opened with the system's application. They hold a task's files
+// in plain form, so they live in a folder of this program that only its user can enter, are never
+// executable, and go when the program quits.
+class AttachmentCopies {
+public:
+    // The private folder, made on first use; empty when it cannot be made.
+    static QString Folder();
+
+    // The file name a stored attachment name gets there: its last path part only, so a stored name
+    // can never reach outside the folder.
+    static QString SafeFileName(const QString& storedName);
+
+    // Writes the bytes as the named copy, replacing an earlier copy of that name. Returns the copy's
+    // path, or empty with *error set.
+    static QString Write(const QString& storedName, const QByteArray& bytes, QString* error);
+
+    // Removes the folder with every copy in it; the program calls it when it quits.
+    static void RemoveAll();
+};

@@ -1,0 +1,21 @@
+#pragma once
+#include <QString>
+#include <optional>
+
+namespace fw {
+class Database;
+}
+
+// The finding a double-click in the findings list opens for update: the task's first finding with
+// that reference, its columns as text (NULL as the empty text).
+class FindingLookup {
+public:
+    struct Finding {
+        QString findingCategory, avTaskID, projectID, findingDetail, findingReference, owner, recommendation,
+            targetDate, findingDate, findingTitle, avName;
+    };
+
+    // Nothing when the task has no such finding or the select fails.
+    static std::optional<Finding> FindingOfTask(fw::Database& db, const QString& avTaskID,
+                                                const QString& findingReference);
+};

@@ -1,0 +1,43 @@
+#include "mainwindow/tasks/SignOffStore.h"
+
+#include "app/store/ArdvelRows.h"
+#include "framework/Clock.h"
+#include "framework/Text.h"
+#include "framework/database/Database.h"
+
+namespace {
+
+using Outcome = SignOffStore::Outcome;
+
+Outcome failed(fw::Database& db) {
+    const QString message = db.ErrorMessage();
+    db.Rollback();
+    return {Outcome::Kind::Failed, message, {}, {}};
+}
+
+} // namespace
+
+SignOffStore::Outcome SignOffStore::SignOff(fw::Database& db, const QString& avTaskID, SignOffRules::Stage stage,
+                                            const QString& role, const QString& currentUser) {
+    if (stage == SignOffRules::Stage::None)
+        return {};
+    auto rs = db.SQLSelect(QStringLiteral("SELECT * FROM Ardvel WHERE avTaskID = ?"), {avTaskID});
+    if (!rs)
+        return {Outcome::Kind::Failed, db.ErrorMessage(), {}, {}};
+    if (rs->RecordCount() == 0)
+        return {Outcome::Kind::Failed, DatabaseMethods::WorkPaperMissingMsg(), {}, {}};
+    rs->MoveFirst();
+    const auto decision = SignOffRules::Decide(stage, role, rs->Field(QStringLiteral("prepareUser")).StringValue(),
+                                               rs->Field(QStringLiteral("reviewUser")).StringValue(), currentUser);
+    if (decision.action == SignOffRules::Decision::Action::Nothing)
+        return {};
+    if (decision.action == SignOffRules::Decision::Action::Message)
+        return {Outcome::Kind::Message, decision.message, {}, {}};
+
+    const QString moment = fw::SQLDateTime(fw::Now());
+    if (!rs->Edit() || !rs->Field(SignOffRules::DateColumn(stage)).SetStringValue(moment) ||
+        !rs->Field(SignOffRules::UserColumn(stage)).SetStringValue(decision.signer) || !rs->Update() || !db.Commit())
+        return failed(db);
+    rs->Close();
+    return {Outcome::Kind::Signed, {}, SignOffRules::Picture(stage), SignOffRules::Caption(decision.signer, moment)};
+}

@@ -1,0 +1,62 @@
+#include "mainwindow/tasks/TabCaptionStore.h"
+
+#include "framework/database/Database.h"
+#include "ui/texts/DialogStrings.h"
+
+#include <algorithm>
+
+namespace {
+
+StoreResult failed(fw::Database& db) {
+    const QString message = db.ErrorMessage();
+    db.Rollback();
+    return StoreResult::Failed(message);
+}
+
+} // namespace
+
+std::array<QString, 4> TabCaptionStore::Columns(Panel panel) {
+    const QString prefix = panel == Panel::Top ? QStringLiteral("toptab") : QStringLiteral("bottomtab");
+    return {prefix + QLatin1Char('1'), prefix + QLatin1Char('2'), prefix + QLatin1Char('3'), prefix + QLatin1Char('4')};
+}
+
+StoreResult TabCaptionStore::RenameTabs(fw::Database& db, const QString& projectID, Panel panel, const Labels& labels) {
+    if (std::any_of(labels.begin(), labels.end(), [](const QString& l) { return l.isEmpty(); }))
+        return StoreResult::Skipped();
+    const auto columns = Columns(panel);
+    auto rs = db.SQLSelect(QStringLiteral("SELECT * FROM Tabs WHERE projectID = ?"), {projectID});
+    if (!rs)
+        return StoreResult::Failed(db.ErrorMessage());
+    if (rs->RecordCount() > 0) {
+        rs->MoveFirst();
+        if (!rs->Edit())
+            return failed(db);
+        for (size_t i = 0; i < columns.size(); ++i)
+            if (!rs->Field(columns[i]).SetStringValue(labels[i]))
+                return failed(db);
+        if (!rs->Update())
+            return failed(db);
+    } else {
+        fw::DatabaseRecord row;
+        for (size_t i = 0; i < columns.size(); ++i)
+            row.Column(columns[i], labels[i]);
+        row.Column(QStringLiteral("projectID"), projectID);
+        if (!db.InsertRecord(QStringLiteral("Tabs"), row))
+            return failed(db);
+    }
+    rs->Close();
+    if (!db.Commit())
+        return failed(db);
+    return StoreResult::Done();
+}
+
+StoreResult TabCaptionStore::ResetTabs(fw::Database& db, const QString& projectID) {
+    // Committed at once: left to a later commit, the reset would be lost if the program stopped first.
+    if (!db.SQLExecute(QStringLiteral("DELETE FROM Tabs WHERE projectID = ?"), {projectID}) || !db.Commit())
+        return failed(db);
+    return StoreResult::Done();
+}
+
+QString TabCaptionStore::ChangedMessage() {
+    return DialogStrings::TabNameChangeStr();
+}

@@ -1,0 +1,145 @@
+#include "mainwindow/tasks/TaskCommands.h"
+
+#include "framework/UiServices.h"
+#include "framework/database/Database.h"
+#include "mainwindow/tasks/AttachmentStore.h"
+#include "mainwindow/tasks/ReplicaBookkeeping.h"
+#include "mainwindow/tasks/WorkStepExport.h"
+#include "projects/ExportFileImport.h"
+#include "ui/texts/DialogStrings.h"
+
+#include <QStandardPaths>
+
+namespace {
+
+bool connected(fw::Database* db) {
+    if (db && db->Connect())
+        return true;
+    fw::Ui().MsgBox(QStringLiteral("The database is not connected."));
+    return false;
+}
+
+} // namespace
+
+bool TaskCommands::Report(const StoreResult& result) {
+    if (!result.ok() && !result.message.isEmpty())
+        fw::Ui().MsgBox(result.message);
+    return result.ok();
+}
+
+TaskEditing::Added TaskCommands::AddTask(const TaskPlace& place, const QString& projectID, const QString& projID) {
+    auto added = TaskEditing::AddTask(place, projectID, projID);
+    Report(added.result);
+    return added;
+}
+
+TaskEditing::Added TaskCommands::PasteTask(const Ardvel& copied, const TaskPlace& place, const QString& projID) {
+    auto added = TaskEditing::PasteTask(copied, place, projID);
+    Report(added.result);
+    return added;
+}
+
+bool TaskCommands::DeleteTask(const Ardvel& av, int childCount) {
+    return Report(TaskEditing::DeleteTask(av, childCount));
+}
+
+bool TaskCommands::RenameTask(Ardvel& av, const QString& newName) {
+    const StoreResult renamed = TaskEditing::RenameTask(av, newName);
+    return Report(renamed) && renamed.status == StoreResult::Status::Done;
+}
+
+SignOffStore::Outcome TaskCommands::SignOff(fw::Database* db, const QString& caption, const Ardvel* selected,
+                                            const QString& role, const QString& currentUser) {
+    const SignOffRules::Stage stage = SignOffRules::StageFromCaption(caption);
+    if (stage == SignOffRules::Stage::None)
+        return {};
+    if (!selected) {
+        const QString message = SignOffRules::NoSelectionMessage(stage);
+        if (!message.isEmpty())
+            fw::Ui().MsgBox(message);
+        return {};
+    }
+    if (!connected(db))
+        return {SignOffStore::Outcome::Kind::Failed, {}, {}, {}};
+    auto outcome = SignOffStore::SignOff(*db, selected->avTaskID, stage, role, currentUser);
+    if (!outcome.message.isEmpty())
+        fw::Ui().MsgBox(outcome.message);
+    return outcome;
+}
+
+bool TaskCommands::RenameTabs(fw::Database* db, const QString& projectID, TabCaptionStore::Panel panel,
+                              const TabCaptionStore::Labels& labels) {
+    if (!connected(db))
+        return false;
+    const StoreResult stored = TabCaptionStore::RenameTabs(*db, projectID, panel, labels);
+    if (stored.status != StoreResult::Status::Done) {
+        Report(stored);
+        return false;
+    }
+    fw::Ui().MsgBox(TabCaptionStore::ChangedMessage());
+    return true;
+}
+
+bool TaskCommands::ResetTabs(fw::Database* db, const QString& projectID) {
+    if (!connected(db) || !Report(TabCaptionStore::ResetTabs(*db, projectID)))
+        return false;
+    fw::Ui().MsgBox(TabCaptionStore::ChangedMessage());
+    return true;
+}
+
+bool TaskCommands::DropAttachment(fw::Database* db, bool taskSelected, const QString& filePath, const QString& avTaskID,
+                                  const QString& projectID) {
+    if (!taskSelected) {
+        fw::Ui().MsgBox(DialogStrings::AttachTaskSelectionStr());
+        return false;
+    }
+    if (filePath.isEmpty() || !connected(db))
+        return false;
+    return Report(AttachmentStore::StoreFile(*db, filePath, avTaskID, projectID));
+}
+
+void TaskCommands::OpenAttachment(fw::Database* db, const QString& name, const QString& avTaskID) {
+    if (!connected(db))
+        return;
+    const auto copy = AttachmentStore::WriteTemporaryCopy(*db, name, avTaskID);
+    if (Report(copy.result) && !copy.path.isEmpty())
+        fw::Ui().LaunchFile(copy.path);
+}
+
+void TaskCommands::ExportWorkSteps(fw::Database* db, const QString& projectID) {
+    fw::FileDialogSpec desc;
+    desc.title = WorkStepExport::DialogTitle();
+    desc.suggestedName = WorkStepExport::SuggestedFileName(projectID);
+    const QString target = fw::Ui().SaveFile(desc);
+    if (target.isEmpty()) {
+        fw::Ui().MsgBox(DialogStrings::ExportCancelledStr());
+        return;
+    }
+    if (!connected(db))
+        return;
+    if (Report(WorkStepExport::Export(*db, projectID, target)))
+        fw::Ui().MsgBox(WorkStepExport::PlainTextNotice());
+}
+
+void TaskCommands::ImportWorkSteps() {
+    fw::FileDialogSpec desc;
+    desc.title = QStringLiteral("Select a Ardvels Export File");
+    desc.directory = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString file = fw::Ui().OpenFile(desc);
+    if (file.isEmpty()) {
+        fw::Ui().MsgBox(DialogStrings::ImportCancelledStr());
+        return;
+    }
+    fw::Ui().MsgBox(ExportFileImport::ImportFile(file).message);
+}
+
+bool TaskCommands::ResetReplicas(fw::Database* db, const QString& projectID) {
+    using Button = fw::MessageDialogSpec::Button;
+    if (fw::Ui().MessageDialog(ReplicaBookkeeping::FirstWarning()) != Button::Action)
+        return true;
+    if (fw::Ui().MessageDialog(ReplicaBookkeeping::SecondWarning()) != Button::Action)
+        return true;
+    if (connected(db))
+        Report(ReplicaBookkeeping::Reset(*db, projectID));
+    return false;
+}

@@ -1,0 +1,140 @@
+#include "mainwindow/tasks/WorkStepExport.h"
+
+#include "app/store/Ardvel.h"
+#include "app/store/DatabaseSchema.h"
+#include "app/store/ProtectedText.h"
+#include "framework/Clock.h"
+#include "framework/Text.h"
+#include "framework/database/Database.h"
+#include "mainwindow/tasks/ProgKeyScope.h"
+#include "ui/texts/DialogStrings.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+// Columns of a task row by how the file takes them: copied only when not NULL, copied when the
+// working table has them (NULL as the empty text), and copied always.
+const char* const kTextWhenNotNull[] = {"priority", "endDate", "avDepth", "avTaskID", "projectID", "reviewDate"};
+const char* const kTextWhenPresent[] = {"completeDate", "currentUser", "prepareDate",  "startDate",
+                                        "prepareUser",  "reviewUser",  "completeUser", "completeStatus"};
+const char* const kTextAlways[] = {"avDate", "avReference", "avDate1"};
+
+const char* const kProjectColumns[] = {"projectColor", "projectEndDate", "projectStartDate", "projectID",
+                                       "projectName"};
+
+StoreResult failed(fw::Database& db) {
+    return StoreResult::Failed(db.ErrorMessage());
+}
+
+QByteArray plain(fw::RecordSet& rs, const char* column) {
+    return ProtectedText::Read(rs.Field(QLatin1String(column)).StringValue()).toUtf8();
+}
+
+fw::DatabaseRecord projectRow(fw::RecordSet& rs) {
+    fw::DatabaseRecord row;
+    row.Column(QStringLiteral("replicaStatus"), QStringLiteral("2"));
+    for (const char* column : kProjectColumns)
+        row.Column(QLatin1String(column), rs.Field(QLatin1String(column)).StringValue());
+    return row;
+}
+
+fw::DatabaseRecord taskRow(fw::RecordSet& rs, const QString& exportTime) {
+    fw::DatabaseRecord row;
+    for (const char* column : kTextWhenNotNull) {
+        const fw::DatabaseField field = rs.Field(QLatin1String(column));
+        if (!field.IsNull())
+            row.Column(QLatin1String(column), field.StringValue());
+    }
+    for (const char* column : kTextWhenPresent) {
+        const fw::DatabaseField field = rs.Field(QLatin1String(column));
+        if (field.IsValid())
+            row.Column(QLatin1String(column), field.StringValue());
+    }
+    for (const char* column : kTextAlways)
+        row.Column(QLatin1String(column), rs.Field(QLatin1String(column)).StringValue());
+    if (!rs.Field(QStringLiteral("avName")).IsNull())
+        row.BlobColumn(QStringLiteral("avName"), plain(rs, "avName"));
+    row.Column(QStringLiteral("replicaDate"), exportTime);
+    for (const ArdvelTextField& f : kArdvelTexts) {
+        row.BlobColumn(QLatin1String(f.column), plain(rs, f.column));
+        const fw::DatabaseField style = rs.Field(QLatin1String(f.styleColumn));
+        if (style.IsValid())
+            row.BlobColumn(QLatin1String(f.styleColumn), style.StringValue().toUtf8());
+    }
+    return row;
+}
+
+std::filesystem::path nativePath(const QString& path) {
+    return std::filesystem::path(QFile::encodeName(path).constData());
+}
+
+} // namespace
+
+QString WorkStepExport::SuggestedFileName(const QString& projectID) {
+    return projectID + QStringLiteral(" - TasksExport") + QStringLiteral(".avx");
+}
+
+QString WorkStepExport::DialogTitle() {
+    return QStringLiteral("Export File Creation");
+}
+
+QString WorkStepExport::PlainTextNotice() {
+    return QStringLiteral("The export file holds the task names and texts unencrypted. Keep it where only you can "
+                          "read it.");
+}
+
+StoreResult WorkStepExport::Export(fw::Database& working, const QString& projectID, const QString& targetFile) {
+    // The texts are deciphered under the exported project's key, whatever key another window left.
+    const ProgKeyScope key(projectID, QString());
+    auto projects = working.SQLSelect(QStringLiteral("SELECT * FROM Projects WHERE projectID = ?"), {projectID});
+    if (!projects)
+        return failed(working);
+    auto tasks = working.SQLSelect(QStringLiteral("SELECT * FROM Ardvel WHERE projectID = ?"), {projectID});
+    if (!tasks)
+        return failed(working);
+
+    const QFileInfo target(targetFile);
+    QTemporaryDir staging(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral("-XXXXXX"));
+    if (!staging.isValid())
+        return StoreResult::Failed(QStringLiteral("The export file could not be created: ") + staging.errorString());
+    const QString made = staging.filePath(QStringLiteral("export.avx"));
+
+    auto file = std::make_unique<fw::Database>(made);
+    if (!file->CreateDatabaseFile())
+        return failed(*file);
+    if (!QFile::setPermissions(made, QFile::ReadOwner | QFile::WriteOwner))
+        return StoreResult::Failed(QStringLiteral("The export file could not be made private."));
+    if (!file->Connect())
+        return StoreResult::Failed(DialogStrings::DBConnectErrorStr());
+
+    if (!file->SQLExecute(DatabaseSchema::CreateTableSQL(QStringLiteral("Ardvel"))) ||
+        !file->SQLExecute(DatabaseSchema::CreateProjectsWithoutReplicaCountSQL()))
+        return failed(*file);
+    if (projects->RecordCount() > 0) {
+        projects->MoveFirst();
+        if (!file->InsertRecord(QStringLiteral("Projects"), projectRow(*projects)))
+            return failed(*file);
+    }
+    if (tasks->RecordCount() > 0) {
+        const QString exportTime = fw::SQLDateTime(fw::Now());
+        for (tasks->MoveFirst(); !tasks->Eof(); tasks->MoveNext())
+            if (!file->InsertRecord(QStringLiteral("Ardvel"), taskRow(*tasks, exportTime)))
+                return failed(*file);
+    }
+    if (!file->Commit())
+        return failed(*file);
+    file->Close();
+    file.reset();
+
+    std::error_code error;
+    std::filesystem::rename(nativePath(made), nativePath(target.absoluteFilePath()), error);
+    if (error)
+        return StoreResult::Failed(QStringLiteral("The export file could not be saved: ") +
+                                   QString::fromStdString(error.message()));
+    return StoreResult::Done();
+}

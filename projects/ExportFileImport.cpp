@@ -1,0 +1,110 @@
+#include "projects/ExportFileImport.h"
+
+#include "app/security/Security.h"
+#include "app/store/Ardvel.h"
+#include "app/store/DatabaseMethods.h"
+#include "app/store/ProtectedText.h"
+#include "framework/Clock.h"
+#include "framework/Text.h"
+#include "framework/database/Database.h"
+#include "projects/ExportFileReader.h"
+#include "ui/texts/DialogStrings.h"
+
+namespace {
+
+using Outcome = ExportFileImport::Outcome;
+
+Outcome failed(const QString& message) {
+    return {Outcome::Status::Failed, message};
+}
+
+QByteArray protectedBlob(const QString& plain) {
+    return ProtectedText::Store(plain).toLatin1();
+}
+
+// Styles are copied as they are; a text style is bound as a blob like the others.
+QVariant styleBlob(const QVariant& stored) {
+    if (!stored.isValid() || stored.isNull())
+        return QVariant();
+    if (stored.typeId() == QMetaType::QByteArray)
+        return stored;
+    return QVariant(stored.toString().toUtf8());
+}
+
+fw::DatabaseRecord projectRecord(const ExportProject& p) {
+    fw::DatabaseRecord r;
+    r.Column(QStringLiteral("projectID"), p.projectID);
+    r.Column(QStringLiteral("projectName"), p.projectName);
+    r.Column(QStringLiteral("projectColor"), p.projectColor);
+    return r;
+}
+
+fw::DatabaseRecord taskRecord(const ExportTask& t) {
+    fw::DatabaseRecord r;
+    r.Column(QStringLiteral("avDepth"), t.avDepth);
+    r.Column(QStringLiteral("avTaskID"), NewTaskID(t.avReference, t.projectID, fw::Now()));
+    r.Column(QStringLiteral("projectID"), t.projectID);
+    r.Column(QStringLiteral("avReference"), t.avReference);
+    r.Column(QStringLiteral("avName"), ProtectedText::Store(t.avName));
+    r.Column(QStringLiteral("avDate"), t.avDate);
+    r.Column(QStringLiteral("avDate1"), t.avDate1);
+    for (size_t i = 0; i < kArdvelTexts.size(); ++i) {
+        r.BlobColumn(QLatin1String(kArdvelTexts[i].column), protectedBlob(t.texts[i]));
+        r.SetColumnValue(QLatin1String(kArdvelTexts[i].styleColumn), styleBlob(t.styles[i]));
+    }
+    return r;
+}
+
+// Whether a project of the working database has the ID; false with an error when the query failed.
+bool projectExists(fw::Database& db, const QString& projectID, bool* failedQuery) {
+    auto rs = db.SQLSelect(QStringLiteral("Select * FROM Projects"));
+    *failedQuery = !rs;
+    if (!rs)
+        return false;
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+        if (fw::TextEquals(rs->Field(QStringLiteral("projectID")).StringValue(), projectID))
+            return true;
+    return false;
+}
+
+bool writeRows(fw::Database& db, const ExportFileContents& contents) {
+    if (!db.InsertRecord(QStringLiteral("Projects"), projectRecord(contents.project)))
+        return false;
+    for (const ExportTask& task : contents.tasks)
+        if (!db.InsertRecord(QStringLiteral("Ardvel"), taskRecord(task)))
+            return false;
+    return db.Commit();
+}
+
+} // namespace
+
+Outcome ExportFileImport::ImportFile(const QString& path) {
+    const auto contents = ExportFileReader::Read(path);
+    if (!contents)
+        return {Outcome::Status::NotExportFile, DialogStrings::NotAVFileStr()};
+    return Import(*contents);
+}
+
+Outcome ExportFileImport::Import(const ExportFileContents& contents) {
+    fw::Database* db = DatabaseMethods::DB.get();
+    if (!db || !db->IsConnected())
+        return failed(DialogStrings::DBConnectErrorStr());
+    bool failedQuery = false;
+    if (projectExists(*db, contents.project.projectID, &failedQuery))
+        return {Outcome::Status::ProjectExists, DialogStrings::ProjectAlreadyExistsStr()};
+    if (failedQuery)
+        return failed(db->ErrorMessage());
+    // Writes still pending belong to someone else: they must not go with a rollback of ours.
+    if (!db->Commit())
+        return failed(db->ErrorMessage());
+
+    Security::progKey = Security::ProgKeyFor(contents.project.projectID);
+    const bool written = writeRows(*db, contents);
+    const QString error = written ? QString() : db->ErrorMessage();
+    if (!written)
+        db->Rollback();
+    Security::progKey = Security::ProgKeyFor(DatabaseMethods::projectID);
+    if (!written)
+        return failed(error);
+    return {Outcome::Status::Imported, DialogStrings::ImportCompleteStr()};
+}

@@ -1,0 +1,25 @@
+#pragma once
+#include "framework/Window.h"
+
+// The preferences: an alternate location of the working database, stored for the next start, and
+// the database's optimization.
+class PrefsWindow : public fw::Window {
+    Q_OBJECT
+public:
+    PrefsWindow();
+
+    // The preferences window that is open, else a new one with an empty location field.
+    static PrefsWindow* Shared();
+
+public slots:
+    void TabPanel1_Open();
+    void TabPanel1_Change();
+    void PushButton1_Action(); // Optimize
+    void PushButton2_Action(); // Select
+    void PushButton4_Action(); // OK
+    void PushButton5_Action(); // Cancel
+
+protected:
+    void Open() override;
+    void keyPressEvent(QKeyEvent* e) override;
+};

@@ -1,0 +1,20 @@
+#pragma once
+#include "app/store/Ardvel.h"
+#include "projects/BackdropWindow.h"
+
+// The wizard's last page: up to four audit areas, from which Finish writes the new project's
+// starter task tree.
+class wWizard3 : public BackdropWindow {
+    Q_OBJECT
+public:
+    wWizard3();
+    static wWizard3* Shared();
+
+    // Writes the task's row from the record and the hidden styled field, under the key of
+    // DatabaseMethods::projectID; false when the insert failed. The caller commits.
+    bool makeAV(const Ardvel& av);
+
+public slots:
+    void BevelButton1_Action(); // Finish
+    void BevelButton2_Action(); // Cancel
+};

@@ -1,0 +1,341 @@
+#include "tests/projects/ProjectsFixture.h"
+
+#include "app/startup/Ardvels.h"
+#include "app/startup/FileTypes1.h"
+#include "app/startup/SplashScreenWindow.h"
+#include "app/startup/StartupDatabase.h"
+#include "app/startup/StartupSequence.h"
+#include "app/store/DatabaseSchema.h"
+#include "app/store/avEncryptDecrypt.h"
+#include "mainwindow/FeatureWindows.h"
+#include "projects/ColumnListBox.h"
+#include "projects/DatabasePreferences.h"
+#include "projects/ProjectWindow.h"
+#include "projects/wWizard1.h"
+#include "projects/wWizard2.h"
+#include "projects/wWizard3.h"
+#include "ui/menus/StandardCommands.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+class Startup : public ProjectsFixture {
+protected:
+    bool createsDatabase() const override { return false; }
+
+    // The splash's timer would close it after two seconds; the test does what the timer does.
+    void passSplash() {
+        WhenShown<SplashScreenWindow>([this](SplashScreenWindow* s) {
+            order << QStringLiteral("splash");
+            auto* timer = s->findChild<QTimer*>(QStringLiteral("Timer1"));
+            ASSERT_NE(timer, nullptr);
+            EXPECT_TRUE(timer->isActive());
+            EXPECT_TRUE(timer->isSingleShot());
+            EXPECT_EQ(timer->interval(), 2000);
+            databaseBeforeSplashClosed = QFile::exists(dbPath());
+            s->Timer1_Action();
+        });
+    }
+    // Notes the chooser and what it lists, then closes it as the person would.
+    void closeChooser() {
+        WhenShown<ProjectWindow>([this](ProjectWindow* c) {
+            order << QStringLiteral("chooser");
+            for (int i = 0; i < c->ProjectList()->ListCount(); ++i)
+                listed << c->ProjectList()->Cell(i, 0);
+            c->close();
+        });
+    }
+    void noteWizard() {
+        WhenShown<wWizard1>([this](wWizard1* w) {
+            order << QStringLiteral("wizard");
+            w->close();
+        });
+    }
+    void makeWorkingDatabase(const QStringList& projects = {}) {
+        const auto made = DatabaseMethods::CreateDatabase();
+        ASSERT_EQ(made.result, DatabaseMethods::CreateResult::Created);
+        for (const QString& p : projects)
+            addProject(p);
+    }
+    // Another database file of the working layout holding one project.
+    QString otherDatabase(const QString& name, const QString& projectID) {
+        const QString file = path(name);
+        fw::Database db(file);
+        EXPECT_TRUE(db.CreateDatabaseFile());
+        EXPECT_TRUE(DatabaseSchema::CreateTables(db));
+        fw::DatabaseRecord r;
+        r.Column(QStringLiteral("projectID"), projectID);
+        EXPECT_TRUE(db.InsertRecord(QStringLiteral("Projects"), r) && db.Commit());
+        db.Close();
+        return file;
+    }
+    static void storeLocations(const QStringList& locations) {
+        for (const QString& l : locations) {
+            fw::DatabaseRecord r;
+            r.Column(QStringLiteral("fileLocation"), l);
+            ASSERT_TRUE(DatabaseMethods::DB->InsertRecord(QStringLiteral("DBPreferences"), r));
+        }
+        ASSERT_TRUE(DatabaseMethods::DB->Commit());
+    }
+    void writeFile(const QString& file, const QByteArray& bytes) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    // The working database as Open's first connection finds it.
+    static void connectAsAtStart() {
+        DatabaseMethods::DBClose();
+        DatabaseMethods::DBName = DatabaseMethods::dbFile = fw::AppFile(DatabaseMethods::kDatabaseFileName);
+    }
+
+    QStringList order;
+    QStringList listed;
+    bool databaseBeforeSplashClosed = true;
+};
+
+TEST_F(Startup, FirstRunGoesSplashCreationWizardChooser) {
+    passSplash();
+    WhenShown<wWizard1>([this](wWizard1* w) {
+        order << QStringLiteral("wizard");
+        EXPECT_TRUE(QFile::exists(dbPath()));
+        EXPECT_EQ(column(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table'")),
+                  QStringList{QStringLiteral("11")});
+        w->Control<QPushButton>(QStringLiteral("BevelButton1"))->click();
+    });
+    WhenShown<wWizard2>([](wWizard2* w) {
+        w->Control<QLineEdit>(QStringLiteral("efProjectName"))->setText(QStringLiteral("ACME Co., Ltd."));
+        w->Control<QLineEdit>(QStringLiteral("efProjectID"))->setText(QStringLiteral("ACME2007AR"));
+        w->Control<QPushButton>(QStringLiteral("BevelButton1"))->click();
+    });
+    WhenShown<wWizard3>([](wWizard3* w) {
+        w->Control<QLineEdit>(QStringLiteral("efThirdArea"))->setText(QStringLiteral("Purchasing"));
+        w->Control<QPushButton>(QStringLiteral("BevelButton1"))->click();
+    });
+    closeChooser();
+    Ardvels app;
+    app.Open();
+    EXPECT_EQ(order, (QStringList{QStringLiteral("splash"), QStringLiteral("wizard"), QStringLiteral("chooser")}));
+    EXPECT_FALSE(databaseBeforeSplashClosed);
+    EXPECT_EQ(listed, QStringList{QStringLiteral("ACME2007AR")});
+    EXPECT_EQ(quits, 1);
+    EXPECT_TRUE(ui().messages().isEmpty());
+    ASSERT_TRUE(DatabaseMethods::DB->Connect());
+    EXPECT_EQ(column(QStringLiteral("SELECT avReference FROM Ardvel ORDER BY avReference")),
+              (QStringList{QStringLiteral("1"), QStringLiteral("1.1"), QStringLiteral("1.2"), QStringLiteral("1.3"),
+                           QStringLiteral("2")}));
+}
+
+TEST_F(Startup, AnExistingDatabaseGoesStraightToTheChooser) {
+    makeWorkingDatabase({QStringLiteral("P1")});
+    connectAsAtStart();
+    passSplash();
+    noteWizard();
+    closeChooser();
+    Ardvels app;
+    app.Open();
+    EXPECT_EQ(order, (QStringList{QStringLiteral("splash"), QStringLiteral("chooser")}));
+    EXPECT_EQ(listed, QStringList{QStringLiteral("P1")});
+    EXPECT_FALSE(DatabaseMethods::IsRemote);
+}
+
+TEST_F(Startup, AWrongPasswordNeverTouchesTheFileNorRunsTheWizard) {
+    makeWorkingDatabase({QStringLiteral("P1")});
+    ASSERT_TRUE(avEncryptDecrypt().AVDBEncrypt(QStringLiteral("right-password")));
+    connectAsAtStart();
+    const QByteArray before = fileBytes(dbPath());
+    int asked = 0;
+    // A wrong password, then the prompt is closed: the person gives up.
+    DatabaseMethods::SetPasswordPrompt(
+        [&asked] { return ++asked == 1 ? QStringLiteral("wrong-password") : QString(); });
+    passSplash();
+    noteWizard();
+    closeChooser();
+    Ardvels app;
+    app.Open();
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(order, QStringList{QStringLiteral("splash")});
+    EXPECT_EQ(quits, 1);
+    ASSERT_EQ(ui().messages().size(), 1);
+    EXPECT_TRUE(ui().messages().first().startsWith(QStringLiteral("Database Connection Error.\n")));
+    EXPECT_GT(ui().messages().first().size(), QStringLiteral("Database Connection Error.\n").size());
+    app.Close();
+    EXPECT_EQ(fileBytes(dbPath()), before);
+    EXPECT_TRUE(QFile::exists(path(DatabaseMethods::kPasswordFileName)));
+}
+
+TEST_F(Startup, TheRightPasswordAfterAWrongOneOpensTheDatabase) {
+    makeWorkingDatabase({QStringLiteral("P1")});
+    ASSERT_TRUE(avEncryptDecrypt().AVDBEncrypt(QStringLiteral("right-password")));
+    connectAsAtStart();
+    int asked = 0;
+    DatabaseMethods::SetPasswordPrompt(
+        [&asked] { return ++asked == 1 ? QStringLiteral("wrong-password") : QStringLiteral("right-password"); });
+    passSplash();
+    closeChooser();
+    Ardvels app;
+    app.Open();
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(ui().messages().size(), 1);
+    EXPECT_EQ(listed, QStringList{QStringLiteral("P1")});
+}
+
+TEST_F(Startup, ADamagedFileIsReportedAndLeftAlone) {
+    const QByteArray garbage(8192, '\x5a');
+    writeFile(dbPath(), garbage);
+    passSplash();
+    noteWizard();
+    closeChooser();
+    Ardvels app;
+    app.Open();
+    EXPECT_EQ(order, QStringList{QStringLiteral("splash")});
+    EXPECT_EQ(quits, 1);
+    ASSERT_EQ(ui().messages().size(), 1);
+    EXPECT_TRUE(ui().messages().first().startsWith(QStringLiteral("Database Connection Error.")));
+    EXPECT_EQ(fileBytes(dbPath()), garbage);
+}
+
+TEST_F(Startup, AStoredLocationOfAnExistingFileIsUsed) {
+    const QString remote = otherDatabase(QStringLiteral("remote.rsd"), QStringLiteral("REMOTE"));
+    makeWorkingDatabase({QStringLiteral("LOCAL")});
+    storeLocations({DatabasePreferences::LocationOfFile(remote)});
+    connectAsAtStart();
+    passSplash();
+    closeChooser();
+    Ardvels app;
+    app.Open();
+    EXPECT_EQ(listed, QStringList{QStringLiteral("REMOTE")});
+    EXPECT_TRUE(DatabaseMethods::IsRemote);
+    EXPECT_EQ(DatabaseMethods::dbFile, remote);
+}
+
+TEST_F(Startup, StoredLocations) {
+    const QString remote = otherDatabase(QStringLiteral("remote.rsd"), QStringLiteral("REMOTE"));
+    const QString second = otherDatabase(QStringLiteral("second.rsd"), QStringLiteral("SECOND"));
+    const QString garbage = path(QStringLiteral("garbage.rsd"));
+    writeFile(garbage, QByteArray(4096, '\x33'));
+    const struct {
+        const char* what;
+        QStringList locations;
+        const char* project; // the project the open database holds afterwards
+        bool remote;
+        int messages;
+    } cases[] = {
+        {"no row", {}, "LOCAL", false, 0},
+        {"only the first row counts",
+         {DatabasePreferences::LocationOfFile(remote), DatabasePreferences::LocationOfFile(second)},
+         "REMOTE",
+         true,
+         0},
+        {"an empty first row", {QString(), DatabasePreferences::LocationOfFile(second)}, "LOCAL", false, 0},
+        {"a missing file", {DatabasePreferences::LocationOfFile(path(QStringLiteral("gone.rsd")))}, "LOCAL", true, 0},
+        {"a file that does not open", {DatabasePreferences::LocationOfFile(garbage)}, "LOCAL", true, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DatabaseMethods::DBClose();
+        QFile::remove(dbPath());
+        makeWorkingDatabase({QStringLiteral("LOCAL")});
+        storeLocations(c.locations);
+        connectAsAtStart();
+        DatabaseMethods::IsRemote = false;
+        ui().clear();
+        ASSERT_EQ(StartupDatabase::ConnectWorkingDatabase([](const QString& m) { fw::Ui().MsgBox(m); }),
+                  StartupDatabase::Outcome::Connected);
+        StartupDatabase::FollowStoredLocation([](const QString& m) { fw::Ui().MsgBox(m); });
+        ASSERT_TRUE(DatabaseMethods::DB->IsConnected());
+        EXPECT_EQ(column(QStringLiteral("SELECT projectID FROM Projects")), QStringList{QLatin1String(c.project)});
+        EXPECT_EQ(DatabaseMethods::IsRemote, c.remote);
+        EXPECT_EQ(ui().messages().size(), c.messages);
+    }
+    EXPECT_EQ(fileBytes(garbage), QByteArray(4096, '\x33'));
+}
+
+TEST_F(Startup, AnOlderFileIsUpgradedOnce) {
+    makeWorkingDatabase();
+    ASSERT_TRUE(DatabaseMethods::DB->SQLExecute(QStringLiteral("DROP TABLE Merge")) && DatabaseMethods::DB->Commit());
+    EXPECT_FALSE(StartupDatabase::HasMergeTable());
+    connectAsAtStart();
+    passSplash();
+    closeChooser();
+    Ardvels app;
+    app.Open();
+    ASSERT_TRUE(DatabaseMethods::DB->Connect());
+    EXPECT_TRUE(StartupDatabase::HasMergeTable());
+}
+
+TEST_F(Startup, ActivateMakesOneProjectHandler) {
+    AVMethods::AVProjectHandler.reset();
+    Ardvels app;
+    EXPECT_EQ(App(), &app);
+    app.Activate();
+    ProjectHandler* first = AVMethods::AVProjectHandler.get();
+    ASSERT_NE(first, nullptr);
+    app.Activate();
+    EXPECT_EQ(AVMethods::AVProjectHandler.get(), first);
+}
+
+TEST_F(Startup, CloseCommitsAndClosesTheDatabase) {
+    makeWorkingDatabase();
+    fw::DatabaseRecord r;
+    r.Column(QStringLiteral("projectID"), QStringLiteral("PENDING"));
+    ASSERT_TRUE(DatabaseMethods::DB->InsertRecord(QStringLiteral("Projects"), r));
+    Ardvels app;
+    app.Close();
+    EXPECT_FALSE(DatabaseMethods::DB->IsConnected());
+    app.Close(); // again, as after the chooser's own quit: nothing changes
+    ASSERT_TRUE(DatabaseMethods::DB->Connect());
+    EXPECT_EQ(column(QStringLiteral("SELECT projectID FROM Projects")), QStringList{QStringLiteral("PENDING")});
+}
+
+TEST_F(Startup, TheSplashIsAPlainBoxWithItsTimerOff) {
+    SplashScreenWindow* splash = SplashScreenWindow::Shared();
+    EXPECT_EQ(SplashScreenWindow::Shared(), splash);
+    EXPECT_EQ(splash->size(), QSize(351, 227));
+    EXPECT_TRUE(splash->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(splash->windowTitle(), QStringLiteral("Untitled"));
+    EXPECT_FALSE(splash->Backdrop().isNull());
+    auto* timer = splash->findChild<QTimer*>(QStringLiteral("Timer1"));
+    ASSERT_NE(timer, nullptr);
+    EXPECT_FALSE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 2000);
+    splash->close();
+}
+
+TEST_F(Startup, PreparingRegistersTheWindowsOthersOpenByNameAndTheQuitItem) {
+    PrepareArdvels();
+    for (const char* name : {"PrefsWindow", "AboutWindow", "ToolBarWindow"})
+        EXPECT_TRUE(FeatureWindows::IsRegistered(QLatin1String(name))) << name;
+    EXPECT_EQ(FileTypes1::pArdvelsExportFile.Name, QStringLiteral("Ardvels Export File"));
+    // The File menu's Quit goes through the chooser, which commits and closes the database.
+    makeWorkingDatabase();
+    auto* chooser = new ProjectWindow();
+    chooser->show();
+    StandardCommands::Quit();
+    EXPECT_FALSE(chooser->isVisible());
+    EXPECT_FALSE(DatabaseMethods::DB->IsConnected());
+    EXPECT_EQ(quits, 1);
+    StandardCommands::SetQuitHandler({});
+    DatabaseMethods::SetPasswordPrompt({});
+}
+
+TEST(FileTypes, TheThreeDocumentTypes) {
+    FileTypes1::_Initialize();
+    const struct {
+        const FileType& type;
+        const char* name;
+        const char* extension;
+    } cases[] = {{FileTypes1::pArdvelsDataFile, "Ardvels Data File", "rsd"},
+                 {FileTypes1::pArdvelsReplicaFile, "Ardvels Replica File", "avr"},
+                 {FileTypes1::pArdvelsExportFile, "Ardvels Export File", "avx"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.type.Name, QLatin1String(c.name));
+        EXPECT_EQ(c.type.Extensions, QStringList{QLatin1String(c.extension)});
+        EXPECT_EQ(c.type.MacType, QLatin1String(c.extension));
+        EXPECT_EQ(c.type.MacCreator, QStringLiteral("rtw"));
+    }
+}
+
+} // namespace

@@ -1,0 +1,179 @@
+#include "TasksFixture.h"
+
+#include "framework/testing/ScriptedUiServices.h"
+#include "mainwindow/tasks/AttachmentCopies.h"
+#include "mainwindow/tasks/TaskCommands.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+using Button = fw::MessageDialogSpec::Button;
+
+class TaskCommandsTest : public TasksFixture {
+protected:
+    void TearDown() override {
+        AttachmentCopies::RemoveAll();
+        TasksFixture::TearDown();
+    }
+    int merges() { return count(QStringLiteral("SELECT count(*) FROM Merge WHERE projectID = ?"), {kProject}); }
+    void addMerge() {
+        ASSERT_TRUE(
+            db().SQLExecute(QStringLiteral("INSERT INTO Merge (projectID, mergeNumber) VALUES (?, 1)"), {kProject}));
+        ASSERT_TRUE(db().SQLExecute(QStringLiteral("UPDATE Projects SET replicaCount = 4, replicaStatus = 2")));
+        ASSERT_TRUE(db().Commit());
+    }
+    fw::ScopedScriptedUi ui;
+};
+
+TEST_F(TaskCommandsTest, ResetReplicasAsksTwiceAndCancellingEitherChangesNothing) {
+    addMerge();
+    EXPECT_TRUE(TaskCommands::ResetReplicas(&db(), kProject));
+    EXPECT_EQ(ui->requests().size(), 1);
+
+    ui->clear();
+    ui->answerDialog(Button::Action);
+    EXPECT_TRUE(TaskCommands::ResetReplicas(&db(), kProject));
+    ASSERT_EQ(ui->requests().size(), 2);
+    EXPECT_TRUE(ui->requests()[1].text.startsWith(QStringLiteral("This is your SECOND Warning!")));
+    EXPECT_EQ(merges(), 1);
+
+    ui->clear();
+    ui->answerDialog(Button::Action);
+    ui->answerDialog(Button::Action);
+    EXPECT_FALSE(TaskCommands::ResetReplicas(&db(), kProject));
+    EXPECT_EQ(ui->requests().size(), 2);
+    EXPECT_EQ(merges(), 0);
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT replicaCount || replicaStatus FROM Projects WHERE projectID = ?"), {kProject}),
+        QStringLiteral("01"));
+}
+
+TEST_F(TaskCommandsTest, ExportCancelledOrDoneSaysSo) {
+    TaskCommands::ExportWorkSteps(&db(), kProject);
+    EXPECT_EQ(ui->lastMessage(), QStringLiteral("Export Cancelled."));
+    ASSERT_EQ(ui->requests().first().kind, QStringLiteral("SaveFile"));
+    EXPECT_EQ(ui->requests().first().title, QStringLiteral("Export File Creation"));
+
+    const QString file = path(QStringLiteral("out.avx"));
+    ui->answerFile(file);
+    TaskCommands::ExportWorkSteps(&db(), kProject);
+    EXPECT_TRUE(QFileInfo::exists(file));
+    EXPECT_TRUE(ui->lastMessage().contains(QStringLiteral("unencrypted")));
+
+    ui->clear();
+    ui->answerFile(path(QStringLiteral("missing/out.avx")));
+    TaskCommands::ExportWorkSteps(&db(), kProject);
+    EXPECT_TRUE(ui->lastMessage().startsWith(QStringLiteral("The export file could not be created")));
+}
+
+TEST_F(TaskCommandsTest, ImportTellsEachOutcome) {
+    storeTask(QStringLiteral("1"), QStringLiteral("One"), 1);
+    const QString file = path(QStringLiteral("P1.avx"));
+    ui->answerFile(file);
+    TaskCommands::ExportWorkSteps(&db(), kProject);
+    ASSERT_TRUE(QFileInfo::exists(file));
+    ui->clear();
+
+    TaskCommands::ImportWorkSteps();
+    EXPECT_EQ(ui->lastMessage(), QStringLiteral("Import Operation Cancelled."));
+    EXPECT_EQ(ui->requests().first().title, QStringLiteral("Select a Ardvels Export File"));
+
+    ui->answerFile(file);
+    TaskCommands::ImportWorkSteps();
+    EXPECT_EQ(ui->lastMessage(),
+              QStringLiteral("A project with this same project ID already exists. Operation aborted."));
+
+    ASSERT_TRUE(db().SQLExecute(QStringLiteral("DELETE FROM Projects WHERE projectID = 'P1'")) && db().Commit());
+    ui->answerFile(file);
+    TaskCommands::ImportWorkSteps();
+    EXPECT_EQ(ui->lastMessage(), QStringLiteral("Import Complete!"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Ardvel")), 2);
+    EXPECT_EQ(Security::progKey, Security::ProgKeyFor(kProject));
+}
+
+TEST_F(TaskCommandsTest, AttachmentsNeedASelectedTaskAndOpenThroughTheirCopy) {
+    const QString file = path(QStringLiteral("memo.txt"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("memo");
+    }
+    EXPECT_FALSE(TaskCommands::DropAttachment(&db(), false, file, QStringLiteral("t1"), kProject));
+    EXPECT_EQ(ui->lastMessage(),
+              QStringLiteral("Please select a node in the task list prior to inserting attachments."));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Attachments")), 0);
+
+    EXPECT_TRUE(TaskCommands::DropAttachment(&db(), true, file, QStringLiteral("t1"), kProject));
+    ui->clear();
+    TaskCommands::OpenAttachment(&db(), QStringLiteral("memo.txt"), QStringLiteral("t1"));
+    ASSERT_EQ(ui->requests().size(), 1);
+    EXPECT_EQ(ui->requests()[0].kind, QStringLiteral("LaunchFile"));
+    QFile copy(ui->requests()[0].text);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), QByteArray("memo"));
+
+    ui->clear();
+    TaskCommands::OpenAttachment(&db(), QStringLiteral("memo.txt"), QStringLiteral("t2"));
+    EXPECT_TRUE(ui->requests().isEmpty());
+}
+
+TEST_F(TaskCommandsTest, SignOffSaysWhatRefusesAndSignsOnlyASelectedTask) {
+    const ArdvelPtr task = storeTask(QStringLiteral("1"), QStringLiteral("One"), 1);
+    EXPECT_EQ(TaskCommands::SignOff(&db(), QStringLiteral("Status : Prepared"), nullptr, {}, {}).kind,
+              SignOffStore::Outcome::Kind::Nothing);
+    EXPECT_EQ(ui->lastMessage(), QStringLiteral("Please select a task prior to performing sign-off"));
+    ui->clear();
+    TaskCommands::SignOff(&db(), QStringLiteral("Status : Reviewed"), nullptr, {}, {});
+    EXPECT_TRUE(ui->requests().isEmpty());
+
+    const auto reviewer =
+        TaskCommands::SignOff(&db(), QStringLiteral("Status : Prepared"), task.get(), QStringLiteral("Reviewer"), {});
+    EXPECT_EQ(reviewer.kind, SignOffStore::Outcome::Kind::Message);
+    EXPECT_EQ(ui->lastMessage(), QStringLiteral("You are currently logged into this project as a reviewer."));
+
+    ui->clear();
+    const auto prepared = TaskCommands::SignOff(&db(), QStringLiteral("Status : Prepared"), task.get(), {}, {});
+    EXPECT_EQ(prepared.kind, SignOffStore::Outcome::Kind::Signed);
+    EXPECT_TRUE(ui->requests().isEmpty());
+}
+
+TEST_F(TaskCommandsTest, TabsSayTheyChangeOnlyWhenStored) {
+    EXPECT_FALSE(TaskCommands::RenameTabs(&db(), kProject, TabCaptionStore::Panel::Top, {"a", "", "c", "d"}));
+    EXPECT_TRUE(ui->requests().isEmpty());
+    EXPECT_TRUE(TaskCommands::RenameTabs(&db(), kProject, TabCaptionStore::Panel::Top, {"a", "b", "c", "d"}));
+    EXPECT_EQ(ui->lastMessage(),
+              QStringLiteral("Tab labels will be changed the next time you open this project file."));
+    ui->clear();
+    EXPECT_TRUE(TaskCommands::ResetTabs(&db(), kProject));
+    EXPECT_EQ(ui->messages().size(), 1);
+}
+
+TEST_F(TaskCommandsTest, TaskEditsReportRefusalsAndFailures) {
+    const ArdvelPtr parent = storeTask(QStringLiteral("1"), QStringLiteral("One"), 1);
+    EXPECT_FALSE(TaskCommands::DeleteTask(*parent, 2));
+    EXPECT_TRUE(ui->lastMessage().startsWith(QStringLiteral("Indirect deletion of child nodes is not allowed!")));
+
+    ui->clear();
+    EXPECT_FALSE(TaskCommands::RenameTask(*parent, QString()));
+    EXPECT_TRUE(ui->requests().isEmpty());
+    EXPECT_TRUE(TaskCommands::RenameTask(*parent, QStringLiteral("Uno")));
+
+    // Fails one statement after another until the insert itself fails.
+    for (int n = 0; n < 12; ++n) {
+        ui->clear();
+        db().SetFailAfter(n);
+        const auto added = TaskCommands::AddTask(TaskPlace::TopLevel(1), kProject, kProject);
+        db().SetFailAfter(-1);
+        if (!added.added()) {
+            EXPECT_EQ(ui->messages().size(), 1);
+            EXPECT_FALSE(ui->lastMessage().isEmpty());
+            return;
+        }
+        ASSERT_TRUE(TaskEditing::DeleteTask(*added.av, 0).ok());
+    }
+    ADD_FAILURE() << "no failure reached the insert";
+}
+
+} // namespace

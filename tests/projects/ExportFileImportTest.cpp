@@ -1,0 +1,197 @@
+#include "ProjectsFixture.h"
+
+#include "app/store/DatabaseSchema.h"
+#include "projects/ExportFileImport.h"
+#include "projects/ExportFileReader.h"
+#include "ui/texts/DialogStrings.h"
+
+namespace {
+
+using Status = ExportFileImport::Outcome::Status;
+
+struct PlainTask {
+    QString projectID;
+    QString reference;
+    QString name;
+    QString workStep;
+    QString workStepStyle;
+};
+
+class Import : public ProjectsFixture {
+protected:
+    // An export file as the main window's export writes it: plain names and texts.
+    QString exportFile(const QString& name, const QList<QStringList>& projects, const QList<PlainTask>& tasks,
+                       bool withArdvelTable = true) {
+        const QString file = path(name);
+        fw::Database db(file);
+        EXPECT_TRUE(db.CreateDatabaseFile());
+        EXPECT_TRUE(db.SQLExecute(DatabaseSchema::CreateProjectsWithoutReplicaCountSQL()));
+        if (withArdvelTable) {
+            EXPECT_TRUE(db.SQLExecute(DatabaseSchema::CreateTableSQL(QStringLiteral("Ardvel"))));
+        }
+        for (const QStringList& p : projects) {
+            fw::DatabaseRecord r;
+            r.Column(QStringLiteral("projectID"), p.value(0));
+            r.Column(QStringLiteral("projectName"), p.value(1));
+            r.Column(QStringLiteral("projectColor"), p.value(2));
+            r.Column(QStringLiteral("projectStartDate"), QStringLiteral("2023-01-01"));
+            EXPECT_TRUE(db.InsertRecord(QStringLiteral("Projects"), r));
+        }
+        for (const PlainTask& t : tasks) {
+            fw::DatabaseRecord r;
+            r.Column(QStringLiteral("avDepth"), QString::number(t.reference.count(QLatin1Char('.')) + 1));
+            r.Column(QStringLiteral("avTaskID"), QStringLiteral("old-id-") + t.reference);
+            r.Column(QStringLiteral("projectID"), t.projectID);
+            r.Column(QStringLiteral("avReference"), t.reference);
+            r.Column(QStringLiteral("avName"), t.name);
+            r.Column(QStringLiteral("avDate"), QStringLiteral("2023-02-01 10:00:00"));
+            r.Column(QStringLiteral("avDate1"), QStringLiteral("2023-02-02 11:00:00"));
+            r.Column(QStringLiteral("workStep"), t.workStep);
+            r.Column(QStringLiteral("workStepStyle"), t.workStepStyle);
+            r.Column(QStringLiteral("priority"), QStringLiteral("3"));
+            EXPECT_TRUE(db.InsertRecord(QStringLiteral("Ardvel"), r));
+        }
+        EXPECT_TRUE(db.Commit());
+        db.Close();
+        return file;
+    }
+
+    QString standardFile() {
+        return exportFile(QStringLiteral("audit.avx"), {{"EXP1", "Exported", "#336699"}},
+                          {{"EXP1", "1", "Cash", "Count the till", "style-1"}, {"EXP1", "1.1", "Petty cash", "", ""}});
+    }
+
+    static int count(const QString& table) {
+        return column(QStringLiteral("SELECT count(*) FROM ") + table).value(0).toInt();
+    }
+};
+
+TEST_F(Import, AddsTheProjectAndItsTasksUnderTheProjectsKey) {
+    DatabaseMethods::projectID = QStringLiteral("OPEN");
+    const auto outcome = ExportFileImport::ImportFile(standardFile());
+    ASSERT_EQ(outcome.status, Status::Imported) << outcome.message.toStdString();
+    EXPECT_EQ(outcome.message, QStringLiteral("Import Complete!"));
+
+    EXPECT_EQ(
+        column(QStringLiteral("SELECT projectName || '|' || projectColor FROM Projects WHERE projectID = 'EXP1'")),
+        QStringList{QStringLiteral("Exported|#336699")});
+    // The export's dates and counters are not carried over.
+    EXPECT_EQ(column(QStringLiteral("SELECT count(*) FROM Projects WHERE projectStartDate IS NULL AND replicaStatus "
+                                    "IS NULL AND replicaCount IS NULL")),
+              QStringList{QStringLiteral("1")});
+
+    EXPECT_EQ(
+        column(QStringLiteral("SELECT avTaskID FROM Ardvel ORDER BY avReference")),
+        (QStringList{QStringLiteral("1-EXP1-2024-03-05 09:30:15"), QStringLiteral("1.1-EXP1-2024-03-05 09:30:15")}));
+    EXPECT_EQ(column(QStringLiteral("SELECT count(*) FROM Ardvel WHERE priority IS NULL AND prepareDate IS NULL")),
+              QStringList{QStringLiteral("2")});
+    EXPECT_EQ(column(QStringLiteral("SELECT workStepStyle FROM Ardvel WHERE avReference = '1'")),
+              QStringList{QStringLiteral("style-1")});
+    EXPECT_EQ(column(QStringLiteral("SELECT avDate || '|' || avDate1 FROM Ardvel WHERE avReference = '1'")),
+              QStringList{QStringLiteral("2023-02-01 10:00:00|2023-02-02 11:00:00")});
+
+    // Stored protected, and read back under the imported project's key as the main window reads it.
+    Security::progKey = Security::ProgKeyFor(QStringLiteral("EXP1"));
+    const auto papers = DatabaseMethods::LoadProjectArdvels(QStringLiteral("EXP1"));
+    ASSERT_EQ(papers.size(), 2u);
+    EXPECT_EQ(papers[0]->avName, QStringLiteral("Cash"));
+    EXPECT_EQ(papers[0]->workStep, QStringLiteral("Count the till"));
+    EXPECT_EQ(papers[1]->avName, QStringLiteral("Petty cash"));
+    EXPECT_EQ(papers[1]->workStep, QString());
+    EXPECT_NE(column(QStringLiteral("SELECT avName FROM Ardvel WHERE avReference = '1'")).value(0),
+              QStringLiteral("Cash"));
+}
+
+TEST_F(Import, LeavesTheKeyOfTheCurrentProject) {
+    DatabaseMethods::projectID = QStringLiteral("OPEN");
+    Security::progKey = QStringLiteral("something else");
+    ASSERT_EQ(ExportFileImport::ImportFile(standardFile()).status, Status::Imported);
+    EXPECT_EQ(Security::progKey, Security::ProgKeyFor(QStringLiteral("OPEN")));
+}
+
+TEST_F(Import, TheSameFileTwiceIsRefusedAndWritesNothing) {
+    const QString file = standardFile();
+    ASSERT_EQ(ExportFileImport::ImportFile(file).status, Status::Imported);
+    const QByteArray before = fileBytes(dbPath());
+    Security::progKey = QStringLiteral("unchanged");
+
+    const auto second = ExportFileImport::ImportFile(file);
+    EXPECT_EQ(second.status, Status::ProjectExists);
+    EXPECT_EQ(second.message, QStringLiteral("A project with this same project ID already exists. Operation aborted."));
+    EXPECT_EQ(count(QStringLiteral("Projects")), 1);
+    EXPECT_EQ(count(QStringLiteral("Ardvel")), 2);
+    EXPECT_EQ(Security::progKey, QStringLiteral("unchanged"));
+    EXPECT_EQ(fileBytes(dbPath()), before);
+}
+
+TEST_F(Import, AnIDThatDiffersOnlyInLetterCaseIsTaken) {
+    addProject(QStringLiteral("exp1"));
+    EXPECT_EQ(ExportFileImport::ImportFile(standardFile()).status, Status::ProjectExists);
+}
+
+TEST_F(Import, FilesThatAreNotExportFilesWriteNothing) {
+    QFile text(path(QStringLiteral("notes.txt")));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("These are my notes, not a database.\n");
+    text.close();
+    const QString noProjectRow = exportFile(QStringLiteral("empty.avx"), {}, {});
+    const QString noTaskTable =
+        exportFile(QStringLiteral("half.avx"), {{"EXP2", "Half", ""}}, {}, /*withArdvelTable=*/false);
+
+    for (const QString& file : {text.fileName(), noProjectRow, noTaskTable, path(QStringLiteral("missing.avx"))}) {
+        SCOPED_TRACE(file.toStdString());
+        const auto outcome = ExportFileImport::ImportFile(file);
+        EXPECT_EQ(outcome.status, Status::NotExportFile);
+        EXPECT_EQ(outcome.message,
+                  QStringLiteral("Database connect error. File selected is not a Ardvels export file."));
+        EXPECT_EQ(count(QStringLiteral("Projects")), 0);
+    }
+    EXPECT_EQ(fileBytes(text.fileName()), QByteArray("These are my notes, not a database.\n"));
+}
+
+TEST_F(Import, AFailureHalfWayLeavesNothing) {
+    const QString file =
+        exportFile(QStringLiteral("three.avx"), {{"EXP3", "Three", ""}},
+                   {{"EXP3", "1", "A", "a", ""}, {"EXP3", "2", "B", "b", ""}, {"EXP3", "3", "C", "c", ""}});
+    // The statements of an import: the duplicate select, a commit of what was pending, the project
+    // row, the three tasks, the commit.
+    const struct {
+        const char* what;
+        int statementsBefore;
+    } cases[] = {{"project row", 2}, {"first task", 3}, {"second task", 4}, {"last task", 5}, {"commit", 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DatabaseMethods::DB->SetFailAfter(c.statementsBefore);
+        const auto outcome = ExportFileImport::ImportFile(file);
+        DatabaseMethods::DB->SetFailAfter(-1);
+        EXPECT_EQ(outcome.status, Status::Failed);
+        EXPECT_FALSE(outcome.message.isEmpty());
+        EXPECT_EQ(count(QStringLiteral("Projects")), 0);
+        EXPECT_EQ(count(QStringLiteral("Ardvel")), 0);
+    }
+    EXPECT_EQ(ExportFileImport::ImportFile(file).status, Status::Imported);
+    EXPECT_EQ(count(QStringLiteral("Ardvel")), 3);
+}
+
+TEST_F(Import, OnlyTheRowsOfTheFilesOwnProjectAreTaken) {
+    const QString file = exportFile(QStringLiteral("mixed.avx"), {{"EXP4", "Mine", ""}, {"OTHER", "Theirs", ""}},
+                                    {{"EXP4", "1", "Mine", "", ""}, {"OTHER", "1", "Theirs", "", ""}});
+    const auto contents = ExportFileReader::Read(file);
+    ASSERT_TRUE(contents);
+    EXPECT_EQ(contents->project.projectID, QStringLiteral("EXP4"));
+    ASSERT_EQ(contents->tasks.size(), 1);
+    EXPECT_EQ(contents->tasks.first().avName, QStringLiteral("Mine"));
+
+    ASSERT_EQ(ExportFileImport::ImportFile(file).status, Status::Imported);
+    EXPECT_EQ(column(QStringLiteral("SELECT projectID FROM Projects")), QStringList{QStringLiteral("EXP4")});
+    EXPECT_EQ(column(QStringLiteral("SELECT projectID FROM Ardvel")), QStringList{QStringLiteral("EXP4")});
+}
+
+TEST_F(Import, AProjectRowWithoutTasksIsImportedAlone) {
+    const QString file = exportFile(QStringLiteral("bare.avx"), {{"EXP5", "Bare", ""}}, {});
+    EXPECT_EQ(ExportFileImport::ImportFile(file).status, Status::Imported);
+    EXPECT_EQ(count(QStringLiteral("Projects")), 1);
+    EXPECT_EQ(count(QStringLiteral("Ardvel")), 0);
+}
+
+} // namespace
