@@ -34,10 +34,6 @@ private:
     bool m_gaveUp = false;
 };
 
-bool samePath(const QString& a, const QString& b) {
-    return QFileInfo(a).canonicalFilePath() == QFileInfo(b).canonicalFilePath();
-}
-
 } // namespace
 
 QString StartupDatabase::NotOpenedMessage(const QString& engineError) {
@@ -77,7 +73,8 @@ void StartupDatabase::FollowStoredLocation(const Tell& tell) {
         return;
     IsRemote = true;
     const QString file = DatabasePreferences::FileOfLocation(location);
-    if (file.isEmpty() || !QFileInfo(file).isFile() || samePath(file, dbFile))
+    // Even the file already open is connected afresh, asking for its password again.
+    if (file.isEmpty() || !QFileInfo(file).isFile())
         return;
     // The first database stays open until the stored one has opened in its place.
     std::unique_ptr<fw::Database> first = std::move(DB);

@@ -3,14 +3,18 @@
 #include "app/dialogs/DatabaseConnectUi.h"
 #include "app/startup/Ardvels.h"
 #include "app/startup/FileTypes1.h"
+#include "archive/ArchiveWindows.h"
 #include "mainwindow/ArdvelsWindow.h"
 #include "mainwindow/FeatureWindows.h"
 #include "projects/AboutWindow.h"
 #include "projects/ApplicationQuit.h"
 #include "projects/PrefsWindow.h"
 #include "projects/ProjectWindow.h"
+#include "replica/RegisterReplicaWindows.h"
+#include "reports/RegisterReportWindows.h"
 #include "ui/menus/StandardCommands.h"
 #include "ui/palette/ToolBarWindow.h"
+#include "users/RegisterUserWindows.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -34,6 +38,10 @@ void registerWindows() {
     FeatureWindows::Register(QStringLiteral("PrefsWindow"), [] { PrefsWindow::Shared()->ShowModal(); });
     FeatureWindows::Register(QStringLiteral("AboutWindow"), [] { AboutWindow::Shared()->ShowModal(); });
     FeatureWindows::Register(QStringLiteral("ToolBarWindow"), [] { ToolBarWindow::Shared()->show(); });
+    RegisterUserWindows();
+    RegisterReplicaWindows();
+    RegisterArchiveWindows();
+    RegisterReportWindows();
 }
 
 } // namespace

@@ -253,6 +253,28 @@ TEST_F(Startup, StoredLocations) {
     EXPECT_EQ(fileBytes(garbage), QByteArray(4096, '\x33'));
 }
 
+TEST_F(Startup, AStoredLocationOfTheOpenFileIsConnectedAgainWithItsPassword) {
+    makeWorkingDatabase({QStringLiteral("LOCAL")});
+    storeLocations({DatabasePreferences::LocationOfFile(dbPath())});
+    ASSERT_TRUE(avEncryptDecrypt().AVDBEncrypt(QStringLiteral("right-password")));
+    connectAsAtStart();
+    ui().clear();
+    int asked = 0;
+    DatabaseMethods::SetPasswordPrompt([&asked] {
+        ++asked;
+        return QStringLiteral("right-password");
+    });
+    ASSERT_EQ(StartupDatabase::ConnectWorkingDatabase([](const QString& m) { fw::Ui().MsgBox(m); }),
+              StartupDatabase::Outcome::Connected);
+    StartupDatabase::FollowStoredLocation([](const QString& m) { fw::Ui().MsgBox(m); });
+    EXPECT_EQ(asked, 2); // once for each connection
+    ASSERT_TRUE(DatabaseMethods::DB->IsConnected());
+    EXPECT_EQ(column(QStringLiteral("SELECT projectID FROM Projects")), QStringList{QStringLiteral("LOCAL")});
+    EXPECT_TRUE(DatabaseMethods::IsRemote);
+    EXPECT_TRUE(ui().messages().isEmpty());
+    DatabaseMethods::SetPasswordPrompt({});
+}
+
 TEST_F(Startup, AnOlderFileIsUpgradedOnce) {
     makeWorkingDatabase();
     ASSERT_TRUE(DatabaseMethods::DB->SQLExecute(QStringLiteral("DROP TABLE Merge")) && DatabaseMethods::DB->Commit());

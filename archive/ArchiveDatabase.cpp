@@ -1,0 +1,62 @@
+#include "archive/ArchiveDatabase.h"
+
+#include "app/store/DatabaseSchema.h"
+#include "framework/database/Database.h"
+
+#include <QFile>
+
+const QString& ArchiveDatabase::FileName() {
+    static const QString name = QStringLiteral("avArchiveDB.rsd");
+    return name;
+}
+
+const QStringList& ArchiveDatabase::TableNames() {
+    static const QStringList names{
+        QStringLiteral("Assignments"),     QStringLiteral("Attachments"), QStringLiteral("Finding"),
+        QStringLiteral("FindingCategory"), QStringLiteral("Note"),        QStringLiteral("Users"),
+        QStringLiteral("Ardvel"),          QStringLiteral("Projects"),    QStringLiteral("Tabs")};
+    return names;
+}
+
+QString ArchiveDatabase::CreateTableSQL(const QString& table) {
+    // The archive's own layouts: Projects without replicaCount, Note with its two flags as text.
+    if (table == QLatin1String("Projects"))
+        return DatabaseSchema::CreateProjectsWithoutReplicaCountSQL();
+    if (table == QLatin1String("Note"))
+        return QStringLiteral("create table Note (note_ID integer not null, avTaskID VarChar, projectID VarChar, "
+                              "noteCreator VarChar, avName VarChar, noteDate Timestamp, note VarChar, noteClear "
+                              "VarChar, noteReview VarChar, primary key(note_ID))");
+    if (!TableNames().contains(table))
+        return QString();
+    return DatabaseSchema::CreateTableSQL(table);
+}
+
+ArchiveDatabase::OpenResult ArchiveDatabase::Open(fw::Database& db, const QString& file) {
+    db.SetDatabaseFile(file);
+    if (db.Connect())
+        return OpenResult::Connected;
+    if (QFile::exists(file))
+        return OpenResult::ConnectFailed;
+    if (!db.CreateDatabaseFile())
+        return QFile::exists(file) ? OpenResult::ConnectFailed : OpenResult::CreateFailed;
+    bool ok = true;
+    for (const QString& table : TableNames())
+        ok = ok && db.SQLExecute(CreateTableSQL(table));
+    if (ok && db.Commit())
+        return OpenResult::Created;
+    db.Rollback();
+    db.Close();
+    QFile::remove(file);
+    return OpenResult::ConnectFailed;
+}
+
+std::optional<QStringList> ArchiveDatabase::ArchivedProjectIDs(fw::Database& db) {
+    auto rs = db.SQLSelect(QStringLiteral("Select * FROM Projects"));
+    if (!rs)
+        return std::nullopt;
+    QStringList ids;
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+        ids << rs->Field(QStringLiteral("projectID")).StringValue();
+    rs->Close();
+    return ids;
+}

@@ -1,0 +1,32 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace fw {
+class Database;
+}
+
+// The archive file "avArchiveDB.rsd" beside the application: a plain database file whose tables
+// follow the working layouts, opened beside the working database and never in its place.
+class ArchiveDatabase {
+public:
+    static const QString& FileName();
+    // The nine tables in the order a new archive creates them.
+    static const QStringList& TableNames();
+    static QString CreateTableSQL(const QString& table);
+
+    enum class OpenResult {
+        Connected,     // an existing archive
+        Created,       // a new archive with its tables
+        CreateFailed,  // no archive could be made (a folder that cannot be written)
+        ConnectFailed, // made, but the new file would not connect or take its tables
+    };
+    // Connects db to the file, or makes it with the nine tables when it cannot be connected.
+    // A file that exists is never replaced; a half-made new one is removed again.
+    static OpenResult Open(fw::Database& db, const QString& file);
+
+    // The projectID of every archived project, in the order the engine returns them; nullopt when
+    // the file cannot be read (no Projects table, say).
+    static std::optional<QStringList> ArchivedProjectIDs(fw::Database& db);
+};

@@ -1,0 +1,79 @@
+#include "archive/ArchiveRowCopy.h"
+
+#include "framework/database/Database.h"
+
+#include <QStringList>
+
+namespace {
+
+struct KindColumns {
+    const char* table;
+    QStringList columns; // in the order the records are built
+    const char* blob;    // the one column copied as bytes; null for none
+};
+
+const KindColumns& columnsOf(ArchiveRowCopy::Kind kind) {
+    static const KindColumns attachments{
+        "Attachments", {"projectID", "Description", "Name", "avTaskID", "Attachment"}, "Attachment"};
+    static const KindColumns findings{"Finding",
+                                      {"findingCategory", "avTaskID", "projectID", "findingDetail", "findingReference",
+                                       "owner", "recommendation", "targetDate", "findingDate", "findingTitle",
+                                       "avName"},
+                                      nullptr};
+    // clearNote and reviewNote of the working table have no place in the archive's.
+    static const KindColumns notes{
+        "Note", {"avTaskID", "projectID", "noteCreator", "avName", "noteDate", "note"}, nullptr};
+    switch (kind) {
+    case ArchiveRowCopy::Kind::Attachments:
+        return attachments;
+    case ArchiveRowCopy::Kind::Finding:
+        return findings;
+    case ArchiveRowCopy::Kind::Note:
+        break;
+    }
+    return notes;
+}
+
+} // namespace
+
+QString ArchiveRowCopy::TableOf(Kind kind) {
+    return QLatin1String(columnsOf(kind).table);
+}
+
+bool ArchiveRowCopy::Copy(fw::Database& from, fw::Database& to, Kind kind, const QString& fromTaskID,
+                          const QString& fromProjectID, const QString& toTaskID, const QString& toProjectID) {
+    const KindColumns& k = columnsOf(kind);
+    const QString table = QLatin1String(k.table);
+    std::unique_ptr<fw::RecordSet> rs;
+    if (fromProjectID.isEmpty())
+        rs = from.SQLSelect(QStringLiteral("SELECT * FROM %1 WHERE avTaskID = ?").arg(table), {fromTaskID});
+    else
+        rs = from.SQLSelect(QStringLiteral("SELECT * FROM %1 WHERE projectID = ? AND avTaskID = ?").arg(table),
+                            {fromProjectID, fromTaskID});
+    if (!rs)
+        return false;
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+        fw::DatabaseRecord row;
+        for (const QString& column : k.columns) {
+            if (column == QLatin1String("avTaskID")) {
+                row.Column(column, toTaskID);
+                continue;
+            }
+            if (column == QLatin1String("projectID") && !toProjectID.isEmpty()) {
+                row.Column(column, toProjectID);
+                continue;
+            }
+            const fw::DatabaseField f = rs->Field(column);
+            if (f.IsNull())
+                row.NullColumn(column);
+            else if (k.blob && column == QLatin1String(k.blob))
+                row.BlobColumn(column, f.BlobValue());
+            else
+                row.Column(column, f.StringValue());
+        }
+        if (!to.InsertRecord(table, row))
+            return false;
+    }
+    rs->Close();
+    return true;
+}

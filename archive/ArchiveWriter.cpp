@@ -1,0 +1,151 @@
+#include "archive/ArchiveWriter.h"
+
+#include "app/store/ProtectedText.h"
+#include "app/store/ScopedProgKey.h"
+#include "archive/ArchiveRowCopy.h"
+#include "framework/database/Database.h"
+#include "mainwindow/tasks/TaskIdentity.h"
+
+namespace {
+
+// The stored columns an archived task row takes over, in the order they are written.
+const char* const kStoredColumns[] = {
+    "avName",         "workStep",  "workStepStyle",  "workStep1", "workStep1Style", "workStep2",
+    "workStep2Style", "workStep3", "workStep3Style", "results",   "resultsStyle",   "results1",
+    "results1Style",  "results2",  "results2Style",  "results3",  "results3Style"};
+
+const ArchiveRowCopy::Kind kAllTasksOrder[] = {ArchiveRowCopy::Kind::Attachments, ArchiveRowCopy::Kind::Finding,
+                                               ArchiveRowCopy::Kind::Note};
+
+} // namespace
+
+StoreResult ArchiveWriter::failed() {
+    const QString message = m_archive.Error() ? m_archive.ErrorMessage() : m_working.ErrorMessage();
+    m_archive.Rollback();
+    return StoreResult::Failed(message);
+}
+
+StoreResult ArchiveWriter::RecordProject(const QString& projectID) {
+    auto archived =
+        m_archive.SQLSelect(QStringLiteral("SELECT projectID FROM Projects WHERE projectID = ?"), {projectID});
+    if (!archived)
+        return failed();
+    // The name stays the one of the first archiving.
+    if (archived->RecordCount() > 0)
+        return StoreResult::Done();
+    auto working = m_working.SQLSelect(
+        QStringLiteral("SELECT projectName, projectID FROM Projects WHERE projectID = ?"), {projectID});
+    if (!working)
+        return failed();
+    fw::DatabaseRecord row;
+    if (working->RecordCount() > 0) {
+        working->MoveFirst();
+        row.Column(QStringLiteral("projectName"), working->Field(QStringLiteral("projectName")).StringValue());
+        row.Column(QStringLiteral("projectID"), working->Field(QStringLiteral("projectID")).StringValue());
+    } else {
+        row.Column(QStringLiteral("projectName"), QString());
+        row.Column(QStringLiteral("projectID"), projectID);
+    }
+    if (!m_archive.InsertRecord(QStringLiteral("Projects"), row) || !m_archive.Commit())
+        return failed();
+    return StoreResult::Done();
+}
+
+std::optional<bool> ArchiveWriter::ParentArchived(const Ardvel& parent) {
+    auto rs = m_archive.SQLSelect(
+        QStringLiteral("SELECT av_ID FROM Ardvel WHERE projectID = ? AND avReference = ? AND avDepth = ?"),
+        {parent.projectID, parent.avReference, qint64(parent.avDepth)});
+    if (!rs)
+        return std::nullopt;
+    return rs->RecordCount() > 0;
+}
+
+bool ArchiveWriter::archiveRow(fw::RecordSet& working, const QString& newTaskID) {
+    fw::DatabaseRecord row;
+    row.Column(QStringLiteral("avDepth"), working.Field(QStringLiteral("avDepth")).StringValue());
+    row.Column(QStringLiteral("avTaskID"), newTaskID);
+    row.Column(QStringLiteral("projectID"), working.Field(QStringLiteral("projectID")).StringValue());
+    row.Column(QStringLiteral("avReference"), working.Field(QStringLiteral("avReference")).StringValue());
+    for (const char* column : kStoredColumns) {
+        const fw::DatabaseField f = working.Field(QLatin1String(column));
+        if (f.IsNull())
+            row.NullColumn(QLatin1String(column));
+        else
+            row.BlobColumn(QLatin1String(column), f.BlobValue());
+    }
+    return m_archive.InsertRecord(QStringLiteral("Ardvel"), row);
+}
+
+StoreResult ArchiveWriter::ArchiveAllTasks(const QString& projectID, ArchiveChoice& choice, const QDateTime& now) {
+    if (choice.all) {
+        for (const char* table : {"Ardvel", "Note", "Finding", "Attachments"})
+            if (!m_archive.SQLExecute(QStringLiteral("DELETE FROM %1 WHERE projectID = ?").arg(QLatin1String(table)),
+                                      {projectID}))
+                return failed();
+        choice.attachments = choice.details = choice.findings = choice.notes = true;
+    }
+    if (!choice.details)
+        return StoreResult::Done();
+    if (!m_archive.SQLExecute(QStringLiteral("DELETE FROM Ardvel WHERE projectID = ?"), {projectID}))
+        return failed();
+    auto tasks = m_working.SQLSelect(QStringLiteral("SELECT * FROM Ardvel WHERE projectID = ?"), {projectID});
+    if (!tasks)
+        return failed();
+    for (tasks->MoveFirst(); !tasks->Eof(); tasks->MoveNext()) {
+        const QString reference = tasks->Field(QStringLiteral("avReference")).StringValue();
+        const QString workingID = tasks->Field(QStringLiteral("avTaskID")).StringValue();
+        // Two tasks under one reference must not share an archived ID, or their records would mix.
+        const QString newTaskID = TaskIdentity::UniqueTaskID(
+            m_archive, reference, tasks->Field(QStringLiteral("projectID")).StringValue(), now);
+        if (!archiveRow(*tasks, newTaskID))
+            return failed();
+        for (ArchiveRowCopy::Kind kind : kAllTasksOrder)
+            if (!ArchiveRowCopy::Copy(m_working, m_archive, kind, workingID, QString(), newTaskID, QString()))
+                return failed();
+    }
+    if (!m_archive.Commit())
+        return failed();
+    return StoreResult::Done();
+}
+
+StoreResult ArchiveWriter::ArchiveTask(const Ardvel& task, ArchiveChoice& choice, const QDateTime& now) {
+    choice.Settle();
+    m_lastTaskID = NewTaskID(task.avReference, task.projectID, now);
+    if (!choice.details)
+        return StoreResult::Done();
+    if (!m_archive.SQLExecute(QStringLiteral("DELETE FROM Ardvel WHERE projectID = ? AND avReference = ?"),
+                              {task.projectID, task.avReference}))
+        return failed();
+    fw::DatabaseRecord row;
+    row.Column(QStringLiteral("avDepth"), QString::number(task.avDepth));
+    row.Column(QStringLiteral("avTaskID"), m_lastTaskID);
+    row.Column(QStringLiteral("projectID"), task.projectID);
+    row.Column(QStringLiteral("avReference"), task.avReference);
+    {
+        // An archived row is enciphered under its own project's key, whatever tree it came from.
+        ScopedProgKey key(task.projectID);
+        row.BlobColumn(QStringLiteral("avName"), ProtectedText::Store(task.avName).toLatin1());
+        for (const ArdvelTextField& f : kArdvelTexts) {
+            row.BlobColumn(QLatin1String(f.column), ProtectedText::Store(task.*f.text).toLatin1());
+            row.Column(QLatin1String(f.styleColumn), task.*f.style);
+        }
+    }
+    if (!m_archive.InsertRecord(QStringLiteral("Ardvel"), row))
+        return failed();
+    const std::pair<bool, ArchiveRowCopy::Kind> kinds[] = {{choice.notes, ArchiveRowCopy::Kind::Note},
+                                                           {choice.attachments, ArchiveRowCopy::Kind::Attachments},
+                                                           {choice.findings, ArchiveRowCopy::Kind::Finding}};
+    for (const auto& [ticked, kind] : kinds) {
+        if (!ticked)
+            continue;
+        // A repeat within the same second makes the same ID: its earlier copies give way.
+        if (!m_archive.SQLExecute(
+                QStringLiteral("DELETE FROM %1 WHERE avTaskID = ?").arg(ArchiveRowCopy::TableOf(kind)), {m_lastTaskID}))
+            return failed();
+        if (!ArchiveRowCopy::Copy(m_working, m_archive, kind, task.avTaskID, QString(), m_lastTaskID, QString()))
+            return failed();
+    }
+    if (!m_archive.Commit())
+        return failed();
+    return StoreResult::Done();
+}

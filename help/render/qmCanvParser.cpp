@@ -1,0 +1,3 @@
+#include "help/render/qmCanvParser.h"
+
+qmCanvParser::qmCanvParser(qmCanvas* owner) : mOwner(owner) {}

@@ -1,0 +1,29 @@
+#pragma once
+#include <QColor>
+#include <QImage>
+#include <QString>
+
+// The drawing context the page items draw and measure on: the canvas, a printer page, or a
+// stand-in that measures by rule so that layout can be checked without real fonts.
+class qmGraphics {
+public:
+    virtual ~qmGraphics() = default;
+
+    QString TextFont = QStringLiteral("System");
+    int TextSize = 0; // pixels; 0 or less: the context's default
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+    QColor ForeColor = QColor(0, 0, 0);
+
+    virtual int StringWidth(const QString& s) = 0;
+    virtual int TextHeight() = 0;
+    virtual int TextAscent() = 0;
+    // y is the baseline.
+    virtual void DrawString(const QString& s, int x, int y) = 0;
+    virtual void DrawLine(int x1, int y1, int x2, int y2) = 0;
+    // Outline covering width x height pixels.
+    virtual void DrawRect(int x, int y, int width, int height) = 0;
+    virtual void FillRect(int x, int y, int width, int height) = 0;
+    virtual void DrawPicture(const QImage& pic, int x, int y, int width, int height) = 0;
+};

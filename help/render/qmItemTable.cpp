@@ -1,0 +1,146 @@
+#include "help/render/qmItemTable.h"
+
+#include "help/render/qmGraphics.h"
+#include "help/render/qmRenderer.h"
+#include "help/render/qmTextOps.h"
+
+#include <algorithm>
+#include <cmath>
+
+qmItemTable::qmItemTable() : mCells(1, std::vector<std::shared_ptr<qmTableCell>>(1)) {}
+
+int qmItemTable::MinWidth() {
+    return 32 * mCols;
+}
+
+int qmItemTable::MaxWidth() {
+    return 1000;
+}
+
+bool qmItemTable::IsLineItem() {
+    return false;
+}
+
+int qmItemTable::LineHeight() {
+    return mRenderedHeight;
+}
+
+bool qmItemTable::BreaksLine() {
+    return true;
+}
+
+void qmItemTable::SetCell(int row, int col, std::shared_ptr<qmTableCell> cell) {
+    if (row < 0 || col < 0)
+        return;
+    const bool grow = row >= mRows || col >= mCols;
+    mRows = std::max(mRows, row + 1);
+    mCols = std::max(mCols, col + 1);
+    if (grow) {
+        mCells.resize(mRows);
+        for (auto& r : mCells)
+            r.resize(mCols);
+    }
+    mCells[row][col] = std::move(cell);
+}
+
+std::shared_ptr<qmTableCell> qmItemTable::Cell(int row, int col) const {
+    if (row < 0 || col < 0 || row >= mRows || col >= mCols)
+        return nullptr;
+    return mCells[row][col];
+}
+
+namespace {
+// A "%" text gives that many hundredths of whole, any other its number; fractions are dropped.
+int WidthFrom(const QString& text, int whole) {
+    if (text.contains(u'%')) {
+        QString n = text;
+        n.remove(u'%');
+        return int(std::trunc(qmTextOps::Val(n) / 100.0 * whole));
+    }
+    return qmTextOps::IntVal(text);
+}
+} // namespace
+
+int qmItemTable::TableWidth(int room) const {
+    return WidthFrom(mTableWidth, room);
+}
+
+std::vector<int> qmItemTable::ColumnWidths(int tableWidth) const {
+    std::vector<int> widths(mCols, 0);
+    // A missing first-row cell counts as one without a width.
+    auto widthText = [&](int col) {
+        auto c = Cell(0, col);
+        return c ? c->mWidth : QStringLiteral("0");
+    };
+    if (widthText(0) == u"0") {
+        std::fill(widths.begin(), widths.end(), tableWidth / mCols);
+        return widths;
+    }
+    int spare = tableWidth;
+    for (int c = 0; c < mCols; ++c) {
+        widths[c] = std::min(WidthFrom(widthText(c), tableWidth), spare);
+        spare -= widths[c];
+    }
+    if (spare != 0) {
+        std::vector<int> automatic;
+        for (int c = 0; c < mCols; ++c)
+            if (widths[c] == 0)
+                automatic.push_back(c);
+        if (automatic.empty()) {
+            widths[mCols - 1] += spare;
+        } else {
+            const int n = int(automatic.size());
+            const int share = spare / n;
+            for (int c : automatic)
+                widths[c] += share;
+            widths[mCols - 1] += spare - n * share;
+        }
+    }
+    return widths;
+}
+
+void qmItemTable::Render(qmGraphics& g, qmRenderer& r) {
+    const int left = r.LeftMargin(300);
+    int right = r.RightMargin(300) - 10;
+    const int tableWidth = TableWidth(right - left);
+    right = left + tableWidth;
+    const std::vector<int> widths = ColumnWidths(tableWidth);
+    const QColor borderColor = qmTextOps::IntVal(mBorder) == 0 ? QColor(255, 255, 255) : QColor(102, 102, 102);
+    const int padding = qmTextOps::IntVal(mCellPadding) == 0 ? 1 : qmTextOps::IntVal(mCellPadding);
+
+    int y = r.mCursorY + 10;
+    g.ForeColor = borderColor;
+    g.DrawLine(left, y, right, y);
+    for (int row = 0; row < mRows; ++row) {
+        int rowHeight = 12;
+        int x = left;
+        for (int c = 0; c < mCols; x += widths[c], ++c) {
+            if (auto& cell = mCells[row][c]) {
+                cell->mCellPadding = padding;
+                rowHeight = std::max(rowHeight, cell->Render(g, r, x, y, widths[c]));
+            }
+        }
+        x = left;
+        for (int c = 0; c < mCols; x += widths[c], ++c) {
+            if (auto& cell = mCells[row][c]) {
+                g.ForeColor = cell->mBGColor;
+                g.FillRect(x, y + 1, widths[c], rowHeight - 1);
+            }
+        }
+        x = left;
+        for (int c = 0; c < mCols; x += widths[c], ++c)
+            if (auto& cell = mCells[row][c])
+                cell->Render(g, r, x, y, widths[c]);
+        g.ForeColor = borderColor;
+        x = left;
+        for (int c = 0; c < mCols; x += widths[c], ++c)
+            g.DrawLine(x, y, x, y + rowHeight);
+        g.DrawLine(right, y, right, y + rowHeight);
+        y += rowHeight;
+        g.DrawLine(left, y, right, y);
+    }
+    mRenderedHeight = y - r.mCursorY + 10;
+    r.mCursorY = y + 10;
+    r.mCursorX = r.LeftMargin(0);
+    mDone = true;
+}

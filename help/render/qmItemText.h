@@ -1,0 +1,34 @@
+#pragma once
+#include "help/render/qmItemFlow.h"
+
+#include <QColor>
+
+// A run of text in one style. It measures on the scratch context while lines are gathered and on
+// the context it draws on while drawing.
+class qmItemText : public qmItemFlow {
+public:
+    explicit qmItemText(const QString& text);
+
+    QString mText;
+    int mRenderTextPos = 1;
+    int textSize = 12;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    QColor textColor = QColor(0, 0, 0);
+    QString textFont = QStringLiteral("System");
+
+    int MinWidth() override;
+    int LineHeight() override;
+    void Reset() override;
+    int WidthThatFits(int avail) override;
+    QString Text() override;
+    void DrawContentLine(qmGraphics& g, const qmRect& box) override;
+    void PrepareToRender(qmGraphics& g) override;
+
+    int WrapChars(qmGraphics& g, const QString& s, int width);
+    void SetupGraphics(qmGraphics& g);
+
+private:
+    QString Rest() const;
+};

@@ -1,0 +1,75 @@
+#include "help/render/qmPainterGraphics.h"
+
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QPainter>
+
+namespace {
+// Beyond this a mark-up size only costs time; nothing on a help page needs more.
+constexpr int kMaxTextSize = 500;
+} // namespace
+
+qmPainterGraphics::qmPainterGraphics(QPainter& painter) : m_painter(painter) {
+    m_painter.setRenderHint(QPainter::Antialiasing, false);
+}
+
+QString qmPainterGraphics::SystemFamily() {
+    return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+}
+
+QFont qmPainterGraphics::CurrentFont() const {
+    QFont f(TextFont.compare(QLatin1String("System"), Qt::CaseInsensitive) == 0 ? SystemFamily() : TextFont);
+    int size = TextSize > 0 ? TextSize : kDefaultTextSize;
+    f.setPixelSize(qMin(size, kMaxTextSize));
+    f.setBold(Bold);
+    f.setItalic(Italic);
+    f.setUnderline(Underline);
+    return f;
+}
+
+int qmPainterGraphics::StringWidth(const QString& s) {
+    return QFontMetrics(CurrentFont(), m_painter.device()).horizontalAdvance(s);
+}
+
+int qmPainterGraphics::TextHeight() {
+    return QFontMetrics(CurrentFont(), m_painter.device()).height();
+}
+
+int qmPainterGraphics::TextAscent() {
+    return QFontMetrics(CurrentFont(), m_painter.device()).ascent();
+}
+
+void qmPainterGraphics::DrawString(const QString& s, int x, int y) {
+    m_painter.setFont(CurrentFont());
+    UsePen();
+    m_painter.drawText(QPoint(x, y), s);
+}
+
+void qmPainterGraphics::UsePen() {
+    m_painter.setPen(QPen(ForeColor, 0));
+}
+
+void qmPainterGraphics::DrawLine(int x1, int y1, int x2, int y2) {
+    UsePen();
+    m_painter.drawLine(QPoint(x1, y1), QPoint(x2, y2));
+}
+
+void qmPainterGraphics::DrawRect(int x, int y, int width, int height) {
+    if (width <= 0 || height <= 0)
+        return;
+    UsePen();
+    m_painter.setBrush(Qt::NoBrush);
+    m_painter.drawRect(x, y, width - 1, height - 1);
+}
+
+void qmPainterGraphics::FillRect(int x, int y, int width, int height) {
+    if (width <= 0 || height <= 0)
+        return;
+    m_painter.fillRect(x, y, width, height, ForeColor);
+}
+
+void qmPainterGraphics::DrawPicture(const QImage& pic, int x, int y, int width, int height) {
+    if (pic.isNull() || width <= 0 || height <= 0)
+        return;
+    m_painter.drawImage(QRect(x, y, width, height), pic);
+}

@@ -1,0 +1,146 @@
+#include "replica/ReplicaCreation.h"
+
+#include "framework/Clock.h"
+#include "framework/Text.h"
+#include "framework/database/Database.h"
+#include "replica/ReplicaCopyStages.h"
+#include "replica/ReplicaFile.h"
+#include "replica/ReplicaProgress.h"
+#include "ui/texts/DialogStrings.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <map>
+#include <memory>
+
+namespace {
+
+const char* const kProjectColumns[] = {"projectEndDate", "projectStartDate", "projectID", "projectName"};
+
+StoreResult failed(fw::Database& db) {
+    return StoreResult::Failed(db.ErrorMessage());
+}
+
+std::filesystem::path nativePath(const QString& path) {
+    return std::filesystem::path(QFile::encodeName(path).constData());
+}
+
+fw::DatabaseRecord replicaProjectRow(fw::RecordSet& project, qint64 number) {
+    fw::DatabaseRecord row;
+    row.Column(QStringLiteral("replicaStatus"), QStringLiteral("2"));
+    // The colour is stored as the working database holds it: its bytes are not text.
+    row.SetColumnValue(QStringLiteral("projectColor"), project.Field(QStringLiteral("projectColor")).Value());
+    for (const char* column : kProjectColumns)
+        row.Column(QLatin1String(column), project.Field(QLatin1String(column)).StringValue());
+    row.IntegerColumn(QStringLiteral("replicaNumber"), number);
+    return row;
+}
+
+// The Merge row and the new count, left uncommitted for the caller.
+bool recordReplica(fw::Database& working, fw::RecordSet& project, qint64 number) {
+    fw::DatabaseRecord merge;
+    merge.Column(QStringLiteral("projectID"), project.Field(QStringLiteral("projectID")).StringValue());
+    merge.IntegerColumn(QStringLiteral("mergeNumber"), number);
+    merge.Column(QStringLiteral("merged"), QStringLiteral("FALSE"));
+    if (!working.InsertRecord(QStringLiteral("Merge"), merge) || !project.Edit())
+        return false;
+    return project.Field(QStringLiteral("replicaStatus")).SetStringValue(QStringLiteral("1")) &&
+           project.Field(QStringLiteral("replicaCount")).SetIntegerValue(number) && project.Update() &&
+           !working.Error();
+}
+
+} // namespace
+
+fw::FileDialogSpec ReplicaCreation::SaveDialog(const QString& projectID) {
+    fw::FileDialogSpec desc;
+    desc.title = QStringLiteral("Replica File Creation");
+    desc.suggestedName = ReplicaFile::SuggestedFileName(projectID);
+    return desc;
+}
+
+StoreResult ReplicaCreation::Create(fw::Database& working, const QString& projectID, const QString& targetFile,
+                                    ReplicaProgress& progress, qint64* replicaNumber) {
+    const QString where = QStringLiteral(" WHERE projectID = ?");
+    auto projects = working.SQLSelect(QStringLiteral("Select * FROM Projects") + where, {projectID});
+    if (!projects)
+        return failed(working);
+    // A replica without its project row could be neither merged nor opened.
+    if (projects->RecordCount() == 0)
+        return StoreResult::NotFound(QStringLiteral("The project is no longer in the database."));
+    std::map<QString, std::unique_ptr<fw::RecordSet>> selections;
+    for (const char* table : ReplicaCopyStages::kTables) {
+        const QString name = QLatin1String(table);
+        const QString sql = name == QLatin1String("Users") ? QStringLiteral("Select * FROM Users")
+                                                           : QStringLiteral("Select * FROM ") + name + where;
+        auto rs = name == QLatin1String("Users") ? working.SQLSelect(sql) : working.SQLSelect(sql, {projectID});
+        if (!rs)
+            return failed(working);
+        selections[name] = std::move(rs);
+    }
+
+    projects->MoveFirst();
+    const qint64 number = projects->Field(QStringLiteral("replicaCount")).IntegerValue() + 1;
+
+    const QFileInfo target(targetFile);
+    // Renaming the replica into place must never replace the database it is made from.
+    if (target.exists() && target.canonicalFilePath() == QFileInfo(working.DatabaseFile()).canonicalFilePath())
+        return StoreResult::Refused(QStringLiteral("The replica cannot replace the open database file."));
+    QTemporaryDir staging(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral("-XXXXXX"));
+    if (!staging.isValid())
+        return StoreResult::Failed(QStringLiteral("The replica file could not be created: ") + staging.errorString());
+    const QString made = staging.filePath(QStringLiteral("replica.avr"));
+    {
+        fw::Database replica(made);
+        if (!replica.CreateDatabaseFile())
+            return failed(replica);
+        // It carries every user's password verifier and the attachments in plain form.
+        if (!QFile::setPermissions(made, QFile::ReadOwner | QFile::WriteOwner))
+            return StoreResult::Failed(QStringLiteral("The replica file could not be made private."));
+        if (!replica.Connect())
+            return StoreResult::Failed(DialogStrings::DBConnectErrorStr());
+        if (!ReplicaFile::CreateTables(replica) ||
+            !replica.InsertRecord(QStringLiteral("Projects"), replicaProjectRow(*projects, number)))
+            return failed(replica);
+
+        progress.SetValue(0);
+        // One moment for every task row: the merge compares each task's last save against it.
+        QString replicaDate;
+        for (const char* table : ReplicaCopyStages::kTables) {
+            const QString name = QLatin1String(table);
+            if (name != QLatin1String("Tabs"))
+                progress.SetValue(0);
+            if (name == QLatin1String("Ardvel") && selections[name]->RecordCount() > 0)
+                replicaDate = fw::SQLDateTime(fw::Now());
+            if (!ReplicaCopyStages::Copy(name, *selections[name], replica, progress, replicaDate))
+                return failed(replica);
+        }
+        if (!replica.Commit())
+            return failed(replica);
+        replica.Close();
+    }
+
+    if (!recordReplica(working, *projects, number)) {
+        const StoreResult result = failed(working);
+        working.Rollback();
+        return result;
+    }
+    std::error_code error;
+    std::filesystem::rename(nativePath(made), nativePath(target.absoluteFilePath()), error);
+    if (error) {
+        working.Rollback();
+        return StoreResult::Failed(QStringLiteral("The replica file could not be saved: ") +
+                                   QString::fromStdString(error.message()));
+    }
+    if (!working.Commit()) {
+        const StoreResult result = failed(working);
+        working.Rollback();
+        // Unrecorded, the file could never be merged back.
+        QFile::remove(target.absoluteFilePath());
+        return result;
+    }
+    if (replicaNumber)
+        *replicaNumber = number;
+    return StoreResult::Done();
+}

@@ -1,0 +1,242 @@
+#include "replica/ReplicaWindow.h"
+
+#include "app/store/DatabaseMethods.h"
+#include "framework/Resources.h"
+#include "framework/UiServices.h"
+#include "framework/database/Database.h"
+#include "mainwindow/ArdvelsWindow.h"
+#include "mainwindow/DatabaseMethodsOpenProject.h"
+#include "replica/ReplicaCreation.h"
+#include "replica/ReplicaLists.h"
+#include "replica/ReplicaMerge.h"
+#include "ui/palette/ToolBarWindow.h"
+#include "ui/texts/DialogStrings.h"
+#include "ui/texts/Strings.h"
+
+#include <QHeaderView>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+QTreeWidget* makeList(QWidget* parent, const QStringList& widths) {
+    auto* list = new QTreeWidget(parent);
+    list->setColumnCount(int(widths.size()));
+    list->setRootIsDecorated(false);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    for (int i = 0; i < widths.size(); ++i)
+        list->setColumnWidth(i, widths.at(i).toInt());
+    return list;
+}
+
+void fill(QTreeWidget* list, const QList<QStringList>& rows) {
+    list->clear();
+    for (const QStringList& cells : rows)
+        list->addTopLevelItem(new QTreeWidgetItem(cells));
+}
+
+// The selected row's first cell, or nothing.
+QString selectedProjectID(QTreeWidget* list) {
+    const QList<QTreeWidgetItem*> selected = list->selectedItems();
+    return selected.isEmpty() ? QString() : selected.first()->text(0);
+}
+
+void setButton(QWidget* control, const char* picture, const char* helpTag, int pointSize) {
+    auto* button = qobject_cast<QPushButton*>(control);
+    button->setToolTip(QLatin1String(helpTag));
+    const QPixmap icon = fw::Picture(QLatin1String(picture));
+    if (!icon.isNull())
+        button->setIcon(QIcon(icon));
+    QFont f = button->font();
+    f.setPointSize(pointSize);
+    button->setFont(f);
+}
+
+ReplicaMerge::Choice askConflict(const fw::MessageDialogSpec& desc) {
+    switch (fw::Ui().MessageDialog(desc)) {
+    case fw::MessageDialogSpec::Button::Action:
+        return ReplicaMerge::Choice::Merge;
+    case fw::MessageDialogSpec::Button::Cancel:
+        return ReplicaMerge::Choice::Cancel;
+    default:
+        return ReplicaMerge::Choice::Skip;
+    }
+}
+
+} // namespace
+
+ReplicaWindow::ReplicaWindow()
+    : fw::Window(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    setWindowTitle(Strings::RMTitleStr());
+    setWindowModality(Qt::ApplicationModal);
+    setFixedSize(718, 402);
+
+    AdoptControl(makeList(this, {"200", "250", "137"}), {"ReplicaProjectListBox", "ListBox", 0, 0, 628, 156});
+    AddControls({
+        {"Separator1", "Separator", 7, 160, 621, 18},
+        {"Separator2", "Separator", 7, 328, 691, 18},
+    });
+    AdoptControl(makeList(this, {"125", "125", "125", "212"}), {"MergeProjectListBox", "ListBox", 0, 183, 628, 139});
+    AddControls({
+        {"ProgressBar1", "ProgressBar", 7, 346, 691, 13},
+        {"BevelButton1", "BevelButton", 635, 369, 76, 28, Strings::CloseStr()},
+        {"BevelButton2", "BevelButton", 634, 33, 76, 90, Strings::RMCreateReplicaStr()},
+        {"BevelButton3", "BevelButton", 634, 207, 76, 90, Strings::RMMergeReplicaStr()},
+    });
+    setButton(Control(QStringLiteral("BevelButton1")), "Logout", "Close Window", 12);
+    setButton(Control(QStringLiteral("BevelButton2")), "Folder2NetworkNew1", "Click Here To Create A Replica", 10);
+    setButton(Control(QStringLiteral("BevelButton3")), "Folder2NetworkSearch1",
+              "Click Here To Merge An Existing Replica", 10);
+    Progress()->setTextVisible(false);
+    Progress()->setRange(0, 100);
+    Progress()->setValue(0);
+    m_progress.OnChange([this](bool redraw) { mirrorProgress(redraw); });
+    BindHandlers();
+    connect(ProjectList(), &QTreeWidget::itemSelectionChanged, this, &ReplicaWindow::ReplicaProjectListBox_Change);
+
+    ReplicaProjectListBox_Open();
+    MergeProjectListBox_Open();
+}
+
+ReplicaWindow* ReplicaWindow::Shared() {
+    return fw::Window::Shared<ReplicaWindow>();
+}
+
+QTreeWidget* ReplicaWindow::ProjectList() const {
+    return Control<QTreeWidget>(QStringLiteral("ReplicaProjectListBox"));
+}
+QTreeWidget* ReplicaWindow::MergeList() const {
+    return Control<QTreeWidget>(QStringLiteral("MergeProjectListBox"));
+}
+QProgressBar* ReplicaWindow::Progress() const {
+    return Control<QProgressBar>(QStringLiteral("ProgressBar1"));
+}
+
+void ReplicaWindow::mirrorProgress(bool redraw) {
+    QProgressBar* bar = Progress();
+    bar->setMaximum(std::max(0, m_progress.Maximum()));
+    // A value past the maximum shows as a full bar rather than an empty one.
+    bar->setValue(std::clamp(m_progress.Value(), 0, bar->maximum()));
+    bar->setEnabled(m_progress.Enabled());
+    if (redraw)
+        bar->repaint();
+}
+
+void ReplicaWindow::ReplicaProjectListBox_Open() {
+    ProjectList()->setHeaderLabels(
+        {QStringLiteral("Project ID"), QStringLiteral("Project Name"), QStringLiteral("Replica Count")});
+    refreshProjects();
+}
+
+void ReplicaWindow::MergeProjectListBox_Open() {
+    MergeList()->setHeaderLabels({QStringLiteral("Project ID"), QStringLiteral("Merge Number"),
+                                  QStringLiteral("Merged?"), QStringLiteral("Merge Date")});
+}
+
+void ReplicaWindow::ReplicaProjectListBox_Change() {
+    refreshMerges();
+}
+
+void ReplicaWindow::refreshProjects() {
+    {
+        const QSignalBlocker quiet(ProjectList());
+        fill(ProjectList(), DatabaseMethods::DB ? ReplicaLists::Projects(*DatabaseMethods::DB) : QList<QStringList>());
+    }
+    refreshMerges();
+}
+
+void ReplicaWindow::refreshMerges() {
+    const QString projectID = selectedProjectID(ProjectList());
+    // With no project selected there is nothing to list.
+    fill(MergeList(), DatabaseMethods::DB && !projectID.isNull() ? ReplicaLists::Merges(*DatabaseMethods::DB, projectID)
+                                                                 : QList<QStringList>());
+}
+
+void ReplicaWindow::BevelButton1_Action() {
+    close();
+}
+
+void ReplicaWindow::BevelButton2_Action() {
+    m_progress.SetValue(0);
+    const QList<QTreeWidgetItem*> selected = ProjectList()->selectedItems();
+    if (selected.isEmpty()) {
+        fw::Ui().MsgBox(DialogStrings::SelectTaskReplicaStr());
+        return;
+    }
+    const QString projectID = selected.first()->text(0);
+    const QString file = fw::Ui().SaveFile(ReplicaCreation::SaveDialog(projectID));
+    if (file.isEmpty()) {
+        fw::Ui().MsgBox(DialogStrings::ReplicaCancelledStr());
+        return;
+    }
+    const StoreResult made = DatabaseMethods::DB
+                                 ? ReplicaCreation::Create(*DatabaseMethods::DB, projectID, file, m_progress)
+                                 : StoreResult::Failed(DialogStrings::DBConnectErrorStr());
+    refreshProjects();
+    Shared()->setFocus();
+    m_progress.SetEnabled(false);
+    if (!made && !made.message.isEmpty())
+        fw::Ui().MsgBox(made.message);
+}
+
+void ReplicaWindow::BevelButton3_Action() {
+    m_progress.SetMaximum(100);
+    m_progress.SetValue(0);
+    const QString file = fw::Ui().OpenFile(ReplicaMerge::OpenDialog());
+    if (file.isEmpty()) {
+        fw::Ui().MsgBox(DialogStrings::MergeCancelledStr());
+        return;
+    }
+    if (!DatabaseMethods::DB) {
+        fw::Ui().MsgBox(DialogStrings::DBConnectErrorStr());
+        return;
+    }
+    ReplicaMerge merge(file);
+    switch (merge.Open(*DatabaseMethods::DB)) {
+    case ReplicaMerge::OpenStatus::ConnectFailed:
+        fw::Ui().MsgBox(DialogStrings::DBErrorNotReplicaStr());
+        return;
+    case ReplicaMerge::OpenStatus::NotReplica:
+        fw::Ui().MsgBox(DialogStrings::NotReplicaStr());
+        return;
+    case ReplicaMerge::OpenStatus::Opened:
+        break;
+    }
+    if (merge.AlreadyMerged() &&
+        fw::Ui().MessageDialog(ReplicaMerge::AlreadyMergedQuestion()) == fw::MessageDialogSpec::Button::Cancel) {
+        fw::Ui().MsgBox(ReplicaMerge::AbortedMsg());
+        return;
+    }
+    // Closed before the merge writes anything: its close saves the work paper shown and commits,
+    // and may connect the working database in place of a replica opened from the chooser.
+    if (DatabaseMethods::w)
+        DatabaseMethods::w->close();
+    if (!DatabaseMethods::DB) {
+        fw::Ui().MsgBox(DialogStrings::DBConnectErrorStr());
+        return;
+    }
+    ReplicaMerge::Hooks hooks;
+    hooks.askConflict = askConflict;
+    hooks.replicaWins = [this] {
+        if (!IsClosing())
+            hide();
+    };
+    const ReplicaMerge::RunResult result = merge.Run(*DatabaseMethods::DB, m_progress, hooks);
+    if (result.status == ReplicaMerge::RunStatus::Stopped)
+        return;
+    if (result.status == ReplicaMerge::RunStatus::Failed)
+        fw::Ui().MsgBox(result.message);
+    endMerge(merge.ProjectID());
+}
+
+void ReplicaWindow::endMerge(const QString& projectID) {
+    refreshProjects();
+    DatabaseMethods::openProject(projectID);
+    ReplicaWindow* shown = Shared();
+    if (shown != this)
+        shown->refreshProjects();
+    shown->show();
+    ToolBarWindow::Shared()->show();
+}

@@ -1,0 +1,25 @@
+#pragma once
+#include <QString>
+#include <optional>
+
+namespace fw {
+class Database;
+}
+class ReportPreview;
+
+// The three plain reports: their texts, every line ended by a carriage return alone, and the one
+// way they reach the preview.
+namespace PlainReports {
+
+// Resets size, underline and bold of the preview's first 65 characters (a styled report's heading),
+// then replaces the whole text by the report text.
+void Show(const QString& reportText, ReportPreview& preview);
+
+// Nothing when the project has no notes (or the select fails): the preview is then left alone.
+std::optional<QString> NotesText(fw::Database& db, const QString& projectID);
+// Empty when the project has no findings: the preview is then emptied.
+QString FindingsText(fw::Database& db, const QString& projectID);
+// Nothing when a select fails, which leaves the preview as it was.
+std::optional<QString> WorkStatusText(fw::Database& db, const QString& projectID);
+
+} // namespace PlainReports

@@ -1,0 +1,12 @@
+#pragma once
+#include "app/store/StyledText.h"
+
+#include <QString>
+
+// Report files hold the deciphered texts of a project: they are made readable by the owner only.
+// An existing file is replaced only once the new one is complete.
+namespace ReportFiles {
+// Empty on success, else why the file could not be written.
+QString WritePlainText(const QString& path, const QString& text);
+QString WriteRichText(const QString& path, const StyledText& text);
+} // namespace ReportFiles

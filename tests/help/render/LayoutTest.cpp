@@ -1,0 +1,284 @@
+#include "FakeGraphics.h"
+#include "RecordingRenderer.h"
+#include "help/render/qmItemAlign.h"
+#include "help/render/qmItemBreak.h"
+#include "help/render/qmItemImage.h"
+#include "help/render/qmItemSeparator.h"
+#include "help/render/qmItemText.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::shared_ptr<qmItemText> TextRun(const QString& s) {
+    return std::make_shared<qmItemText>(s);
+}
+
+std::shared_ptr<qmItemImage> Box(int w, int h, bool inlineBox, int align = 0) {
+    auto b = std::make_shared<qmItemImage>(w, h);
+    b->mInline = inlineBox;
+    b->mAlign = align;
+    return b;
+}
+
+std::vector<qmRect> AreasOf(const RecordingRenderer& r, const qmHTMLItem* item) {
+    std::vector<qmRect> out;
+    for (const auto& p : r.pieces)
+        if (p.item == item)
+            out.push_back(p.area);
+    return out;
+}
+
+class LayoutTest : public ::testing::Test {
+protected:
+    ScopedFakeScratch scratch;
+    FakeGraphics g;
+};
+
+} // namespace
+
+TEST(qmRectTest, EdgesAndContains) {
+    qmRect r{10, 20, 30, 40};
+    EXPECT_EQ(r.Right(), 40);
+    EXPECT_EQ(r.Bottom(), 60);
+    EXPECT_TRUE(r.Contains(10, 20));
+    EXPECT_TRUE(r.Contains(39, 59));
+    EXPECT_FALSE(r.Contains(40, 30));
+    EXPECT_FALSE(r.Contains(15, 60));
+    EXPECT_FALSE((qmRect{0, 0, 0, 10}).Contains(0, 0));
+}
+
+TEST(qmHTMLItemTest, WidthThatFitsAndReset) {
+    qmHTMLItem item;
+    EXPECT_EQ(item.WidthThatFits(100), 100);
+    EXPECT_EQ(item.WidthThatFits(600), 512);
+    EXPECT_EQ(item.WidthThatFits(-5), -5);
+    item.mDone = true;
+    item.Reset();
+    EXPECT_FALSE(item.mDone);
+}
+
+TEST_F(LayoutTest, EmptyListLeavesCursor) {
+    qmRenderer r(300);
+    r.mCursorY = 40;
+    r.Render(g, {});
+    EXPECT_EQ(r.mCursorY, 40);
+    EXPECT_EQ(r.Bottom(), 45);
+}
+
+TEST_F(LayoutTest, BreakSizeSetsTheGapBetweenLines) {
+    for (int size : {0, 12}) {
+        RecordingRenderer r(600);
+        auto a = TextRun("abc"), b = TextRun("def");
+        r.Render(g, {a, std::make_shared<qmItemBreak>(size), b});
+        ASSERT_EQ(AreasOf(r, b.get()).size(), 1u);
+        EXPECT_EQ(AreasOf(r, a.get())[0].top, 0);
+        EXPECT_EQ(AreasOf(r, b.get())[0].top, 16 + size) << size;
+    }
+}
+
+TEST_F(LayoutTest, AlignmentItemSplitsTheLineAndAlignsTheNext) {
+    RecordingRenderer r(100);
+    auto a = Box(40, 10, true), b = Box(40, 10, true);
+    r.Render(g, {a, std::make_shared<qmItemAlign>(1), b});
+    EXPECT_EQ(AreasOf(r, a.get())[0].top, 0);
+    // The alignment line adds no height; centring shifts by (room - used - padding) / 2.
+    EXPECT_EQ(AreasOf(r, b.get())[0].top, 10);
+    EXPECT_EQ(AreasOf(r, b.get())[0].left, (100 - 40 - 5) / 2);
+    EXPECT_EQ(r.mAlignment, 1);
+}
+
+TEST_F(LayoutTest, AlignmentShiftsOfALine) {
+    struct Case {
+        int alignment, expectedLeft;
+    } cases[] = {{0, 0}, {1, 27}, {2, 50}};
+    for (const Case& c : cases) {
+        RecordingRenderer r(100);
+        auto box = Box(40, 10, true);
+        r.mAlignment = c.alignment;
+        r.Render(g, {box});
+        EXPECT_EQ(AreasOf(r, box.get())[0].left, c.expectedLeft) << c.alignment;
+    }
+}
+
+TEST_F(LayoutTest, SeparatorRuleByAlignment) {
+    struct Case {
+        int alignment, x0, x1;
+    } cases[] = {{0, 5, 590}, {2, 0, 585}, {1, 0, 590}};
+    for (const Case& c : cases) {
+        FakeGraphics fg;
+        auto sep = std::make_shared<qmItemSeparator>();
+        auto after = TextRun("x");
+        RecordingRenderer rr(600);
+        rr.mAlignment = c.alignment;
+        rr.Render(fg, {sep, after});
+        auto lines = fg.Of("line");
+        ASSERT_GE(lines.size(), 4u);
+        // The grey upper row is drawn third.
+        EXPECT_EQ(lines[2].a, c.x0) << c.alignment;
+        EXPECT_EQ(lines[2].c, c.x1) << c.alignment;
+        EXPECT_EQ(lines[2].b, 16);
+        EXPECT_EQ(lines[2].color, QColor(100, 100, 100));
+        EXPECT_EQ(lines[0].b, 17);
+        EXPECT_EQ(lines[0].color, QColor(255, 255, 255));
+        EXPECT_EQ(AreasOf(rr, after.get())[0].top, 32);
+        EXPECT_TRUE(sep->mDone);
+    }
+}
+
+TEST_F(LayoutTest, LeftFloatNarrowsTheLinesBesideIt) {
+    RecordingRenderer r(500);
+    auto pic = Box(40, 30, false, 0);
+    auto text = TextRun("abc");
+    auto sep = std::make_shared<qmItemSeparator>();
+    r.Render(g, {pic, text});
+    EXPECT_EQ(AreasOf(r, pic.get())[0].left, 5);
+    EXPECT_EQ(AreasOf(r, text.get())[0].left, 50);
+    EXPECT_EQ(r.Bottom(), 35);
+
+    FakeGraphics fg;
+    RecordingRenderer r2(500);
+    r2.Render(fg, {Box(100, 60, false, 0), sep});
+    EXPECT_EQ(fg.Of("line")[2].a, 110);
+}
+
+TEST_F(LayoutTest, RightFloatSitsOnTheRightEdge) {
+    RecordingRenderer r(500);
+    auto pic = Box(40, 30, false, 1);
+    r.Render(g, {pic});
+    EXPECT_EQ(AreasOf(r, pic.get())[0].left, 460);
+}
+
+TEST_F(LayoutTest, SecondLeftFloatStartsBesideTheFirst) {
+    RecordingRenderer r(500);
+    auto a = Box(40, 30, false), b = Box(20, 30, false);
+    r.Render(g, {a, b});
+    EXPECT_EQ(AreasOf(r, b.get())[0].left, 50);
+    // A second layout places the floats again, once each.
+    r.pieces.clear();
+    r.mCursorY = 0;
+    r.Render(g, {a, b});
+    EXPECT_EQ(r.mLeftRects.size(), 2u);
+    EXPECT_EQ(AreasOf(r, b.get())[0].left, 50);
+}
+
+TEST_F(LayoutTest, InlineBoxTakesCursorAndLineHeight) {
+    RecordingRenderer r(500);
+    auto pic = Box(40, 30, true);
+    auto text = TextRun("x");
+    r.mCursorX = 5;
+    r.Render(g, {pic, text, std::make_shared<qmItemBreak>(0), TextRun("y")});
+    EXPECT_EQ(AreasOf(r, pic.get())[0].left, 5);
+    EXPECT_EQ(AreasOf(r, text.get())[0].left, 45);
+    EXPECT_EQ(r.Bottom(), 30 + 16 + 5);
+}
+
+TEST_F(LayoutTest, MissingPictureDrawsTheEmptyFrame) {
+    RecordingRenderer r(500);
+    FakeGraphics fg;
+    r.Render(fg, {Box(32, 32, true)});
+    auto rects = fg.Of("rect");
+    ASSERT_EQ(rects.size(), 1u);
+    EXPECT_EQ(rects[0].c, 31);
+    EXPECT_EQ(rects[0].color, QColor(102, 102, 102));
+    auto fills = fg.Of("fill");
+    ASSERT_EQ(fills.size(), 1u);
+    EXPECT_EQ(fills[0].a, 1);
+    EXPECT_EQ(fills[0].c, 29);
+}
+
+TEST_F(LayoutTest, WrapCharsTable) {
+    struct Case {
+        const char* text;
+        int width, expected;
+    } cases[] = {{"abc def ghi", 66, 11},
+                 {"abc def ghi", 65, 8},
+                 {"abc def ghi", 40, 4},
+                 {"abc def ghi", 20, 3},
+                 {"abcdefghij", 40, 6},
+                 {"abc def", 5, 1},
+                 {"", 0, 0},
+                 {"", 30, 0}};
+    qmItemText t("x");
+    for (const Case& c : cases)
+        EXPECT_EQ(t.WrapChars(g, QString::fromUtf8(c.text), c.width), c.expected) << c.text << " " << c.width;
+}
+
+TEST_F(LayoutTest, RunWrapsIntoPieces) {
+    RecordingRenderer r(25); // a 20-pixel box after the padding of 5
+    auto run = TextRun("abc def ghi");
+    r.Render(g, {run});
+    QStringList drawn;
+    for (const auto& op : g.Of("text"))
+        drawn << op.text;
+    EXPECT_EQ(drawn, (QStringList{"abc", " ", "def", " ", "ghi"}));
+    auto areas = AreasOf(r, run.get());
+    ASSERT_EQ(areas.size(), 5u);
+    EXPECT_EQ(areas.back().width, 20);
+    EXPECT_EQ(areas[1].top, 16);
+    EXPECT_TRUE(run->mDone);
+}
+
+TEST_F(LayoutTest, RunThatFitsEndsTwoPixelsAfterItsText) {
+    qmRenderer r(300);
+    auto run = TextRun(QString(25, u'x')); // 150 pixels
+    run->Reset();
+    r.mCursorX = 100;
+    r.mLineHeight = 16;
+    run->Render(g, r);
+    EXPECT_EQ(r.mCursorX, 252);
+    EXPECT_TRUE(run->mDone);
+}
+
+TEST_F(LayoutTest, BaselineSitsOnTheDescent) {
+    RecordingRenderer r(300);
+    FakeGraphics fg;
+    fg.height = 14;
+    fg.ascent = 11;
+    r.Render(fg, {Box(10, 20, true), TextRun("x")});
+    EXPECT_EQ(fg.Of("text")[0].b, 20 - (14 - 11));
+}
+
+TEST_F(LayoutTest, TextMeasures) {
+    auto hello = TextRun("Hello world");
+    EXPECT_EQ(hello->MinWidth(), 42);
+    auto hi = TextRun("Hi");
+    hi->textSize = 9;
+    EXPECT_EQ(hi->MinWidth(), 16);
+    auto abc = TextRun("abc def ghi");
+    abc->Reset();
+    EXPECT_EQ(abc->WidthThatFits(40), 24);
+    EXPECT_EQ(abc->WidthThatFits(20), 18);
+    EXPECT_EQ(abc->mRenderWidthLeft, 66);
+    EXPECT_EQ(abc->mRenderTextPos, 1);
+}
+
+TEST_F(LayoutTest, RunDecodesTheLastEntities) {
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {{"&amp;lt;", "&lt;"},  {"&lt;b&gt;", "<b>"},   {"a&nbsp;b", "a b"},
+                 {"&NBSP;&Amp;", " &"}, {"&#38;#60;", "&#60;"}, {"&#38;amp;", "&"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(TextRun(QString::fromUtf8(c.in))->mText, QString::fromUtf8(c.out)) << c.in;
+    auto plain = TextRun("x");
+    EXPECT_EQ(plain->textFont, "System");
+    EXPECT_EQ(plain->textSize, 12);
+}
+
+TEST_F(LayoutTest, RunInARoomNarrowerThanThePaddingStillFinishes) {
+    qmRenderer r(0);
+    auto run = TextRun("ab");
+    r.Render(g, {run});
+    EXPECT_TRUE(run->mDone);
+}
+
+TEST_F(LayoutTest, CancelEndsTheLayoutAfterTheLine) {
+    RecordingRenderer r(300);
+    int asked = 0;
+    r.mCancelCheck = [&] { return ++asked == 1; };
+    auto a = TextRun("a"), b = TextRun("b");
+    r.Render(g, {a, std::make_shared<qmItemBreak>(0), b});
+    EXPECT_TRUE(a->mDone);
+    EXPECT_FALSE(b->mDone);
+}

@@ -1,0 +1,138 @@
+#include "ReplicaFixture.h"
+
+#include "app/store/ArdvelRows.h"
+#include "app/store/ScopedProgKey.h"
+#include "framework/AppFolder.h"
+#include "framework/Text.h"
+#include "replica/ReplicaCreation.h"
+#include "replica/ReplicaFile.h"
+
+void ReplicaFixture::SetUp() {
+    ASSERT_TRUE(m_dir.isValid());
+    fw::SetApplicationFolder(m_dir.path());
+    DatabaseMethods::DB.reset();
+    DatabaseMethods::Replica = false;
+    m_clock.emplace(QDateTime(QDate(2024, 3, 5), QTime(9, 30, 0)));
+    const auto made = DatabaseMethods::CreateDatabase();
+    ASSERT_EQ(made.result, DatabaseMethods::CreateResult::Created) << made.engineError.toStdString();
+}
+
+void ReplicaFixture::TearDown() {
+    DatabaseMethods::DBClose();
+    DatabaseMethods::dbFile.clear();
+    DatabaseMethods::DBName.clear();
+    DatabaseMethods::projectID.clear();
+    m_clock.reset();
+    fw::SetApplicationFolder(QString());
+}
+
+void ReplicaFixture::addProject(const QString& id, const QString& name, const QVariant& replicaCount) {
+    fw::DatabaseRecord row;
+    row.Column(QStringLiteral("replicaStatus"), QStringLiteral("1"));
+    row.Column(QStringLiteral("projectID"), id);
+    row.Column(QStringLiteral("projectName"), name);
+    row.Column(QStringLiteral("projectStartDate"), QStringLiteral("2024-03-01"));
+    row.Column(QStringLiteral("projectEndDate"), QStringLiteral("2024-06-30"));
+    row.BlobColumn(QStringLiteral("projectColor"), QByteArray("\x00\x80\xff", 3));
+    row.SetColumnValue(QStringLiteral("replicaCount"), replicaCount);
+    ASSERT_TRUE(working().InsertRecord(QStringLiteral("Projects"), row));
+    ASSERT_TRUE(working().Commit());
+}
+
+QString ReplicaFixture::addTask(const QString& projectID, const QString& reference, const QString& name,
+                                const QString& workStep) {
+    m_clock->advanceSeconds(1);
+    const ScopedProgKey key(projectID);
+    Ardvel av;
+    av.projectID = projectID;
+    av.avReference = reference;
+    av.avName = name;
+    av.workStep = workStep;
+    av.results = QStringLiteral("result of ") + name;
+    av.avDepth = qint32(reference.count(QLatin1Char('.')) + 1);
+    av.avDate = fw::SQLDateTime(fw::Now());
+    av.avTaskID = NewTaskID(reference, projectID, fw::Now());
+    EXPECT_TRUE(DatabaseMethods::createAV(av).ok());
+    return av.avTaskID;
+}
+
+void ReplicaFixture::addChildRows(const QString& projectID, const QString& taskID, const QString& tag) {
+    auto insert = [this](const char* table, std::initializer_list<std::pair<const char*, QVariant>> values) {
+        fw::DatabaseRecord row;
+        for (const auto& [column, value] : values)
+            row.SetColumnValue(QLatin1String(column), value);
+        ASSERT_TRUE(working().InsertRecord(QLatin1String(table), row)) << working().ErrorMessage().toStdString();
+    };
+    insert("Note", {{"projectID", projectID},
+                    {"avTaskID", taskID},
+                    {"noteCreator", QStringLiteral("ann")},
+                    {"avName", tag},
+                    {"noteDate", QStringLiteral("2024-03-02 10:00:00")},
+                    {"note", QStringLiteral("note ") + tag}});
+    insert("Finding", {{"findingCategory", QStringLiteral("Cat")},
+                       {"projectID", projectID},
+                       {"avTaskID", taskID},
+                       {"findingDetail", QStringLiteral("detail ") + tag},
+                       {"targetDate", QStringLiteral("2024-04-01")},
+                       {"findingDate", QStringLiteral("2024-03-03")},
+                       {"findingTitle", tag}});
+    insert("Attachments", {{"projectID", projectID},
+                           {"Description", tag},
+                           {"Name", tag + QStringLiteral(".bin")},
+                           {"avTaskID", taskID},
+                           {"Attachment", QByteArray("\x00\x01\x02\x00z", 5)}});
+    insert("Assignments", {{"projectID", projectID},
+                           {"avTaskID", taskID},
+                           {"loginName", QStringLiteral("ann")},
+                           {"startDate", QStringLiteral("2024-03-04")},
+                           {"endDate", QStringLiteral("2024-03-08")}});
+    insert("FindingCategory", {{"category", tag}, {"projectID", projectID}});
+    insert("Tabs", {{"toptab1", tag}, {"bottomtab4", QStringLiteral("It's")}, {"projectID", projectID}});
+    ASSERT_TRUE(working().Commit());
+}
+
+void ReplicaFixture::addUser(const QString& login, const QString& role) {
+    fw::DatabaseRecord row;
+    row.Column(QStringLiteral("userID"), login);
+    row.Column(QStringLiteral("loginName"), login);
+    row.Column(QStringLiteral("firstName"), login);
+    row.Column(QStringLiteral("lastName"), QStringLiteral("Smith"));
+    row.Column(QStringLiteral("role"), role);
+    row.Column(QStringLiteral("password"), QStringLiteral("verifier+/=") + login);
+    ASSERT_TRUE(working().InsertRecord(QStringLiteral("Users"), row));
+    ASSERT_TRUE(working().Commit());
+}
+
+QString ReplicaFixture::makeReplica(const QString& projectID, const QString& name) {
+    const QString file = path(name.isEmpty() ? ReplicaFile::SuggestedFileName(projectID) : name);
+    const StoreResult made = ReplicaCreation::Create(working(), projectID, file, m_progress);
+    EXPECT_TRUE(made.ok()) << made.message.toStdString();
+    return file;
+}
+
+QStringList ReplicaFixture::rows(fw::Database& db, const QString& sql, const QVariantList& params) {
+    QStringList out;
+    auto rs = db.SQLSelect(sql, params);
+    if (!rs)
+        return {QStringLiteral("<failed> ") + db.ErrorMessage()};
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+        QStringList cells;
+        for (int i = 1; i <= rs->FieldCount(); ++i) {
+            const fw::DatabaseField f = rs->IdxField(i);
+            cells << (f.IsNull() ? QStringLiteral("<null>") : f.StringValue());
+        }
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+QString ReplicaFixture::one(fw::Database& db, const QString& sql, const QVariantList& params) {
+    return rows(db, sql, params).value(0);
+}
+
+QStringList ReplicaFixture::snapshot() {
+    QStringList out;
+    for (const char* table : {"Ardvel", "Note", "Finding", "Attachments", "Merge", "Projects"})
+        out << rows(working(), QStringLiteral("SELECT * FROM ") + QLatin1String(table) + QStringLiteral(" ORDER BY 1"));
+    return out;
+}

@@ -1,0 +1,296 @@
+#include "ReplicaFixture.h"
+
+#include "app/store/DatabaseSchema.h"
+#include "app/store/ProtectedText.h"
+#include "app/store/ScopedProgKey.h"
+#include "framework/Text.h"
+#include "replica/ReplicaMerge.h"
+
+#include <QFile>
+
+namespace {
+
+using Rule = ReplicaMerge::Rule;
+using Choice = ReplicaMerge::Choice;
+
+struct RuleCase {
+    const char* name;
+    int replicaSaved; // seconds after the replica was made
+    int masterSaved;
+    Rule expected;
+};
+
+class ReplicaRule : public ::testing::TestWithParam<RuleCase> {};
+
+TEST_P(ReplicaRule, DecidesFromTheThreeDates) {
+    const QDateTime made(QDate(2024, 3, 5), QTime(12, 0, 0));
+    const RuleCase& c = GetParam();
+    EXPECT_EQ(ReplicaMerge::Decide(made, made.addSecs(c.replicaSaved), made.addSecs(c.masterSaved)), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, ReplicaRule,
+                         ::testing::Values(RuleCase{"UnsavedInReplica", 0, 500, Rule::KeepMaster},
+                                           RuleCase{"SavedBeforeReplica", -10, -20, Rule::KeepMaster},
+                                           RuleCase{"OneSecondLaterCounts", 1, -100, Rule::ReplicaWins},
+                                           RuleCase{"MasterSavedInBetween", 60, 30, Rule::ReplicaWins},
+                                           RuleCase{"SameSecond", 60, 60, Rule::KeepMaster},
+                                           RuleCase{"MasterLater", 60, 61, Rule::Conflict}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReplicaRuleDates, MissingReplicaDatesKeepTheMaster) {
+    const QDateTime made(QDate(2024, 3, 5), QTime(12, 0, 0));
+    EXPECT_EQ(ReplicaMerge::Decide(QDateTime(), made, made), Rule::KeepMaster);
+    EXPECT_EQ(ReplicaMerge::Decide(made, QDateTime(), made), Rule::KeepMaster);
+    EXPECT_EQ(ReplicaMerge::Decide(made, made.addSecs(5), QDateTime()), Rule::ReplicaWins);
+}
+
+class ReplicaMergeTest : public ReplicaFixture {
+protected:
+    void SetUp() override {
+        ReplicaFixture::SetUp();
+        addProject(QStringLiteral("P1"), QStringLiteral("First"));
+        t1 = addTask(QStringLiteral("P1"), QStringLiteral("1"), QStringLiteral("Plan"));
+        t2 = addTask(QStringLiteral("P1"), QStringLiteral("1.1"), QStringLiteral("Do"));
+        t3 = addTask(QStringLiteral("P1"), QStringLiteral("1.2"), QStringLiteral("Check"));
+        addChildRows(QStringLiteral("P1"), t1, QStringLiteral("a"));
+        m_clock->advanceSeconds(10);
+        made = fw::Now();
+        file = makeReplica(QStringLiteral("P1"));
+        replica.SetDatabaseFile(file);
+        ASSERT_TRUE(replica.Connect());
+        m_clock->advanceSeconds(600);
+    }
+
+    QString cipher(const QString& plain) {
+        const ScopedProgKey key(QStringLiteral("P1"));
+        return ProtectedText::Store(plain);
+    }
+    // A save of the task in the replica, seconds after it was made.
+    void saveInReplica(const QString& taskID, int seconds, const QString& workStep) {
+        ASSERT_TRUE(
+            replica.SQLExecute(QStringLiteral("UPDATE Ardvel SET avDate1 = ?, workStep = ?, prepareDate = NULL, "
+                                              "priority = NULL WHERE avTaskID = ?"),
+                               {fw::SQLDateTime(made.addSecs(seconds)), cipher(workStep), taskID}));
+        ASSERT_TRUE(replica.Commit());
+    }
+    void saveInMaster(const QString& taskID, int seconds) {
+        ASSERT_TRUE(working().SQLExecute(QStringLiteral("UPDATE Ardvel SET avDate1 = ? WHERE avTaskID = ?"),
+                                         {fw::SQLDateTime(made.addSecs(seconds)), taskID}));
+        ASSERT_TRUE(working().Commit());
+    }
+    QString masterStep(const QString& taskID) {
+        const ScopedProgKey key(QStringLiteral("P1"));
+        return ProtectedText::Read(
+            one(working(), QStringLiteral("SELECT workStep FROM Ardvel WHERE avTaskID = ?"), {taskID}));
+    }
+
+    ReplicaMerge::RunResult merge(std::function<Choice(const fw::MessageDialogSpec&)> ask = {}) {
+        ReplicaMerge m(file);
+        EXPECT_EQ(m.Open(working()), ReplicaMerge::OpenStatus::Opened);
+        ReplicaMerge::Hooks hooks;
+        hooks.askConflict = [&](const fw::MessageDialogSpec& desc) {
+            asked << desc.message;
+            return ask ? ask(desc) : Choice::Skip;
+        };
+        return m.Run(working(), m_progress, hooks);
+    }
+
+    QString t1, t2, t3, file;
+    QDateTime made;
+    fw::Database replica;
+    QStringList asked;
+};
+
+TEST_F(ReplicaMergeTest, TaskChangedOnlyInTheReplicaComesBackWithItsChildRows) {
+    saveInReplica(t1, 60, QStringLiteral("done in the field"));
+    saveInMaster(t2, 30); // changed at home only: stays
+    // The replica keeps two notes of the task, the master three; the replica drops its attachments.
+    ASSERT_TRUE(replica.SQLExecute(QStringLiteral("DELETE FROM Attachments")));
+    ASSERT_TRUE(replica.SQLExecute(
+        QStringLiteral("INSERT INTO Note (projectID, avTaskID, noteCreator, note) VALUES ('P1', ?, 'ann', 'field')"),
+        {t1}));
+    ASSERT_TRUE(replica.Commit());
+    addChildRows(QStringLiteral("P1"), t1, QStringLiteral("b"));
+    addChildRows(QStringLiteral("P1"), t1, QStringLiteral("c"));
+    const QString masterBefore = one(
+        working(),
+        QStringLiteral("SELECT av_ID, avTaskID, projectID, replicaDate, avDate1 FROM Ardvel WHERE avTaskID = ?"), {t2});
+
+    const auto result = merge();
+    EXPECT_EQ(result.status, ReplicaMerge::RunStatus::Merged) << result.message.toStdString();
+    EXPECT_EQ(result.tasksMerged, 1);
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(m_progress.Value(), 100);
+
+    EXPECT_EQ(masterStep(t1), QStringLiteral("done in the field"));
+    EXPECT_EQ(one(working(),
+                  QStringLiteral("SELECT avDate1, priority, prepareDate, replicaDate FROM Ardvel WHERE avTaskID = ?"),
+                  {t1}),
+              fw::SQLDateTime(made.addSecs(60)) + QStringLiteral("|<null>|<null>|<null>"));
+    EXPECT_EQ(
+        one(working(),
+            QStringLiteral("SELECT av_ID, avTaskID, projectID, replicaDate, avDate1 FROM Ardvel WHERE avTaskID = ?"),
+            {t2}),
+        masterBefore);
+    EXPECT_EQ(
+        rows(working(), QStringLiteral("SELECT note, noteClear FROM Note WHERE avTaskID = ? ORDER BY note"), {t1}),
+        (QStringList{QStringLiteral("field|<null>"), QStringLiteral("note a|<null>")}));
+    EXPECT_EQ(one(working(), QStringLiteral("SELECT count(*) FROM Attachments WHERE avTaskID = ?"), {t1}),
+              QStringLiteral("3"));
+    EXPECT_EQ(rows(working(), QStringLiteral("SELECT findingTitle, targetDate FROM Finding WHERE avTaskID = ?"), {t1}),
+              QStringList{QStringLiteral("a|2024-04-01")});
+    EXPECT_EQ(rows(working(), QStringLiteral("SELECT merged, mergeDate FROM Merge")),
+              QStringList{QStringLiteral("TRUE|") + fw::SQLDateTime(fw::Now())});
+}
+
+TEST_F(ReplicaMergeTest, TasksOnOneSideOnlyAreLeftAlone) {
+    ASSERT_TRUE(
+        replica.SQLExecute(QStringLiteral("UPDATE Ardvel SET avTaskID = 'only-here', avDate1 = ? WHERE avTaskID = ?"),
+                           {fw::SQLDateTime(made.addSecs(60)), t3}));
+    ASSERT_TRUE(replica.Commit());
+    const QStringList before = rows(working(), QStringLiteral("SELECT * FROM Ardvel ORDER BY av_ID"));
+    EXPECT_EQ(merge().status, ReplicaMerge::RunStatus::Merged);
+    EXPECT_EQ(rows(working(), QStringLiteral("SELECT * FROM Ardvel ORDER BY av_ID")), before);
+}
+
+struct AnswerCase {
+    const char* name;
+    Choice answer;
+    ReplicaMerge::RunStatus status;
+    const char* t2Step; // the master's text of the conflicting task afterwards
+};
+
+class ReplicaConflict : public ReplicaMergeTest, public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(ReplicaConflict, EachAnswerWritesWhatItShould) {
+    const AnswerCase& c = GetParam();
+    saveInReplica(t1, 30, QStringLiteral("t1 from the field")); // wins, before the conflict
+    saveInReplica(t2, 60, QStringLiteral("t2 from the field"));
+    saveInMaster(t2, 120);
+    saveInReplica(t3, 60, QStringLiteral("t3 from the field")); // wins, after the conflict
+
+    const auto result = merge([&](const fw::MessageDialogSpec& desc) {
+        EXPECT_EQ(desc.alternateCaption, QStringLiteral("Skip"));
+        EXPECT_EQ(desc.actionCaption, QStringLiteral("Merge"));
+        return c.answer;
+    });
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Replication Conflict - A Ardvel document was changed on both the "
+                                                "replica and master.  1.1 -- Do")});
+    EXPECT_EQ(masterStep(t1), QStringLiteral("t1 from the field"));
+    EXPECT_EQ(masterStep(t2), QLatin1String(c.t2Step));
+    EXPECT_EQ(masterStep(t3),
+              c.answer == Choice::Cancel ? QStringLiteral("step") : QStringLiteral("t3 from the field"));
+    // Stopping keeps the mark, so a second merge asks first.
+    ReplicaMerge again(file);
+    ASSERT_EQ(again.Open(working()), ReplicaMerge::OpenStatus::Opened);
+    EXPECT_TRUE(again.AlreadyMerged());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ReplicaConflict,
+    ::testing::Values(AnswerCase{"Merge", Choice::Merge, ReplicaMerge::RunStatus::Merged, "t2 from the field"},
+                      AnswerCase{"Skip", Choice::Skip, ReplicaMerge::RunStatus::Merged, "step"},
+                      AnswerCase{"Cancel", Choice::Cancel, ReplicaMerge::RunStatus::Stopped, "step"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ReplicaMergeTest, ConflictNameIsReadUnderTheMergedProjectsKey) {
+    saveInReplica(t2, 60, QStringLiteral("x"));
+    saveInMaster(t2, 120);
+    const ScopedProgKey otherKey(QStringLiteral("SomeOtherProject"));
+    merge();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked.first().endsWith(QStringLiteral("1.1 -- Do")));
+}
+
+TEST_F(ReplicaMergeTest, FailureAtAnyStepLeavesTheWorkingDatabaseUnchanged) {
+    saveInReplica(t1, 30, QStringLiteral("t1 from the field"));
+    saveInReplica(t3, 60, QStringLiteral("t3 from the field"));
+    const QStringList before = snapshot();
+    int failures = 0;
+    for (int n = 0; n < 200; ++n) {
+        ReplicaMerge m(file);
+        ASSERT_EQ(m.Open(working()), ReplicaMerge::OpenStatus::Opened);
+        working().SetFailAfter(n);
+        const auto result = m.Run(working(), m_progress, {});
+        working().SetFailAfter(-1);
+        if (result.status == ReplicaMerge::RunStatus::Merged)
+            break;
+        ++failures;
+        EXPECT_EQ(result.status, ReplicaMerge::RunStatus::Failed);
+        EXPECT_FALSE(result.message.isEmpty());
+        EXPECT_EQ(snapshot(), before) << "failing statement " << n;
+    }
+    // The Merge row, two task rows with their child rows, and the commit can each fail.
+    EXPECT_GE(failures, 8);
+    EXPECT_EQ(masterStep(t3), QStringLiteral("t3 from the field"));
+}
+
+struct RefusalCase {
+    const char* name;
+    ReplicaMerge::OpenStatus status;
+};
+
+class ReplicaRefusal : public ReplicaMergeTest, public ::testing::WithParamInterface<RefusalCase> {
+protected:
+    QString candidate() {
+        const std::string name = GetParam().name;
+        if (name == "TextFile") {
+            QFile f(path(QStringLiteral("notes.txt")));
+            EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(4096, 'x'));
+            return f.fileName();
+        }
+        if (name == "MissingFile")
+            return path(QStringLiteral("gone.avr"));
+        if (name == "WorkingDatabase")
+            return working().DatabaseFile();
+        if (name == "NoProjectsTable" || name == "ExportFile") {
+            fw::Database db(path(QStringLiteral("other.avr")));
+            EXPECT_TRUE(db.CreateDatabaseFile());
+            if (name == "ExportFile") {
+                EXPECT_TRUE(db.SQLExecute(DatabaseSchema::CreateProjectsWithoutReplicaCountSQL()));
+                EXPECT_TRUE(
+                    db.SQLExecute(QStringLiteral("INSERT INTO Projects (replicaStatus, projectID) VALUES (2, 'P1')")));
+            } else {
+                EXPECT_TRUE(db.SQLExecute(DatabaseSchema::CreateTableSQL(QStringLiteral("Tabs"))));
+            }
+            EXPECT_TRUE(db.Commit());
+            return db.DatabaseFile();
+        }
+        if (name == "EmptyProjects") {
+            EXPECT_TRUE(replica.SQLExecute(QStringLiteral("DELETE FROM Projects")));
+        }
+        if (name == "LaterRowsDoNotCount") {
+            EXPECT_TRUE(replica.SQLExecute(QStringLiteral("INSERT INTO Projects (replicaStatus) VALUES (1)")));
+        }
+        if (name == "AnotherProject") {
+            EXPECT_TRUE(replica.SQLExecute(QStringLiteral("UPDATE Projects SET projectID = 'P2'")));
+        }
+        if (name == "UnrecordedReplica") {
+            EXPECT_TRUE(working().SQLExecute(QStringLiteral("DELETE FROM Merge")) && working().Commit());
+        }
+        EXPECT_TRUE(replica.Commit());
+        return file;
+    }
+};
+
+TEST_P(ReplicaRefusal, FileIsTestedBeforeAnythingIsWritten) {
+    const QString target = candidate();
+    const QStringList before = snapshot();
+    ReplicaMerge m(target);
+    EXPECT_EQ(m.Open(working()), GetParam().status);
+    EXPECT_EQ(snapshot(), before);
+}
+
+using OS = ReplicaMerge::OpenStatus;
+INSTANTIATE_TEST_SUITE_P(
+    Files, ReplicaRefusal,
+    ::testing::Values(RefusalCase{"TextFile", OS::ConnectFailed}, RefusalCase{"MissingFile", OS::ConnectFailed},
+                      RefusalCase{"WorkingDatabase", OS::NotReplica}, RefusalCase{"NoProjectsTable", OS::NotReplica},
+                      RefusalCase{"ExportFile", OS::NotReplica}, RefusalCase{"EmptyProjects", OS::NotReplica},
+                      RefusalCase{"AnotherProject", OS::NotReplica}, RefusalCase{"UnrecordedReplica", OS::NotReplica},
+                      RefusalCase{"LaterRowsDoNotCount", OS::Opened}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,214 @@
+#include "ReplicaFixture.h"
+
+#include "app/security/Security.h"
+#include "app/store/ProtectedText.h"
+#include "app/store/ScopedProgKey.h"
+#include "framework/Text.h"
+#include "framework/testing/ScriptedUiServices.h"
+#include "mainwindow/ArdvelsWindow.h"
+#include "mainwindow/DatabaseMethodsOpenProject.h"
+#include "replica/RegisterReplicaWindows.h"
+#include "replica/ReplicaWindow.h"
+#include "ui/palette/PaletteTools.h"
+#include "ui/texts/DialogStrings.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace {
+
+QStringList cells(QTreeWidget* list) {
+    QStringList out;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QStringList row;
+        for (int c = 0; c < list->columnCount(); ++c)
+            row << list->topLevelItem(i)->text(c);
+        out << row.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+class ReplicaWindowTest : public ReplicaFixture {
+protected:
+    void SetUp() override {
+        ReplicaFixture::SetUp();
+        m_ui.emplace();
+        addProject(QStringLiteral("P1"), QStringLiteral("First"));
+        addProject(QStringLiteral("P2"), QStringLiteral("Second"), QVariant());
+        addTask(QStringLiteral("P1"), QStringLiteral("1"), QStringLiteral("Plan"));
+    }
+    void TearDown() override {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_ui.reset();
+        ReplicaFixture::TearDown();
+    }
+    ReplicaWindow* window() {
+        if (!m_window)
+            m_window = ReplicaWindow::Shared();
+        return m_window;
+    }
+    void click(const char* button) {
+        QTest::mouseClick(window()->Control<QPushButton>(QLatin1String(button)), Qt::LeftButton);
+    }
+    void select(int row) { window()->ProjectList()->setCurrentItem(window()->ProjectList()->topLevelItem(row)); }
+
+    std::optional<fw::ScopedScriptedUi> m_ui;
+    QPointer<ReplicaWindow> m_window;
+};
+
+TEST_F(ReplicaWindowTest, ListsProjectsAndTheSelectedProjectsReplicas) {
+    fw::DatabaseRecord inner;
+    inner.Column(QStringLiteral("replicaStatus"), QStringLiteral("2"));
+    inner.Column(QStringLiteral("projectID"), QStringLiteral("R"));
+    ASSERT_TRUE(working().InsertRecord(QStringLiteral("Projects"), inner));
+    makeReplica(QStringLiteral("P1"), QStringLiteral("a.avr"));
+    makeReplica(QStringLiteral("P1"), QStringLiteral("b.avr"));
+    EXPECT_EQ(window()->windowTitle(), QStringLiteral("Replicate & Merge"));
+    EXPECT_EQ(window()->size(), QSize(718, 402));
+    EXPECT_EQ(cells(window()->ProjectList()),
+              (QStringList{QStringLiteral("P1|First|2"), QStringLiteral("P2|Second|")}));
+    EXPECT_EQ(window()->ProjectList()->headerItem()->text(2), QStringLiteral("Replica Count"));
+    EXPECT_TRUE(cells(window()->MergeList()).isEmpty());
+    select(0);
+    EXPECT_EQ(cells(window()->MergeList()),
+              (QStringList{QStringLiteral("P1|1|FALSE|"), QStringLiteral("P1|2|FALSE|")}));
+    select(1);
+    EXPECT_TRUE(cells(window()->MergeList()).isEmpty());
+}
+
+TEST_F(ReplicaWindowTest, CreateReplicaAsksForASelectionAndAFile) {
+    click("BevelButton2");
+    EXPECT_EQ((*m_ui)->lastMessage(), DialogStrings::SelectTaskReplicaStr());
+    select(0);
+    click("BevelButton2");
+    EXPECT_EQ((*m_ui)->lastMessage(), DialogStrings::ReplicaCancelledStr());
+    EXPECT_EQ((*m_ui)->requests().last().kind, QStringLiteral("MsgBox"));
+    EXPECT_EQ(one(working(), QStringLiteral("SELECT count(*) FROM Merge")), QStringLiteral("0"));
+
+    const QString file = path(QStringLiteral("P1.avr"));
+    (*m_ui)->answerFile(file);
+    (*m_ui)->clear();
+    select(0);
+    click("BevelButton2");
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_TRUE((*m_ui)->messages().isEmpty());
+    EXPECT_EQ(cells(window()->ProjectList()).first(), QStringLiteral("P1|First|1"));
+    EXPECT_TRUE(window()->ProjectList()->selectedItems().isEmpty());
+    EXPECT_FALSE(window()->Progress()->isEnabled());
+}
+
+struct MergeRefusal {
+    const char* name;
+    QString (*message)();
+};
+
+class ReplicaWindowRefusal : public ReplicaWindowTest, public ::testing::WithParamInterface<MergeRefusal> {};
+
+TEST_P(ReplicaWindowRefusal, MergeButtonShowsWhyAndWritesNothing) {
+    const std::string name = GetParam().name;
+    QString file;
+    if (name == "NotADatabase") {
+        QFile f(path(QStringLiteral("x.avr")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a database at all, just text");
+        file = f.fileName();
+    } else if (name == "WorkingDatabase") {
+        file = working().DatabaseFile();
+    } else if (name == "AnotherProject") {
+        file = makeReplica(QStringLiteral("P1"));
+        fw::Database db(file);
+        ASSERT_TRUE(db.Connect());
+        ASSERT_TRUE(db.SQLExecute(QStringLiteral("UPDATE Projects SET projectID = 'P2'")) && db.Commit());
+    }
+    if (!file.isEmpty())
+        (*m_ui)->answerFile(file);
+    const QStringList before = snapshot();
+    click("BevelButton3");
+    EXPECT_EQ((*m_ui)->messages(), QStringList{GetParam().message()});
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_FALSE(window()->IsClosing());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ReplicaWindowRefusal,
+                         ::testing::Values(MergeRefusal{"Cancelled", &DialogStrings::MergeCancelledStr},
+                                           MergeRefusal{"NotADatabase", &DialogStrings::DBErrorNotReplicaStr},
+                                           MergeRefusal{"WorkingDatabase", &DialogStrings::NotReplicaStr},
+                                           MergeRefusal{"AnotherProject", &DialogStrings::NotReplicaStr}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ReplicaWindowTest, MergingAgainAsksAndCancelAborts) {
+    const QString file = makeReplica(QStringLiteral("P1"));
+    ASSERT_TRUE(working().SQLExecute(QStringLiteral("UPDATE Merge SET merged = 'TRUE'")) && working().Commit());
+    (*m_ui)->answerFile(file);
+    (*m_ui)->answerDialog(fw::MessageDialogSpec::Button::Cancel);
+    const QStringList before = snapshot();
+    click("BevelButton3");
+    ASSERT_EQ((*m_ui)->requests().size(), 3);
+    EXPECT_EQ((*m_ui)->requests().at(1).dialog.title,
+              QStringLiteral("This replica is not listed in the outstanding replica table."));
+    EXPECT_EQ((*m_ui)->lastMessage(), QStringLiteral("Merge Aborted!"));
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(ReplicaWindowTest, MergeEndsInTheReplicasProjectWithTheWindowsShown) {
+    const QString file = makeReplica(QStringLiteral("P1"));
+    (*m_ui)->answerFile(file);
+    click("BevelButton3");
+    EXPECT_TRUE((*m_ui)->messages().isEmpty()) << (*m_ui)->lastMessage().toStdString();
+    EXPECT_EQ(DatabaseMethods::projectID, QStringLiteral("P1"));
+    ASSERT_TRUE(DatabaseMethods::w);
+    EXPECT_EQ(DatabaseMethods::w->windowTitle(), QStringLiteral("P1"));
+    EXPECT_TRUE(ReplicaWindow::Shared()->isVisible());
+    EXPECT_EQ(one(working(), QStringLiteral("SELECT merged FROM Merge")), QStringLiteral("TRUE"));
+}
+
+TEST_F(ReplicaWindowTest, MergeClosesTheOpenProjectFirstAndReopensIt) {
+    const QString file = makeReplica(QStringLiteral("P1"));
+    QString stored;
+    {
+        const ScopedProgKey key(QStringLiteral("P1"));
+        stored = ProtectedText::Store(QStringLiteral("from the field"));
+    }
+    fw::Database replica(file);
+    ASSERT_TRUE(replica.Connect());
+    ASSERT_TRUE(replica.SQLExecute(QStringLiteral("UPDATE Ardvel SET workStep = ?, avDate1 = ?"),
+                                   {stored, fw::SQLDateTime(fw::Now().addSecs(60))}) &&
+                replica.Commit());
+    m_clock->advanceSeconds(120);
+    ASSERT_TRUE(DatabaseMethods::openProject(QStringLiteral("P1")));
+    const QPointer<ArdvelsWindow> before = DatabaseMethods::w.data();
+    (*m_ui)->answerFile(file);
+    click("BevelButton3");
+    EXPECT_TRUE((*m_ui)->messages().isEmpty()) << (*m_ui)->lastMessage().toStdString();
+    ASSERT_TRUE(DatabaseMethods::w);
+    EXPECT_NE(DatabaseMethods::w.data(), before.data());
+    EXPECT_TRUE(!before || before->IsClosing());
+    EXPECT_EQ(one(working(), QStringLiteral("SELECT workStep FROM Ardvel")), stored);
+}
+
+TEST_F(ReplicaWindowTest, PaletteOpensTheWindowOnlyForAdministrators) {
+    RegisterReplicaWindows();
+    Security::currentRole = QStringLiteral("Reviewer");
+    EXPECT_FALSE(PaletteTools::MayUse(PaletteTools::Tool::Replicas, Security::currentRole, QString()));
+    Security::currentRole.clear();
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* r = qobject_cast<ReplicaWindow*>(w); r && r->isVisible()) {
+                shown = true;
+                r->close();
+            }
+    });
+    EXPECT_TRUE(PaletteTools::Open(PaletteTools::Tool::Replicas));
+    EXPECT_TRUE(shown);
+    PaletteTools::SetOpener(PaletteTools::Tool::Replicas, {});
+}
+
+} // namespace

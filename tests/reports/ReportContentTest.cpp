@@ -1,0 +1,183 @@
+#include "tests/reports/ReportsFixture.h"
+
+#include "reports/PlainReports.h"
+#include "reports/ReportPreview.h"
+#include "reports/StandardReports.h"
+
+namespace {
+
+const QString CR = QStringLiteral("\r");
+
+class ReportContent : public ReportsFixture {
+protected:
+    void SetUp() override {
+        ReportsFixture::SetUp();
+        makeSmallProject();
+    }
+    ReportPreview generate(const QString& report, ReportPreview preview = {}) {
+        EXPECT_TRUE(StandardReports::Generate(db(), kProject, report, preview)) << report.toStdString();
+        return preview;
+    }
+    // The run that holds the character at the position.
+    static StyleRun runAt(const ReportPreview& p, int position) {
+        int pos = 0;
+        for (const StyleRun& r : p.Content().Runs()) {
+            if (position < pos + r.Text.size())
+                return r;
+            pos += int(r.Text.size());
+        }
+        return {};
+    }
+    static StyleRun runOf(const ReportPreview& p, const QString& text) {
+        const int at = int(p.Text().indexOf(text));
+        EXPECT_GE(at, 0) << text.toStdString();
+        return runAt(p, at);
+    }
+    static bool isLabelStyle(const StyleRun& r) {
+        return r.Font == QLatin1String("Arial") && r.Size == 13 && !r.Bold && !r.Italic && !r.Underline &&
+               r.TextColor.IsBlack();
+    }
+};
+
+TEST_F(ReportContent, TaskDetailsListsEachTasksFourWorkSteps) {
+    const ReportPreview p = generate(QStringLiteral("Task Details"));
+    const QString planning = CR + "Work Step Details: " + CR + "Check the ledger twice " + CR + "Policy: " + CR +
+                             "Policy {a} \\b " + CR + "Best Practice: " + CR + " " + CR + "Guidance: " + CR +
+                             "Guide \u00fc\u20ac " + CR + CR;
+    const QString empty = CR + "Work Step Details: " + CR + " " + CR + "Policy: " + CR + " " + CR +
+                          "Best Practice: " + CR + " " + CR + "Guidance: " + CR + CR + CR;
+    // Database order, no reference or name; the empty fourth section leaves no blank.
+    EXPECT_EQ(p.Text(), "Task Detail Listing For P'1" + CR + CR + planning + empty + empty);
+
+    const StyleRun heading = runAt(p, 0);
+    EXPECT_EQ(heading.Size, 18);
+    EXPECT_TRUE(heading.Bold && heading.Underline);
+    const StyleRun body = runOf(p, QStringLiteral("Check the ledger"));
+    EXPECT_EQ(body.Font, QStringLiteral("Times"));
+    EXPECT_EQ(body.Size, 24);
+    EXPECT_TRUE(body.Bold);
+    EXPECT_EQ(body.TextColor, (RunColor{200, 0, 0}));
+    EXPECT_TRUE(runOf(p, QStringLiteral(" twice")).Italic);
+    // A label after a body in large red type is still Arial 13, black and plain.
+    for (const char* label : {"Work Step Details: ", "Policy: ", "Best Practice: ", "Guidance: "})
+        EXPECT_TRUE(isLabelStyle(runOf(p, QLatin1String(label)))) << label;
+    // The plain form goes through the transfer field: shown as text, never as XML.
+    EXPECT_FALSE(p.Text().contains(QStringLiteral("<?xml")));
+}
+
+TEST_F(ReportContent, ResultsListsTheFourResultTexts) {
+    const ReportPreview p = generate(QStringLiteral("Results"));
+    const QString empty = CR + "Response Details: " + CR + " " + CR + "Conclusion: " + CR + " " + CR +
+                          "References: " + CR + " " + CR + "Other: " + CR + CR + CR;
+    const QString planning = CR + "Response Details: " + CR + "Done " + CR + "Conclusion: " + CR + " " + CR +
+                             "References: " + CR + " " + CR + "Other: " + CR + CR + CR;
+    EXPECT_EQ(p.Text(), "Results Detail Listing For P'1" + CR + CR + planning + empty + empty);
+    EXPECT_EQ(runOf(p, QStringLiteral("Done")).Font, QStringLiteral("Courier"));
+}
+
+TEST_F(ReportContent, NotesListTheProjectsNotesInDatabaseOrder) {
+    EXPECT_EQ(generate(QStringLiteral("Notes")).Text(),
+              "Notes For P'1" + CR + CR +                                                                     //
+                  "Cash count" + CR + "Date 2024-03-03 08:15:00" + CR + "Author:  ann" + CR + "Note: " + CR + //
+                  "Two tills" + CR + CR +                                                                     //
+                  "Planning" + CR + "Date 2024-03-01 17:45:30" + CR + "Author:  bob" + CR + "Note: " + CR + CR + CR);
+}
+
+TEST_F(ReportContent, FindingsListEveryFindingWithItsTitleTwice) {
+    EXPECT_EQ(generate(QStringLiteral("Findings")).Text(),
+              "Finding Report For P'1" + CR + CR +                                                               //
+                  "Till gap" + CR + "Date: 2024-03-01" + CR + "Category: Control" + CR + "Reference: 1.1" + CR + //
+                  "Title: Till gap" + CR + "Detail: " + CR + "Recommendation: " + CR +                           //
+                  "Remediation Target Date: 2024-06-30" + CR + "Owner: " + CR + CR +                             //
+                  "Late review" + CR + "Date: 2024-03-01" + CR + "Category: Control" + CR + "Reference: 1.1" + CR +
+                  "Title: Late review" + CR + "Detail: Reviewed in May" + CR + "Recommendation: Review monthly" + CR +
+                  "Remediation Target Date: 2024-06-30" + CR + "Owner: carl" + CR + CR);
+}
+
+TEST_F(ReportContent, WorkStatusListsTasksByStageWithAssignees) {
+    EXPECT_EQ(generate(QStringLiteral("Work Status")).Text(),
+              "Work Status Report For P'1" + CR + CR +                                           //
+                  "The following work steps are awaiting preparation: " + CR +                   //
+                  "Reference: 1.1\t\tTask Name: Cash count\t\tAssigned to: bob" + CR +           //
+                  CR + "The following work steps are prepared and awaiting review: " + CR +      //
+                  "Reference: 1\t\tTask Name: Planning\t\tAssigned to: No Assignment " + CR +    //
+                  CR + "The following work steps are prepared, reviewed, and completed: " + CR + //
+                  "Reference: 2\t\tTask Name: Wrap-up\t\tAssigned to: No Assignment " + CR);
+}
+
+TEST_F(ReportContent, WorkStatusListsOutOfOrderSignOffsInEachMatchingList) {
+    // Review signed without preparation: lists 1 and 3. An empty text counts as signed.
+    signOff(m_cash, "review", QStringLiteral("ann"), QVariant());
+    signOff(m_planning, "review", QString(), QVariant());
+    const QString text = generate(QStringLiteral("Work Status")).Text();
+    EXPECT_EQ(text.count(QStringLiteral("Task Name: Cash count")), 2);
+    EXPECT_TRUE(text.contains("awaiting completion: " + CR +
+                              "Reference: 1\t\tTask Name: Planning\t\tAssigned to: No "
+                              "Assignment " +
+                              CR + "Reference: 1.1\t\tTask Name: Cash count\t\tAssigned to: bob" + CR));
+    EXPECT_FALSE(text.contains(QStringLiteral("awaiting review")));
+}
+
+TEST_F(ReportContent, EmptyProjectYieldsHeadingsOnly) {
+    const QString none = QStringLiteral("Nobody's");
+    ReportPreview p;
+    for (const char* report : {"Task Details", "Results", "Work Status"}) {
+        ASSERT_TRUE(StandardReports::Generate(db(), none, QLatin1String(report), p));
+        EXPECT_TRUE(p.Text().endsWith(none + CR + CR)) << report;
+        EXPECT_EQ(p.Text().count(CR), 2) << report;
+    }
+    // Notes without notes leave the preview alone; Findings without findings empty it.
+    ASSERT_TRUE(StandardReports::Generate(db(), none, QStringLiteral("Task Details"), p));
+    EXPECT_FALSE(StandardReports::Generate(db(), none, QStringLiteral("Notes"), p));
+    EXPECT_EQ(p.Text(), "Task Detail Listing For Nobody's" + CR + CR);
+    EXPECT_EQ(runAt(p, 0).Size, 18);
+    ASSERT_TRUE(StandardReports::Generate(db(), none, QStringLiteral("Findings"), p));
+    EXPECT_EQ(p.Text(), QString());
+}
+
+TEST_F(ReportContent, PlainReportAfterStyledOneResetsTheHeadingStyle) {
+    ReportPreview p = generate(QStringLiteral("Task Details"));
+    p = generate(QStringLiteral("Notes"), p);
+    for (const StyleRun& r : p.Content().Runs()) {
+        EXPECT_EQ(r.Size, 13);
+        EXPECT_FALSE(r.Bold || r.Underline);
+    }
+}
+
+TEST_F(ReportContent, UnknownOrEmptyReportNameChangesNothing) {
+    ReportPreview p = generate(QStringLiteral("Findings"));
+    const QString before = p.Text();
+    for (const char* name : {"", "Summary"})
+        EXPECT_FALSE(StandardReports::Generate(db(), kProject, QLatin1String(name), p));
+    EXPECT_EQ(p.Text(), before);
+    // The framework's comparison ignores letter case.
+    EXPECT_TRUE(StandardReports::Generate(db(), kProject, QStringLiteral("work status"), p));
+}
+
+TEST(ReportPreviewModel, StyleRangeBeyondTheEndStylesTheNextText) {
+    ReportPreview p;
+    p.SetText(QStringLiteral("ab"));
+    p.ApplyStyle(1, 2, [](StyleRun& r) { r.Size = 13; });
+    p.AppendText(QStringLiteral("cd"));
+    ASSERT_EQ(p.Content().StyleRunCount(), 2);
+    EXPECT_EQ(p.Content().StyleRunAt(0).Text, QStringLiteral("a"));
+    EXPECT_EQ(p.Content().StyleRunAt(1).Text, QStringLiteral("bcd"));
+    EXPECT_EQ(p.Content().StyleRunAt(1).Size, 13);
+    // Replacing the whole text keeps the style at its start.
+    p.ApplyStyle(0, 1, [](StyleRun& r) { r.Italic = true; });
+    p.SetText(QStringLiteral("new"));
+    ASSERT_EQ(p.Content().StyleRunCount(), 1);
+    EXPECT_TRUE(p.Content().StyleRunAt(0).Italic);
+    EXPECT_EQ(p.Content().StyleRunAt(0).Size, 0);
+}
+
+TEST(ReportPreviewModel, ResetOfAShortPreviewCoversWhatThereIs) {
+    for (const char* before : {"", "short"}) {
+        ReportPreview p;
+        p.SetText(QLatin1String(before));
+        PlainReports::Show(QStringLiteral("Report\r"), p);
+        EXPECT_EQ(p.Text(), QStringLiteral("Report\r"));
+    }
+}
+
+} // namespace

@@ -1,0 +1,213 @@
+#include "tests/reports/ReportsFixture.h"
+
+#include "reports/PreviewDocument.h"
+#include "reports/ReportFiles.h"
+#include "reports/ReportPreview.h"
+#include "reports/ReportPrinting.h"
+#include "reports/RtfWriter.h"
+#include "reports/StandardReports.h"
+
+#include <QFile>
+#include <QPrinter>
+#include <QTextDocument>
+
+namespace {
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Reads the RTF back: checks the groups balance and gives the text of the document body, with
+// "\par" as a carriage return, the escapes undone, and "\u" escapes as their characters.
+struct RtfReadBack {
+    bool balanced = true;
+    QString text;
+    QStringList controls;
+};
+
+RtfReadBack readRtf(const QByteArray& rtf) {
+    RtfReadBack out;
+    int depth = 0;
+    int skipDepth = -1; // inside the font and colour tables
+    for (int i = 0; i < rtf.size(); ++i) {
+        const char c = rtf.at(i);
+        if (c == '{') {
+            ++depth;
+            continue;
+        }
+        if (c == '}') {
+            if (depth == skipDepth)
+                skipDepth = -1;
+            if (--depth < 0)
+                out.balanced = false;
+            continue;
+        }
+        if (c == '\\') {
+            const char n = rtf.at(i + 1);
+            if (n == '\\' || n == '{' || n == '}') {
+                if (skipDepth < 0)
+                    out.text += QLatin1Char(n);
+                ++i;
+                continue;
+            }
+            int j = i + 1;
+            while (j < rtf.size() && std::isalpha(uchar(rtf.at(j))))
+                ++j;
+            const QByteArray word = rtf.mid(i + 1, j - i - 1);
+            int k = j;
+            while (k < rtf.size() && (rtf.at(k) == '-' || std::isdigit(uchar(rtf.at(k)))))
+                ++k;
+            const int number = rtf.mid(j, k - j).toInt();
+            out.controls << QString::fromLatin1(word);
+            if (k < rtf.size() && rtf.at(k) == ' ')
+                ++k;
+            if (word == "fonttbl" || word == "colortbl")
+                skipDepth = depth;
+            if (skipDepth < 0) {
+                if (word == "par")
+                    out.text += QChar(13);
+                else if (word == "tab")
+                    out.text += QLatin1Char('\t');
+                else if (word == "u") {
+                    out.text += QChar(char16_t(qint16(number)));
+                    ++k; // the "?" fallback
+                }
+            }
+            i = k - 1;
+            continue;
+        }
+        if (c == '\n' || skipDepth >= 0)
+            continue;
+        out.text += QLatin1Char(c);
+    }
+    out.balanced = out.balanced && depth == 0;
+    return out;
+}
+
+TEST(RtfWriter, EscapesAndOpensBack) {
+    const struct {
+        const char* name;
+        QString text;
+    } cases[] = {
+        {"backslash and braces", QStringLiteral("a\\b {c} }{")},
+        {"non-ASCII", QStringLiteral("\u00fc\u00e9 \u20ac \u65e5\u672c")},
+        {"line ends and tabs", QStringLiteral("one\rtwo\r\r\tthree")},
+        {"outside the basic plane", QStringLiteral("x \U0001F600 y")},
+    };
+    for (const auto& c : cases) {
+        StyledText t;
+        StyleRun r;
+        r.Text = c.text;
+        r.Font = QStringLiteral("Times {New}");
+        r.Bold = true;
+        t.AppendStyleRun(r);
+        const QByteArray rtf = RtfWriter::Write(t);
+        EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi")) << c.name;
+        for (const char b : rtf)
+            EXPECT_LT(uchar(b), 0x80) << c.name;
+        const RtfReadBack back = readRtf(rtf);
+        EXPECT_TRUE(back.balanced) << c.name;
+        EXPECT_EQ(back.text, c.text) << c.name;
+        EXPECT_TRUE(back.controls.contains(QStringLiteral("b"))) << c.name;
+    }
+}
+
+TEST(RtfWriter, KeepsEachRunsStyle) {
+    StyledText t;
+    StyleRun a;
+    a.Text = QStringLiteral("Head");
+    a.Size = 18;
+    a.Underline = true;
+    StyleRun b;
+    b.Text = QStringLiteral("body");
+    b.Font = QStringLiteral("Arial");
+    b.Italic = true;
+    b.TextColor = {10, 20, 30};
+    t.AppendStyleRun(a);
+    t.AppendStyleRun(b);
+    const QByteArray rtf = RtfWriter::Write(t);
+    EXPECT_TRUE(rtf.contains("{\\f0\\fs36\\cf1\\ul Head}"));
+    EXPECT_TRUE(rtf.contains("{\\f1\\fnil Arial;}"));
+    EXPECT_TRUE(rtf.contains("\\red10\\green20\\blue30;"));
+    EXPECT_TRUE(rtf.contains("{\\f1\\fs24\\cf2\\i body}"));
+}
+
+class ReportFilesTest : public ReportsFixture {};
+
+TEST_F(ReportFilesTest, PlainTextKeepsTheCarriageReturnsAndIsOwnerOnly) {
+    makeSmallProject();
+    ReportPreview p;
+    ASSERT_TRUE(StandardReports::Generate(db(), kProject, QStringLiteral("Notes"), p));
+    // Through the preview's document and back, as the window exports it.
+    QTextDocument doc;
+    PreviewDocument::ToDocument(p.Content(), doc);
+    const QString path = m_dir.filePath(QStringLiteral("report.txt"));
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("an older, longer file that is replaced whole");
+    old.close();
+    ASSERT_EQ(ReportFiles::WritePlainText(path, PreviewDocument::PlainText(doc)), QString());
+    EXPECT_EQ(bytesOf(path), p.Text().toUtf8());
+    EXPECT_FALSE(bytesOf(path).contains('\n'));
+    EXPECT_EQ(QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ReadOwner | QFile::WriteOwner),
+              QFileDevice::Permissions());
+}
+
+TEST_F(ReportFilesTest, RichTextOfAStyledReportOpensBack) {
+    makeSmallProject();
+    ReportPreview p;
+    ASSERT_TRUE(StandardReports::Generate(db(), kProject, QStringLiteral("Task Details"), p));
+    QTextDocument doc;
+    PreviewDocument::ToDocument(p.Content(), doc);
+    const QString path = m_dir.filePath(QStringLiteral("report.rtf"));
+    ASSERT_EQ(ReportFiles::WriteRichText(path, PreviewDocument::FromDocument(doc)), QString());
+    const RtfReadBack back = readRtf(bytesOf(path));
+    EXPECT_TRUE(back.balanced);
+    EXPECT_EQ(back.text, p.Text());
+    EXPECT_TRUE(bytesOf(path).contains("\\fs36"));   // the heading's size 18
+    EXPECT_TRUE(bytesOf(path).contains("Times;"));   // a body's own font
+    EXPECT_TRUE(bytesOf(path).contains("\\red200")); // and colour
+    EXPECT_FALSE(QFile::permissions(path) & (QFile::ReadOther | QFile::ReadGroup));
+}
+
+TEST_F(ReportFilesTest, AFileThatCannotBeMadeIsReported) {
+    EXPECT_NE(ReportFiles::WritePlainText(m_dir.filePath(QStringLiteral("missing/dir/r.txt")), QStringLiteral("x")),
+              QString());
+}
+
+TEST(ReportPrintingTest, LongReportPrintsToPdfPageByPage) {
+    QTemporaryDir dir;
+    const struct {
+        int lines;
+        int minPages;
+        int maxPages;
+    } cases[] = {{3, 1, 1}, {200, 3, 8}};
+    for (const auto& c : cases) {
+        QString text;
+        for (int i = 0; i < c.lines; ++i)
+            text += QStringLiteral("Line %1 of the report\r").arg(i);
+        StyledText t;
+        StyleRun r;
+        r.Text = text;
+        r.Size = 12;
+        t.AppendStyleRun(r);
+        QTextDocument doc;
+        PreviewDocument::ToDocument(t, doc);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageSize(QPageSize(QPageSize::Letter));
+        printer.setFullPage(true);
+        const QString pdf = dir.filePath(QStringLiteral("r%1.pdf").arg(c.lines));
+        printer.setOutputFileName(pdf);
+        const int pages = ReportPrinting::Print(doc, printer);
+        EXPECT_GE(pages, c.minPages);
+        EXPECT_LE(pages, c.maxPages);
+        const QByteArray bytes = bytesOf(pdf);
+        EXPECT_TRUE(bytes.startsWith("%PDF"));
+        // One page object per block, no empty page after the last.
+        EXPECT_EQ(bytes.count("/Type /Page") - bytes.count("/Type /Pages"), pages) << c.lines;
+    }
+}
+
+} // namespace

@@ -1,0 +1,193 @@
+#include "tests/reports/ReportsFixture.h"
+
+#include "framework/testing/ScriptedUiServices.h"
+#include "mainwindow/FeatureWindows.h"
+#include "reports/PreviewDocument.h"
+#include "reports/RegisterReportWindows.h"
+#include "reports/ReportPrintDialog.h"
+#include "reports/StandardReportsOutputWindow.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+
+namespace {
+
+class ReportsWindow : public ReportsFixture {
+protected:
+    void SetUp() override {
+        ReportsFixture::SetUp();
+        makeSmallProject();
+        m_ui.emplace();
+        m_window = StandardReportsOutputWindow::Shared();
+        m_window->show();
+    }
+    void TearDown() override {
+        ReportPrintDialog::SetRunner({});
+        for (QWidget* w : QApplication::topLevelWidgets())
+            w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_ui.reset();
+        ReportsFixture::TearDown();
+    }
+    QComboBox* combo(const char* name) { return m_window->Control<QComboBox>(QLatin1String(name)); }
+    void click(const char* button) {
+        QTest::mouseClick(m_window->Control<QPushButton>(QLatin1String(button)), Qt::LeftButton);
+    }
+    void generate(const QString& report) {
+        combo("ReportComboBox")->setCurrentText(report);
+        click("BevelButton8");
+    }
+    QString previewText() { return PreviewDocument::PlainText(*m_window->Preview()->document()); }
+    static QByteArray bytesOf(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    std::optional<fw::ScopedScriptedUi> m_ui;
+    StandardReportsOutputWindow* m_window = nullptr;
+};
+
+TEST_F(ReportsWindow, OpensWithItsChoicesAndAnEmptyPreview) {
+    EXPECT_EQ(m_window->windowTitle(), QStringLiteral("Reports"));
+    EXPECT_EQ(combo("ReportComboBox")->currentText(), QStringLiteral("Findings"));
+    EXPECT_EQ(combo("ReportComboBox")->count(), 5);
+    EXPECT_EQ(combo("FormatComboBox")->currentText(), QStringLiteral("Rich Text"));
+    EXPECT_EQ(previewText(), QString());
+    EXPECT_EQ(m_window->Control<QPushButton>(QStringLiteral("BevelButton1"))->menu()->actions().size(), 10);
+    EXPECT_FALSE(m_window->Control(QStringLiteral("TransferEditField"))->isVisible());
+}
+
+TEST_F(ReportsWindow, GenerateFillsThisWindowsPreviewAndAReopenStartsAfresh) {
+    generate(QStringLiteral("Work Status"));
+    EXPECT_TRUE(previewText().startsWith(QStringLiteral("Work Status Report For P'1\r\r")));
+    EXPECT_EQ(StandardReportsOutputWindow::Shared(), m_window);
+    m_window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_window = StandardReportsOutputWindow::Shared();
+    EXPECT_EQ(previewText(), QString());
+}
+
+TEST_F(ReportsWindow, ExportWritesTheChosenFormat) {
+    generate(QStringLiteral("Findings"));
+    const QString expected = previewText();
+    const struct {
+        const char* format;
+        const char* file;
+        bool rich;
+    } cases[] = {{"Plain Text", "f.txt", false}, {"Rich Text", "f.rtf", true}};
+    for (const auto& c : cases) {
+        combo("FormatComboBox")->setCurrentText(QLatin1String(c.format));
+        const QString path = m_dir.filePath(QLatin1String(c.file));
+        (*m_ui)->answerFile(path);
+        click("BevelButton7");
+        const QByteArray bytes = bytesOf(path);
+        if (c.rich) {
+            EXPECT_TRUE(bytes.startsWith("{\\rtf1")) << c.format;
+            EXPECT_TRUE(bytes.contains("Finding Report For P'1\\par")) << c.format;
+        } else {
+            EXPECT_EQ(bytes, expected.toUtf8()) << c.format;
+        }
+    }
+    EXPECT_TRUE((*m_ui)->messages().isEmpty());
+}
+
+TEST_F(ReportsWindow, ExportDoesNothingWithoutTextFormatOrFile) {
+    const struct {
+        const char* name;
+        bool report;
+        const char* format;
+        bool asks;
+    } cases[] = {
+        {"empty preview", false, "Plain Text", false},
+        {"empty format", true, "", false},
+        {"typed format", true, "Word", false},
+        {"cancelled dialog", true, "Plain Text", true},
+    };
+    for (const auto& c : cases) {
+        (*m_ui)->clear();
+        m_window->Preview()->clear();
+        if (c.report)
+            generate(QStringLiteral("Notes"));
+        combo("FormatComboBox")->setCurrentText(QLatin1String(c.format));
+        click("BevelButton7");
+        EXPECT_EQ((*m_ui)->requests().size(), c.asks ? 1 : 0) << c.name;
+    }
+    EXPECT_TRUE(QDir(m_dir.path()).entryList({QStringLiteral("*.txt"), QStringLiteral("*.rtf")}).isEmpty());
+}
+
+TEST_F(ReportsWindow, AFailedExportIsReported) {
+    generate(QStringLiteral("Notes"));
+    combo("FormatComboBox")->setCurrentText(QStringLiteral("Plain Text"));
+    (*m_ui)->answerFile(m_dir.filePath(QStringLiteral("no/such/folder/r.txt")));
+    click("BevelButton7");
+    ASSERT_EQ((*m_ui)->messages().size(), 1);
+    EXPECT_TRUE((*m_ui)->lastMessage().startsWith(QStringLiteral("The report could not be written")));
+}
+
+TEST_F(ReportsWindow, PrintAsksThePrinterDialogEvenForAnEmptyPreview) {
+    int asked = 0;
+    ReportPrintDialog::SetRunner([&](QPrinter&) {
+        ++asked;
+        return false;
+    });
+    click("BevelButton6");
+    EXPECT_EQ(asked, 1);
+
+    generate(QStringLiteral("Task Details"));
+    const QString pdf = m_dir.filePath(QStringLiteral("printed.pdf"));
+    ReportPrintDialog::SetRunner([&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    });
+    click("BevelButton6");
+    EXPECT_TRUE(bytesOf(pdf).startsWith("%PDF"));
+}
+
+TEST_F(ReportsWindow, StyleCommandsActOnlyWhileThePreviewIsActive) {
+    generate(QStringLiteral("Notes"));
+    QTextEdit* preview = m_window->Preview();
+    QTextCursor all(preview->document());
+    all.select(QTextCursor::Document);
+    preview->setTextCursor(all);
+    m_window->Control(QStringLiteral("BevelButton8"))->setFocus();
+    ASSERT_FALSE(m_window->PreviewActive());
+    m_window->BevelButton1_Action(QStringLiteral("36"));
+    EXPECT_EQ(m_window->Control<QPushButton>(QStringLiteral("BevelButton1"))->text(), QStringLiteral("36"));
+    click("BevelButton2");
+    EXPECT_NE(preview->currentCharFormat().fontPointSize(), 36);
+    EXPECT_NE(preview->currentCharFormat().fontWeight(), QFont::Bold);
+
+    preview->setFocus();
+    ASSERT_TRUE(m_window->PreviewActive());
+    m_window->BevelButton1_Action(QStringLiteral("24"));
+    click("BevelButton2");
+    click("BevelButton4");
+    const StyledText runs = PreviewDocument::FromDocument(*preview->document());
+    for (const StyleRun& r : runs.Runs()) {
+        EXPECT_EQ(r.Size, 24);
+        EXPECT_TRUE(r.Bold && r.Underline && !r.Italic);
+    }
+    // The colour dialog: cancelled changes nothing, a chosen colour colours the selection.
+    (*m_ui)->answerColor(std::nullopt);
+    (*m_ui)->answerColor(QColor(0, 0, 255));
+    for (int i = 0; i < 2; ++i)
+        QTest::mouseClick(m_window->Control(QStringLiteral("Canvas1")), Qt::LeftButton);
+    ASSERT_EQ((*m_ui)->requests().size(), 2);
+    EXPECT_EQ((*m_ui)->requests().at(0).text, QStringLiteral("Select a Text Color"));
+    EXPECT_EQ(PreviewDocument::FromDocument(*preview->document()).StyleRunAt(0).TextColor, (RunColor{0, 0, 255}));
+}
+
+TEST(ReportWindowsRegistration, BothNamesOpenTheirWindows) {
+    RegisterReportWindows();
+    EXPECT_TRUE(FeatureWindows::IsRegistered(QStringLiteral("StatusWindow")));
+    EXPECT_TRUE(FeatureWindows::IsRegistered(QStringLiteral("StandardReportsOutputWindow")));
+}
+
+} // namespace

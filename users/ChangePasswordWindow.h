@@ -1,0 +1,19 @@
+#pragma once
+#include "framework/Window.h"
+
+// The logged-in user replaces their own password: the current one, the new one and its confirmation.
+class ChangePasswordWindow : public fw::Window {
+    Q_OBJECT
+public:
+    ChangePasswordWindow();
+
+    // The window that is open, else a new one with empty fields.
+    static ChangePasswordWindow* Shared();
+
+public slots:
+    void PushButton1_Action(); // OK
+    void PushButton2_Action(); // Cancel
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+};
