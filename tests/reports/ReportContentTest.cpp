@@ -21,7 +21,8 @@ protected:
     // The run that holds the character at the position.
     static StyleRun runAt(const ReportPreview& p, int position) {
         int pos = 0;
-        for (const StyleRun& r : p.Content().Runs()) {
+        const StyledText content = p.Content(); // Runs() refers into it: keep it alive for the loop
+        for (const StyleRun& r : content.Runs()) {
             if (position < pos + r.Text.size())
                 return r;
             pos += int(r.Text.size());
@@ -138,7 +139,8 @@ TEST_F(ReportContent, EmptyProjectYieldsHeadingsOnly) {
 TEST_F(ReportContent, PlainReportAfterStyledOneResetsTheHeadingStyle) {
     ReportPreview p = generate(QStringLiteral("Task Details"));
     p = generate(QStringLiteral("Notes"), p);
-    for (const StyleRun& r : p.Content().Runs()) {
+    const StyledText content = p.Content();
+    for (const StyleRun& r : content.Runs()) {
         EXPECT_EQ(r.Size, 13);
         EXPECT_FALSE(r.Bold || r.Underline);
     }
