@@ -15,12 +15,16 @@
 #include "mainwindow/MainWindowBuilder.h"
 #include "mainwindow/MainWindowLayout.h"
 #include "mainwindow/PageSetupDialog.h"
+#include "mainwindow/SideListHandlers.h"
 #include "mainwindow/StatusBarTiling.h"
 #include "mainwindow/SupportLinks.h"
+#include "mainwindow/TabPanelHandlers.h"
 #include "mainwindow/TaskNumbering.h"
 #include "mainwindow/TaskSideLists.h"
 #include "mainwindow/TaskSignOff.h"
+#include "mainwindow/TaskTreeHandlers.h"
 #include "mainwindow/WorkPaperEditor.h"
+#include "mainwindow/WorkPaperHandlers.h"
 #include "mainwindow/WorkingDatabase.h"
 #include "toolbar/DWToolBarButton.h"
 #include "toolbar/DWToolBarButtonWithMenu.h"
@@ -108,6 +112,7 @@ ArdvelsWindow::ArdvelsWindow() {
     MainWindowBuilder::Build(*this);
     TaskTreeView()->viewport()->installEventFilter(this);
     connect(TaskTreeView(), &QTreeWidget::itemSelectionChanged, this, &ArdvelsWindow::followKeyboardSelection);
+    makeTaskHandlers();
     // The controls open once they all exist; the splitters and the window itself when shown.
     TaskTreeView_Open();
     TabPanel1_Open();
@@ -305,7 +310,7 @@ void ArdvelsWindow::ToolBar_Action(int index, DWToolBarItem* item) {
     emit ToolbarCommandRun(command);
 }
 
-void ArdvelsWindow::runToolbarCommand(ToolbarItems::Command command, DWToolBarItem*) {
+void ArdvelsWindow::runToolbarCommand(ToolbarItems::Command command, DWToolBarItem* item) {
     using C = ToolbarItems::Command;
     switch (command) {
     case C::Attachments:
@@ -332,20 +337,10 @@ void ArdvelsWindow::runToolbarCommand(ToolbarItems::Command command, DWToolBarIt
     case C::Tools:
         openGated(CommandRules::Command::ShowTools, QStringLiteral("ToolBarWindow"));
         break;
-    case C::DeleteTask:
-    case C::AddTask:
-    case C::SignOff:
-    case C::FontSize:
-    case C::Bold:
-    case C::Italic:
-    case C::Underline:
-    case C::TextColor:
-    case C::Copy:
-    case C::Cut:
-    case C::Paste:
-        // Task editing, sign-off, text styles and the clipboard come with their own commands.
-        break;
     case C::None:
+        break;
+    default:
+        runTaskCommand(command, item);
         break;
     }
 }
@@ -581,10 +576,6 @@ void ArdvelsWindow::TaskTreeView_Open() {
     tree->SetLockDrawing(false);
 }
 
-void ArdvelsWindow::TaskTreeView_NodeDoubleClick(fw::TreeViewNode*) {
-    // Renaming a task is a command of its own.
-}
-
 void ArdvelsWindow::TaskTreeView_HeaderClick(int) {
     fw::TreeView* tree = TaskTreeView();
     tree->RemoveFromSelection(tree->SelectedIndex());
@@ -752,6 +743,7 @@ void ArdvelsWindow::listNotes() {
 
 void ArdvelsWindow::listAttachments() {
     const ArdvelPtr& a = DatabaseMethods::av;
+    attachmentsTaskID = a ? a->avTaskID : QString();
     fillList(Control<QTreeWidget>(QStringLiteral("lbAttachments")),
              a ? TaskSideLists::Attachments(DatabaseMethods::DB.get(), a->avTaskID) : QList<TaskSideLists::Row>(),
              Control(QStringLiteral("stAttachmentsLabel")), Control<QLabel>(QStringLiteral("stNoAttachments")));
@@ -759,6 +751,7 @@ void ArdvelsWindow::listAttachments() {
 
 void ArdvelsWindow::listFindings() {
     const ArdvelPtr& a = DatabaseMethods::av;
+    findingsTaskID = a ? a->avTaskID : QString();
     fillList(Control<QTreeWidget>(QStringLiteral("lbFindings")),
              a ? TaskSideLists::Findings(DatabaseMethods::DB.get(), a->avTaskID) : QList<TaskSideLists::Row>(),
              Control(QStringLiteral("stFindingsLabel")), Control<QLabel>(QStringLiteral("stNoFindings")));

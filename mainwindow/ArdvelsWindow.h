@@ -14,7 +14,11 @@
 class DWToolBarItem;
 class DWToolbar;
 class QPainter;
+class SideListHandlers;
+class TabPanelHandlers;
+class TaskTreeHandlers;
 class WorkPaperEditor;
+class WorkPaperHandlers;
 
 namespace fw {
 class SplitterControl;
@@ -43,7 +47,9 @@ public:
     bool TextHasChanged = false;
     QString projID;
     QString PageSetup;
-    fw::TreeViewNode* dragNode = nullptr;
+    std::unique_ptr<fw::TreeViewNode> dragNode; // the task copied last, outside the tree
+    // The tasks whose attachments and findings the side lists show.
+    QString attachmentsTaskID, findingsTaskID;
 
     bool gfWS = false, gfWS1 = false, gfWS2 = false, gfWS3 = false;
     bool gfR = false, gfR1 = false, gfR2 = false, gfR3 = false;
@@ -91,7 +97,7 @@ public slots:
     void TaskTreeView_BeforeNodeExpanding(fw::TreeViewNode* node);
     void TaskTreeView_NodeMouseDown(fw::TreeViewNode* node, int x, int y);
     void TaskTreeView_Open();
-    void TaskTreeView_NodeDoubleClick(fw::TreeViewNode* node);
+    void TaskTreeView_NodeDoubleClick(fw::TreeViewNode* node); // renames, for every role
     void TaskTreeView_HeaderClick(int column);
     void TaskTreeView_Close() {}
     void TabPanel1_Open() {}
@@ -156,8 +162,8 @@ public slots:
     bool _ProjectFindings_Action();
     bool _ProjectNotes_Action();
     bool _ReportsStatus_Action();
-    bool _ProjectAddTask_Action() { return false; }
-    bool _ProjectDeleteTask_Action() { return false; }
+    bool _ProjectAddTask_Action();
+    bool _ProjectDeleteTask_Action();
     bool _ProjectSchedule_Action();
     bool _ProjectAttachments_Action();
     bool _ReportsStandard_Action();
@@ -169,12 +175,12 @@ public slots:
     bool _HelpCobbleworthWebSite_Action();
     bool _FilePrint_Action();
     bool _FilePageSetup_Action();
-    bool _ExportWorkSteps_Action() { return false; }
-    bool _ImportWorkSteps_Action() { return false; }
+    bool _ExportWorkSteps_Action();
+    bool _ImportWorkSteps_Action();
     bool _FilePreferences_Action();
     bool _HelpEmailSupport_Action();
     bool _ProjectShowTools_Action();
-    bool _ProjectResetReplicas_Action() { return false; }
+    bool _ProjectResetReplicas_Action();
     bool _FileStrEncryptDatabase_Action();
     bool _FileStrDecryptDatabase_Action();
 
@@ -213,6 +219,14 @@ private:
     void openGated(CommandRules::Command command, const QString& window);
     void runToolbarCommand(ToolbarItems::Command command, DWToolBarItem* item);
     void openHelp();
+
+    // The task, text, side-list and tab commands, each concern in a class of its own.
+    void makeTaskHandlers();
+    void runTaskCommand(ToolbarItems::Command command, DWToolBarItem* item);
+    std::unique_ptr<TaskTreeHandlers> m_treeHandlers;
+    std::unique_ptr<WorkPaperHandlers> m_paperHandlers;
+    std::unique_ptr<TabPanelHandlers> m_tabHandlers;
+    std::unique_ptr<SideListHandlers> m_listHandlers;
 
     WorkPaperEditors m_editors;
     std::array<QPointer<fw::SplitterControl>, 5> m_splitters;

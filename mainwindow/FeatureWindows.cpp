@@ -4,14 +4,21 @@
 
 namespace {
 
-QHash<QString, FeatureWindows::Opener>& openers() {
-    static QHash<QString, FeatureWindows::Opener> o;
+QHash<QString, FeatureWindows::OpenerWith>& openers() {
+    static QHash<QString, FeatureWindows::OpenerWith> o;
     return o;
 }
 
 } // namespace
 
 void FeatureWindows::Register(const QString& name, Opener opener) {
+    if (opener)
+        RegisterWith(name, [opener = std::move(opener)](const QVariantMap&) { opener(); });
+    else
+        RegisterWith(name, {});
+}
+
+void FeatureWindows::RegisterWith(const QString& name, OpenerWith opener) {
     if (opener)
         openers().insert(name, std::move(opener));
     else
@@ -22,11 +29,11 @@ bool FeatureWindows::IsRegistered(const QString& name) {
     return openers().contains(name);
 }
 
-bool FeatureWindows::Open(const QString& name) {
+bool FeatureWindows::Open(const QString& name, const QVariantMap& what) {
     // A copy: the opener may register or remove windows while it runs.
-    const Opener opener = openers().value(name);
+    const OpenerWith opener = openers().value(name);
     if (!opener)
         return false;
-    opener();
+    opener(what);
     return true;
 }

@@ -103,7 +103,14 @@ TEST_F(MainToolbar, EachItemReachesItsCommandInTheDefaultOrder) {
                                                    {21, "PrefsWindow"},
                                                    {22, "Help"},
                                                    {24, "ToolBarWindow"}};
-    for (int i = 0; i < 25; ++i) {
+    // Add first and Delete last, on the child Add made: the other commands keep their selected task.
+    QList<int> order;
+    for (int i = 1; i < 25; ++i)
+        order << i;
+    order << 0;
+    for (int i : order) {
+        if (i == 0)
+            clickTask("1.1");
         const auto [command, window] = trigger(i);
         EXPECT_EQ(command, ToolbarItems::CommandAt(i)) << i;
         QString expected;

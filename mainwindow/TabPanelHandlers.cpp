@@ -1,0 +1,111 @@
+#include "mainwindow/TabPanelHandlers.h"
+
+#include "app/security/Security.h"
+#include "app/store/DatabaseMethods.h"
+#include "mainwindow/ArdvelsWindow.h"
+#include "mainwindow/TabCaptions.h"
+#include "mainwindow/tasks/TaskCommands.h"
+#include "mainwindow/tasks/TaskMenus.h"
+#include "records/RenameTabWindow.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTabBar>
+#include <QTabWidget>
+
+using Panel = TabCaptionStore::Panel;
+
+TabPanelHandlers::TabPanelHandlers(ArdvelsWindow& window) : m_w(window) {
+    const std::pair<Panel, std::pair<const char*, const char*>> names[] = {
+        {Panel::Top, {"TabPanel1", "TopTabsContextualMenu"}},
+        {Panel::Bottom, {"TabPanel2", "BottomTabsContextualMenu"}}};
+    for (const auto& [panel, name] : names) {
+        PanelControls& c = controls(panel);
+        c.tabs = window.Control<QTabWidget>(QLatin1String(name.first));
+        c.menu = window.findChild<QMenu*>(QLatin1String(name.second));
+        if (!c.tabs || !c.menu)
+            continue;
+        c.tabs->installEventFilter(this);
+        c.tabs->tabBar()->installEventFilter(this);
+        for (const QString& row : TaskMenus::TabMenuRows())
+            c.menu->addAction(row);
+        connect(c.menu, &QMenu::triggered, this,
+                [this, panel](QAction* row) { TabsContextualMenu_Action(panel, row->text()); });
+    }
+}
+
+TabPanelHandlers::~TabPanelHandlers() {
+    for (PanelControls& c : m_panels) {
+        if (!c.tabs)
+            continue;
+        c.tabs->removeEventFilter(this);
+        c.tabs->tabBar()->removeEventFilter(this);
+    }
+}
+
+TabPanelHandlers::PanelControls& TabPanelHandlers::controls(Panel panel) {
+    return m_panels[panel == Panel::Top ? 0 : 1];
+}
+
+bool TabPanelHandlers::TabPanel_MouseDown(Panel panel, const QPoint& globalPos) {
+    QMenu* menu = controls(panel).menu;
+    if (!menu || !TaskMenus::MenusOpenFor(Security::currentRole))
+        return false;
+    menu->popup(globalPos);
+    return true;
+}
+
+void TabPanelHandlers::TabsContextualMenu_Action(Panel panel, const QString& item) {
+    switch (TaskMenus::TabCommandOf(item)) {
+    case TaskMenus::TabCommand::RenameTabs:
+        RenameTabs(panel);
+        break;
+    case TaskMenus::TabCommand::ResetTabs:
+        ResetTabs();
+        break;
+    case TaskMenus::TabCommand::None:
+        break;
+    }
+}
+
+void TabPanelHandlers::RenameTabs(Panel panel) {
+    QTabWidget* tabs = controls(panel).tabs;
+    if (!tabs)
+        return;
+    RenameTabWindow* dialog = RenameTabWindow::Shared();
+    for (int n = 1; n <= 4; ++n) {
+        dialog->CurrentTabStaticText(n)->setText(tabs->tabText(n - 1));
+        dialog->NewLabelEditField(n)->setText(tabs->tabText(n - 1));
+    }
+    dialog->ShowModal();
+    // After Cancel this is a fresh dialog, whose labels are empty, so nothing is stored.
+    TabCaptionStore::Labels labels;
+    for (int n = 1; n <= 4; ++n)
+        labels[size_t(n - 1)] = RenameTabWindow::Shared()->NewLabelEditField(n)->text();
+    if (TaskCommands::RenameTabs(DatabaseMethods::DB.get(), DatabaseMethods::projectID, panel, labels))
+        showStoredCaptions();
+    RenameTabWindow::Shared()->close();
+}
+
+void TabPanelHandlers::ResetTabs() {
+    if (TaskCommands::ResetTabs(DatabaseMethods::DB.get(), DatabaseMethods::projectID))
+        showStoredCaptions();
+}
+
+void TabPanelHandlers::showStoredCaptions() {
+    m_w.SetTabCaptions(TabCaptions::Load(DatabaseMethods::DB.get(), DatabaseMethods::projectID));
+}
+
+bool TabPanelHandlers::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
+        const QPoint at = static_cast<QMouseEvent*>(e)->globalPosition().toPoint();
+        for (const Panel panel : {Panel::Top, Panel::Bottom}) {
+            const PanelControls& c = controls(panel);
+            if (c.tabs && (watched == c.tabs || watched == c.tabs->tabBar()))
+                return TabPanel_MouseDown(panel, at) || QObject::eventFilter(watched, e);
+        }
+    }
+    return QObject::eventFilter(watched, e);
+}

@@ -1,0 +1,172 @@
+#include "mainwindow/TaskTreeHandlers.h"
+
+#include "app/security/Security.h"
+#include "app/store/DatabaseMethods.h"
+#include "framework/controls/TreeView.h"
+#include "mainwindow/ArdvelsWindow.h"
+#include "mainwindow/tasks/TaskClipboard.h"
+#include "mainwindow/tasks/TaskCommands.h"
+#include "mainwindow/tasks/TaskMenus.h"
+#include "records/RenameTaskWindow.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+
+TaskTreeHandlers::TaskTreeHandlers(ArdvelsWindow& window)
+    : m_w(window), m_menu(window.findChild<QMenu*>(QStringLiteral("TaskListContextualMenu"))),
+      m_viewport(window.TaskTreeView()->viewport()) {
+    m_viewport->installEventFilter(this);
+    TaskListContextualMenu_Open();
+    if (m_menu)
+        connect(m_menu, &QMenu::triggered, this, [this](QAction* row) { TaskListContextualMenu_Action(row->text()); });
+}
+
+TaskTreeHandlers::~TaskTreeHandlers() {
+    if (m_viewport)
+        m_viewport->removeEventFilter(this);
+}
+
+fw::TreeViewNode* TaskTreeHandlers::selectedNode() const {
+    return m_w.TaskTreeView()->SelectedNode();
+}
+
+TaskPlace TaskTreeHandlers::placeUnder(fw::TreeViewNode* parent) const {
+    if (!parent)
+        return TaskPlace::TopLevel(m_w.TaskTreeView()->RootCount());
+    const ArdvelPtr a = ArdvelsWindow::ArdvelOf(parent);
+    return TaskPlace::ChildOf(a ? a->avReference : QString(), parent->Depth(), parent->NodeCount());
+}
+
+void TaskTreeHandlers::insertNode(fw::TreeViewNode* parent, const ArdvelPtr& av, const QString& caption) {
+    fw::TreeView* tree = m_w.TaskTreeView();
+    auto* node =
+        new fw::TreeViewNode(caption, m_w.Picture(parent ? QStringLiteral("DocumentIcon") : QStringLiteral("Folder")));
+    node->SetItemData(QVariant::fromValue(av));
+    if (parent) {
+        parent->AppendNode(node);
+        // Expanding renumbers the parent's children, the new one among them.
+        parent->SetExpanded(false);
+        parent->SetExpanded(true);
+    } else {
+        tree->AppendNode(node);
+        m_w.renumberNodes();
+    }
+    tree->scrollToItem(node);
+    DatabaseMethods::av = av;
+}
+
+void TaskTreeHandlers::AddTask() {
+    fw::TreeViewNode* parent = selectedNode();
+    const auto added = TaskCommands::AddTask(placeUnder(parent), DatabaseMethods::projectID, m_w.projID);
+    if (added.added())
+        insertNode(parent, added.av, added.av->avName);
+}
+
+void TaskTreeHandlers::DeleteTask() {
+    fw::TreeView* tree = m_w.TaskTreeView();
+    fw::TreeViewNode* node = selectedNode();
+    const ArdvelPtr a = ArdvelsWindow::ArdvelOf(node);
+    if (!a)
+        return;
+    if (node->NodeCount() == 0)
+        DatabaseMethods::av = a;
+    if (!TaskCommands::DeleteTask(*a, node->NodeCount()))
+        return;
+    // The node itself goes; the shown work paper and a copied task stay as they are. Nothing is
+    // selected afterwards: a selection the tree moved to a neighbour would load that task.
+    if (m_w.currentNode == node)
+        m_w.currentNode = nullptr;
+    const int row = tree->SelectedIndex();
+    tree->setCurrentItem(nullptr);
+    tree->clearSelection();
+    tree->RemoveNode(row);
+    tree->Refresh();
+}
+
+void TaskTreeHandlers::RenameTask() {
+    fw::TreeViewNode* node = selectedNode();
+    const ArdvelPtr a = ArdvelsWindow::ArdvelOf(node);
+    if (!a)
+        return;
+    RenameTaskWindow::Shared()->CurrentNameEditField()->setText(a->avName);
+    RenameTaskWindow::Shared()->ShowModal();
+    // After Cancel this is a fresh dialog, whose new name is empty.
+    const QString newName = RenameTaskWindow::Shared()->NewNameEditField()->text();
+    if (TaskCommands::RenameTask(*a, newName)) {
+        m_w.renumber(node);
+        m_w.renumberNodes();
+        m_w.showNode(node);
+        m_w.TaskTreeView()->Refresh();
+    }
+    RenameTaskWindow::Shared()->close();
+}
+
+void TaskTreeHandlers::CopyTask() {
+    fw::TreeViewNode* node = selectedNode();
+    if (!node)
+        return;
+    TaskClipboard::Put(node->Caption());
+    // The same work paper, not a duplicate: Paste copies the task as it stands then.
+    auto copy = std::make_unique<fw::TreeViewNode>(node->Caption());
+    copy->setIcon(0, node->icon(0));
+    copy->SetItemData(node->ItemData());
+    m_w.dragNode = std::move(copy);
+}
+
+void TaskTreeHandlers::PasteTask() {
+    // Only a task copied in this window; the clipboard alone may hold another run's announcement.
+    if (!TaskClipboard::HasTask() || !m_w.dragNode)
+        return;
+    const ArdvelPtr copied = ArdvelsWindow::ArdvelOf(m_w.dragNode.get());
+    if (!copied)
+        return;
+    fw::TreeViewNode* parent = selectedNode();
+    const auto added = TaskCommands::PasteTask(*copied, placeUnder(parent), m_w.projID);
+    if (added.added())
+        insertNode(parent, added.av, m_w.dragNode->Caption());
+}
+
+bool TaskTreeHandlers::TaskTreeView_MouseDown(int x, int y) {
+    if (!m_menu || !TaskMenus::MenusOpenFor(Security::currentRole))
+        return false;
+    m_menu->popup(m_viewport->mapToGlobal(QPoint(x, y)));
+    return true;
+}
+
+void TaskTreeHandlers::TaskListContextualMenu_Open() {
+    if (!m_menu)
+        return;
+    for (const QString& row : TaskMenus::TreeMenuRows()) {
+        if (row == QLatin1String("-"))
+            m_menu->addSeparator();
+        else
+            m_menu->addAction(row);
+    }
+}
+
+void TaskTreeHandlers::TaskListContextualMenu_Action(const QString& row) {
+    switch (TaskMenus::TreeCommandOf(row)) {
+    case TaskMenus::TreeCommand::Rename:
+        RenameTask();
+        break;
+    case TaskMenus::TreeCommand::Copy:
+        CopyTask();
+        break;
+    case TaskMenus::TreeCommand::Paste:
+        PasteTask();
+        break;
+    case TaskMenus::TreeCommand::None:
+        break;
+    }
+}
+
+bool TaskTreeHandlers::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == m_viewport && e->type() == QEvent::MouseButtonPress) {
+        const auto* press = static_cast<QMouseEvent*>(e);
+        const QPoint at = press->position().toPoint();
+        if (press->button() == Qt::RightButton && TaskTreeView_MouseDown(at.x(), at.y()))
+            return true;
+    }
+    return QObject::eventFilter(watched, e);
+}

@@ -1,0 +1,48 @@
+#pragma once
+#include "app/store/Ardvel.h"
+
+#include <QObject>
+#include <QPointer>
+
+class ArdvelsWindow;
+class QMenu;
+class TaskPlace;
+
+namespace fw {
+class TreeViewNode;
+}
+
+// The main window's commands on its task tree: Add Task and Delete Task (toolbar and Project
+// menu alike), Rename (double-click or the tree's contextual menu), and Copy and Paste of a task.
+// The tree changes only once the task's row was written.
+class TaskTreeHandlers : public QObject {
+    Q_OBJECT
+public:
+    explicit TaskTreeHandlers(ArdvelsWindow& window);
+    ~TaskTreeHandlers() override;
+
+    void AddTask();
+    void DeleteTask();
+    void RenameTask();
+    void CopyTask();
+    void PasteTask();
+
+    // A contextual click on the tree at (x, y) of its viewport: opens the menu for an administrator
+    // (an empty role counts as one) and says whether it did, which takes the click from the tree.
+    bool TaskTreeView_MouseDown(int x, int y);
+    void TaskListContextualMenu_Open();
+    void TaskListContextualMenu_Action(const QString& row);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    fw::TreeViewNode* selectedNode() const;
+    TaskPlace placeUnder(fw::TreeViewNode* parent) const;
+    // Puts a stored task's node in the tree and numbers it with its siblings.
+    void insertNode(fw::TreeViewNode* parent, const ArdvelPtr& av, const QString& caption);
+
+    ArdvelsWindow& m_w;
+    QPointer<QMenu> m_menu;
+    QPointer<QWidget> m_viewport;
+};

@@ -1,0 +1,66 @@
+#include "records/RenameTaskWindow.h"
+
+#include "ui/texts/Strings.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+RenameTaskWindow::RenameTaskWindow() : fw::Window(nullptr, Qt::Dialog) {
+    setWindowModality(Qt::ApplicationModal);
+    setWindowTitle(QStringLiteral("Change Task Name"));
+    setFixedSize(301, 95);
+    const QString system = QStringLiteral("System");
+    AddControls({
+        {"CurrentNameEditField", "EditField", 108, 6, 186, 22, "", system},
+        {"NewNameEditField", "EditField", 108, 36, 186, 22, "", system},
+        {"StaticText1", "StaticText", 6, 9, 100, 20, Strings::RTWCurrentNameStr(), system},
+        {"StaticText2", "StaticText", 6, 39, 100, 20, Strings::RTWNewNameStr(), system},
+        {"CancelRenameButton",
+         "PushButton",
+         14,
+         69,
+         80,
+         20,
+         Strings::CancelStr(),
+         system,
+         0,
+         false,
+         {},
+         {{"cancel", true}}},
+        {"ApplyRenameButton", "PushButton", 214, 69, 80, 20, "OK", system, 0, false, {}, {{"default", true}}},
+    });
+    BindHandlers();
+}
+
+RenameTaskWindow* RenameTaskWindow::Shared() {
+    return fw::Window::Shared<RenameTaskWindow>();
+}
+
+QLineEdit* RenameTaskWindow::CurrentNameEditField() const {
+    return Control<QLineEdit>(QStringLiteral("CurrentNameEditField"));
+}
+
+QLineEdit* RenameTaskWindow::NewNameEditField() const {
+    return Control<QLineEdit>(QStringLiteral("NewNameEditField"));
+}
+
+void RenameTaskWindow::ApplyRenameButton_Action() {
+    hide();
+}
+
+void RenameTaskWindow::CancelRenameButton_Action() {
+    close();
+}
+
+void RenameTaskWindow::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        Control<QPushButton>(QStringLiteral("ApplyRenameButton"))->click();
+        return;
+    }
+    if (e->key() == Qt::Key_Escape) {
+        Control<QPushButton>(QStringLiteral("CancelRenameButton"))->click();
+        return;
+    }
+    fw::Window::keyPressEvent(e);
+}

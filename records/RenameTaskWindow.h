@@ -1,0 +1,25 @@
+#pragma once
+#include "framework/Window.h"
+
+class QLineEdit;
+
+// Asks for a task's new name. The caller fills CurrentNameEditField through the shared instance,
+// shows it modally and reads NewNameEditField back: OK only hides the dialog, so the typed name
+// survives; Cancel closes it, so the next access yields a fresh dialog whose new name is empty.
+class RenameTaskWindow : public fw::Window {
+    Q_OBJECT
+public:
+    RenameTaskWindow();
+    // The dialog while one exists, hidden ones included; else a new one.
+    static RenameTaskWindow* Shared();
+
+    QLineEdit* CurrentNameEditField() const;
+    QLineEdit* NewNameEditField() const;
+
+public slots:
+    void ApplyRenameButton_Action();
+    void CancelRenameButton_Action();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+};
