@@ -12,6 +12,7 @@
 #include "projects/ProjectWindow.h"
 #include "replica/RegisterReplicaWindows.h"
 #include "reports/RegisterReportWindows.h"
+#include "schedule/RegisterScheduleWindows.h"
 #include "ui/menus/StandardCommands.h"
 #include "ui/palette/ToolBarWindow.h"
 #include "users/RegisterUserWindows.h"
@@ -42,6 +43,7 @@ void registerWindows() {
     RegisterReplicaWindows();
     RegisterArchiveWindows();
     RegisterReportWindows();
+    RegisterScheduleWindows();
 }
 
 } // namespace

@@ -1,0 +1,76 @@
+#include "schedule/ICalendarWriter.h"
+
+#include <QDate>
+#include <QRegularExpression>
+
+QByteArray ICalendarWriter::Calendar(const QString& projectID, const QList<ICalendarEvent>& events) {
+    QByteArray out;
+    const auto line = [&out](const QString& l) { out += FoldLine(l); };
+    line(QStringLiteral("BEGIN:VCALENDAR"));
+    line(QStringLiteral("VERSION:2.0"));
+    line(QStringLiteral("X-WR-CALNAME:Ardvels//") + EscapeText(projectID));
+    line(QStringLiteral("PRODID: -//Cobbleworth//Ardvels"));
+    line(QStringLiteral("X-WR-RELCALID:8539522E-445E-11D8-A367-000A95BD6DF1"));
+    line(QStringLiteral("X-WR-TIMEZONE:"));
+    line(QStringLiteral("CALSCALE:GREGORIAN"));
+    for (const ICalendarEvent& e : events) {
+        line(QStringLiteral("BEGIN:VEVENT"));
+        line(QStringLiteral("DTSTART;VALUE=DATE:") + DateValue(e.startDate, false));
+        line(QStringLiteral("DTEND;VALUE=DATE:") + DateValue(e.endDate, true));
+        line(QStringLiteral("SUMMARY:") + EscapeText(e.summary));
+        line(QStringLiteral("UID:") + EscapeText(e.uid));
+        line(QStringLiteral("SEQUENCE:2"));
+        line(QStringLiteral("END:VEVENT"));
+    }
+    line(QStringLiteral("END:VCALENDAR"));
+    return out;
+}
+
+QString ICalendarWriter::EscapeText(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\\') || c == QLatin1Char(';') || c == QLatin1Char(','))
+            out += QLatin1Char('\\') + c;
+        else if (c == QLatin1Char('\r')) {
+            out += QStringLiteral("\\n");
+            if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+        } else if (c == QLatin1Char('\n'))
+            out += QStringLiteral("\\n");
+        else
+            out += c;
+    }
+    return out;
+}
+
+QByteArray ICalendarWriter::FoldLine(const QString& line) {
+    const QByteArray bytes = line.toUtf8();
+    QByteArray out;
+    qsizetype pos = 0;
+    int limit = 75;
+    while (bytes.size() - pos > limit) {
+        qsizetype cut = pos + limit;
+        while (cut > pos && (quint8(bytes[cut]) & 0xC0) == 0x80)
+            --cut;
+        out += bytes.mid(pos, cut - pos) + "\r\n ";
+        pos = cut;
+        limit = 74; // the leading blank counts
+    }
+    out += bytes.mid(pos) + "\r\n";
+    return out;
+}
+
+QString ICalendarWriter::DateValue(const QString& stored, bool isEnd) {
+    static const QRegularExpression sqlDate(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})$"));
+    if (isEnd) {
+        if (const auto m = sqlDate.match(stored); m.hasMatch()) {
+            const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+            if (d.isValid())
+                return d.addDays(1).toString(QStringLiteral("yyyyMMdd"));
+        }
+    }
+    QString value = stored;
+    return value.remove(QLatin1Char('-'));
+}
