@@ -72,14 +72,18 @@ typedef struct ArdvelsMethodRecord {
 #define ARDVELS_PROPERTY_STORED_LABELLED 1
 #define ARDVELS_PROPERTY_ACCESSORS 2
 
+/* The getter or setter word of a property that lacks it: -1, never a function. A stored property
+ * has neither, and the host reads and writes its field itself. */
+#define ARDVELS_NO_ACCESSOR ((ArdvelsFunction)(intptr_t)-1)
+
 typedef struct ArdvelsPropertyRecord {
     const char* group; /* "Behavior", "Docking", "Appearance", or none */
     const char* name;
     const char* type;       /* "Integer" or "Boolean" */
     intptr_t flags;         /* ARDVELS_PROPERTY_... */
-    ArdvelsFunction getter; /* (object, parameter) -> value; none for a stored property */
-    ArdvelsFunction setter; /* (object, parameter, value); none for a stored property */
-    intptr_t fieldOffset;   /* stored property: byte position of its field in the instance data */
+    ArdvelsFunction getter; /* (object, parameter) -> value, or ARDVELS_NO_ACCESSOR */
+    ArdvelsFunction setter; /* (object, parameter, value), or ARDVELS_NO_ACCESSOR */
+    intptr_t fieldOffset;   /* when both are ARDVELS_NO_ACCESSOR: byte position of the field */
     intptr_t parameter;
     intptr_t labelCount;
     const char* const* labels; /* label i names the value i */

@@ -114,8 +114,10 @@ void PluginHost::RecordMembers(const QByteArray& owner, ArdvelsPropertyRecord* p
         const ArdvelsPropertyRecord& p = properties[i];
         if (p.flags != ARDVELS_PROPERTY_ACCESSORS || !p.name)
             continue;
-        Record(prefix + p.name + ".Get", p.getter, cls, control);
-        Record(prefix + p.name + ".Set", p.setter, cls, control);
+        if (p.getter != ARDVELS_NO_ACCESSOR)
+            Record(prefix + p.name + ".Get", p.getter, cls, control);
+        if (p.setter != ARDVELS_NO_ACCESSOR)
+            Record(prefix + p.name + ".Set", p.setter, cls, control);
     }
     for (intptr_t i = 0; events && i < eventCount; ++i)
         if (events[i].declaration)

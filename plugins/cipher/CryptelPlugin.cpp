@@ -18,6 +18,9 @@ struct SerpentData {
 };
 static_assert(std::is_trivially_copyable_v<Serpent> && std::is_trivially_destructible_v<Serpent>,
               "the instance data holds the cipher as plain bytes");
+// The class record declares the instance data's size as the library always has.
+constexpr intptr_t kSerpentDataSize = 1356;
+static_assert(sizeof(SerpentData) <= kSerpentDataSize, "SerpentData must fit the declared instance data");
 
 ArdvelsClassRecord* serpentClass();
 
@@ -103,7 +106,7 @@ ArdvelsClassRecord* serpentClass() {
         6,
         "Serpent",
         nullptr,
-        sizeof(SerpentData),
+        kSerpentDataSize,
         0,
         fn(&Serpent_DefaultConstructor),
         fn(&Serpent_Destructor),

@@ -72,7 +72,8 @@ int LocaleInfo::LocationGMTDelta(const QDateTime& at) const {
 }
 
 bool LocaleInfo::IsMetric() const {
-    return m_locale.measurementSystem() == QLocale::MetricSystem;
+    // The system knows two measurement systems, metric and U.S.; the British one counts as metric.
+    return m_locale.measurementSystem() != QLocale::ImperialUSSystem;
 }
 
 QString LocaleInfo::DayName(int dayNumber) const {

@@ -53,6 +53,10 @@ struct SplitterData {
     SplitterState* state;
 };
 
+// The control record declares the instance data's size as the library always has.
+constexpr intptr_t kSplitterDataSize = 124;
+static_assert(sizeof(SplitterData) <= kSplitterDataSize, "SplitterData must fit the declared instance data");
+
 SplitterData* data(ArdvelsObject* o) {
     return o ? reinterpret_cast<SplitterData*>(reinterpret_cast<unsigned char*>(o) +
                                                WindowSplitterControl()->dataOffset)
@@ -156,11 +160,14 @@ const char* const linuxStyles[] = {"Brindle", "Outlook", "None", "Linux Native"}
 const char* const doubleClickActions[] = {"None", "DockBack", "DockForward"};
 
 #define STORED(group, name, type)                                                                                      \
-    { group, #name, type, ARDVELS_PROPERTY_STORED, nullptr, nullptr, offsetof(SplitterSettings, name), 0, 0, nullptr }
+    {                                                                                                                  \
+        group, #name, type, ARDVELS_PROPERTY_STORED, ARDVELS_NO_ACCESSOR, ARDVELS_NO_ACCESSOR,                         \
+            offsetof(SplitterSettings, name), 0, 0, nullptr                                                            \
+    }
 #define LABELLED(group, name, labels)                                                                                  \
     {                                                                                                                  \
-        group, #name, "Integer", ARDVELS_PROPERTY_STORED_LABELLED, nullptr, nullptr, offsetof(SplitterSettings, name), \
-            0, std::size(labels), labels                                                                               \
+        group, #name, "Integer", ARDVELS_PROPERTY_STORED_LABELLED, ARDVELS_NO_ACCESSOR, ARDVELS_NO_ACCESSOR,           \
+            offsetof(SplitterSettings, name), 0, std::size(labels), labels                                             \
     }
 
 ArdvelsPropertyRecord splitterProperties[] = {
@@ -179,7 +186,8 @@ ArdvelsPropertyRecord splitterProperties[] = {
     LABELLED("Appearance", LinuxStyle, linuxStyles),
     LABELLED("Behavior", DoubleClickAction, doubleClickActions),
     {nullptr, "Position", "Integer", ARDVELS_PROPERTY_ACCESSORS, fn(&PositionGet), fn(&PositionSet), 0, 0, 0, nullptr},
-    {nullptr, "IsDocked", "Boolean", ARDVELS_PROPERTY_ACCESSORS, fn(&IsDockedGet), nullptr, 0, 0, 0, nullptr},
+    {nullptr, "IsDocked", "Boolean", ARDVELS_PROPERTY_ACCESSORS, fn(&IsDockedGet), ARDVELS_NO_ACCESSOR, 0, 0, 0,
+     nullptr},
 };
 
 #undef STORED
@@ -295,16 +303,47 @@ void Close(ArdvelsObject* o) {
     d->state = nullptr;
 }
 
+QPainter* painterOf(ArdvelsObject* graphics) {
+    auto context = services.Service<void* (*)(ArdvelsObject*)>(ARDVELS_SERVICE_GRAPHICS_CONTEXT);
+    return context ? static_cast<QPainter*>(context(graphics)) : nullptr;
+}
+
 void render(ArdvelsObject* o, ArdvelsObject* graphics) {
     HostedSplitter* b = bar(o);
-    auto context = services.Service<void* (*)(ArdvelsObject*)>(ARDVELS_SERVICE_GRAPHICS_CONTEXT);
-    auto* painter = context ? static_cast<QPainter*>(context(graphics)) : nullptr;
+    QPainter* painter = painterOf(graphics);
     if (!b)
         return;
     if (painter)
         b->render(painter, b->pos());
     else
         b->update();
+}
+
+// The second drawing entry only draws: the first-redraw steps (embedded-window test,
+// InitialPosition) belong to the redraw.
+void drawInto(ArdvelsObject* o, ArdvelsObject* graphics) {
+    HostedSplitter* b = bar(o);
+    QPainter* painter = painterOf(graphics);
+    if (!b || !painter)
+        return;
+    painter->save();
+    painter->translate(b->pos());
+    b->DrawInto(*painter);
+    painter->restore();
+}
+
+// The host's own test whether the current click asks for a contextual menu; looked up again only
+// while the host has none.
+bool contextualMenuClick() {
+    using IsCMMClick = uint8_t (*)();
+    static IsCMMClick isCMMClick = nullptr;
+    if (!isCMMClick) {
+        auto load =
+            services.Service<ArdvelsFunction (*)(const char*, const char*)>(ARDVELS_SERVICE_LOAD_GLOBAL_FUNCTION);
+        if (load)
+            isCMMClick = reinterpret_cast<IsCMMClick>(load("", "IsCMMClick() as Boolean"));
+    }
+    return isCMMClick && isCMMClick() != 0;
 }
 
 // A host that hands the mouse over in window coordinates: the bar gets the matching mouse event.
@@ -326,7 +365,9 @@ bool sendMouse(ArdvelsObject* o, QEvent::Type type, int32_t x, int32_t y, Qt::Mo
 }
 
 uint8_t MouseDown(ArdvelsObject* o, int32_t x, int32_t y, int32_t) {
-    return sendMouse(o, QEvent::MouseButtonPress, x, y, Qt::LeftButton, Qt::LeftButton) ? 1 : 0;
+    // A contextual-menu click neither counts towards a double click nor drags.
+    const Qt::MouseButton button = contextualMenuClick() ? Qt::RightButton : Qt::LeftButton;
+    return sendMouse(o, QEvent::MouseButtonPress, x, y, button, button) ? 1 : 0;
 }
 void MouseDrag(ArdvelsObject* o, int32_t x, int32_t y) {
     sendMouse(o, QEvent::MouseMove, x, y, Qt::NoButton, Qt::LeftButton);
@@ -347,7 +388,7 @@ ArdvelsControlCallbacks splitterCallbacks = [] {
     c.mouseUp = &MouseUp;
     c.open = &Open;
     c.close = &Close;
-    c.drawInto = &render;
+    c.drawInto = &drawInto;
     c.mouseMove = &MouseMove;
     return c;
 }();
@@ -356,7 +397,7 @@ ArdvelsControlRecord* WindowSplitterControl() {
     static ArdvelsControlRecord record = {
         6,
         "WindowSplitter",
-        sizeof(SplitterData),
+        kSplitterDataSize,
         64,
         128,
         128,

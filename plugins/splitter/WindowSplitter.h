@@ -120,6 +120,9 @@ public:
     // When set, replaces the built-in cursor setting.
     std::function<void(bool mouseOverActiveArea, bool clicked)> ChangeMouseCursor;
 
+    // Draws the grip into g (in the bar's coordinates) and raises Paint, without the first-drawing steps.
+    void DrawInto(QPainter& g) { draw(g); }
+
     // Every geometry change the bar makes, to itself and to the listed controls, goes through this; a window
     // that keeps its own record of control placements (anchors) passes its placing function here.
     using Placer = std::function<void(QWidget* control, const QRect& r)>;

@@ -3,7 +3,9 @@
 #include "framework/plugin/HostString.h"
 
 #include <QLocale>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <iterator>
 
 using namespace fw;
 
@@ -101,6 +103,53 @@ TEST_F(LoadedHost, RecordsWhichLibraryRegisteredAMember) {
     EXPECT_EQ(host->Find("WindowSplitter.Undock()").library, QStringLiteral("Panesplit"));
     EXPECT_EQ(host->Find("LocaleInfo.IsMetric as Boolean").library, QStringLiteral("Regionkit"));
     EXPECT_EQ(host->Find("GenerateGUID(Formated as Boolean) as String").library, QStringLiteral("Uidmint"));
+}
+
+TEST_F(LoadedHost, TheClassRecordsCarryTheirRegisteredWords) {
+    struct Case {
+        const char* name;
+        intptr_t recordVersion;
+        intptr_t dataSize;
+        intptr_t methodCount;
+        const char* interfaces;
+        bool constructs;
+    };
+    const Case cases[] = {
+        {"Serpent", 6, 1356, 7, "IEncryptionAlgorithm", true},
+        {"LocaleInfo", 5, 4, 18, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        const ArdvelsClassRecord* r = host->ClassRecord(c.name);
+        ASSERT_TRUE(r) << c.name;
+        EXPECT_EQ(r->recordVersion, c.recordVersion) << c.name;
+        EXPECT_EQ(r->parentName, nullptr) << c.name;
+        EXPECT_EQ(r->dataSize, c.dataSize) << c.name;
+        EXPECT_EQ(r->constructor != nullptr, c.constructs) << c.name;
+        EXPECT_EQ(r->destructor != nullptr, c.constructs) << c.name;
+        EXPECT_EQ(r->propertyCount, 0) << c.name;
+        EXPECT_EQ(r->methodCount, c.methodCount) << c.name;
+        EXPECT_EQ(r->eventCount, 0) << c.name;
+        EXPECT_STREQ(r->interfaces, c.interfaces) << c.name;
+    }
+}
+
+TEST_F(LoadedHost, TheSplitterRecordCarriesItsRegisteredWords) {
+    const ArdvelsControlRecord* r = host->ControlRecord("WindowSplitter");
+    ASSERT_TRUE(r);
+    const intptr_t words[] = {r->recordVersion,      r->dataSize,     r->flags,         r->iconPicture,
+                              r->pressedIconPicture, r->defaultWidth, r->defaultHeight, r->propertyCount,
+                              r->methodCount,        r->eventCount};
+    const intptr_t expected[] = {6, 124, 64, 128, 128, 14, 150, 16, 12, 9};
+    for (size_t i = 0; i < std::size(words); ++i)
+        EXPECT_EQ(words[i], expected[i]) << "word " << i;
+    EXPECT_STREQ(r->interfaces, "IIterator");
+    // A stored property has -1 for both accessors; IsDocked has a getter only.
+    for (intptr_t i = 0; i < r->propertyCount; ++i) {
+        const ArdvelsPropertyRecord& p = r->properties[i];
+        const bool accessors = p.flags == ARDVELS_PROPERTY_ACCESSORS;
+        EXPECT_EQ(p.getter == ARDVELS_NO_ACCESSOR, !accessors) << p.name;
+        EXPECT_EQ(p.setter == ARDVELS_NO_ACCESSOR, !accessors || std::strcmp(p.name, "IsDocked") == 0) << p.name;
+    }
 }
 
 TEST_F(LoadedHost, AReturnedStringIsNewAndFreedWithItsOneReference) {

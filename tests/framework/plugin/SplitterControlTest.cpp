@@ -2,7 +2,9 @@
 #include "framework/plugin/PluginEntryTable.h"
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 #include <memory>
@@ -141,6 +143,58 @@ TEST_F(SplitterControlTest, TakesAClickOnlyInTheBandAcrossItsMiddle) {
     cb->mouseUp(splitter->Object().Get(), 110, 20);
     ASSERT_EQ(down.count(), 1);
     EXPECT_EQ(down.at(0), (QList<QVariant>{10, 20}));
+}
+
+// The host's contextual-menu test, as a global function the splitter loads by its text.
+bool contextualClick = false;
+uint8_t isCMMClick() {
+    return contextualClick ? 1 : 0;
+}
+ArdvelsMethodRecord isCMMClickRecord = {reinterpret_cast<ArdvelsFunction>(&isCMMClick), nullptr,
+                                        "IsCMMClick() as Boolean"};
+
+TEST_F(SplitterControlTest, AContextualMenuClickNeverCountsTowardsADoubleClick) {
+    host->RegisterFunction(&isCMMClickRecord);
+    splitter->AddControl(right, false);
+    splitter->SetSetting("DockAfter", 1);
+    splitter->SetSetting("DoubleClickAction", 2);
+    splitter->OpenControl();
+    const ArdvelsControlCallbacks* cb = splitter->Record()->callbacks;
+    ArdvelsObject* o = splitter->Object().Get();
+    struct Click {
+        bool contextual;
+        bool docked; // after the click
+    };
+    // Two contextual clicks, then a plain one: none pairs; the second plain click docks.
+    const Click clicks[] = {{true, false}, {true, false}, {false, false}, {false, true}};
+    for (const Click& c : clicks) {
+        contextualClick = c.contextual;
+        cb->mouseDown(o, 107, 20, 0);
+        cb->mouseUp(o, 107, 20);
+        EXPECT_EQ(splitter->IsDocked(), c.docked);
+    }
+    contextualClick = false;
+}
+
+TEST_F(SplitterControlTest, TheSecondDrawingEntryDrawsWithoutTheFirstRedrawSteps) {
+    splitter->OpenControl();
+    QSignalSpy initial(splitter, &SplitterControl::InitialPosition);
+    QSignalSpy painted(splitter, &SplitterControl::Paint);
+    QImage image(400, 150, QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    {
+        QPainter painter(&image);
+        const HostObject graphics = HostObject::Adopt(HostObject::GraphicsForContext(&painter));
+        const ArdvelsControlCallbacks* cb = splitter->Record()->callbacks;
+        ASSERT_TRUE(cb && cb->drawInto && cb->redraw);
+        cb->drawInto(splitter->Object().Get(), graphics.Get());
+        EXPECT_EQ(initial.count(), 0);
+        EXPECT_EQ(painted.count(), 1);
+        cb->redraw(splitter->Object().Get(), graphics.Get());
+        EXPECT_EQ(initial.count(), 1);
+    }
+    // The grooves land on the bar, in window coordinates: a white line at column 100 + 7 + 1 - 3.
+    EXPECT_EQ(image.pixelColor(105, 75), QColor(Qt::white));
 }
 
 TEST_F(SplitterControlTest, GoesWithItsWindow) {

@@ -9,6 +9,7 @@ namespace {
 
 const QLocale kUS(QLocale::English, QLocale::UnitedStates);
 const QLocale kGermany(QLocale::German, QLocale::Germany);
+const QLocale kBritain(QLocale::English, QLocale::UnitedKingdom);
 
 QString appDir() {
     const QString dir = qEnvironmentVariable("ARDVELS_APP_DIR");
@@ -65,6 +66,7 @@ TEST(LocaleInfo, AnswersTheRegionalSettingsOfItsLocale) {
     const Case cases[] = {
         {kUS, "/", ".", ",", "$", true, "USD", false},
         {kGermany, ".", ",", ".", "€", false, "EUR", true},
+        {kBritain, "/", ".", ",", "£", true, "GBP", true},
     };
     for (const Case& c : cases) {
         const LocaleInfo info(c.locale);
