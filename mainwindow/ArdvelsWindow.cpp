@@ -87,6 +87,22 @@ int valueOf(const QString& text) {
     return value;
 }
 
+// The toolbar draws white as transparent in most of its pictures; an exactly white, opaque pixel
+// is the one that goes.
+QImage toolbarPicture(const QPixmap& picture, bool whiteTransparent) {
+    QImage image = picture.toImage();
+    if (!whiteTransparent || image.isNull())
+        return image;
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (line[x] == qRgba(255, 255, 255, 255))
+                line[x] = qRgba(0, 0, 0, 0);
+    }
+    return image;
+}
+
 void showMessageOnFailure(const StoreResult& r) {
     if (r.status == StoreResult::Status::Failed && !r.message.isEmpty())
         fw::Ui().MsgBox(r.message);
@@ -189,6 +205,14 @@ void ArdvelsWindow::Open() {
 }
 
 void ArdvelsWindow::Close() {
+    // The tools palette closes first: its commands act on this window.
+    QList<QPointer<QWidget>> palettes;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->inherits("ToolBarWindow"))
+            palettes.append(top);
+    for (const QPointer<QWidget>& palette : palettes)
+        if (palette)
+            palette->close();
     if (priorNodeAV) {
         DatabaseMethods::av = priorNodeAV;
         m_editors.StoreInto(*priorNodeAV);
@@ -278,11 +302,12 @@ void ArdvelsWindow::ToolBar_Open() {
         const QString name = QLatin1String(desc.name);
         switch (desc.kind) {
         case ToolbarItems::Kind::Button:
-            item = std::make_shared<DWToolBarButton>(desc.caption(), Picture(QLatin1String(desc.picture)).toImage());
+            item = std::make_shared<DWToolBarButton>(
+                desc.caption(), toolbarPicture(Picture(QLatin1String(desc.picture)), desc.whiteTransparent));
             break;
         case ToolbarItems::Kind::MenuButton: {
-            auto button = std::make_shared<DWToolBarButtonWithMenu>(desc.caption(),
-                                                                    Picture(QLatin1String(desc.picture)).toImage());
+            auto button = std::make_shared<DWToolBarButtonWithMenu>(
+                desc.caption(), toolbarPicture(Picture(QLatin1String(desc.picture)), desc.whiteTransparent));
             button->DeleteAllRows();
             const bool status = desc.command == ToolbarItems::Command::SignOff;
             for (const QString& row : status ? ToolbarItems::StatusMenuRows() : ToolbarItems::SizeMenuRows())
@@ -705,6 +730,7 @@ void ArdvelsWindow::SaveFile(const QString& title, bool saveAs) {
     fw::Database* db = DatabaseMethods::DB.get();
     if (!db)
         return;
+    bool copied = true;
     if (TextHasChanged && (Document.isEmpty() || saveAs)) {
         fw::FileDialogSpec desc;
         desc.suggestedName = title;
@@ -717,10 +743,13 @@ void ArdvelsWindow::SaveFile(const QString& title, bool saveAs) {
         db->Commit();
         const QString current = db->DatabaseFile();
         db->Close();
-        if (WorkingDatabase::CopyDatabaseFile(current, chosen))
+        // A failed copy keeps the open file rather than connecting an empty one in its place, and
+        // is reported like a file that cannot be found.
+        copied = WorkingDatabase::CopyDatabaseFile(current, chosen);
+        if (copied)
             db->SetDatabaseFile(chosen);
     }
-    if (!db->Connect()) {
+    if (!db->Connect() || !copied) {
         fw::Ui().Beep();
         fw::MessageDialogSpec dialog;
         dialog.icon = fw::MessageDialogSpec::Icon::Stop;

@@ -48,7 +48,7 @@ fw::ControlSpec specOf(const Layout::Control& c, int menuBarInset) {
     return s;
 }
 
-QWidget* makeList(QWidget* parent, const QStringList& headings, const QList<int>& widths) {
+QWidget* makeList(QWidget* parent, const QStringList& headings, const QList<int>& widths, bool columnsResizable) {
     auto* list = new QTreeWidget(parent);
     list->setColumnCount(int(headings.size()));
     list->setHeaderLabels(headings);
@@ -58,6 +58,8 @@ QWidget* makeList(QWidget* parent, const QStringList& headings, const QList<int>
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (int i = 0; i < widths.size(); ++i)
         list->setColumnWidth(i, widths[i]);
+    if (!columnsResizable)
+        list->header()->setSectionResizeMode(QHeaderView::Fixed);
     return list;
 }
 
@@ -203,11 +205,11 @@ void MainWindowBuilder::makeControls(ArdvelsWindow& w) {
         case Kind::ListBox: {
             const QString name = desc.name;
             if (name == QLatin1String("lbNotes"))
-                control = makeList(&w, {QStringLiteral("Notes"), QStringLiteral(" ")}, {75, 125});
+                control = makeList(&w, {QStringLiteral("Notes"), QStringLiteral(" ")}, {75, 125}, false);
             else if (name == QLatin1String("lbAttachments"))
-                control = makeList(&w, {Strings::AttachmentsStr()}, {});
+                control = makeList(&w, {Strings::AttachmentsStr()}, {}, true);
             else
-                control = makeList(&w, {Strings::FindingsStr(), QStringLiteral(" ")}, {110, 70});
+                control = makeList(&w, {Strings::FindingsStr(), QStringLiteral(" ")}, {110, 70}, true);
             control->setToolTip(QString::fromUtf8(c.helpTag));
             desc.fontSize = 10;
             desc.bold = true;

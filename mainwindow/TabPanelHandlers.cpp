@@ -3,7 +3,6 @@
 #include "app/security/Security.h"
 #include "app/store/DatabaseMethods.h"
 #include "mainwindow/ArdvelsWindow.h"
-#include "mainwindow/TabCaptions.h"
 #include "mainwindow/tasks/TaskCommands.h"
 #include "mainwindow/tasks/TaskMenus.h"
 #include "records/RenameTabWindow.h"
@@ -84,18 +83,13 @@ void TabPanelHandlers::RenameTabs(Panel panel) {
     TabCaptionStore::Labels labels;
     for (int n = 1; n <= 4; ++n)
         labels[size_t(n - 1)] = RenameTabWindow::Shared()->NewLabelEditField(n)->text();
-    if (TaskCommands::RenameTabs(DatabaseMethods::DB.get(), DatabaseMethods::projectID, panel, labels))
-        showStoredCaptions();
+    // The captions on screen stay those of the last open, as the closing message says.
+    TaskCommands::RenameTabs(DatabaseMethods::DB.get(), DatabaseMethods::projectID, panel, labels);
     RenameTabWindow::Shared()->close();
 }
 
 void TabPanelHandlers::ResetTabs() {
-    if (TaskCommands::ResetTabs(DatabaseMethods::DB.get(), DatabaseMethods::projectID))
-        showStoredCaptions();
-}
-
-void TabPanelHandlers::showStoredCaptions() {
-    m_w.SetTabCaptions(TabCaptions::Load(DatabaseMethods::DB.get(), DatabaseMethods::projectID));
+    TaskCommands::ResetTabs(DatabaseMethods::DB.get(), DatabaseMethods::projectID);
 }
 
 bool TabPanelHandlers::eventFilter(QObject* watched, QEvent* e) {

@@ -10,8 +10,8 @@ class QMenu;
 class QTabWidget;
 
 // The contextual menus of the two tab panels: Rename Tabs asks for a panel's four captions and
-// stores them for the project, Reset Tabs puts both panels back to their defaults. Once stored, the
-// panels show the project's captions.
+// stores them for the project, Reset Tabs puts both panels back to their defaults. Either takes
+// effect the next time the project opens; the panels keep their captions until then.
 class TabPanelHandlers : public QObject {
     Q_OBJECT
 public:
@@ -35,7 +35,6 @@ private:
         QPointer<QMenu> menu;
     };
     PanelControls& controls(TabCaptionStore::Panel panel);
-    void showStoredCaptions();
 
     ArdvelsWindow& m_w;
     std::array<PanelControls, 2> m_panels; // TabPanel1 and TopTabsContextualMenu, then TabPanel2 and its menu

@@ -7,7 +7,7 @@ class Database;
 }
 
 // The rows behind the main window's three side lists of a task, in the order the database gives
-// them, and the sign-off state of the task's row. Reads only; a failed select gives no rows.
+// them. Reads only; a failed select gives no rows.
 class TaskSideLists {
 public:
     struct Row {

@@ -31,6 +31,7 @@ void WorkPaperEditor::LoadDocument(const std::function<void(QTextDocument&)>& fi
     document()->clearUndoRedoStacks();
     m_loading = false;
     m_changedSinceLoad = false;
+    m_loadedFrom.reset();
 }
 
 void WorkPaperEditor::Clear() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QTextEdit>
 #include <functional>
+#include <optional>
 
 // One of the main window's eight styled-text editors. Reports focus and mouse presses, which the
 // plain text edit keeps to itself, and tells user changes apart from loading.
@@ -16,6 +17,9 @@ public:
 
     // The user changed text or style since the last load.
     bool ChangedSinceLoad() const { return m_changedSinceLoad; }
+    // The stored field the content was last loaded from; unset when it was loaded some other way.
+    const std::optional<QString>& LoadedFrom() const { return m_loadedFrom; }
+    void SetLoadedFrom(const QString& field) { m_loadedFrom = field; }
     void CollapseSelection();
 
 signals:
@@ -33,4 +37,5 @@ protected:
 private:
     bool m_loading = false;
     bool m_changedSinceLoad = false;
+    std::optional<QString> m_loadedFrom;
 };

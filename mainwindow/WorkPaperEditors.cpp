@@ -12,6 +12,7 @@ void WorkPaperEditors::Load(const Ardvel& av) {
         const QString& text = av.*kArdvelTexts[size_t(i)].text;
         if (text.isEmpty()) {
             e->Clear();
+            e->SetLoadedFrom(text);
             continue;
         }
         const std::optional<StyledText> styled =
@@ -20,18 +21,21 @@ void WorkPaperEditors::Load(const Ardvel& av) {
             e->LoadDocument([&styled](QTextDocument& d) { StyledTextDocument::ToDocument(*styled, d); });
         else
             e->LoadPlainText(text);
+        e->SetLoadedFrom(text);
     }
 }
 
 void WorkPaperEditors::StoreInto(Ardvel& av) const {
     for (int i = 0; i < Count(); ++i) {
         const WorkPaperEditor* e = At(i);
+        QString& field = av.*kArdvelTexts[size_t(i)].text;
         // An editor the user did not touch still shows its field as it is stored. Writing it back
         // would gain nothing, and would drop the styles of a legacy text that this editor
-        // could only show plain.
-        if (!e->ChangedSinceLoad())
+        // could only show plain. A field replaced meanwhile (leaving the first editor puts its
+        // plain text there) gets the editor's styled text back.
+        const std::optional<QString>& loaded = e->LoadedFrom();
+        if (!e->ChangedSinceLoad() && (!loaded || *loaded == field))
             continue;
-        QString& field = av.*kArdvelTexts[size_t(i)].text;
         if (e->document()->isEmpty())
             field.clear();
         else

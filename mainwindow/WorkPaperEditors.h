@@ -17,7 +17,8 @@ public:
     // is a legacy text, shown plain (the old framework's style data cannot be read here).
     void Load(const Ardvel& av);
     // Each editor the user changed since it was loaded gives its field the styled-text XML, or the
-    // empty text when the user emptied it. Untouched editors leave their fields as they are.
+    // empty text when the user emptied it. Untouched editors leave their fields as they are, unless
+    // the field was replaced since it was loaded.
     void StoreInto(Ardvel& av) const;
     // Leaves no selection in any editor but the one given.
     void CollapseSelectionsBut(int editor) const;

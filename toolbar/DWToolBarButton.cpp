@@ -94,9 +94,14 @@ int DWToolBarButton::SW(const QString& text) const {
 
 void DWToolBarButton::MakeIcon(const QImage& picture, const QImage& mask) {
     if (!picture.isNull()) {
-        // A picture without transparency of its own gives opaque icons.
-        NormalIcon =
-            mask.isNull() ? picture.convertToFormat(QImage::Format_ARGB32) : DWPictureExt::WithMask(picture, mask);
+        // Without a mask only a 32-bit picture brings its own transparency; any other depth gives
+        // opaque icons, even when its colour table or pixels carry alpha.
+        if (!mask.isNull())
+            NormalIcon = DWPictureExt::WithMask(picture, mask);
+        else if (picture.depth() == 32)
+            NormalIcon = picture.convertToFormat(QImage::Format_ARGB32);
+        else
+            NormalIcon = picture.convertToFormat(QImage::Format_RGB32).convertToFormat(QImage::Format_ARGB32);
     } else {
         // The placeholder: a black silhouette wherever the mask picture is dark.
         QImage black(mask.size(), QImage::Format_ARGB32);

@@ -16,6 +16,7 @@
 #include "framework/Window.h"
 
 #include <QApplication>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -262,11 +263,15 @@ void DWToolbar::MoveAllControlsTop(int delta) {
     QWidget* w = window();
     if (w == this)
         return;
+    const auto* fwWindow = qobject_cast<fw::Window*>(w);
+    QWidget* menuBar = fwWindow ? fwWindow->MenuBarWidget() : nullptr;
     QList<QPair<QPointer<QWidget>, QRect>> moved;
     for (QObject* child : w->children()) {
         auto* c = qobject_cast<QWidget*>(child);
-        // Controls inside a container move with it; other windows and the title-bar button stay.
-        if (!c || c == this || c->isWindow() || qobject_cast<TitleBarToolbarButton*>(c))
+        // Controls inside a container move with it; other windows, the title-bar button and a menu
+        // bar drawn inside the window are no controls of its design and stay.
+        if (!c || c == this || c->isWindow() || qobject_cast<TitleBarToolbarButton*>(c) || c == menuBar ||
+            qobject_cast<QMenuBar*>(c))
             continue;
         const QRect r = c->geometry().translated(0, delta);
         place(w, c, r);

@@ -14,7 +14,10 @@ int popUp(const DWToolbarSupportMenu& menu) {
     QMenu m;
     QList<QAction*> actions;
     for (const QString& row : menu.Rows())
-        actions.append(row == QLatin1String("-") ? m.addSeparator() : m.addAction(row));
+        // Doubled, a "&" in a caption shows as itself rather than marking a shortcut letter.
+        actions.append(row == QLatin1String("-")
+                           ? m.addSeparator()
+                           : m.addAction(QString(row).replace(QLatin1Char('&'), QLatin1String("&&"))));
     return actions.indexOf(m.exec(QCursor::pos()));
 }
 

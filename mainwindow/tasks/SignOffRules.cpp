@@ -32,8 +32,10 @@ Decision prepared(const QString& role, const QString& preparer, const QString& u
         return sign(signer);
     }
     if (isRole(role, "Administrator") || isRole(role, "Editor")) {
-        // Preparing again by the same signer changes nothing; anybody else takes the task over.
-        if (fw::TextEquals(preparer, signer))
+        // Only a logged-in user preparing again changes nothing. The stored name is compared with the
+        // login itself, so a preparation by NonAuthUser differs from an empty user name, as it does for
+        // the Reviewed row.
+        if (!user.isEmpty() && fw::TextEquals(preparer, user))
             return nothing();
         return sign(signer);
     }

@@ -5,9 +5,11 @@
 #include "mainwindow/WorkPaperEditor.h"
 #include "toolbar/DWToolbar.h"
 
+#include <QHeaderView>
 #include <QMenuBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeWidget>
 
 using MainLayout = MainWindowFixture;
 
@@ -76,6 +78,19 @@ TEST_F(MainLayout, LockedEdgesKeepTheirDistancesAfterAResize) {
     // The status bar stays 18 high at the foot after a paint too.
     w->repaint();
     EXPECT_EQ(geometryOf(w, "cStatusBar").top(), w->height() - 18);
+}
+
+TEST_F(MainLayout, OnlyTheNotesListKeepsItsColumnWidths) {
+    addProject("P1");
+    ArdvelsWindow* w = openProject("P1");
+    const std::pair<const char*, QHeaderView::ResizeMode> cases[] = {{"lbNotes", QHeaderView::Fixed},
+                                                                     {"lbAttachments", QHeaderView::Interactive},
+                                                                     {"lbFindings", QHeaderView::Interactive}};
+    for (const auto& [name, mode] : cases) {
+        auto* list = w->Control<QTreeWidget>(QLatin1String(name));
+        ASSERT_NE(list, nullptr) << name;
+        EXPECT_EQ(list->header()->sectionResizeMode(0), mode) << name;
+    }
 }
 
 TEST_F(MainLayout, OnlyTheSelectedTabShowsItsEditor) {

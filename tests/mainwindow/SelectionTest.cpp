@@ -256,6 +256,27 @@ TEST_F(TaskSelection, StyleChangesMarkTheWorkPaper) {
     EXPECT_TRUE(storedText(first->avTaskID, "workStep").contains("bold=\"true\""));
 }
 
+TEST_F(TaskSelection, LeavingTheFirstEditorDoesNotCostItsStylesAtTheNextSelection) {
+    addProject("P1");
+    const ArdvelPtr first = addTask("P1", "1", "One", 1, "Plain words");
+    addTask("P1", "2", "Two", 1);
+    ArdvelsWindow* w = openProject("P1");
+    clickTask("1");
+    QTextCursor c(w->Editor(0)->document());
+    c.select(QTextCursor::WordUnderCursor);
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    c.mergeCharFormat(bold);
+    clickTask("2");
+    clickTask("1");
+    // A click into the editor and away again, with nothing typed.
+    w->WorkStepEditField_MouseDown(0, 0);
+    w->WorkStepEditField_LostFocus();
+    EXPECT_EQ(DatabaseMethods::av->workStep, "Plain words");
+    clickTask("2");
+    EXPECT_TRUE(storedText(first->avTaskID, "workStep").contains("bold=\"true\""));
+}
+
 TEST_F(TaskSelection, NewNodeIsNotInTheTreeAndNotYetCurrent) {
     addProject("P1");
     ArdvelsWindow* w = openProject("P1");
@@ -295,4 +316,18 @@ TEST_F(TaskSelection, SaveFileWritesRootsAndChildrenAndAsksForAFileOnlyAfterChan
     (*m_ui)->clear();
     w->SaveFile(w->windowTitle(), false);
     EXPECT_TRUE((*m_ui)->requests().isEmpty());
+}
+
+TEST_F(TaskSelection, AFailedCopyOfTheDatabaseIsReportedAndKeepsTheOpenFile) {
+    addProject("P1");
+    addTask("P1", "1", "One", 1);
+    ArdvelsWindow* w = openProject("P1");
+    clickTask("1");
+    QTest::keyClicks(w->Editor(0), "changed");
+    const QString open = DatabaseMethods::DB->DatabaseFile();
+    (*m_ui)->answerFile(m_dir.filePath("no such folder/copy.rsd"));
+    w->SaveFile(w->windowTitle(), false);
+    EXPECT_EQ(DatabaseMethods::DB->DatabaseFile(), open);
+    EXPECT_TRUE(DatabaseMethods::DB->IsConnected());
+    EXPECT_EQ((*m_ui)->messages(), QStringList{"Cannot find the Database " + DatabaseMethods::DBName});
 }

@@ -77,9 +77,13 @@ TEST_P(TabRename, StoresAllFourLabelsOrNone) {
         value(QString("SELECT %11 || '|' || %12 || '|' || %13 || '|' || %14 FROM Tabs WHERE projectID = 'P1'")
                   .replace("%1", prefix));
     EXPECT_EQ(stored, c.stored.isEmpty() ? "<none>" : c.stored.join('|'));
-    EXPECT_EQ(captionsOf(panel(c.panel)), c.stored.isEmpty() ? before : c.stored);
+    // The panel keeps the captions of the last open; the message comes only when they were stored.
+    EXPECT_EQ(captionsOf(panel(c.panel)), before);
     EXPECT_EQ(ui().messages(), c.stored.isEmpty() ? QStringList() : QStringList{kChanged});
     EXPECT_TRUE(OpenWindowsOf<RenameTabWindow>().isEmpty());
+    closeWindow();
+    openProject("P1");
+    EXPECT_EQ(captionsOf(panel(c.panel)), c.stored.isEmpty() ? before : c.stored);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -100,9 +104,13 @@ TEST_F(TabPanels, ResetFromEitherPanelGivesBothTheirDefaults) {
     rightClickTab(2, 1);
     chooseRow(menuOf(2), "Reset Tabs");
     EXPECT_EQ(count("SELECT count(*) FROM Tabs WHERE projectID = 'P1'"), 0);
+    // The panels change only when the project is opened again.
+    EXPECT_EQ(captionsOf(panel(1)), (QStringList{"a", "b", "c", "d"}));
+    EXPECT_EQ(ui().messages(), QStringList{kChanged});
+    closeWindow();
+    openProject("P1");
     EXPECT_EQ(captionsOf(panel(1)), (QStringList{"Work Step", "Policy", "Best Practice", "Guidance"}));
     EXPECT_EQ(captionsOf(panel(2)), (QStringList{"Response", "Conclusion", "References", "Other"}));
-    EXPECT_EQ(ui().messages(), QStringList{kChanged});
 }
 
 TEST_F(TabPanels, MenusOpenOnlyForAnAdministrator) {

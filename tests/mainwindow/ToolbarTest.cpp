@@ -2,6 +2,7 @@
 
 #include "mainwindow/FeatureWindows.h"
 #include "mainwindow/ToolbarItems.h"
+#include "toolbar/DWToolBarButton.h"
 #include "toolbar/DWToolBarButtonWithMenu.h"
 #include "toolbar/DWToolBarSeparator.h"
 #include "toolbar/DWToolbar.h"
@@ -91,6 +92,21 @@ TEST_F(MainToolbar, TwentyFiveItemsWithSeparatorsInTheirPlaces) {
     EXPECT_EQ(status->Caption(), "Status");
     EXPECT_EQ(bar->Item(18)->Caption(), "Status");
     EXPECT_EQ(bar->Mode(), 0);
+}
+
+TEST_F(MainToolbar, WhiteIsTransparentInAllPicturesButTheChartAndTheSettings) {
+    struct Case {
+        int index;
+        QPoint whitePixel;
+        int alpha;
+    };
+    // The cross of Delete is white; PieChart and GlobalSettings keep their white.
+    const Case cases[] = {{0, QPoint(16, 16), 0}, {19, QPoint(1, 1), 255}};
+    for (const Case& c : cases) {
+        auto* button = dynamic_cast<DWToolBarButton*>(bar->Item(c.index));
+        ASSERT_NE(button, nullptr) << c.index;
+        EXPECT_EQ(button->IconNormal().pixelColor(c.whitePixel).alpha(), c.alpha) << c.index;
+    }
 }
 
 TEST_F(MainToolbar, EachItemReachesItsCommandInTheDefaultOrder) {

@@ -83,6 +83,21 @@ TEST(ButtonIcons, TransparencyDarkeningGhostAndPreview) {
     DWToolBarButton opaque("Opaque", Solid(24, 24, Qt::green, QImage::Format_RGB32));
     EXPECT_EQ(qAlpha(opaque.IconNormal().pixel(0, 0)), 255);
 
+    // Another depth without a mask: square and opaque, even where its own pixels are transparent.
+    struct DepthCase {
+        QImage::Format format;
+        int alpha;
+    };
+    for (const DepthCase& c :
+         {DepthCase{QImage::Format_Indexed8, 255}, DepthCase{QImage::Format_ARGB4444_Premultiplied, 255},
+          DepthCase{QImage::Format_RGBA64, 255}, DepthCase{QImage::Format_ARGB32, 0}}) {
+        QImage clear = Solid(24, 24, QColor(0, 255, 0, 0)).convertToFormat(c.format);
+        ASSERT_EQ(qAlpha(clear.pixel(3, 3)), 0) << c.format;
+        DWToolBarButton b2("Depth", clear);
+        for (const QImage* icon : {&b2.IconNormal(), &b2.IconPressed()})
+            EXPECT_EQ(qAlpha(icon->pixel(3, 3)), c.alpha) << c.format;
+    }
+
     QImage mask = Solid(32, 32, Qt::black, QImage::Format_RGB32);
     for (int y = 0; y < 32; ++y)
         mask.setPixel(31, y, qRgb(255, 255, 255));

@@ -55,7 +55,19 @@ TEST_F(CustomizeSheet, ControlsAndTexts) {
         EXPECT_EQ(s.Control<QLabel>("StaticText1")->text(), "Customize Toolbar  :");
         EXPECT_EQ(s.Control<QLabel>("StaticText2")->text(), "Display Mode :");
         EXPECT_EQ(s.Control<QPushButton>("SaveButton")->text(), "Ok");
-        EXPECT_EQ(s.Control("ToolList")->geometry(), QRect(21, 37, 465, 230));
+        struct Place {
+            const char* name;
+            QRect r;
+        };
+        for (const Place& p : {Place{"StaticText1", {9, 11, 477, 20}}, Place{"ToolList", {21, 37, 465, 230}},
+                               Place{"ModePopup", {156, 289, 165, 20}}, Place{"StaticText2", {21, 290, 123, 20}},
+                               Place{"SaveButton", {406, 291, 80, 20}}})
+            EXPECT_EQ(s.Control(p.name)->geometry(), p.r) << p.name;
+        EXPECT_EQ(s.windowTitle(), "Untitled");
+        EXPECT_TRUE(s.Control("StaticText1")->font().bold());
+        EXPECT_EQ(s.Control("ToolList")->font().pointSize(), 15);
+        EXPECT_TRUE(s.Control<QLabel>("StaticText2")->alignment().testFlag(Qt::AlignRight));
+        EXPECT_TRUE(s.Control<QPushButton>("SaveButton")->isDefault());
         QStringList modes;
         for (int i = 0; i < Popup(s)->count(); ++i)
             modes << Popup(s)->itemText(i);

@@ -56,9 +56,10 @@ TEST(ToolbarSupportMenu, BuiltInPopUpReportsTheChosenRow) {
             QTest::keyClick(popup, Qt::Key_Down);
         QTest::keyClick(popup, Qt::Key_Return);
     });
-    menu.OpenFromString("a;b;-;c");
-    EXPECT_EQ(shown, (QStringList{"a", "b", "-", "c"}));
-    EXPECT_EQ(target.choices, QStringList{"c"});
+    menu.OpenFromString("a;b;-;R&D");
+    // "&&" is how a menu shows a literal "&": the row reads "R&D", with no shortcut letter.
+    EXPECT_EQ(shown, (QStringList{"a", "b", "-", "R&&D"}));
+    EXPECT_EQ(target.choices, QStringList{"R&D"});
 }
 
 TEST(ToolbarTexts, EnglishDefaultsAndLookup) {

@@ -6,6 +6,7 @@
 
 #include "framework/Window.h"
 
+#include <QMenuBar>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
@@ -89,6 +90,31 @@ TEST_F(ToolbarWindow, OpeningWhileTheWindowIsHiddenGivesTheSameGeometry) {
     EXPECT_EQ(status->geometry(), QRect(0, 562, 900, 20));
     window.show();
     EXPECT_EQ(status->geometry(), QRect(0, 562, 900, 20));
+}
+
+// A menu bar drawn inside the window is no control of the window's design: it stays at the top.
+TEST(ToolbarInWindowMenuBar, ModeChangesLeaveTheMenuBarInPlace) {
+    DWWindowResize::SetDuration(0);
+    fw::Window w;
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    w.resize(500, 300);
+    auto* bar = new QMenuBar(&w);
+    bar->setNativeMenuBar(false);
+    bar->addMenu(QStringLiteral("File"));
+    w.SetMenuBar(bar);
+    const int inset = w.TopInset();
+    ASSERT_GT(inset, 0);
+    auto* tb = new DWToolbar(&w);
+    tb->UseWindowToolbarButton = false;
+    w.AdoptControl(tb, {"ToolBar", "", 0, 0, 500, 64, {}, {}, 0, false, {true, true, true, false}});
+    QWidget* list = w.AddControl({"lbTasks", "ListBox", 0, 64, 300, 200, {}, {}, 0, false, {true, true, true, true}});
+    w.show();
+    for (int mode : {0, 4, -1, 2}) {
+        tb->SetMode(mode);
+        EXPECT_EQ(bar->geometry(), QRect(0, 0, w.width(), inset)) << "mode " << mode;
+        EXPECT_EQ(tb->y(), inset) << "mode " << mode;
+        EXPECT_EQ(list->y(), inset + tb->height()) << "mode " << mode;
+    }
 }
 
 struct HeightCase {

@@ -44,9 +44,11 @@ const DecisionCase kDecisions[] = {
     {Stage::Prepared, "Editor", "", "", "ed", Action::Sign, QStringLiteral("ed")},
     {Stage::Prepared, "Administrator", "ann", "", "ann", Action::Nothing, {}},
     {Stage::Prepared, "editor", "ANN", "", "ann", Action::Nothing, {}},
-    // An empty user name is stored as NonAuthUser, never as the empty text.
+    // An empty user name is stored as NonAuthUser, never as the empty text; a preparation by
+    // NonAuthUser is not the empty user's own, so it is prepared again with a new date.
     {Stage::Prepared, "Administrator", "bob", "", "", Action::Sign, NAU},
-    {Stage::Prepared, "Editor", "NonAuthUser", "", "", Action::Nothing, {}},
+    {Stage::Prepared, "Editor", "NonAuthUser", "", "", Action::Sign, NAU},
+    {Stage::Prepared, "Administrator", "NonAuthUser", "", "ann", Action::Sign, QStringLiteral("ann")},
     {Stage::Prepared, "Reviewer", "", "", "rita", Action::Message, kReviewer},
     {Stage::Prepared, "Reviewer", "bob", "", "", Action::Message, kReviewer},
     {Stage::Prepared, "Auditor", "", "", "al", Action::Nothing, {}},
