@@ -10,6 +10,7 @@
 #include "projects/ApplicationQuit.h"
 #include "projects/PrefsWindow.h"
 #include "projects/ProjectWindow.h"
+#include "records/RegisterRecordWindows.h"
 #include "replica/RegisterReplicaWindows.h"
 #include "reports/RegisterReportWindows.h"
 #include "schedule/RegisterScheduleWindows.h"
@@ -44,6 +45,7 @@ void registerWindows() {
     RegisterArchiveWindows();
     RegisterReportWindows();
     RegisterScheduleWindows();
+    RegisterRecordWindows();
 }
 
 } // namespace

@@ -1,0 +1,133 @@
+#include "records/AttachmentsWindow.h"
+
+#include "app/store/DatabaseMethods.h"
+#include "framework/UiServices.h"
+#include "framework/database/Database.h"
+#include "mainwindow/ArdvelsWindow.h"
+#include "mainwindow/tasks/TaskCommands.h"
+#include "records/HeadedListBox.h"
+#include "records/RecordPictures.h"
+#include "records/TaskAttachments.h"
+#include "ui/texts/DialogStrings.h"
+#include "ui/texts/Strings.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+void bevel(fw::Window& w, const char* name, const char* picture, const char* helpTag) {
+    auto* b = w.Control<QPushButton>(QLatin1String(name));
+    b->setIcon(RecordPictures::Picture(QLatin1String(picture)));
+    b->setToolTip(QLatin1String(helpTag));
+}
+
+} // namespace
+
+AttachmentsWindow::AttachmentsWindow() : fw::Window(nullptr, Qt::Dialog) {
+    setWindowModality(Qt::ApplicationModal);
+    setWindowTitle(Strings::AttachmentsStr());
+    resize(486, 245);
+    const QString system = QStringLiteral("System");
+    QTreeWidget* list = HeadedListBox::Make(this, {QString()});
+    AdoptControl(list,
+                 {"AttachmentListBox", "ListBox", 6, 7, 474, 201, "", system, 0, false, {true, true, true, true}});
+    list->setColumnWidth(0, 474);
+    AddControls({
+        {"bbAddFile", "BevelButton", 35, 213, 28, 28, "", system, 0, false, {true, false, false, true}},
+        {"BevelButton1", "BevelButton", 6, 213, 28, 28, "", system, 0, false, {true, false, false, true}},
+        {"BevelButton2",
+         "BevelButton",
+         413,
+         213,
+         67,
+         28,
+         Strings::CloseStr(),
+         system,
+         0,
+         false,
+         {false, false, true, true}},
+    });
+    bevel(*this, "bbAddFile", "SymbolAdd24", "Insert Attachment");
+    bevel(*this, "BevelButton1", "SymbolDelete24", "Delete Attachment");
+    bevel(*this, "BevelButton2", "Logout", "Close Attachments Window");
+    BindHandlers();
+    connect(list, &QTreeWidget::itemDoubleClicked, this, &AttachmentsWindow::AttachmentListBox_DoubleClick);
+    connect(list->header(), &QHeaderView::sectionClicked, this, [this, list](int column) {
+        if (AttachmentListBox_HeaderPressed(column))
+            return;
+        const bool ascending = list->header()->sortIndicatorSection() != column ||
+                               list->header()->sortIndicatorOrder() == Qt::DescendingOrder;
+        list->header()->setSortIndicatorShown(true);
+        list->sortItems(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    });
+    AttachmentListBox_Open();
+}
+
+AttachmentsWindow* AttachmentsWindow::Shared() {
+    return fw::Window::Shared<AttachmentsWindow>();
+}
+
+QTreeWidget* AttachmentsWindow::AttachmentListBox() const {
+    return Control<QTreeWidget>(QStringLiteral("AttachmentListBox"));
+}
+
+void AttachmentsWindow::AttachmentListBox_Open() {
+    AttachmentListBox()->setHeaderLabels({Strings::ATFileNameStr()});
+    listAttachments(false);
+}
+
+void AttachmentsWindow::listAttachments(bool clearFirst) {
+    QTreeWidget* list = AttachmentListBox();
+    const ArdvelPtr task = DatabaseMethods::av;
+    const QStringList names =
+        task && DatabaseMethods::DB ? TaskAttachments::Names(*DatabaseMethods::DB, task->avTaskID) : QStringList();
+    if (names.isEmpty() && !clearFirst)
+        return;
+    list->clear();
+    for (const QString& name : names)
+        HeadedListBox::AddRow(list, {name});
+}
+
+bool AttachmentsWindow::AttachmentListBox_HeaderPressed(int) {
+    listAttachments(false);
+    return false;
+}
+
+void AttachmentsWindow::AttachmentListBox_DoubleClick() {
+    const QTreeWidgetItem* row = HeadedListBox::SelectedRow(AttachmentListBox());
+    const ArdvelPtr task = DatabaseMethods::av;
+    if (!row || !task)
+        return;
+    // Only the current task's file of that name is opened, never another task's namesake.
+    TaskCommands::OpenAttachment(DatabaseMethods::DB.get(), row->text(0), task->avTaskID);
+}
+
+void AttachmentsWindow::bbAddFile_Action() {
+    fw::FileDialogSpec desc;
+    desc.title = AddFileDialogTitle();
+    const QString path = fw::Ui().OpenFile(desc);
+    if (path.isEmpty())
+        return;
+    const ArdvelPtr task = DatabaseMethods::av;
+    // Replaces only the current task's file of that name; another task's namesake stays.
+    if (TaskCommands::DropAttachment(DatabaseMethods::DB.get(), task != nullptr, path,
+                                     task ? task->avTaskID : QString(), DatabaseMethods::projectID))
+        listAttachments(false);
+}
+
+void AttachmentsWindow::BevelButton1_Action() {
+    const QTreeWidgetItem* row = HeadedListBox::SelectedRow(AttachmentListBox());
+    const ArdvelPtr task = DatabaseMethods::av;
+    if (!row || !task || !DatabaseMethods::DB)
+        return;
+    TaskCommands::Report(TaskAttachments::Remove(*DatabaseMethods::DB, row->text(0), task->avTaskID));
+    listAttachments(true);
+}
+
+void AttachmentsWindow::BevelButton2_Action() {
+    if (ArdvelsWindow* main = DatabaseMethods::w)
+        main->listAttachments();
+    close();
+}

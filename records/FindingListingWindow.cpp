@@ -1,0 +1,100 @@
+#include "records/FindingListingWindow.h"
+
+#include "app/store/DatabaseMethods.h"
+#include "framework/database/Database.h"
+#include "mainwindow/tasks/TaskCommands.h"
+#include "records/FindingStore.h"
+#include "records/FindingWindow.h"
+#include "records/HeadedListBox.h"
+#include "records/RecordPictures.h"
+#include "ui/texts/Strings.h"
+
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+enum Cell { AvName, FindingDate, FindingTitle, FindingRef, ProjectID, TaskID };
+
+} // namespace
+
+FindingListingWindow::FindingListingWindow() : fw::Window(nullptr, Qt::Dialog) {
+    setWindowModality(Qt::ApplicationModal);
+    setWindowTitle(Strings::FIFindingsListingStr());
+    setFixedSize(601, 253);
+    const QString system = QStringLiteral("System");
+    QTreeWidget* list = HeadedListBox::Make(this, Headings());
+    AdoptControl(list, {"FindingListBox", "ListBox", 0, 1, 601, 215, "", system});
+    AddControls({
+        {"BevelButton1", "BevelButton", 34, 221, 28, 28, "", system},
+        {"BevelButton2", "BevelButton", 4, 221, 28, 28, "", system},
+        {"BevelButton3", "BevelButton", 529, 221, 67, 28, Strings::CloseStr(), system},
+    });
+    const struct {
+        const char* name;
+        const char* picture;
+        const char* helpTag;
+    } buttons[] = {{"BevelButton1", "SymbolAdd24", "Insert Finding"},
+                   {"BevelButton2", "SymbolDelete24", "Delete Finding"},
+                   {"BevelButton3", "Logout", "Close Window"}};
+    for (const auto& b : buttons) {
+        auto* button = Control<QPushButton>(QLatin1String(b.name));
+        button->setIcon(RecordPictures::Picture(QLatin1String(b.picture)));
+        button->setToolTip(QLatin1String(b.helpTag));
+    }
+    BindHandlers();
+    connect(list, &QTreeWidget::itemSelectionChanged, this, &FindingListingWindow::FindingListBox_Change);
+    connect(list, &QTreeWidget::itemDoubleClicked, this, &FindingListingWindow::FindingListBox_DoubleClick);
+    fillList();
+}
+
+FindingListingWindow* FindingListingWindow::Shared() {
+    return fw::Window::Shared<FindingListingWindow>();
+}
+
+QTreeWidget* FindingListingWindow::FindingListBox() const {
+    return Control<QTreeWidget>(QStringLiteral("FindingListBox"));
+}
+
+QStringList FindingListingWindow::Headings() {
+    return {Strings::FILAVNameStr(),     Strings::FILFindingDateStr(), Strings::FILFindingTitleStr(),
+            Strings::FILFindingRefStr(), Strings::FILProjectIDStr(),   Strings::FILAVTaskIDStr()};
+}
+
+void FindingListingWindow::fillList() {
+    QTreeWidget* list = FindingListBox();
+    list->clear();
+    if (!DatabaseMethods::DB)
+        return;
+    for (const FindingStore::Finding& f :
+         FindingStore::ProjectFindings(*DatabaseMethods::DB, DatabaseMethods::projectID))
+        HeadedListBox::AddRow(list,
+                              {f.avName, f.findingDate, f.findingTitle, f.findingReference, f.projectID, f.avTaskID});
+}
+
+void FindingListingWindow::FindingListBox_DoubleClick() {
+    const QTreeWidgetItem* row = HeadedListBox::SelectedRow(FindingListBox());
+    if (!row || !DatabaseMethods::DB)
+        return;
+    const auto finding =
+        FindingStore::Find(*DatabaseMethods::DB, row->text(TaskID), row->text(FindingRef), row->text(ProjectID));
+    if (finding)
+        FindingWindow::OpenStored(*finding);
+}
+
+void FindingListingWindow::BevelButton1_Action() {
+    close();
+    FindingWindow::OpenNew();
+}
+
+void FindingListingWindow::BevelButton2_Action() {
+    const QTreeWidgetItem* row = HeadedListBox::SelectedRow(FindingListBox());
+    if (!row || !DatabaseMethods::DB)
+        return;
+    TaskCommands::Report(FindingStore::DeleteFirst(*DatabaseMethods::DB, row->text(TaskID), row->text(FindingRef)));
+    fillList();
+}
+
+void FindingListingWindow::BevelButton3_Action() {
+    close();
+}

@@ -1,0 +1,114 @@
+#include "records/FindingStore.h"
+
+#include "framework/database/Database.h"
+
+namespace {
+
+const QString kColumns = QStringLiteral("findingCategory, avTaskID, projectID, findingDetail, findingReference, "
+                                        "owner, recommendation, targetDate, findingDate, findingTitle, avName");
+
+StoreResult failed(fw::Database& db) {
+    const QString message = db.ErrorMessage();
+    db.Rollback();
+    return StoreResult::Failed(message);
+}
+
+// The current row, its columns selected in the order of kColumns.
+FindingStore::Finding rowOf(fw::RecordSet& rs) {
+    auto text = [&rs](int position) { return rs.IdxField(position).StringValue(); };
+    return {text(1), text(2), text(3), text(4), text(5), text(6), text(7), text(8), text(9), text(10), text(11)};
+}
+
+QStringList valuesOf(const FindingStore::Finding& f) {
+    return {f.findingCategory,  f.avTaskID,     f.projectID,      f.findingDetail,
+            f.findingReference, f.owner,        f.recommendation, f.targetDate,
+            f.findingDate,      f.findingTitle, f.avName};
+}
+
+std::unique_ptr<fw::RecordSet> select(fw::Database& db, const QString& avTaskID, const QString& findingReference,
+                                      const QString& projectID) {
+    return db.SQLSelect(QStringLiteral("SELECT %1 FROM Finding WHERE avTaskID = ? AND findingReference = ? AND "
+                                       "projectID = ?")
+                            .arg(kColumns),
+                        {avTaskID, findingReference, projectID});
+}
+
+} // namespace
+
+std::optional<FindingStore::Finding> FindingStore::Find(fw::Database& db, const QString& avTaskID,
+                                                        const QString& findingReference, const QString& projectID) {
+    auto rs = select(db, avTaskID, findingReference, projectID);
+    if (!rs || rs->RecordCount() == 0)
+        return std::nullopt;
+    rs->MoveFirst();
+    Finding f = rowOf(*rs);
+    rs->Close();
+    return f;
+}
+
+StoreResult FindingStore::Insert(fw::Database& db, const Finding& f) {
+    fw::DatabaseRecord row;
+    row.Column(QStringLiteral("findingTitle"), f.findingTitle);
+    row.Column(QStringLiteral("findingReference"), f.findingReference);
+    row.Column(QStringLiteral("avName"), f.avName);
+    row.Column(QStringLiteral("findingDate"), f.findingDate);
+    row.Column(QStringLiteral("findingCategory"), f.findingCategory);
+    if (!f.findingDetail.isEmpty())
+        row.Column(QStringLiteral("findingDetail"), f.findingDetail);
+    if (!f.recommendation.isEmpty())
+        row.Column(QStringLiteral("recommendation"), f.recommendation);
+    if (!f.owner.isEmpty())
+        row.Column(QStringLiteral("owner"), f.owner);
+    row.Column(QStringLiteral("targetDate"), f.targetDate);
+    row.Column(QStringLiteral("avTaskID"), f.avTaskID);
+    row.Column(QStringLiteral("projectID"), f.projectID);
+    if (!db.InsertRecord(QStringLiteral("Finding"), row) || !db.Commit())
+        return failed(db);
+    return StoreResult::Done();
+}
+
+StoreResult FindingStore::Overwrite(fw::Database& db, const QString& avTaskID, const QString& findingReference,
+                                    const QString& projectID, const Finding& f) {
+    auto rs = select(db, avTaskID, findingReference, projectID);
+    if (!rs)
+        return StoreResult::Failed(db.ErrorMessage());
+    if (rs->RecordCount() == 0)
+        return StoreResult::NotFound(QString());
+    rs->MoveFirst();
+    if (!rs->Edit())
+        return failed(db);
+    const QStringList values = valuesOf(f);
+    for (int i = 0; i < values.size(); ++i)
+        if (!rs->IdxField(i + 1).SetStringValue(values[i]))
+            return failed(db);
+    if (!rs->Update() || !db.Commit())
+        return failed(db);
+    rs->Close();
+    return StoreResult::Done();
+}
+
+QList<FindingStore::Finding> FindingStore::ProjectFindings(fw::Database& db, const QString& projectID) {
+    QList<Finding> out;
+    auto rs = db.SQLSelect(QStringLiteral("SELECT %1 FROM Finding WHERE projectID = ?").arg(kColumns), {projectID});
+    if (!rs)
+        return out;
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+        out.append(rowOf(*rs));
+    rs->Close();
+    return out;
+}
+
+StoreResult FindingStore::DeleteFirst(fw::Database& db, const QString& avTaskID, const QString& findingReference) {
+    auto rs = db.SQLSelect(QStringLiteral("SELECT findingReference FROM Finding WHERE avTaskID = ? AND "
+                                          "findingReference = ?"),
+                           {avTaskID, findingReference});
+    if (!rs)
+        return StoreResult::Failed(db.ErrorMessage());
+    if (rs->RecordCount() == 0)
+        return StoreResult::NotFound(QString());
+    rs->MoveFirst();
+    if (!rs->DeleteRecord() || !db.Commit())
+        return failed(db);
+    rs->Close();
+    return StoreResult::Done();
+}

@@ -1,0 +1,37 @@
+#pragma once
+#include "app/store/StoreResult.h"
+#include "mainwindow/tasks/FindingLookup.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace fw {
+class Database;
+}
+
+// The rows of Finding as the finding form and the finding list read and write them. A finding is
+// found by its task ID, its reference and, where given, its project; values are always bound.
+class FindingStore {
+public:
+    using Finding = FindingLookup::Finding;
+
+    // The first stored finding with that task, reference and project; nothing when none matches or
+    // the select fails.
+    static std::optional<Finding> Find(fw::Database& db, const QString& avTaskID, const QString& findingReference,
+                                       const QString& projectID);
+
+    // A new row. Detail, recommendation and owner are left NULL when empty.
+    static StoreResult Insert(fw::Database& db, const Finding& finding);
+
+    // Rewrites all eleven columns of the first row found by the three values. NotFound, with no
+    // message, when there is no such row.
+    static StoreResult Overwrite(fw::Database& db, const QString& avTaskID, const QString& findingReference,
+                                 const QString& projectID, const Finding& finding);
+
+    // Every finding of the project, in the database's order.
+    static QList<Finding> ProjectFindings(fw::Database& db, const QString& projectID);
+
+    // Deletes the first finding of the task with that reference. NotFound when there is none.
+    static StoreResult DeleteFirst(fw::Database& db, const QString& avTaskID, const QString& findingReference);
+};

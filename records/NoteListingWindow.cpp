@@ -1,0 +1,128 @@
+#include "records/NoteListingWindow.h"
+
+#include "app/store/DatabaseMethods.h"
+#include "framework/UiServices.h"
+#include "framework/database/Database.h"
+#include "mainwindow/ArdvelsWindow.h"
+#include "mainwindow/tasks/TaskCommands.h"
+#include "records/HeadedListBox.h"
+#include "records/NoteStore.h"
+#include "records/NoteWindow.h"
+#include "records/RecordPictures.h"
+#include "ui/texts/DialogStrings.h"
+#include "ui/texts/Strings.h"
+
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+// The row's task rides along unseen, so a row never reaches a namesake note of another task.
+constexpr int kTaskRole = Qt::UserRole;
+
+std::optional<NoteStore::Key> keyOf(const QTreeWidgetItem* row) {
+    if (!row)
+        return std::nullopt;
+    return NoteStore::Key{row->text(0), row->text(1), row->text(2), row->text(3), row->data(0, kTaskRole).toString()};
+}
+
+} // namespace
+
+NoteListingWindow::NoteListingWindow() : fw::Window(nullptr, Qt::Dialog) {
+    setWindowModality(Qt::ApplicationModal);
+    setWindowTitle(Strings::NLTitleStr());
+    resize(402, 185);
+    const QString system = QStringLiteral("System");
+    QTreeWidget* list = HeadedListBox::Make(this, {"Note Date", "AV Name", "Creator", "Project ID"});
+    AdoptControl(list, {"NoteListBox", "ListBox", 0, 1, 402, 147, "", system, 0, false, {true, true, true, true}});
+    AddControls({
+        {"BevelButton1", "BevelButton", 35, 152, 28, 28, "", system, 0, false, {true, false, false, true}},
+        {"BevelButton2", "BevelButton", 4, 152, 28, 28, "", system, 0, false, {true, false, false, true}},
+        {"BevelButton3",
+         "BevelButton",
+         330,
+         153,
+         67,
+         28,
+         Strings::CloseStr(),
+         system,
+         0,
+         false,
+         {false, false, true, true}},
+    });
+    const struct {
+        const char* name;
+        const char* picture;
+        const char* helpTag;
+    } buttons[] = {{"BevelButton1", "SymbolAdd24", "Insert New Note"},
+                   {"BevelButton2", "SymbolDelete24", "Delete Selected Note"},
+                   {"BevelButton3", "Logout", "Close Notes Listing Window"}};
+    for (const auto& b : buttons) {
+        auto* button = Control<QPushButton>(QLatin1String(b.name));
+        button->setIcon(RecordPictures::Picture(QLatin1String(b.picture)));
+        button->setToolTip(QLatin1String(b.helpTag));
+    }
+    BindHandlers();
+    connect(list, &QTreeWidget::itemDoubleClicked, this, &NoteListingWindow::NoteListBox_DoubleClick);
+    list->setHeaderLabels(Headings());
+    fillList();
+}
+
+NoteListingWindow* NoteListingWindow::Shared() {
+    return fw::Window::Shared<NoteListingWindow>();
+}
+
+QTreeWidget* NoteListingWindow::NoteListBox() const {
+    return Control<QTreeWidget>(QStringLiteral("NoteListBox"));
+}
+
+QStringList NoteListingWindow::Headings() {
+    return {Strings::NLNoteDateStr(), Strings::FILAVNameStr(), Strings::NLCreatorStr(), Strings::FILProjectIDStr()};
+}
+
+void NoteListingWindow::fillList() {
+    QTreeWidget* list = NoteListBox();
+    const QList<NoteStore::Note> notes = DatabaseMethods::DB
+                                             ? NoteStore::ProjectNotes(*DatabaseMethods::DB, DatabaseMethods::projectID)
+                                             : QList<NoteStore::Note>();
+    list->clear();
+    for (const NoteStore::Note& n : notes) {
+        QTreeWidgetItem* row = HeadedListBox::AddRow(
+            list, {NoteStore::ListedDate(n.noteDate), n.avName, n.noteCreator, DatabaseMethods::projectID});
+        row->setData(0, kTaskRole, n.avTaskID);
+    }
+}
+
+void NoteListingWindow::NoteListBox_DoubleClick() {
+    const auto key = keyOf(HeadedListBox::SelectedRow(NoteListBox()));
+    if (!key || !DatabaseMethods::DB)
+        return;
+    const auto note = NoteStore::Find(*DatabaseMethods::DB, *key);
+    if (!note)
+        return;
+    NoteWindow* form = NoteWindow::Shared();
+    form->LoadStored(*note);
+    form->ShowModal();
+}
+
+void NoteListingWindow::BevelButton1_Action() {
+    close();
+    // A new note belongs to the current task; with none there is nothing to file it under.
+    if (!DatabaseMethods::av) {
+        fw::Ui().MsgBox(DialogStrings::NoteTaskSelectionStr());
+        return;
+    }
+    NoteWindow::Shared()->ShowModal();
+}
+
+void NoteListingWindow::BevelButton2_Action() {
+    if (const auto key = keyOf(HeadedListBox::SelectedRow(NoteListBox())); key && DatabaseMethods::DB)
+        TaskCommands::Report(NoteStore::Remove(*DatabaseMethods::DB, *key));
+    fillList();
+}
+
+void NoteListingWindow::BevelButton3_Action() {
+    if (ArdvelsWindow* main = DatabaseMethods::w)
+        main->listNotes();
+    close();
+}

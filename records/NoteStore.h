@@ -1,0 +1,49 @@
+#pragma once
+#include "app/store/StoreResult.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace fw {
+class Database;
+}
+
+// The rows of Note as the note form and the note list read and write them. A note has no key of
+// its own on screen: it is found again by the texts its list row and its form show.
+class NoteStore {
+public:
+    struct Note {
+        QString avTaskID, projectID, noteCreator, avName, noteDate, note;
+        bool clearNote = false, reviewNote = false;
+    };
+
+    // The texts a note is found by. The task ID goes with them, so two tasks whose names and note
+    // times agree never reach each other's notes.
+    struct Key {
+        QString noteDate, avName, noteCreator, projectID, avTaskID;
+    };
+
+    // The creator every note of the form carries.
+    static QString UnassignedCreator() { return QStringLiteral("User Not Assigned"); }
+
+    // A new row; the two flags are stored as the texts "TRUE" and "FALSE".
+    static StoreResult Insert(fw::Database& db, const Note& note);
+
+    // The first note with that key; nothing when none matches or the select fails.
+    static std::optional<Note> Find(fw::Database& db, const Key& key);
+
+    // Rewrites the first note with that key, the flags as Booleans. NotFound, with no message,
+    // when there is none.
+    static StoreResult Update(fw::Database& db, const Key& key, const Note& note);
+
+    // Deletes the first note with that key and commits. NotFound when there is none.
+    static StoreResult Remove(fw::Database& db, const Key& key);
+
+    // Every note of the project in the database's order, noteDate as stored.
+    static QList<Note> ProjectNotes(fw::Database& db, const QString& projectID);
+
+    // How the note list shows a stored noteDate: as SQL date-time text, or as stored when it is no
+    // date at all.
+    static QString ListedDate(const QString& storedDate);
+};

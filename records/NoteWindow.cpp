@@ -1,0 +1,171 @@
+#include "records/NoteWindow.h"
+
+#include "app/store/DatabaseMethods.h"
+#include "framework/Clock.h"
+#include "framework/Text.h"
+#include "framework/UiServices.h"
+#include "framework/database/Database.h"
+#include "mainwindow/ArdvelsWindow.h"
+#include "mainwindow/tasks/TaskCommands.h"
+#include "records/RecordPictures.h"
+#include "ui/texts/DialogStrings.h"
+#include "ui/texts/Strings.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextEdit>
+
+NoteWindow::NoteWindow() : fw::Window(nullptr, Qt::Dialog) {
+    setWindowModality(Qt::ApplicationModal);
+    setWindowTitle(Strings::NITitleStr());
+    setFixedSize(483, 300);
+    const QString system = QStringLiteral("System");
+    const QVariantMap oneLine{{QStringLiteral("multiline"), false}};
+    AddControls({
+        {"NoteEditField", "TextArea", 5, 41, 473, 191, "", system, 0, false, {}, {{"styled", false}}},
+        {"AVTaskIDStaticText", "StaticText", 5, 238, 140, 13, "avTaskID", system, 9, false, {}, oneLine},
+        {"CurrentUserStaticText",
+         "StaticText",
+         353,
+         235,
+         125,
+         20,
+         NoteStore::UnassignedCreator(),
+         system,
+         9,
+         false,
+         {},
+         oneLine},
+        {"ProjectIDStaticText", "StaticText", 5, 1, 100, 20, "Project ID", system, 10, true, {}, oneLine},
+        {"AVNameStaticText", "StaticText", 103, 1, 277, 20, "AV Name", system, 10, true, {}, oneLine},
+        {"NoteDateStaticText", "StaticText", 378, 1, 100, 20, "Note Date", system, 10, true, {}, oneLine},
+        {"StaticText6", "StaticText", 5, 23, 100, 20, Strings::NINoteStr(), system},
+        {"bbUpdate", "BevelButton", 389, 259, 89, 36, Strings::UpdateStr(), system},
+        {"bbSave", "BevelButton", 388, 259, 89, 36, Strings::SaveStr(), system},
+        {"BevelButton1", "BevelButton", 5, 259, 89, 36, Strings::CloseStr(), system},
+        {"CheckBoxCleared", "CheckBox", 150, 234, 80, 20, "Cleared", system},
+        {"CheckBoxReviewed", "CheckBox", 242, 234, 89, 20, "Reviewed", system},
+    });
+    // Stored texts are shown as they are, never as markup.
+    for (QLabel* key : {AVTaskIDStaticText(), CurrentUserStaticText(), ProjectIDStaticText(), AVNameStaticText(),
+                        NoteDateStaticText()})
+        key->setTextFormat(Qt::PlainText);
+    AVTaskIDStaticText()->hide();
+    CurrentUserStaticText()->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    NoteDateStaticText()->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    const struct {
+        const char* name;
+        const char* picture;
+        const char* helpTag;
+    } buttons[] = {{"bbUpdate", "FloppyDriveRefresh", "Update Changes & Close Window"},
+                   {"bbSave", "SymbolAdd2", "Save Note & Close Window"},
+                   {"BevelButton1", "SymbolDelete2", "Close Window Without Saving"}};
+    for (const auto& b : buttons) {
+        auto* button = Control<QPushButton>(QLatin1String(b.name));
+        button->setIcon(RecordPictures::Picture(QLatin1String(b.picture)));
+        button->setToolTip(QLatin1String(b.helpTag));
+    }
+    bbUpdate()->setEnabled(false);
+    bbUpdate()->hide();
+    BindHandlers();
+    openForm();
+}
+
+NoteWindow* NoteWindow::Shared() {
+    return fw::Window::Shared<NoteWindow>();
+}
+
+void NoteWindow::openForm() {
+    // Without a current task the placeholders stay, and Save refuses to file the note.
+    if (const ArdvelPtr task = DatabaseMethods::av) {
+        AVTaskIDStaticText()->setText(task->avTaskID);
+        AVNameStaticText()->setText(task->avName);
+    }
+    ProjectIDStaticText()->setText(DatabaseMethods::projectID);
+    NoteDateStaticText()->setText(fw::SQLDateTime(fw::Now()));
+}
+
+void NoteWindow::LoadStored(const NoteStore::Note& n) {
+    ProjectIDStaticText()->setText(DatabaseMethods::projectID);
+    AVNameStaticText()->setText(n.avName);
+    NoteDateStaticText()->setText(n.noteDate);
+    NoteEditField()->setPlainText(n.note);
+    CheckBoxCleared()->setChecked(n.clearNote);
+    CheckBoxReviewed()->setChecked(n.reviewNote);
+    AVTaskIDStaticText()->setText(n.avTaskID);
+    CurrentUserStaticText()->setText(n.noteCreator);
+    bbSave()->setEnabled(false);
+    bbSave()->hide();
+    bbUpdate()->setEnabled(true);
+    bbUpdate()->show();
+}
+
+NoteStore::Note NoteWindow::input() const {
+    return {AVTaskIDStaticText()->text(),   ProjectIDStaticText()->text(),  CurrentUserStaticText()->text(),
+            AVNameStaticText()->text(),     NoteDateStaticText()->text(),   NoteEditField()->toPlainText(),
+            CheckBoxCleared()->isChecked(), CheckBoxReviewed()->isChecked()};
+}
+
+void NoteWindow::bbSave_Action() {
+    NoteStore::Note n = input();
+    n.projectID = DatabaseMethods::projectID;
+    if (n.note.isEmpty()) {
+        fw::Ui().MsgBox(DialogStrings::NoteTextInputStr());
+    } else if (!DatabaseMethods::av || !DatabaseMethods::DB) {
+        fw::Ui().MsgBox(DialogStrings::NoteTaskSelectionStr());
+    } else if (!TaskCommands::Report(NoteStore::Insert(*DatabaseMethods::DB, n))) {
+        return; // the text stays, to be saved again or copied
+    }
+    if (ArdvelsWindow* main = DatabaseMethods::w)
+        main->listNotes();
+    close();
+}
+
+void NoteWindow::bbUpdate_Action() {
+    if (!DatabaseMethods::DB)
+        return;
+    const NoteStore::Note n = input();
+    const NoteStore::Key key{n.noteDate, n.avName, n.noteCreator, n.projectID, n.avTaskID};
+    const StoreResult written = NoteStore::Update(*DatabaseMethods::DB, key, n);
+    if (written.status == StoreResult::Status::NotFound)
+        return;
+    if (!TaskCommands::Report(written))
+        return;
+    close();
+}
+
+void NoteWindow::BevelButton1_Action() {
+    close();
+}
+
+QTextEdit* NoteWindow::NoteEditField() const {
+    return Control<QTextEdit>(QStringLiteral("NoteEditField"));
+}
+QLabel* NoteWindow::AVTaskIDStaticText() const {
+    return Control<QLabel>(QStringLiteral("AVTaskIDStaticText"));
+}
+QLabel* NoteWindow::CurrentUserStaticText() const {
+    return Control<QLabel>(QStringLiteral("CurrentUserStaticText"));
+}
+QLabel* NoteWindow::ProjectIDStaticText() const {
+    return Control<QLabel>(QStringLiteral("ProjectIDStaticText"));
+}
+QLabel* NoteWindow::AVNameStaticText() const {
+    return Control<QLabel>(QStringLiteral("AVNameStaticText"));
+}
+QLabel* NoteWindow::NoteDateStaticText() const {
+    return Control<QLabel>(QStringLiteral("NoteDateStaticText"));
+}
+QCheckBox* NoteWindow::CheckBoxCleared() const {
+    return Control<QCheckBox>(QStringLiteral("CheckBoxCleared"));
+}
+QCheckBox* NoteWindow::CheckBoxReviewed() const {
+    return Control<QCheckBox>(QStringLiteral("CheckBoxReviewed"));
+}
+QPushButton* NoteWindow::bbSave() const {
+    return Control<QPushButton>(QStringLiteral("bbSave"));
+}
+QPushButton* NoteWindow::bbUpdate() const {
+    return Control<QPushButton>(QStringLiteral("bbUpdate"));
+}

@@ -1,0 +1,161 @@
+#include "RecordWindowFixture.h"
+
+#include "records/NoteListingWindow.h"
+#include "records/NoteStore.h"
+#include "records/NoteWindow.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTextEdit>
+
+namespace {
+
+class NoteWindows : public RecordWindowFixture {
+protected:
+    // The note list's Insert, as the user reaches it from the Project menu; then f acts on the form.
+    void insertFromList(std::function<void(NoteWindow*)> f) {
+        whenShown<NoteListingWindow>([](NoteListingWindow* w) { w->Control<QPushButton>("BevelButton1")->click(); });
+        whenShown<NoteWindow>(f);
+        menu("ProjectNotes");
+    }
+    int notes(const QString& sql, const QVariantList& params = {}) const {
+        return count("SELECT count(*) FROM Note WHERE " + sql, params);
+    }
+};
+
+struct FlagCase {
+    const char* name;
+    bool cleared, reviewed;
+    const char* storedCleared;
+    const char* storedReviewed;
+};
+
+class NoteFlags : public NoteWindows, public ::testing::WithParamInterface<FlagCase> {};
+
+} // namespace
+
+TEST_P(NoteFlags, SavedNoteIsListedAndReopensWithItsFlags) {
+    const FlagCase& c = GetParam();
+    insertFromList([&](NoteWindow* form) {
+        EXPECT_EQ(form->ProjectIDStaticText()->text(), "P1");
+        EXPECT_EQ(form->AVNameStaticText()->text(), "Cash");
+        EXPECT_EQ(form->NoteDateStaticText()->text(), "2024-03-05 09:30:02");
+        form->NoteEditField()->setPlainText("  ");
+        form->CheckBoxCleared()->setChecked(c.cleared);
+        form->CheckBoxReviewed()->setChecked(c.reviewed);
+        form->bbSave()->click();
+    });
+    EXPECT_EQ(notes("note = '  ' AND noteCreator = 'User Not Assigned' AND avTaskID = ? AND clearNote = ? AND "
+                    "reviewNote = ?",
+                    {first->avTaskID, c.storedCleared, c.storedReviewed}),
+              1);
+    EXPECT_EQ(column(sideList("lbNotes"), 0), QStringList{"2024-03-05 09:30:02"});
+    EXPECT_EQ(column(sideList("lbNotes"), 1), QStringList{"Cash"});
+    EXPECT_EQ(shownCount("stNoNotes"), "1");
+
+    NoteListingWindow* list = NoteListingWindow::Shared();
+    ASSERT_EQ(list->NoteListBox()->topLevelItemCount(), 1);
+    EXPECT_EQ(list->NoteListBox()->topLevelItem(0)->text(2), "User Not Assigned");
+    bool opened = false;
+    whenShown<NoteWindow>([&](NoteWindow* form) {
+        opened = true;
+        EXPECT_EQ(form->CheckBoxCleared()->isChecked(), c.cleared);
+        EXPECT_EQ(form->CheckBoxReviewed()->isChecked(), c.reviewed);
+        EXPECT_TRUE(form->bbUpdate()->isVisible());
+        form->close();
+    });
+    select(list->NoteListBox(), 0);
+    list->NoteListBox_DoubleClick();
+    EXPECT_TRUE(opened);
+    list->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, NoteFlags,
+                         ::testing::Values(FlagCase{"Both", true, true, "TRUE", "TRUE"},
+                                           FlagCase{"Neither", false, false, "FALSE", "FALSE"},
+                                           FlagCase{"ClearedOnly", true, false, "TRUE", "FALSE"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NoteWindows, EmptyNoteIsRefusedAndTheFormCloses) {
+    QPointer<NoteWindow> shown;
+    insertFromList([&](NoteWindow* form) {
+        shown = form;
+        form->bbSave()->click();
+    });
+    EXPECT_EQ(ui().lastMessage(), "Please input some text into the note edit field prior to saving.");
+    EXPECT_EQ(notes("1"), 0);
+    EXPECT_TRUE(!shown || shown->IsClosing());
+}
+
+TEST_F(NoteWindows, EditedNoteIsUpdatedAndDeletedNoteIsGoneForGood) {
+    ASSERT_TRUE(NoteStore::Insert(*DatabaseMethods::DB, {first->avTaskID, "P1", "User Not Assigned", "Cash",
+                                                         "2024-03-01 08:00:00", "Old", true, false})
+                    .ok());
+    // A namesake note of the other task, same name and second: never reached through the first.
+    ASSERT_TRUE(NoteStore::Insert(*DatabaseMethods::DB, {second->avTaskID, "P1", "User Not Assigned", "Cash",
+                                                         "2024-03-01 08:00:00", "Namesake", false, false})
+                    .ok());
+    NoteListingWindow* list = NoteListingWindow::Shared();
+    ASSERT_EQ(list->NoteListBox()->topLevelItemCount(), 2);
+
+    whenShown<NoteWindow>([](NoteWindow* form) {
+        EXPECT_EQ(form->NoteEditField()->toPlainText(), "Old");
+        form->NoteEditField()->setPlainText("");
+        form->CheckBoxCleared()->setChecked(false);
+        form->CheckBoxReviewed()->setChecked(true);
+        form->bbUpdate()->click();
+    });
+    select(list->NoteListBox(), 0);
+    list->NoteListBox_DoubleClick();
+    EXPECT_EQ(notes("avTaskID = ? AND note = '' AND clearNote = 0 AND reviewNote = 1", {first->avTaskID}), 1);
+    EXPECT_EQ(notes("avTaskID = ? AND note = 'Namesake'", {second->avTaskID}), 1);
+    EXPECT_EQ(list->NoteListBox()->topLevelItemCount(), 2);
+
+    select(list->NoteListBox(), 0);
+    list->Control<QPushButton>("BevelButton2")->click();
+    EXPECT_EQ(list->NoteListBox()->topLevelItemCount(), 1);
+    EXPECT_EQ(notes("avTaskID = ?", {first->avTaskID}), 0);
+    EXPECT_EQ(notes("avTaskID = ?", {second->avTaskID}), 1);
+
+    // The delete is committed: a second connection to the file no longer sees the note.
+    fw::Database other(dbPath());
+    ASSERT_TRUE(other.Connect());
+    auto rs = other.SQLSelect("SELECT count(*) FROM Note");
+    ASSERT_TRUE(rs);
+    rs->MoveFirst();
+    EXPECT_EQ(rs->IdxField(1).IntegerValue(), 1);
+    other.Close();
+
+    list->Control<QPushButton>("BevelButton3")->click();
+    EXPECT_TRUE(list->IsClosing());
+    EXPECT_EQ(shownCount("stNoNotes"), "hidden");
+}
+
+TEST_F(NoteWindows, CloseRefreshesTheSideListAndCloseOfTheFormWritesNothing) {
+    ASSERT_TRUE(NoteStore::Insert(*DatabaseMethods::DB, {first->avTaskID, "P1", "User Not Assigned", "Cash",
+                                                         "2024-03-01 08:00:00", "Old", false, false})
+                    .ok());
+    EXPECT_EQ(shownCount("stNoNotes"), "hidden");
+    NoteListingWindow* list = NoteListingWindow::Shared();
+    whenShown<NoteWindow>([](NoteWindow* form) {
+        form->NoteEditField()->setPlainText("Changed");
+        form->Control<QPushButton>("BevelButton1")->click();
+    });
+    select(list->NoteListBox(), 0);
+    list->NoteListBox_DoubleClick();
+    EXPECT_EQ(notes("note = 'Old'"), 1);
+    list->Control<QPushButton>("BevelButton3")->click();
+    EXPECT_EQ(shownCount("stNoNotes"), "1");
+}
+
+TEST(NoteListedDate, ShowsStoredDatesAsSqlDateTimes) {
+    const struct {
+        const char* stored;
+        const char* listed;
+    } cases[] = {{"2024-03-05 09:30:00", "2024-03-05 09:30:00"},
+                 {"2024-03-05", "2024-03-05 00:00:00"},
+                 {"not a date", "not a date"},
+                 {"", ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(NoteStore::ListedDate(c.stored), QString(c.listed)) << c.stored;
+}
