@@ -4,6 +4,7 @@
 #include "app/startup/Ardvels.h"
 #include "app/startup/FileTypes1.h"
 #include "archive/ArchiveWindows.h"
+#include "help/viewer/HelpWindows.h"
 #include "mainwindow/ArdvelsWindow.h"
 #include "mainwindow/FeatureWindows.h"
 #include "projects/AboutWindow.h"
@@ -46,6 +47,7 @@ void registerWindows() {
     RegisterReportWindows();
     RegisterScheduleWindows();
     RegisterRecordWindows();
+    RegisterHelpWindows();
 }
 
 } // namespace

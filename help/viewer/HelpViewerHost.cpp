@@ -1,0 +1,82 @@
+#include "help/viewer/HelpViewerHost.h"
+
+#include "framework/UiServices.h"
+#include "help/viewer/QuillmapEngine.h"
+#include "help/viewer/QuillmapViewer.h"
+
+#include <QApplication>
+
+QuillmapViewer* HelpViewerHost::OpenViewer() {
+    QuillmapViewer* found = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* v = qobject_cast<QuillmapViewer*>(w); v && !v->IsClosing())
+            found = v;
+    return found;
+}
+
+void HelpViewerHost::Refresh(QuillmapViewer& viewer, QuillmapEngine& engine) {
+    viewer.UseVirtualVolume = engine.UseVirtualVolume;
+    viewer.HelpFolder = engine.HelpFolder;
+    viewer.setWindowTitle(engine.HelpTitle);
+    viewer.AutoSet = engine.AutoSet;
+}
+
+QuillmapViewer* HelpViewerHost::NewViewer(QuillmapEngine& engine) {
+    auto* v = new QuillmapViewer();
+    v->UseVirtualVolume = engine.UseVirtualVolume;
+    v->IconCategory = engine.IconCategory;
+    v->IconCategoryOpen = engine.IconCategoryOpen;
+    v->IconPage = engine.IconPage;
+    v->FontName = engine.FontName;
+    v->AltFont = engine.AltFont;
+    v->SizeNormal = engine.SizeNormal;
+    v->SizeH1 = engine.SizeH1;
+    v->SizeH2 = engine.SizeH2;
+    v->SizeH3 = engine.SizeH3;
+    v->SizeSmall = engine.SizeSmall;
+    if (!engine.PrintSettings.isEmpty())
+        v->PrintSettings = engine.PrintSettings;
+    v->HelpFolder = engine.HelpFolder;
+    v->setWindowTitle(engine.HelpTitle);
+    v->HomePage = engine.HelpFolder.isEmpty() ? QString() : engine.HelpFolder + u'/' + engine.HomePage;
+    v->AutoSet = engine.AutoSet;
+    v->CustomizeHelp();
+    if (v->StartError) {
+        v->close();
+        return nullptr;
+    }
+    return v;
+}
+
+void HelpViewerHost::RunPage(QuillmapEngine& engine, const QString& page) {
+    if (QuillmapViewer* v = OpenViewer()) {
+        Refresh(*v, engine);
+        v->LoadNewPage(page);
+        v->show();
+        v->raise();
+        return;
+    }
+    if (QuillmapViewer* v = NewViewer(engine)) {
+        v->LoadFirstPage(page);
+        v->show();
+    }
+}
+
+void HelpViewerHost::RunSearch(QuillmapEngine& engine, const QString& text) {
+    if (QuillmapViewer* v = OpenViewer()) {
+        Refresh(*v, engine);
+        v->LoadNewSearch(text);
+        v->show();
+        v->raise();
+        return;
+    }
+    if (QuillmapViewer* v = NewViewer(engine)) {
+        v->LoadFirstSearch(text);
+        v->show();
+    }
+}
+
+void HelpViewerHost::ReportError(const QString& message) {
+    fw::Ui().Beep();
+    fw::Ui().MsgBox(message);
+}

@@ -1,0 +1,21 @@
+#pragma once
+#include <QString>
+
+class QObject;
+
+// Runs one script link in a bare script engine: the script sees the language's built-ins and a
+// copy of its context object's properties, and nothing of files, processes or the network.
+class QMScripter {
+public:
+    QString Source;
+    const QObject* Context = nullptr;
+
+    // Empty when the script ran to its end; otherwise the message for the user.
+    QString Run();
+
+    QString RuntimeError(int line, const QString& message) const;
+    QString CompilerError(int line, int number, const QString& message) const;
+
+    // A page's script must not hang the program: it is stopped after this long.
+    static int TimeLimitMs;
+};
