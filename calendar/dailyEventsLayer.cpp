@@ -2,9 +2,8 @@
 
 #include "CalendarDrawing.h"
 #include "EventBarPainter.h"
+#include "EventsLayerCommon.h"
 #include "dateExtends.h"
-
-#include "framework/plugin/GuidProxy.h"
 
 #include <QMouseEvent>
 
@@ -15,13 +14,10 @@ void dailyEventsLayer::Open() {
 }
 
 QString dailyEventsLayer::addEvent(const mcEventDataRef& evt, const QString& gUID, bool refresh) {
-    if (!evt)
-        return {};
-    eventData.append(evt);
-    evt->gUID = gUID.isEmpty() ? fw::GenerateGUID(true) : gUID;
-    if (refresh)
+    const QString added = cal::AppendEvent(eventData, evt, gUID);
+    if (evt && refresh)
         update();
-    return evt->gUID;
+    return added;
 }
 
 void dailyEventsLayer::deleteEvent(const QString& gUID, bool refresh) {
@@ -68,11 +64,7 @@ bool dailyEventsLayer::allDayEventsExist() const {
 }
 
 int dailyEventsLayer::DoubleClickInterval(int X, int Y) {
-    if (X == dblLastX && Y == dbLastY)
-        return cal::DoubleClickTicks();
-    dblLastX = X;
-    dbLastY = Y;
-    return 0;
+    return cal::DoubleClickInterval(dblLastX, dbLastY, X, Y);
 }
 
 void dailyEventsLayer::resetDayCoordinates() {
@@ -255,6 +247,17 @@ void dailyEventsLayer::Paint(QPainter& g) {
     emit resizeRightFillter();
 }
 
+void dailyEventsLayer::placeBar(QPainter& g, const QImage& bar, double x1, double y1, int eventID) {
+    const mcEventDataClass& evt = *eventData[eventID];
+    g.drawImage(cal::Integer(x1), cal::Integer(y1), bar);
+    mcDisplayDataClass box;
+    cal::SetBarBounds(box, x1, y1, bar);
+    box.eventID = eventID;
+    box.eventDate = cal::SQLDateOf(evt.startDate);
+    box.gUID = evt.gUID;
+    displayData.append(box);
+}
+
 void dailyEventsLayer::paintTimedBars(QPainter& g, double hA) {
     const double hh = heightOfHalfHour;
     const auto sameDate = [](const QDateTime& a, const QDateTime& b) { return cal::SQLDateOf(a) == cal::SQLDateOf(b); };
@@ -279,18 +282,7 @@ void dailyEventsLayer::paintTimedBars(QPainter& g, double hA) {
                 continue;
             const QImage bar = drawBar(dayWidth[d], barHeight, 1, i == selectedEventID, i);
             const double x1 = day_x1[d];
-            g.drawImage(cal::Integer(x1), cal::Integer(top), bar);
-            mcDisplayDataClass box;
-            box.x1 = x1;
-            box.x2 = x1 + bar.width();
-            box.y1 = top;
-            box.y2 = top + bar.height();
-            box.width = bar.width();
-            box.height = bar.height();
-            box.eventID = i;
-            box.eventDate = cal::SQLDateOf(evt.startDate);
-            box.gUID = evt.gUID;
-            displayData.append(box);
+            placeBar(g, bar, x1, top, i);
 
             g.setPen(Qt::white);
             g.setFont(cal::TextFont(10));
@@ -330,20 +322,7 @@ void dailyEventsLayer::paintAllDayStrip(QPainter& g, double hA) {
             if (!evt.allDay || !isWithin(evt.startDate, evt.endDate, dayDates[d]))
                 continue;
             ++row;
-            const QImage bar = eventBarPicture(i);
-            const double x1 = day_x1[d], y1 = hH * row + 2;
-            g.drawImage(cal::Integer(x1), cal::Integer(y1), bar);
-            mcDisplayDataClass box;
-            box.x1 = x1;
-            box.x2 = x1 + bar.width();
-            box.y1 = y1;
-            box.y2 = y1 + bar.height();
-            box.width = bar.width();
-            box.height = bar.height();
-            box.eventID = i;
-            box.eventDate = cal::SQLDateOf(evt.startDate);
-            box.gUID = evt.gUID;
-            displayData.append(box);
+            placeBar(g, eventBarPicture(i), day_x1[d], hH * row + 2, i);
         }
     }
 }

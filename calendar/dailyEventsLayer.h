@@ -66,6 +66,8 @@ protected:
 private:
     void resetDayCoordinates();
     int allDayRows() const;
+    // Draws an event's bar at (x1, y1) and records its hit box.
+    void placeBar(QPainter& g, const QImage& bar, double x1, double y1, int eventID);
     void paintTimedBars(QPainter& g, double hA);
     void paintAllDayStrip(QPainter& g, double hA);
 };

@@ -2,8 +2,7 @@
 
 #include "CalendarDrawing.h"
 #include "EventBarPainter.h"
-
-#include "framework/plugin/GuidProxy.h"
+#include "EventsLayerCommon.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -18,21 +17,14 @@ void monthlyEventsLayer::Open() {
 }
 
 QString monthlyEventsLayer::addEvent(const mcEventDataRef& evt, const QString& gUID, bool refresh) {
-    if (!evt)
-        return {};
-    eventData.append(evt);
-    evt->gUID = gUID.isEmpty() ? fw::GenerateGUID(true) : gUID;
-    if (refresh)
+    const QString added = cal::AppendEvent(eventData, evt, gUID);
+    if (evt && refresh)
         update();
-    return evt->gUID;
+    return added;
 }
 
 int monthlyEventsLayer::DoubleClickInterval(int X, int Y) {
-    if (X == dblLastX && Y == dbLastY)
-        return cal::DoubleClickTicks();
-    dblLastX = X;
-    dbLastY = Y;
-    return 0;
+    return cal::DoubleClickInterval(dblLastX, dbLastY, X, Y);
 }
 
 void monthlyEventsLayer::deleteEvent(const QString& gUID, bool refresh) {
@@ -199,12 +191,7 @@ void monthlyEventsLayer::Paint(QPainter& g) {
                 const QImage bar = eventBarPicture(i);
                 g.drawImage(cal::Integer(cellLeft + 3), cal::Integer(barTop), bar);
                 ++stack[c];
-                box.x1 = cellLeft + 3;
-                box.x2 = box.x1 + bar.width();
-                box.y1 = barTop;
-                box.y2 = barTop + bar.height();
-                box.width = bar.width();
-                box.height = bar.height();
+                cal::SetBarBounds(box, cellLeft + 3, barTop, bar);
                 box.eventID = i;
                 box.gUID = evt.gUID;
             } else {

@@ -15,16 +15,6 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-namespace {
-
-void bevel(fw::Window& w, const char* name, const char* picture, const char* helpTag) {
-    auto* b = w.Control<QPushButton>(QLatin1String(name));
-    b->setIcon(RecordPictures::Picture(QLatin1String(picture)));
-    b->setToolTip(QLatin1String(helpTag));
-}
-
-} // namespace
-
 AttachmentsWindow::AttachmentsWindow() : fw::Window(nullptr, Qt::Dialog) {
     setWindowModality(Qt::ApplicationModal);
     setWindowTitle(Strings::AttachmentsStr());
@@ -49,9 +39,9 @@ AttachmentsWindow::AttachmentsWindow() : fw::Window(nullptr, Qt::Dialog) {
          false,
          {false, false, true, true}},
     });
-    bevel(*this, "bbAddFile", "SymbolAdd24", "Insert Attachment");
-    bevel(*this, "BevelButton1", "SymbolDelete24", "Delete Attachment");
-    bevel(*this, "BevelButton2", "Logout", "Close Attachments Window");
+    RecordPictures::Dress(*this, {{"bbAddFile", "SymbolAdd24", "Insert Attachment"},
+                                  {"BevelButton1", "SymbolDelete24", "Delete Attachment"},
+                                  {"BevelButton2", "Logout", "Close Attachments Window"}});
     BindHandlers();
     connect(list, &QTreeWidget::itemDoubleClicked, this, &AttachmentsWindow::AttachmentListBox_DoubleClick);
     connect(list->header(), &QHeaderView::sectionClicked, this, [this, list](int column) {

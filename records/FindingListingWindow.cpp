@@ -30,18 +30,9 @@ FindingListingWindow::FindingListingWindow() : fw::Window(nullptr, Qt::Dialog) {
         {"BevelButton2", "BevelButton", 4, 221, 28, 28, "", system},
         {"BevelButton3", "BevelButton", 529, 221, 67, 28, Strings::CloseStr(), system},
     });
-    const struct {
-        const char* name;
-        const char* picture;
-        const char* helpTag;
-    } buttons[] = {{"BevelButton1", "SymbolAdd24", "Insert Finding"},
-                   {"BevelButton2", "SymbolDelete24", "Delete Finding"},
-                   {"BevelButton3", "Logout", "Close Window"}};
-    for (const auto& b : buttons) {
-        auto* button = Control<QPushButton>(QLatin1String(b.name));
-        button->setIcon(RecordPictures::Picture(QLatin1String(b.picture)));
-        button->setToolTip(QLatin1String(b.helpTag));
-    }
+    RecordPictures::Dress(*this, {{"BevelButton1", "SymbolAdd24", "Insert Finding"},
+                                  {"BevelButton2", "SymbolDelete24", "Delete Finding"},
+                                  {"BevelButton3", "Logout", "Close Window"}});
     BindHandlers();
     connect(list, &QTreeWidget::itemSelectionChanged, this, &FindingListingWindow::FindingListBox_Change);
     connect(list, &QTreeWidget::itemDoubleClicked, this, &FindingListingWindow::FindingListBox_DoubleClick);

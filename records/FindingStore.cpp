@@ -1,17 +1,12 @@
 #include "records/FindingStore.h"
 
 #include "framework/database/Database.h"
+#include "records/RecordWrites.h"
 
 namespace {
 
 const QString kColumns = QStringLiteral("findingCategory, avTaskID, projectID, findingDetail, findingReference, "
                                         "owner, recommendation, targetDate, findingDate, findingTitle, avName");
-
-StoreResult failed(fw::Database& db) {
-    const QString message = db.ErrorMessage();
-    db.Rollback();
-    return StoreResult::Failed(message);
-}
 
 // The current row, its columns selected in the order of kColumns.
 FindingStore::Finding rowOf(fw::RecordSet& rs) {
@@ -37,13 +32,7 @@ std::unique_ptr<fw::RecordSet> select(fw::Database& db, const QString& avTaskID,
 
 std::optional<FindingStore::Finding> FindingStore::Find(fw::Database& db, const QString& avTaskID,
                                                         const QString& findingReference, const QString& projectID) {
-    auto rs = select(db, avTaskID, findingReference, projectID);
-    if (!rs || rs->RecordCount() == 0)
-        return std::nullopt;
-    rs->MoveFirst();
-    Finding f = rowOf(*rs);
-    rs->Close();
-    return f;
+    return records::FirstRow(select(db, avTaskID, findingReference, projectID), rowOf);
 }
 
 StoreResult FindingStore::Insert(fw::Database& db, const Finding& f) {
@@ -63,52 +52,28 @@ StoreResult FindingStore::Insert(fw::Database& db, const Finding& f) {
     row.Column(QStringLiteral("avTaskID"), f.avTaskID);
     row.Column(QStringLiteral("projectID"), f.projectID);
     if (!db.InsertRecord(QStringLiteral("Finding"), row) || !db.Commit())
-        return failed(db);
+        return records::RollBackFailed(db);
     return StoreResult::Done();
 }
 
 StoreResult FindingStore::Overwrite(fw::Database& db, const QString& avTaskID, const QString& findingReference,
                                     const QString& projectID, const Finding& f) {
-    auto rs = select(db, avTaskID, findingReference, projectID);
-    if (!rs)
-        return StoreResult::Failed(db.ErrorMessage());
-    if (rs->RecordCount() == 0)
-        return StoreResult::NotFound(QString());
-    rs->MoveFirst();
-    if (!rs->Edit())
-        return failed(db);
-    const QStringList values = valuesOf(f);
-    for (int i = 0; i < values.size(); ++i)
-        if (!rs->IdxField(i + 1).SetStringValue(values[i]))
-            return failed(db);
-    if (!rs->Update() || !db.Commit())
-        return failed(db);
-    rs->Close();
-    return StoreResult::Done();
+    return records::RewriteFirstRow(db, select(db, avTaskID, findingReference, projectID), [&f](fw::RecordSet& rs) {
+        const QStringList values = valuesOf(f);
+        for (int i = 0; i < values.size(); ++i)
+            if (!rs.IdxField(i + 1).SetStringValue(values[i]))
+                return false;
+        return true;
+    });
 }
 
 QList<FindingStore::Finding> FindingStore::ProjectFindings(fw::Database& db, const QString& projectID) {
-    QList<Finding> out;
-    auto rs = db.SQLSelect(QStringLiteral("SELECT %1 FROM Finding WHERE projectID = ?").arg(kColumns), {projectID});
-    if (!rs)
-        return out;
-    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
-        out.append(rowOf(*rs));
-    rs->Close();
-    return out;
+    return records::AllRows(
+        db.SQLSelect(QStringLiteral("SELECT %1 FROM Finding WHERE projectID = ?").arg(kColumns), {projectID}), rowOf);
 }
 
 StoreResult FindingStore::DeleteFirst(fw::Database& db, const QString& avTaskID, const QString& findingReference) {
-    auto rs = db.SQLSelect(QStringLiteral("SELECT findingReference FROM Finding WHERE avTaskID = ? AND "
-                                          "findingReference = ?"),
-                           {avTaskID, findingReference});
-    if (!rs)
-        return StoreResult::Failed(db.ErrorMessage());
-    if (rs->RecordCount() == 0)
-        return StoreResult::NotFound(QString());
-    rs->MoveFirst();
-    if (!rs->DeleteRecord() || !db.Commit())
-        return failed(db);
-    rs->Close();
-    return StoreResult::Done();
+    return records::DeleteFirstRow(db, db.SQLSelect(QStringLiteral("SELECT findingReference FROM Finding WHERE "
+                                                                   "avTaskID = ? AND findingReference = ?"),
+                                                    {avTaskID, findingReference}));
 }

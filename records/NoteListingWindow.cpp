@@ -50,18 +50,9 @@ NoteListingWindow::NoteListingWindow() : fw::Window(nullptr, Qt::Dialog) {
          false,
          {false, false, true, true}},
     });
-    const struct {
-        const char* name;
-        const char* picture;
-        const char* helpTag;
-    } buttons[] = {{"BevelButton1", "SymbolAdd24", "Insert New Note"},
-                   {"BevelButton2", "SymbolDelete24", "Delete Selected Note"},
-                   {"BevelButton3", "Logout", "Close Notes Listing Window"}};
-    for (const auto& b : buttons) {
-        auto* button = Control<QPushButton>(QLatin1String(b.name));
-        button->setIcon(RecordPictures::Picture(QLatin1String(b.picture)));
-        button->setToolTip(QLatin1String(b.helpTag));
-    }
+    RecordPictures::Dress(*this, {{"BevelButton1", "SymbolAdd24", "Insert New Note"},
+                                  {"BevelButton2", "SymbolDelete24", "Delete Selected Note"},
+                                  {"BevelButton3", "Logout", "Close Notes Listing Window"}});
     BindHandlers();
     connect(list, &QTreeWidget::itemDoubleClicked, this, &NoteListingWindow::NoteListBox_DoubleClick);
     list->setHeaderLabels(Headings());

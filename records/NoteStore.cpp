@@ -2,17 +2,12 @@
 
 #include "framework/Text.h"
 #include "framework/database/Database.h"
+#include "records/RecordWrites.h"
 
 namespace {
 
 const QString kColumns =
     QStringLiteral("avTaskID, projectID, noteCreator, avName, noteDate, note, clearNote, reviewNote");
-
-StoreResult failed(fw::Database& db) {
-    const QString message = db.ErrorMessage();
-    db.Rollback();
-    return StoreResult::Failed(message);
-}
 
 // The current row, its columns selected in the order of kColumns. "TRUE" and a stored true both
 // read as checked; "FALSE", false and NULL as unchecked.
@@ -48,65 +43,31 @@ StoreResult NoteStore::Insert(fw::Database& db, const Note& n) {
     row.Column(QStringLiteral("clearNote"), n.clearNote ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
     row.Column(QStringLiteral("reviewNote"), n.reviewNote ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
     if (!db.InsertRecord(QStringLiteral("Note"), row) || !db.Commit())
-        return failed(db);
+        return records::RollBackFailed(db);
     return StoreResult::Done();
 }
 
 std::optional<NoteStore::Note> NoteStore::Find(fw::Database& db, const Key& key) {
-    auto rs = select(db, key);
-    if (!rs || rs->RecordCount() == 0)
-        return std::nullopt;
-    rs->MoveFirst();
-    Note n = rowOf(*rs);
-    rs->Close();
-    return n;
+    return records::FirstRow(select(db, key), rowOf);
 }
 
 StoreResult NoteStore::Update(fw::Database& db, const Key& key, const Note& n) {
-    auto rs = select(db, key);
-    if (!rs)
-        return StoreResult::Failed(db.ErrorMessage());
-    if (rs->RecordCount() == 0)
-        return StoreResult::NotFound(QString());
-    rs->MoveFirst();
-    if (!rs->Edit())
-        return failed(db);
-    const QStringList texts{n.avTaskID, n.projectID, n.noteCreator, n.avName, n.noteDate, n.note};
-    for (int i = 0; i < texts.size(); ++i)
-        if (!rs->IdxField(i + 1).SetStringValue(texts[i]))
-            return failed(db);
-    if (!rs->IdxField(7).SetBooleanValue(n.clearNote) || !rs->IdxField(8).SetBooleanValue(n.reviewNote))
-        return failed(db);
-    if (!rs->Update() || !db.Commit())
-        return failed(db);
-    rs->Close();
-    return StoreResult::Done();
+    return records::RewriteFirstRow(db, select(db, key), [&n](fw::RecordSet& rs) {
+        const QStringList texts{n.avTaskID, n.projectID, n.noteCreator, n.avName, n.noteDate, n.note};
+        for (int i = 0; i < texts.size(); ++i)
+            if (!rs.IdxField(i + 1).SetStringValue(texts[i]))
+                return false;
+        return rs.IdxField(7).SetBooleanValue(n.clearNote) && rs.IdxField(8).SetBooleanValue(n.reviewNote);
+    });
 }
 
 StoreResult NoteStore::Remove(fw::Database& db, const Key& key) {
-    auto rs = select(db, key);
-    if (!rs)
-        return StoreResult::Failed(db.ErrorMessage());
-    if (rs->RecordCount() == 0)
-        return StoreResult::NotFound(QString());
-    rs->MoveFirst();
-    // Committed at once: left pending, the delete would be undone by the next rollback of any
-    // other failed write.
-    if (!rs->DeleteRecord() || !db.Commit())
-        return failed(db);
-    rs->Close();
-    return StoreResult::Done();
+    return records::DeleteFirstRow(db, select(db, key));
 }
 
 QList<NoteStore::Note> NoteStore::ProjectNotes(fw::Database& db, const QString& projectID) {
-    QList<Note> out;
-    auto rs = db.SQLSelect(QStringLiteral("SELECT %1 FROM Note WHERE projectID = ?").arg(kColumns), {projectID});
-    if (!rs)
-        return out;
-    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
-        out.append(rowOf(*rs));
-    rs->Close();
-    return out;
+    return records::AllRows(
+        db.SQLSelect(QStringLiteral("SELECT %1 FROM Note WHERE projectID = ?").arg(kColumns), {projectID}), rowOf);
 }
 
 QString NoteStore::ListedDate(const QString& storedDate) {

@@ -54,18 +54,9 @@ NoteWindow::NoteWindow() : fw::Window(nullptr, Qt::Dialog) {
     AVTaskIDStaticText()->hide();
     CurrentUserStaticText()->setAlignment(Qt::AlignRight | Qt::AlignTop);
     NoteDateStaticText()->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    const struct {
-        const char* name;
-        const char* picture;
-        const char* helpTag;
-    } buttons[] = {{"bbUpdate", "FloppyDriveRefresh", "Update Changes & Close Window"},
-                   {"bbSave", "SymbolAdd2", "Save Note & Close Window"},
-                   {"BevelButton1", "SymbolDelete2", "Close Window Without Saving"}};
-    for (const auto& b : buttons) {
-        auto* button = Control<QPushButton>(QLatin1String(b.name));
-        button->setIcon(RecordPictures::Picture(QLatin1String(b.picture)));
-        button->setToolTip(QLatin1String(b.helpTag));
-    }
+    RecordPictures::Dress(*this, {{"bbUpdate", "FloppyDriveRefresh", "Update Changes & Close Window"},
+                                  {"bbSave", "SymbolAdd2", "Save Note & Close Window"},
+                                  {"BevelButton1", "SymbolDelete2", "Close Window Without Saving"}});
     bbUpdate()->setEnabled(false);
     bbUpdate()->hide();
     BindHandlers();

@@ -1,0 +1,50 @@
+#pragma once
+#include "app/store/StoreResult.h"
+#include "framework/database/Database.h"
+#include "framework/database/RecordSet.h"
+
+#include <QList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+// The select-then-act steps the record stores share. Each takes the result of a select, so a
+// failed select (null) and an empty one are told apart the same way everywhere.
+namespace records {
+
+// Rolls back the pending write and fails with the message of the error that stopped it; the
+// message is read first because the rollback may replace it.
+StoreResult RollBackFailed(fw::Database& db);
+
+// Rewrites the first selected row with write and commits. NotFound, with no message, when the
+// select found nothing; write returns false when a field refused its value.
+StoreResult RewriteFirstRow(fw::Database& db, std::unique_ptr<fw::RecordSet> rs,
+                            const std::function<bool(fw::RecordSet&)>& write);
+
+// Deletes the first selected row and commits at once: left pending, the delete would be undone
+// by the next rollback of any other failed write. NotFound when the select found nothing.
+StoreResult DeleteFirstRow(fw::Database& db, std::unique_ptr<fw::RecordSet> rs);
+
+// The first selected row as read; nothing when the select failed or found nothing.
+template <class Read>
+auto FirstRow(std::unique_ptr<fw::RecordSet> rs, Read read) -> std::optional<decltype(read(*rs))> {
+    if (!rs || rs->RecordCount() == 0)
+        return std::nullopt;
+    rs->MoveFirst();
+    auto row = read(*rs);
+    rs->Close();
+    return row;
+}
+
+// Every selected row as read, in the database's order; empty when the select failed.
+template <class Read> auto AllRows(std::unique_ptr<fw::RecordSet> rs, Read read) -> QList<decltype(read(*rs))> {
+    QList<decltype(read(*rs))> out;
+    if (!rs)
+        return out;
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+        out.append(read(*rs));
+    rs->Close();
+    return out;
+}
+
+} // namespace records
