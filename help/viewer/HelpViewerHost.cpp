@@ -48,32 +48,26 @@ QuillmapViewer* HelpViewerHost::NewViewer(QuillmapEngine& engine) {
     return v;
 }
 
-void HelpViewerHost::RunPage(QuillmapEngine& engine, const QString& page) {
+void HelpViewerHost::Run(QuillmapEngine& engine, const QString& what, Load inOpen, Load inNew) {
     if (QuillmapViewer* v = OpenViewer()) {
         Refresh(*v, engine);
-        v->LoadNewPage(page);
+        (v->*inOpen)(what);
         v->show();
         v->raise();
         return;
     }
     if (QuillmapViewer* v = NewViewer(engine)) {
-        v->LoadFirstPage(page);
+        (v->*inNew)(what);
         v->show();
     }
 }
 
+void HelpViewerHost::RunPage(QuillmapEngine& engine, const QString& page) {
+    Run(engine, page, &QuillmapViewer::LoadNewPage, &QuillmapViewer::LoadFirstPage);
+}
+
 void HelpViewerHost::RunSearch(QuillmapEngine& engine, const QString& text) {
-    if (QuillmapViewer* v = OpenViewer()) {
-        Refresh(*v, engine);
-        v->LoadNewSearch(text);
-        v->show();
-        v->raise();
-        return;
-    }
-    if (QuillmapViewer* v = NewViewer(engine)) {
-        v->LoadFirstSearch(text);
-        v->show();
-    }
+    Run(engine, text, &QuillmapViewer::LoadNewSearch, &QuillmapViewer::LoadFirstSearch);
 }
 
 void HelpViewerHost::ReportError(const QString& message) {

@@ -17,4 +17,8 @@ private:
     // A new viewer set up from the engine; null when its start failed (it is closed then).
     static QuillmapViewer* NewViewer(QuillmapEngine& engine);
     static void Refresh(QuillmapViewer& viewer, QuillmapEngine& engine);
+
+    // A page and a search reach the viewer the same way; only the loading call differs.
+    using Load = void (QuillmapViewer::*)(const QString&);
+    static void Run(QuillmapEngine& engine, const QString& what, Load inOpen, Load inNew);
 };

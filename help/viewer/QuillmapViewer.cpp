@@ -329,6 +329,23 @@ void QuillmapViewer::runScript(const QString& link) const {
         QuillmapGlobals::Quillmap->RunScript(HelpLinks::ScriptText(link));
 }
 
+// True when the link needs no file: it is then handled (a fragment stays on the page).
+bool QuillmapViewer::followNonFileLink(const QString& link) const {
+    switch (HelpLinks::Classify(link)) {
+    case HelpLinks::Kind::Fragment:
+        return true;
+    case HelpLinks::Kind::Outside:
+        fw::Ui().OpenUrl(link);
+        return true;
+    case HelpLinks::Kind::Script:
+        runScript(link);
+        return true;
+    case HelpLinks::Kind::File:
+        break;
+    }
+    return false;
+}
+
 void QuillmapViewer::visit(const QString& page) {
     History.Insert(page);
     m_btnBack->SetPicture(pic("navbackcr"));
@@ -336,18 +353,8 @@ void QuillmapViewer::visit(const QString& page) {
 
 // The list variant of the link rule; the contents list does not rebuild itself.
 void QuillmapViewer::followListLink(const QString& link, bool listContents) {
-    switch (HelpLinks::Classify(link)) {
-    case HelpLinks::Kind::Fragment:
+    if (followNonFileLink(link))
         return;
-    case HelpLinks::Kind::Outside:
-        fw::Ui().OpenUrl(link);
-        return;
-    case HelpLinks::Kind::Script:
-        runScript(link);
-        return;
-    case HelpLinks::Kind::File:
-        break;
-    }
     const HelpLinks::Resolved r = HelpLinks::ResolveListLink(link, HelpFolder);
     if (r.walk == HelpLinks::Walk::MissingStep) {
         reportError(kFileError);
@@ -365,18 +372,8 @@ void QuillmapViewer::followListLink(const QString& link, bool listContents) {
 
 void QuillmapViewer::HelpView_LinkClicked(std::shared_ptr<qmLinkTarget> target) {
     const QString link = target ? target->URL : QString();
-    switch (HelpLinks::Classify(link)) {
-    case HelpLinks::Kind::Fragment:
+    if (followNonFileLink(link))
         return;
-    case HelpLinks::Kind::Outside:
-        fw::Ui().OpenUrl(link);
-        return;
-    case HelpLinks::Kind::Script:
-        runScript(link);
-        return;
-    case HelpLinks::Kind::File:
-        break;
-    }
     const QString current = History.HistoryFile.value(History.HistoryNum);
     const QString base = current.isEmpty() ? HelpFolder : QFileInfo(current).path();
     const QString item = HelpLinks::ResolvePageLink(link, base, HelpFolder);
@@ -452,6 +449,21 @@ void QuillmapViewer::showPage(const QString& page) {
     LoadHelpFile(page);
 }
 
+// A step either way changes what both buttons may do; the two looks are independent.
+void QuillmapViewer::followStep(const std::optional<QString>& target) {
+    setBackLook();
+    setNextLook();
+    if (target)
+        showPage(*target);
+}
+
+void QuillmapViewer::frameIfLit(HelpPictureButton* button, const char* litPicture) {
+    if (HelpPictures::IsSame(button->Picture(), pic(litPicture)))
+        drawFrame(button);
+    else
+        eraseFrame(button);
+}
+
 void QuillmapViewer::BtnBack_MouseEnter() {
     if (History.CanBack())
         drawFrame(m_btnBack);
@@ -463,18 +475,11 @@ void QuillmapViewer::BtnBack_MouseExit() {
 }
 
 void QuillmapViewer::BtnBack_MouseDown() {
-    const std::optional<QString> target = History.BackStep();
-    setNextLook();
-    setBackLook();
-    if (target)
-        showPage(*target);
+    followStep(History.BackStep());
 }
 
 void QuillmapViewer::BtnBack_MouseUp() {
-    if (HelpPictures::IsSame(m_btnBack->Picture(), pic("navbackcr")))
-        drawFrame(m_btnBack);
-    else
-        eraseFrame(m_btnBack);
+    frameIfLit(m_btnBack, "navbackcr");
 }
 
 void QuillmapViewer::BtnNext_MouseEnter() {
@@ -488,18 +493,11 @@ void QuillmapViewer::BtnNext_MouseExit() {
 }
 
 void QuillmapViewer::BtnNext_MouseDown() {
-    const std::optional<QString> target = History.NextStep();
-    setBackLook();
-    setNextLook();
-    if (target)
-        showPage(*target);
+    followStep(History.NextStep());
 }
 
 void QuillmapViewer::BtnNext_MouseUp() {
-    if (HelpPictures::IsSame(m_btnNext->Picture(), pic("navnextcr")))
-        drawFrame(m_btnNext);
-    else
-        eraseFrame(m_btnNext);
+    frameIfLit(m_btnNext, "navnextcr");
 }
 
 void QuillmapViewer::BtnHome_MouseEnter() {

@@ -9,6 +9,7 @@
 #include <memory>
 
 class qmCanvas;
+class QuillmapMedia;
 class qmLinkTarget;
 class HelpPictureButton;
 class QListWidget;
@@ -161,12 +162,17 @@ private:
     void followListLink(const QString& link, bool listContents);
     void visit(const QString& page);
     void runScript(const QString& link) const;
+    bool followNonFileLink(const QString& link) const;
     void setBackLook();
     void setNextLook();
     void drawFrame(QWidget* button);
     void eraseFrame(QWidget* button);
     void reportError(const QString& message) const;
+    QuillmapMedia* newMediaWindow(const QString& kind);
+    bool fillSearchList(const QString& text, bool homeOnMiss);
     void showPage(const QString& page);
+    void followStep(const std::optional<QString>& target);
+    void frameIfLit(HelpPictureButton* button, const char* litPicture);
     static QStringList cellsOf(const QTreeWidgetItem* item);
     fw::TreeViewNode* makeRow(const HelpRow& row) const;
 

@@ -165,42 +165,43 @@ void QuillmapViewer::LoadNewPage(const QString& page) {
     LoadHelpFile(page);
 }
 
-void QuillmapViewer::LoadFirstSearch(const QString& text) {
+// Fills the search list; false when nothing matched. A first search shows the start page then,
+// so the new window is not empty.
+bool QuillmapViewer::fillSearchList(const QString& text, bool homeOnMiss) {
     showTab(2);
     m_searchField->setFocus();
     m_searchList->clear();
     m_statusLabel->clear();
-    const auto home = [this] { LoadFirstPage(QString()); };
-    if (blankKeyword(text)) {
-        m_searchField->clear();
-        home();
+    const auto miss = [&] {
+        if (homeOnMiss)
+            LoadFirstPage(QString());
         fw::Ui().Beep();
         m_statusLabel->setText(kNoMatches);
-        return;
+    };
+    if (blankKeyword(text)) {
+        m_searchField->clear();
+        miss();
+        return false;
     }
     m_searchField->setText(text);
     SearchTOC(text);
     if (m_searchList->count() == 0) {
-        home();
-        fw::Ui().Beep();
-        m_statusLabel->setText(kNoMatches);
-        return;
+        miss();
+        return false;
     }
+    return true;
+}
+
+void QuillmapViewer::LoadFirstSearch(const QString& text) {
+    if (!fillSearchList(text, true))
+        return;
+    const auto home = [this] { LoadFirstPage(QString()); };
     const QString link = m_searchList->item(0)->data(Qt::UserRole).toStringList().value(2);
-    switch (HelpLinks::Classify(link)) {
-    case HelpLinks::Kind::Fragment:
+    if (HelpLinks::Classify(link) != HelpLinks::Kind::File) {
+        // The start page comes first, under whatever the link opens.
         home();
+        followNonFileLink(link);
         return;
-    case HelpLinks::Kind::Outside:
-        home();
-        fw::Ui().OpenUrl(link);
-        return;
-    case HelpLinks::Kind::Script:
-        home();
-        runScript(link);
-        return;
-    case HelpLinks::Kind::File:
-        break;
     }
     const HelpLinks::Resolved r = HelpLinks::ResolveListLink(link, HelpFolder);
     if (r.walk == HelpLinks::Walk::MissingStep) {
@@ -218,23 +219,8 @@ void QuillmapViewer::LoadFirstSearch(const QString& text) {
 
 void QuillmapViewer::LoadNewSearch(const QString& text) {
     applyGeometry();
-    showTab(2);
-    m_searchField->setFocus();
-    m_searchList->clear();
-    m_statusLabel->clear();
-    if (blankKeyword(text)) {
-        m_searchField->clear();
-        fw::Ui().Beep();
-        m_statusLabel->setText(kNoMatches);
+    if (!fillSearchList(text, false))
         return;
-    }
-    m_searchField->setText(text);
-    SearchTOC(text);
-    if (m_searchList->count() == 0) {
-        fw::Ui().Beep();
-        m_statusLabel->setText(kNoMatches);
-        return;
-    }
     followListLink(m_searchList->item(0)->data(Qt::UserRole).toStringList().value(2), true);
 }
 
@@ -321,17 +307,25 @@ void QuillmapViewer::DisplayImage(const QString& file, const QString& extension)
     m_statusWheel->setVisible(false);
 }
 
-void QuillmapViewer::DisplayVideo(const QString& file, const QString& extension) {
-    Q_UNUSED(extension)
+// Null when there is no media support; the error has been shown then.
+QuillmapMedia* QuillmapViewer::newMediaWindow(const QString& kind) {
     m_statusWheel->setVisible(true);
     if (!QTStatus) {
         m_statusWheel->setVisible(false);
         reportError(kQuickTime);
-        return;
+        return nullptr;
     }
-    currentkind = QStringLiteral("VIDEO");
+    currentkind = kind;
     auto* media = new QuillmapMedia(this);
     media->setWindowTitle(windowTitle());
+    return media;
+}
+
+void QuillmapViewer::DisplayVideo(const QString& file, const QString& extension) {
+    Q_UNUSED(extension)
+    QuillmapMedia* media = newMediaWindow(QStringLiteral("VIDEO"));
+    if (!media)
+        return;
     // The natural size is not known before playback; the window fits itself once it is.
     media->resize(320 + 24, 240 + 65);
     media->SetMovie(file, true);
@@ -341,15 +335,9 @@ void QuillmapViewer::DisplayVideo(const QString& file, const QString& extension)
 
 void QuillmapViewer::DisplayAudio(const QString& file, const QString& extension) {
     Q_UNUSED(extension)
-    m_statusWheel->setVisible(true);
-    if (!QTStatus) {
-        m_statusWheel->setVisible(false);
-        reportError(kQuickTime);
+    QuillmapMedia* media = newMediaWindow(QStringLiteral("AUDIO"));
+    if (!media)
         return;
-    }
-    currentkind = QStringLiteral("AUDIO");
-    auto* media = new QuillmapMedia(this);
-    media->setWindowTitle(windowTitle());
     media->SetMovie(file, false);
     // A sound has no picture: the player's bar alone.
     media->AVPlayer()->move(media->AVPlayer()->x(), 28);
