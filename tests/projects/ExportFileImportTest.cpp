@@ -1,8 +1,10 @@
 #include "ProjectsFixture.h"
 
 #include "app/store/DatabaseSchema.h"
+#include "mainwindow/tasks/WorkStepExport.h"
 #include "projects/ExportFileImport.h"
 #include "projects/ExportFileReader.h"
+#include "replica/ReplicaFile.h"
 #include "ui/texts/DialogStrings.h"
 
 namespace {
@@ -147,6 +149,76 @@ TEST_F(Import, FilesThatAreNotExportFilesWriteNothing) {
         EXPECT_EQ(count(QStringLiteral("Projects")), 0);
     }
     EXPECT_EQ(fileBytes(text.fileName()), QByteArray("These are my notes, not a database.\n"));
+}
+
+// Their texts are enciphered already: importing them would encipher them a second time.
+TEST_F(Import, OnlyTheExportsShapeIsAnExportFile) {
+    addProject(QStringLiteral("WORK1"), QStringLiteral("Working"));
+    addTask(QStringLiteral("WORK1"), QStringLiteral("1"), QStringLiteral("Cash"), 1, QStringLiteral("Count"));
+    const QString working = path(QStringLiteral("working.avx"));
+    ASSERT_TRUE(QFile::copy(dbPath(), working));
+
+    const QString replica = path(QStringLiteral("replica.avx"));
+    {
+        fw::Database db(replica);
+        ASSERT_TRUE(db.CreateDatabaseFile());
+        ASSERT_TRUE(ReplicaFile::CreateTables(db));
+        ASSERT_TRUE(db.SQLExecute(QStringLiteral("INSERT INTO Projects (replicaStatus, projectID, projectName, "
+                                                 "replicaNumber) VALUES (2, 'REP1', 'Replica', 1)")));
+        ASSERT_TRUE(db.SQLExecute(QStringLiteral("INSERT INTO Ardvel (projectID, avReference, avName) VALUES "
+                                                 "('REP1', '1', 'enciphered')")));
+        ASSERT_TRUE(db.Commit());
+    }
+
+    // Only two tables, but Projects in the working layout.
+    const QString workingProjects = path(QStringLiteral("working-projects.avx"));
+    {
+        fw::Database db(workingProjects);
+        ASSERT_TRUE(db.CreateDatabaseFile());
+        ASSERT_TRUE(db.SQLExecute(DatabaseSchema::CreateTableSQL(QStringLiteral("Ardvel"))));
+        ASSERT_TRUE(db.SQLExecute(DatabaseSchema::CreateTableSQL(QStringLiteral("Projects"))));
+        ASSERT_TRUE(db.SQLExecute(QStringLiteral("INSERT INTO Projects (projectID) VALUES ('WP1')")));
+        ASSERT_TRUE(db.Commit());
+    }
+
+    const QString exported = path(QStringLiteral("real.avx"));
+    Security::progKey = Security::ProgKeyFor(QStringLiteral("WORK1"));
+    ASSERT_TRUE(WorkStepExport::Export(*DatabaseMethods::DB, QStringLiteral("WORK1"), exported).ok());
+
+    ASSERT_TRUE(DatabaseMethods::DB->SQLExecute(QStringLiteral("DELETE FROM Ardvel")));
+    ASSERT_TRUE(DatabaseMethods::DB->SQLExecute(QStringLiteral("DELETE FROM Projects")));
+    ASSERT_TRUE(DatabaseMethods::DB->Commit());
+
+    const struct {
+        const char* what;
+        QString file;
+        bool accepted;
+    } cases[] = {{"working database", working, false},
+                 {"replica", replica, false},
+                 {"working layout of Projects", workingProjects, false},
+                 {"export file", exported, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray fileBefore = fileBytes(c.file);
+        const QByteArray databaseBefore = fileBytes(dbPath());
+        EXPECT_EQ(ExportFileReader::Read(c.file).has_value(), c.accepted);
+        const auto outcome = ExportFileImport::ImportFile(c.file);
+        EXPECT_EQ(fileBytes(c.file), fileBefore);
+        if (c.accepted) {
+            EXPECT_EQ(outcome.status, Status::Imported) << outcome.message.toStdString();
+            continue;
+        }
+        EXPECT_EQ(outcome.status, Status::NotExportFile);
+        EXPECT_EQ(outcome.message,
+                  QStringLiteral("Database connect error. File selected is not a Ardvels export file."));
+        EXPECT_EQ(fileBytes(dbPath()), databaseBefore);
+    }
+
+    Security::progKey = Security::ProgKeyFor(QStringLiteral("WORK1"));
+    const auto papers = DatabaseMethods::LoadProjectArdvels(QStringLiteral("WORK1"));
+    ASSERT_EQ(papers.size(), 1u);
+    EXPECT_EQ(papers[0]->avName, QStringLiteral("Cash"));
+    EXPECT_EQ(papers[0]->workStep, QStringLiteral("Count"));
 }
 
 TEST_F(Import, AFailureHalfWayLeavesNothing) {
