@@ -23,3 +23,12 @@ function(ardvels_bench name)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
 endfunction()
+
+# ardvels_test_plugins(<test>): the test program loads the plug-in libraries at start, as the
+# program does; they are built before it.
+function(ardvels_test_plugins target)
+    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/PluginTestEnvironment.cpp)
+    target_compile_definitions(${target} PRIVATE ARDVELS_TEST_APP_DIR="${ARDVELS_APP_DIR}")
+    target_link_libraries(${target} PRIVATE ardvels_plugin_host)
+    add_dependencies(${target} Cryptel Panesplit Regionkit Uidmint)
+endfunction()

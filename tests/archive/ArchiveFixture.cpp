@@ -8,29 +8,11 @@
 #include "archive/ArchiveDatabase.h"
 #include "framework/AppFolder.h"
 #include "framework/Text.h"
-#include "framework/plugin/PluginEntryTable.h"
 #include "mainwindow/ArdvelsWindow.h"
 
 #include <QApplication>
 
 namespace {
-
-// The four plug-in libraries, loaded once as at start-up: the cipher keeps the texts, the main
-// window needs the others.
-class PluginEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        QString dir = qEnvironmentVariable("ARDVELS_APP_DIR");
-        if (dir.isEmpty())
-            dir = QStringLiteral(ARDVELS_TEST_APP_DIR);
-        auto* host = new fw::PluginHost(); // kept to the end: the records live in the libraries
-        ASSERT_TRUE(host->LoadStandardLibraries(dir));
-        fw::PluginEntries().Bind(*host);
-        ASSERT_TRUE(fw::PluginEntries().IsComplete());
-    }
-};
-
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new PluginEnvironment);
 
 void resetGlobals() {
     DatabaseMethods::DB.reset();

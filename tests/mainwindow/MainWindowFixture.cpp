@@ -3,30 +3,12 @@
 #include "app/store/ProjectHandler.h"
 #include "app/store/ProtectedText.h"
 #include "framework/Text.h"
-#include "framework/plugin/PluginEntryTable.h"
 #include "mainwindow/DatabaseMethodsOpenProject.h"
 
 #include <QApplication>
 #include <QTest>
 
 namespace {
-
-// Loads the four plug-in libraries once, as the program does at start-up: the cipher keeps the
-// texts, the splitter library makes the window's splitters.
-class PluginEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        QString dir = qEnvironmentVariable("ARDVELS_APP_DIR");
-        if (dir.isEmpty())
-            dir = QStringLiteral(ARDVELS_TEST_APP_DIR);
-        auto* host = new fw::PluginHost(); // kept to the end: the records live in the libraries
-        ASSERT_TRUE(host->LoadStandardLibraries(dir));
-        fw::PluginEntries().Bind(*host);
-        ASSERT_TRUE(fw::PluginEntries().IsComplete());
-    }
-};
-
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new PluginEnvironment);
 
 void collect(fw::TreeViewNode* node, QStringList& out) {
     out << node->Caption();
