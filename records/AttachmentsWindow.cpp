@@ -6,7 +6,7 @@
 #include "mainwindow/ArdvelsWindow.h"
 #include "mainwindow/tasks/TaskCommands.h"
 #include "records/HeadedListBox.h"
-#include "records/RecordPictures.h"
+#include "records/ListingButtons.h"
 #include "records/TaskAttachments.h"
 #include "ui/texts/DialogStrings.h"
 #include "ui/texts/Strings.h"
@@ -24,24 +24,9 @@ AttachmentsWindow::AttachmentsWindow() : fw::Window(nullptr, Qt::Dialog) {
     AdoptControl(list,
                  {"AttachmentListBox", "ListBox", 6, 7, 474, 201, "", system, 0, false, {true, true, true, true}});
     list->setColumnWidth(0, 474);
-    AddControls({
-        {"bbAddFile", "BevelButton", 35, 213, 28, 28, "", system, 0, false, {true, false, false, true}},
-        {"BevelButton1", "BevelButton", 6, 213, 28, 28, "", system, 0, false, {true, false, false, true}},
-        {"BevelButton2",
-         "BevelButton",
-         413,
-         213,
-         67,
-         28,
-         Strings::CloseStr(),
-         system,
-         0,
-         false,
-         {false, false, true, true}},
-    });
-    RecordPictures::Dress(*this, {{"bbAddFile", "SymbolAdd24", "Insert Attachment"},
-                                  {"BevelButton1", "SymbolDelete24", "Delete Attachment"},
-                                  {"BevelButton2", "Logout", "Close Attachments Window"}});
+    ListingButtons::Add(*this, {"bbAddFile", 35, 213, "Insert Attachment"},
+                        {"BevelButton1", 6, 213, "Delete Attachment"},
+                        {"BevelButton2", 413, 213, "Close Attachments Window"});
     BindHandlers();
     connect(list, &QTreeWidget::itemDoubleClicked, this, &AttachmentsWindow::AttachmentListBox_DoubleClick);
     connect(list->header(), &QHeaderView::sectionClicked, this, [this, list](int column) {

@@ -6,9 +6,9 @@
 #include "mainwindow/ArdvelsWindow.h"
 #include "mainwindow/tasks/TaskCommands.h"
 #include "records/HeadedListBox.h"
+#include "records/ListingButtons.h"
 #include "records/NoteStore.h"
 #include "records/NoteWindow.h"
-#include "records/RecordPictures.h"
 #include "ui/texts/DialogStrings.h"
 #include "ui/texts/Strings.h"
 
@@ -35,24 +35,9 @@ NoteListingWindow::NoteListingWindow() : fw::Window(nullptr, Qt::Dialog) {
     const QString system = QStringLiteral("System");
     QTreeWidget* list = HeadedListBox::Make(this, {"Note Date", "AV Name", "Creator", "Project ID"});
     AdoptControl(list, {"NoteListBox", "ListBox", 0, 1, 402, 147, "", system, 0, false, {true, true, true, true}});
-    AddControls({
-        {"BevelButton1", "BevelButton", 35, 152, 28, 28, "", system, 0, false, {true, false, false, true}},
-        {"BevelButton2", "BevelButton", 4, 152, 28, 28, "", system, 0, false, {true, false, false, true}},
-        {"BevelButton3",
-         "BevelButton",
-         330,
-         153,
-         67,
-         28,
-         Strings::CloseStr(),
-         system,
-         0,
-         false,
-         {false, false, true, true}},
-    });
-    RecordPictures::Dress(*this, {{"BevelButton1", "SymbolAdd24", "Insert New Note"},
-                                  {"BevelButton2", "SymbolDelete24", "Delete Selected Note"},
-                                  {"BevelButton3", "Logout", "Close Notes Listing Window"}});
+    ListingButtons::Add(*this, {"BevelButton1", 35, 152, "Insert New Note"},
+                        {"BevelButton2", 4, 152, "Delete Selected Note"},
+                        {"BevelButton3", 330, 153, "Close Notes Listing Window"});
     BindHandlers();
     connect(list, &QTreeWidget::itemDoubleClicked, this, &NoteListingWindow::NoteListBox_DoubleClick);
     list->setHeaderLabels(Headings());

@@ -6,6 +6,7 @@
 #include "framework/database/Database.h"
 #include "ui/texts/DialogStrings.h"
 #include "ui/texts/Strings.h"
+#include "users/DialogKeys.h"
 #include "users/PasswordChange.h"
 
 #include <QKeyEvent>
@@ -80,13 +81,7 @@ void ChangePasswordWindow::PushButton2_Action() {
 }
 
 void ChangePasswordWindow::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        PushButton1_Action();
-        return;
-    }
-    if (e->key() == Qt::Key_Escape) {
-        PushButton2_Action();
-        return;
-    }
-    fw::Window::keyPressEvent(e);
+    if (!HandleDialogKey(
+            e, [this] { PushButton1_Action(); }, [this] { PushButton2_Action(); }))
+        fw::Window::keyPressEvent(e);
 }

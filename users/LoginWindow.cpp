@@ -7,6 +7,7 @@
 #include "mainwindow/DatabaseMethodsOpenProject.h"
 #include "ui/texts/DialogStrings.h"
 #include "ui/texts/Strings.h"
+#include "users/DialogKeys.h"
 #include "users/LoginCheck.h"
 
 #include <QKeyEvent>
@@ -64,13 +65,7 @@ void LoginWindow::PushButton2_Action() {
 }
 
 void LoginWindow::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        PushButton1_Action();
-        return;
-    }
-    if (e->key() == Qt::Key_Escape) {
-        PushButton2_Action();
-        return;
-    }
-    fw::Window::keyPressEvent(e);
+    if (!HandleDialogKey(
+            e, [this] { PushButton1_Action(); }, [this] { PushButton2_Action(); }))
+        fw::Window::keyPressEvent(e);
 }

@@ -1,8 +1,7 @@
-#include "tests/projects/ModalDriver.h"
+#include "tests/users/UsersFixture.h"
 
 #include "app/security/Security.h"
 #include "app/store/DatabaseMethods.h"
-#include "framework/AppFolder.h"
 #include "framework/Base64.h"
 #include "framework/database/Database.h"
 #include "framework/testing/ScriptedUiServices.h"
@@ -12,9 +11,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
-#include <optional>
 
 namespace {
 
@@ -22,14 +19,12 @@ using Outcome = LoginCheck::Outcome;
 
 // A working database with users "ann" (Editor), two rows named "twin", a user with an empty
 // password, and project P1 with an assignment; P2 has none.
-class Login : public ::testing::Test {
+class Login : public UsersFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_dir.isValid());
-        fw::SetApplicationFolder(m_dir.path());
-        Security::currentUser.clear();
-        Security::currentRole.clear();
-        ASSERT_EQ(DatabaseMethods::CreateDatabase().result, DatabaseMethods::CreateResult::Created);
+        UsersFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         addUser(QStringLiteral("ann"), QStringLiteral("s3cret pw"), QStringLiteral("Editor"));
         addUser(QStringLiteral("twin"), QStringLiteral("first"), QStringLiteral("Reviewer"));
         addUser(QStringLiteral("twin"), QStringLiteral("second"), QStringLiteral("Administrator"));
@@ -44,23 +39,9 @@ protected:
             ASSERT_TRUE(db().InsertRecord(QStringLiteral("Projects"), p));
         }
         ASSERT_TRUE(db().Commit());
-        m_ui.emplace();
-    }
-    void TearDown() override {
-        StopAllDrivers();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible())
-                w->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        m_ui.reset();
-        DatabaseMethods::DBClose();
-        DatabaseMethods::projectID.clear();
-        Security::currentUser.clear();
-        Security::currentRole.clear();
-        fw::SetApplicationFolder(QString());
     }
 
-    static fw::Database& db() { return *DatabaseMethods::DB; }
+    // Stored the way the login check reads verifiers, committed with the rest of SetUp.
     static void addUser(const QString& login, const QString& password, const QString& role) {
         fw::DatabaseRecord r;
         r.Column(QStringLiteral("loginName"), login);
@@ -68,10 +49,6 @@ protected:
         r.Column(QStringLiteral("password"), fw::EncodeBase64(Security::EncryptPW(password), 76));
         ASSERT_TRUE(db().InsertRecord(QStringLiteral("Users"), r));
     }
-    fw::ScriptedUiServices& ui() { return **m_ui; }
-
-    QTemporaryDir m_dir;
-    std::optional<fw::ScopedScriptedUi> m_ui;
 };
 
 TEST_F(Login, CheckedAgainstTheStoredVerifier) {

@@ -2,6 +2,7 @@
 #include "StandardCommands.h"
 
 #include "framework/Window.h"
+#include "ui/texts/Strings.h"
 
 #include <QKeyEvent>
 #include <QMenu>
@@ -141,6 +142,15 @@ void MenuBar::AppendSeparator(const QString& menu, const QString& name) {
     item->SetAutoEnable(true);
     item->SetText(QStringLiteral("-"));
     Child(menu)->Append(std::move(item));
+}
+
+void MenuBar::AppendHelpMenu() {
+    const QString help = QStringLiteral("HelpMenu");
+    AppendMenu(help, Strings::HelpStr());
+    AppendItem(help, QStringLiteral("HelpOnlineHelp"), Strings::HelpOnlineHelpStr());
+    AppendItem(help, QStringLiteral("HelpCobbleworthWebSite"), Strings::HelpCobbleworthWebSiteStr());
+    AppendItem(help, QStringLiteral("HelpEmailSupport"), Strings::HelpEmailSupportStr());
+    AppendItem(help, QStringLiteral("HelpAbout"), Strings::HelpAboutStr());
 }
 
 QMenuBar* MenuBar::Install(fw::Window* window) const {

@@ -46,6 +46,8 @@ protected:
     void AppendItem(const QString& menu, const QString& name, const QString& text, const QString& shortcut = {},
                     Kind kind = Kind::Plain);
     void AppendSeparator(const QString& menu, const QString& name);
+    // The Help menu, the same in both bars.
+    void AppendHelpMenu();
 };
 
 // The item HelpOnlineHelp of the application object's bar; null while there is no such bar.

@@ -62,12 +62,7 @@ MenuBar1::MenuBar1() {
     AppendItem(users, QStringLiteral("UsersAssignTasks"), Strings::UsersAssignTasksStr());
     AppendItem(users, QStringLiteral("UsersChangePassword"), Strings::UsersChangePasswordStr());
 
-    const QString help = QStringLiteral("HelpMenu");
-    AppendMenu(help, Strings::HelpStr());
-    AppendItem(help, QStringLiteral("HelpOnlineHelp"), Strings::HelpOnlineHelpStr());
-    AppendItem(help, QStringLiteral("HelpCobbleworthWebSite"), Strings::HelpCobbleworthWebSiteStr());
-    AppendItem(help, QStringLiteral("HelpEmailSupport"), Strings::HelpEmailSupportStr());
-    AppendItem(help, QStringLiteral("HelpAbout"), Strings::HelpAboutStr());
+    AppendHelpMenu();
 }
 
 MenuBar1* MenuBar1::Shared() {

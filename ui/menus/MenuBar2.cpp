@@ -26,12 +26,7 @@ MenuBar2::MenuBar2() {
     AppendSeparator(edit, QStringLiteral("UntitledMenu0"));
     AppendItem(edit, QStringLiteral("EditSelectAll"), Strings::EditSelectAllStr(), QStringLiteral("Cmd+A"));
 
-    const QString help = QStringLiteral("HelpMenu");
-    AppendMenu(help, Strings::HelpStr());
-    AppendItem(help, QStringLiteral("HelpOnlineHelp"), Strings::HelpOnlineHelpStr());
-    AppendItem(help, QStringLiteral("HelpCobbleworthWebSite"), Strings::HelpCobbleworthWebSiteStr());
-    AppendItem(help, QStringLiteral("HelpEmailSupport"), Strings::HelpEmailSupportStr());
-    AppendItem(help, QStringLiteral("HelpAbout"), Strings::HelpAboutStr());
+    AppendHelpMenu();
 }
 
 MenuBar2* MenuBar2::Shared() {
