@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -150,6 +151,12 @@ void Window::AdoptControl(QWidget* control, const ControlSpec& desc) {
     if (control->parentWidget() != this && !isAncestorOf(control))
         control->setParent(this);
     control->setObjectName(desc.name);
+    if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+        if (desc.extra.value(QStringLiteral("default")).toBool())
+            m_defaultButton = button;
+        if (desc.extra.value(QStringLiteral("cancel")).toBool())
+            m_cancelButton = button;
+    }
     if (!desc.fontName.isEmpty() || desc.fontSize > 0 || desc.bold) {
         QFont f = control->font();
         if (!desc.fontName.isEmpty() && desc.fontName != QLatin1String("System"))
@@ -290,6 +297,19 @@ void Window::resizeEvent(QResizeEvent* e) {
     if (m_menuBar)
         m_menuBar->setGeometry(0, 0, width(), m_topInset);
     applyAnchors();
+}
+
+void Window::keyPressEvent(QKeyEvent* e) {
+    // Reached only when the focused control left the key alone (a line edit does; a text area not).
+    const bool confirm = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    QAbstractButton* button = confirm ? m_defaultButton.data()
+                              : e->key() == Qt::Key_Escape ? m_cancelButton.data()
+                                                           : nullptr;
+    if (button && button->isEnabled()) {
+        button->click();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 void Window::changeEvent(QEvent* e) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFont>
 #include <QHash>
@@ -97,6 +98,8 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void changeEvent(QEvent* e) override;
+    // Return or Enter presses the button marked "default", Escape the one marked "cancel".
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     struct Placement {
@@ -109,6 +112,8 @@ private:
     Placement* placementOf(const QWidget* control);
     QList<Placement> m_placements;
     QPointer<QWidget> m_menuBar;
+    QPointer<QAbstractButton> m_defaultButton;
+    QPointer<QAbstractButton> m_cancelButton;
     int m_topInset = 0;
     bool m_opened = false;
     bool m_closing = false;

@@ -3,7 +3,6 @@
 #include "mainwindow/SupportLinks.h"
 #include "ui/texts/Strings.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 
 AboutWindow::AboutWindow() : BackdropWindow(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
@@ -23,7 +22,7 @@ AboutWindow::AboutWindow() : BackdropWindow(Qt::Dialog | Qt::CustomizeWindowHint
          0,
          false,
          {},
-         {{"default", true}}},
+         {{"default", true}, {"cancel", true}}}, // the one button is both
         {"StaticText1", "StaticText", 30, 52, 240, 234,
          QString(AboutText()).replace(QLatin1Char('\r'), QLatin1Char('\n')), "System"},
     });
@@ -62,13 +61,4 @@ QString AboutWindow::AboutText() {
 
 void AboutWindow::PushButton1_Action() {
     close();
-}
-
-void AboutWindow::keyPressEvent(QKeyEvent* e) {
-    // The button is both the default and the cancel button.
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Escape) {
-        PushButton1_Action();
-        return;
-    }
-    BackdropWindow::keyPressEvent(e);
 }

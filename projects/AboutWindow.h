@@ -21,5 +21,4 @@ public slots:
     void PushButton1_Action();
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
 };

@@ -7,7 +7,6 @@
 #include "ui/texts/DialogStrings.h"
 #include "ui/texts/Strings.h"
 
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QTabWidget>
@@ -50,7 +49,7 @@ PrefsWindow::PrefsWindow()
         {"PushButton2", "PushButton", 232, 83, 80, 20, Strings::PFSelectStr(), "System"},
         {"Separator2", "Separator", 23, 115, 298, 9},
         {"PushButton4", "PushButton", 261, 318, 80, 20, "OK", "System", 0, false, {}, {{"default", true}}},
-        {"PushButton5", "PushButton", 7, 318, 80, 20, Strings::CancelStr(), "System"},
+        {"PushButton5", "PushButton", 7, 318, 80, 20, Strings::CancelStr(), "System", 0, false, {}, {{"cancel", true}}},
     });
     Control(QStringLiteral("DBFilePathEditField"))
         ->setToolTip(QStringLiteral("Input a Ardvels database alternative file path, or press 'Select'."));
@@ -119,16 +118,4 @@ void PrefsWindow::PushButton4_Action() {
 
 void PrefsWindow::PushButton5_Action() {
     close();
-}
-
-void PrefsWindow::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        PushButton4_Action();
-        return;
-    }
-    if (e->key() == Qt::Key_Escape) {
-        PushButton5_Action();
-        return;
-    }
-    fw::Window::keyPressEvent(e);
 }

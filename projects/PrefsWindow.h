@@ -21,5 +21,4 @@ public slots:
 
 protected:
     void Open() override;
-    void keyPressEvent(QKeyEvent* e) override;
 };

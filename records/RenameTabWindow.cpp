@@ -2,7 +2,6 @@
 
 #include "ui/texts/Strings.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -55,16 +54,4 @@ void RenameTabWindow::PushButton1_Action() {
 
 void RenameTabWindow::PushButton2_Action() {
     close();
-}
-
-void RenameTabWindow::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        Control<QPushButton>(QStringLiteral("PushButton1"))->click();
-        return;
-    }
-    if (e->key() == Qt::Key_Escape) {
-        Control<QPushButton>(QStringLiteral("PushButton2"))->click();
-        return;
-    }
-    fw::Window::keyPressEvent(e);
 }

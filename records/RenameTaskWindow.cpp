@@ -2,7 +2,6 @@
 
 #include "ui/texts/Strings.h"
 
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -51,16 +50,4 @@ void RenameTaskWindow::ApplyRenameButton_Action() {
 
 void RenameTaskWindow::CancelRenameButton_Action() {
     close();
-}
-
-void RenameTaskWindow::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        Control<QPushButton>(QStringLiteral("ApplyRenameButton"))->click();
-        return;
-    }
-    if (e->key() == Qt::Key_Escape) {
-        Control<QPushButton>(QStringLiteral("CancelRenameButton"))->click();
-        return;
-    }
-    fw::Window::keyPressEvent(e);
 }

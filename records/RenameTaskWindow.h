@@ -21,5 +21,4 @@ public slots:
     void CancelRenameButton_Action();
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
 };

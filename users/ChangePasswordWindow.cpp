@@ -6,10 +6,8 @@
 #include "framework/database/Database.h"
 #include "ui/texts/DialogStrings.h"
 #include "ui/texts/Strings.h"
-#include "users/DialogKeys.h"
 #include "users/PasswordChange.h"
 
-#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace {
@@ -29,7 +27,7 @@ ChangePasswordWindow::ChangePasswordWindow()
         {"StaticText3", "StaticText", 8, 63, 124, 20, Strings::PWConfirmPasswordStr()},
         {"ConfirmPWEditField", "EditField", 132, 63, 170, 22, "", {}, 0, false, {}, kMasked},
         {"PushButton1", "PushButton", 222, 93, 80, 20, "OK", {}, 0, false, {}, {{"default", true}}},
-        {"PushButton2", "PushButton", 8, 93, 80, 20, Strings::CancelStr()},
+        {"PushButton2", "PushButton", 8, 93, 80, 20, Strings::CancelStr(), {}, 0, false, {}, {{"cancel", true}}},
     });
     Control(QStringLiteral("CurrentPWEditField"))->setToolTip(QStringLiteral("Input current password"));
     Control(QStringLiteral("NewPWEditField"))->setToolTip(QStringLiteral("Input new password"));
@@ -78,10 +76,4 @@ void ChangePasswordWindow::PushButton1_Action() {
 
 void ChangePasswordWindow::PushButton2_Action() {
     close();
-}
-
-void ChangePasswordWindow::keyPressEvent(QKeyEvent* e) {
-    if (!HandleDialogKey(
-            e, [this] { PushButton1_Action(); }, [this] { PushButton2_Action(); }))
-        fw::Window::keyPressEvent(e);
 }

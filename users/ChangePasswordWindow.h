@@ -15,5 +15,4 @@ public slots:
     void PushButton2_Action(); // Cancel
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
 };

@@ -7,10 +7,8 @@
 #include "mainwindow/DatabaseMethodsOpenProject.h"
 #include "ui/texts/DialogStrings.h"
 #include "ui/texts/Strings.h"
-#include "users/DialogKeys.h"
 #include "users/LoginCheck.h"
 
-#include <QKeyEvent>
 #include <QLineEdit>
 
 LoginWindow::LoginWindow()
@@ -24,7 +22,7 @@ LoginWindow::LoginWindow()
         {"StaticText2", "StaticText", 5, 29, 72, 20, Strings::LWPasswordStr()},
         {"PasswordEditField", "EditField", 93, 29, 227, 22, "", {}, 0, false, {}, {{"password", true}}},
         {"PushButton1", "PushButton", 240, 58, 80, 20, Strings::LWLoginStr(), {}, 0, false, {}, {{"default", true}}},
-        {"PushButton2", "PushButton", 5, 58, 80, 20, Strings::CancelStr()},
+        {"PushButton2", "PushButton", 5, 58, 80, 20, Strings::CancelStr(), {}, 0, false, {}, {{"cancel", true}}},
     });
     Control(QStringLiteral("LoginNameEditField"))->setToolTip(QStringLiteral("Input your user name here"));
     Control(QStringLiteral("PasswordEditField"))->setToolTip(QStringLiteral("Input your password here"));
@@ -62,10 +60,4 @@ void LoginWindow::PushButton1_Action() {
 
 void LoginWindow::PushButton2_Action() {
     close();
-}
-
-void LoginWindow::keyPressEvent(QKeyEvent* e) {
-    if (!HandleDialogKey(
-            e, [this] { PushButton1_Action(); }, [this] { PushButton2_Action(); }))
-        fw::Window::keyPressEvent(e);
 }

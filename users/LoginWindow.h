@@ -16,5 +16,4 @@ public slots:
     void PushButton2_Action(); // Cancel
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
 };

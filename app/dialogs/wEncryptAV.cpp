@@ -4,7 +4,6 @@
 #include "app/store/avEncryptDecrypt.h"
 #include "framework/UiServices.h"
 
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -40,16 +39,4 @@ void wEncryptAV::PushButton1_Action() {
 void wEncryptAV::PushButton2_Action() {
     DatabaseMethods::AVEncrypt = false;
     close();
-}
-
-void wEncryptAV::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        Control<QPushButton>(QStringLiteral("PushButton1"))->click();
-        return;
-    }
-    if (e->key() == Qt::Key_Escape) {
-        Control<QPushButton>(QStringLiteral("PushButton2"))->click();
-        return;
-    }
-    fw::Window::keyPressEvent(e);
 }

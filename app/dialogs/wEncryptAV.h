@@ -13,5 +13,4 @@ public slots:
     void PushButton2_Action();
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
 };

@@ -1,6 +1,5 @@
 #include "app/dialogs/wEncryptDBAV.h"
 
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -40,14 +39,6 @@ wEncryptDBAV::wEncryptDBAV() {
 
 void wEncryptDBAV::PushButton1_Action() {
     hide();
-}
-
-void wEncryptDBAV::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        Control<QPushButton>(QStringLiteral("PushButton1"))->click();
-        return;
-    }
-    fw::Window::keyPressEvent(e);
 }
 
 QString wEncryptDBAV::AskPassword() {

@@ -18,5 +18,4 @@ public slots:
     void PushButton1_Action();
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
 };

@@ -112,4 +112,27 @@ TEST(Window, MenuBarMovesContentDownAndGrowsWindow) {
     EXPECT_EQ(bar->width(), 400);
 }
 
+TEST(Window, ReturnAndEscapePressTheMarkedButtons) {
+    Window w;
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    w.resize(200, 100);
+    auto* ok = qobject_cast<QPushButton*>(
+        w.AddControl({"bbOK", "PushButton", 110, 70, 80, 20, "OK", {}, 0, false, {}, {{"default", true}}}));
+    auto* cancel = qobject_cast<QPushButton*>(
+        w.AddControl({"bbCancel", "PushButton", 10, 70, 80, 20, "Cancel", {}, 0, false, {}, {{"cancel", true}}}));
+    auto* edit = w.AddControl({"efName", "EditField", 10, 10, 180, 22});
+    int oks = 0, cancels = 0;
+    QObject::connect(ok, &QPushButton::clicked, [&] { ++oks; });
+    QObject::connect(cancel, &QPushButton::clicked, [&] { ++cancels; });
+    w.show();
+    QTest::keyClick(edit, Qt::Key_Return); // a line edit passes Return on to its window
+    QTest::keyClick(edit, Qt::Key_Enter);
+    QTest::keyClick(edit, Qt::Key_Escape);
+    EXPECT_EQ(oks, 2);
+    EXPECT_EQ(cancels, 1);
+    ok->setEnabled(false); // a disabled default button does not fire
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(oks, 2);
+}
+
 #include "WindowTest.moc"
