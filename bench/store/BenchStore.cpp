@@ -2,7 +2,10 @@
 
 #include "app/store/DatabaseMethods.h"
 #include "framework/AppFolder.h"
+#include "framework/database/Database.h"
 #include "framework/plugin/PluginEntryTable.h"
+
+#include <benchmark/benchmark.h>
 
 BenchStore::BenchStore(const QString& appDir) {
     // The library's records live in its static data: the host stays for the whole run.
@@ -29,4 +32,21 @@ BenchStore::BenchStore(const QString& appDir) {
 BenchStore::~BenchStore() {
     DatabaseMethods::DBClose();
     fw::SetApplicationFolder(QString());
+}
+
+void RunRawProjectRead(benchmark::State& state, const QString& projectID, int expectedRows) {
+    qsizetype chars = 0;
+    for (auto _ : state) {
+        auto rs =
+            DatabaseMethods::DB->SQLSelect(QStringLiteral("SELECT * FROM Ardvel WHERE projectID = ?"), {projectID});
+        if (!rs || rs->RecordCount() != expectedRows) {
+            state.SkipWithError("wrong task count");
+            break;
+        }
+        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+            for (int i = 1; i <= rs->FieldCount(); ++i)
+                chars += rs->IdxField(i).StringValue().size();
+    }
+    benchmark::DoNotOptimize(chars);
+    state.SetItemsProcessed(state.iterations() * expectedRows);
 }

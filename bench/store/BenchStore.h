@@ -2,6 +2,10 @@
 #include <QString>
 #include <QTemporaryDir>
 
+namespace benchmark {
+class State;
+}
+
 // A working database for benchmarks: a temporary application folder, the cipher plug-in loaded
 // from the build's application folder, and a new "ArdvelsDB.rsd" connected in DatabaseMethods::DB.
 class BenchStore {
@@ -21,3 +25,7 @@ private:
     bool m_ready = false;
     QString m_error;
 };
+
+// The raw read both benchmarks compare against: every column of the project's Ardvel rows as text,
+// no deciphering, no style parsing. Skips the run when the row count is not the expected one.
+void RunRawProjectRead(benchmark::State& state, const QString& projectID, int expectedRows);

@@ -62,22 +62,7 @@ void BM_LoadProjectDecipheredOnly(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kTasks);
 }
 
-void BM_LoadProjectRaw(benchmark::State& state) {
-    qsizetype chars = 0;
-    for (auto _ : state) {
-        auto rs =
-            DatabaseMethods::DB->SQLSelect(QStringLiteral("SELECT * FROM Ardvel WHERE projectID = ?"), {kProject});
-        if (!rs || rs->RecordCount() != kTasks) {
-            state.SkipWithError("wrong task count");
-            break;
-        }
-        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
-            for (int i = 1; i <= rs->FieldCount(); ++i)
-                chars += rs->IdxField(i).StringValue().size();
-    }
-    benchmark::DoNotOptimize(chars);
-    state.SetItemsProcessed(state.iterations() * kTasks);
-}
+void BM_LoadProjectRaw(benchmark::State& state) { RunRawProjectRead(state, kProject, kTasks); }
 
 void BM_SaveAV(benchmark::State& state) {
     const ScopedProgKey key(kProject);
