@@ -195,10 +195,17 @@ void ArdvelsWindow::Open() {
         prefs->setVisible(true);
     if (CommandRules::IsReviewer(Security::currentRole))
         m_editors.SetEnabled(false);
-    // Older databases lack the two columns; on the others the statements fail without harm.
-    if (DatabaseMethods::DB) {
-        DatabaseMethods::DB->SQLExecute(QStringLiteral("ALTER TABLE Note ADD COLUMN clearNote Boolean"));
-        DatabaseMethods::DB->SQLExecute(QStringLiteral("ALTER TABLE Note ADD COLUMN reviewNote Boolean"));
+    // Older databases lack the two columns. Each change is committed at once: left open, its
+    // transaction would hold the file's write lock against every other program while the window waits.
+    if (fw::Database* db = DatabaseMethods::DB.get()) {
+        const QStringList columns = db->ColumnNames(QStringLiteral("Note"));
+        for (const QString& column : {QStringLiteral("clearNote"), QStringLiteral("reviewNote")}) {
+            if (columns.contains(column, Qt::CaseInsensitive))
+                continue;
+            if (!db->SQLExecute(QStringLiteral("ALTER TABLE Note ADD COLUMN %1 Boolean").arg(column)) ||
+                !db->Commit())
+                db->Rollback();
+        }
     }
     // A new project shows no task until one is selected.
     DatabaseMethods::av.reset();

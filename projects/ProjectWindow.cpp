@@ -175,8 +175,14 @@ void ProjectWindow::fill(ProjectListFill::Fill which) {
     if (!DB)
         return;
     const auto rows = ProjectListFill::Rows(*DB, which);
-    if (!rows)
+    // An empty list would pass for a database without projects; a damaged one must say so.
+    if (!rows) {
+        if (!m_listFailed)
+            fw::Ui().MsgBox(DB->ErrorMessage());
+        m_listFailed = true;
         return;
+    }
+    m_listFailed = false;
     ColumnListBox* list = ProjectList();
     if (ProjectListFill::ClearsFirst(which))
         list->DeleteAllRows();

@@ -47,6 +47,8 @@ protected:
 
 private:
     void fill(ProjectListFill::Fill fill);
+
+    bool m_listFailed = false; // the last fill failed: told once, not at every mouse entry
     std::optional<QString> selectedProjectID() const;
     // Opens the project, through the login when it has assignments; true when a window opened.
     bool openOrLogin(const QString& projectID);

@@ -34,6 +34,13 @@ private:
     bool m_gaveUp = false;
 };
 
+// The file opened whole: what an interrupted encryption left beside it can go.
+void connected(const StartupDatabase::Tell& tell) {
+    if (const QString notice = DatabaseMethods::LastConnectNotice(); !notice.isEmpty())
+        tell(notice);
+    DatabaseMethods::RemoveStaleCopies(DatabaseMethods::dbFile);
+}
+
 } // namespace
 
 QString StartupDatabase::NotOpenedMessage(const QString& engineError) {
@@ -48,10 +55,14 @@ StartupDatabase::Outcome StartupDatabase::ConnectWorkingDatabase(const Tell& tel
         prompt.reset();
         switch (TryDBConnect()) {
         case ConnectResult::Connected:
+            connected(tell);
             return Outcome::Connected;
         case ConnectResult::NoFileSet:
         case ConnectResult::FileMissing:
             return Outcome::NoDatabase;
+        case ConnectResult::NotWorkingDatabase:
+            tell(LastConnectError());
+            return Outcome::GaveUp;
         case ConnectResult::OpenFailed:
             break;
         }
@@ -59,7 +70,7 @@ StartupDatabase::Outcome StartupDatabase::ConnectWorkingDatabase(const Tell& tel
             return Outcome::GaveUp;
         tell(NotOpenedMessage(LastConnectError()));
         // Without a password file there is nothing the person could change by trying again.
-        if (!QFileInfo::exists(fw::AppFile(kPasswordFileName)))
+        if (!QFileInfo::exists(PasswordFileOf(dbFile)) && !QFileInfo::exists(PendingPasswordFileOf(dbFile)))
             return Outcome::GaveUp;
     }
 }
@@ -82,13 +93,15 @@ void StartupDatabase::FollowStoredLocation(const Tell& tell) {
     dbFile = file;
     if (TryDBConnect() == ConnectResult::Connected) {
         first->Close();
+        connected(tell);
         return;
     }
-    const QString error = LastConnectError();
+    const QString error = LastConnectResult() == ConnectResult::NotWorkingDatabase ? LastConnectError()
+                                                                                  : NotOpenedMessage(LastConnectError());
     DB = std::move(first);
     dbFile = firstFile;
     Connected = true;
-    tell(NotOpenedMessage(error));
+    tell(error);
 }
 
 bool StartupDatabase::HasMergeTable() {

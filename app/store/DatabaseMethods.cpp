@@ -1,12 +1,15 @@
 #include "app/store/DatabaseMethods.h"
 
 #include "app/store/DatabaseSchema.h"
-#include "app/store/avEncryptDecrypt.h"
+#include "app/security/Security.h"
 #include "framework/AppFolder.h"
 #include "framework/database/Database.h"
 #include "ui/texts/DialogStrings.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <cstdio>
 
 namespace DatabaseMethods {
 
@@ -28,6 +31,7 @@ PasswordPrompt& prompt() {
 }
 ConnectResult g_lastResult = ConnectResult::NoFileSet;
 QString g_lastError;
+QString g_lastNotice;
 } // namespace
 
 PasswordPrompt SetPasswordPrompt(PasswordPrompt p) {
@@ -36,29 +40,131 @@ PasswordPrompt SetPasswordPrompt(PasswordPrompt p) {
     return previous;
 }
 
+QString PasswordFileOf(const QString& databaseFile) {
+    const QFileInfo info(QFileInfo(databaseFile).absoluteFilePath());
+    const QString name = info.fileName() == kDatabaseFileName ? kPasswordFileName
+                                                              : QStringLiteral(".") + info.fileName() + kPasswordFileName;
+    return info.absolutePath() + QLatin1Char('/') + name;
+}
+
+QString PendingPasswordFileOf(const QString& databaseFile) {
+    return PasswordFileOf(databaseFile) + QStringLiteral("-pending");
+}
+
+QString StalePasswordFileOf(const QString& databaseFile) {
+    return PasswordFileOf(databaseFile) + QStringLiteral("-stale");
+}
+
+bool IsPlainDatabaseFile(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3\0", 16);
+}
+
+namespace {
+
+QString emptyFileMsg(const QString& file) {
+    return QStringLiteral("The file %1 is empty: it is not an Ardvels database. It was left as it is.")
+        .arg(QDir::toNativeSeparators(file));
+}
+
+QString foreignFileMsg(const QString& file) {
+    return QStringLiteral("The file %1 is not an Ardvels database: it does not hold the tables of one. It was left "
+                          "as it is.")
+        .arg(QDir::toNativeSeparators(file));
+}
+
+QString staleSetAsideMsg(const QString& file, const QString& setAside) {
+    return QStringLiteral("The database %1 is not encrypted, so no password is needed to open it. The password file "
+                          "beside it did not belong to it and was set aside as %2.")
+        .arg(QDir::toNativeSeparators(file), QFileInfo(setAside).fileName());
+}
+
+QByteArray fileContent(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool renameOver(const QString& from, const QString& to) {
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+} // namespace
+
 ConnectResult TryDBConnect() {
     DB = std::make_unique<fw::Database>();
     g_lastError.clear();
+    g_lastNotice.clear();
     if (dbFile.isEmpty()) {
         g_lastResult = ConnectResult::NoFileSet;
         return g_lastResult;
     }
     DB->SetDatabaseFile(dbFile);
-    // The password file is looked for in the application's folder, whichever file is opened.
-    if (!Replica && QFileInfo::exists(fw::AppFile(kPasswordFileName))) {
+    const QFileInfo info(dbFile);
+    // An empty file would open as an empty database, and the upgrade would write into it.
+    if (!Replica && info.isFile() && info.size() == 0) {
+        Connected = false;
+        g_lastResult = ConnectResult::NotWorkingDatabase;
+        g_lastError = emptyFileMsg(dbFile);
+        return g_lastResult;
+    }
+    // The header tells a plain file from an encrypted one. A password file beside a plain file
+    // (left by an interrupted decrypt, or copied in) is never used as its key: that would lock
+    // the person out of a file that needs none.
+    const bool plain = IsPlainDatabaseFile(dbFile);
+    const QString passwordFile = PasswordFileOf(dbFile);
+    const QString pending = PendingPasswordFileOf(dbFile);
+    QString keyFile;
+    if (!Replica && !plain) {
+        if (QFileInfo::exists(passwordFile))
+            keyFile = passwordFile;
+        else if (QFileInfo::exists(pending))
+            keyFile = pending; // an encryption stopped between the swap and the password file's rename
+    }
+    if (!keyFile.isEmpty()) {
         const QString typed = prompt() ? prompt()() : QString();
-        DB->SetEncryptionKey(avEncryptDecrypt().DecryptPW(typed));
+        DB->SetEncryptionKey(Security::DecryptPW(typed, fileContent(keyFile)));
     }
     Connected = DB->Connect();
-    if (Connected) {
-        g_lastResult = ConnectResult::Connected;
-        // Selecting or saving a task looks it up by ID; without an index that scans every task.
-        DatabaseSchema::EnsureLookupIndexes(*DB);
-    } else {
+    if (!Connected) {
         g_lastResult = QFileInfo::exists(dbFile) ? ConnectResult::OpenFailed : ConnectResult::FileMissing;
         g_lastError = DB->ErrorMessage();
+        return g_lastResult;
     }
+    if (!Replica && !DatabaseSchema::HasWorkingTables(*DB)) {
+        DB->Close();
+        Connected = false;
+        g_lastResult = ConnectResult::NotWorkingDatabase;
+        g_lastError = foreignFileMsg(dbFile);
+        return g_lastResult;
+    }
+    g_lastResult = ConnectResult::Connected;
+    if (keyFile == pending)
+        renameOver(pending, passwordFile);
+    if (!Replica && plain && QFileInfo::exists(passwordFile)) {
+        const QString setAside = StalePasswordFileOf(dbFile);
+        if (renameOver(passwordFile, setAside))
+            g_lastNotice = staleSetAsideMsg(dbFile, setAside);
+    }
+    // Selecting or saving a task looks it up by ID; without an index that scans every task.
+    DatabaseSchema::EnsureLookupIndexes(*DB);
     return g_lastResult;
+}
+
+void RemoveStaleCopies(const QString& databaseFile) {
+    const QFileInfo info(QFileInfo(databaseFile).absoluteFilePath());
+    // The engine's copies are named ".<name>.XXXXXX" beside the file; the backup's ".AVPreEncrypt.XXXXXX".
+    const auto removeMatching = [](const QString& folder, const QString& prefix) {
+        QDir dir(folder);
+        const QString copy = prefix + QStringLiteral("??????");
+        const QStringList names =
+            dir.entryList({copy, copy + QStringLiteral("-journal")}, QDir::Files | QDir::Hidden | QDir::System);
+        for (const QString& name : names)
+            dir.remove(name);
+    };
+    removeMatching(info.absolutePath(), QStringLiteral(".") + info.fileName() + QLatin1Char('.'));
+    removeMatching(QFileInfo(fw::AppFile(kDatabaseFileName)).absolutePath(), QStringLiteral(".AVPreEncrypt."));
+    if (IsPlainDatabaseFile(info.absoluteFilePath()))
+        QFile::remove(PendingPasswordFileOf(info.absoluteFilePath()));
 }
 
 bool DBConnect() {
@@ -69,6 +175,9 @@ ConnectResult LastConnectResult() {
 }
 QString LastConnectError() {
     return g_lastError;
+}
+QString LastConnectNotice() {
+    return g_lastNotice;
 }
 
 QString NoDatabaseFileTitle() {
@@ -97,8 +206,10 @@ CreateDatabaseResult CreateDatabase() {
         return {CreateResult::CreateFailed, DialogStrings::DBCreationErrorStr(), DB->ErrorMessage()};
     DBName = path;
     dbFile = path;
-    if (!DBConnect())
-        return {CreateResult::ConnectFailed, DialogStrings::DBConnectErrorStr(), LastConnectError()};
+    // The new file is connected already; connecting afresh would refuse it for having no tables yet.
+    Connected = DB->IsConnected();
+    if (!Connected)
+        return {CreateResult::ConnectFailed, DialogStrings::DBConnectErrorStr(), DB->ErrorMessage()};
     // A table that could not be made does not hold back the others: they are committed all the same.
     const bool allTables = DatabaseSchema::CreateTables(*DB);
     if (!DB->Commit() || !allTables)

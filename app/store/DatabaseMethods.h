@@ -41,15 +41,36 @@ enum class ConnectResult {
     NoFileSet,   // dbFile is empty
     FileMissing, // nothing at dbFile
     OpenFailed,  // the file is there but would not open: wrong password, damaged or foreign file
+    NotWorkingDatabase, // it opened, but is empty or another program's database: left untouched
 };
 
-// Makes a new database object in DB for dbFile and connects it, asking for the password first
-// when ".avpw" lies in the application's folder and no replica is being opened.
+// The password file of a database file lies beside it: ".avpw" for "ArdvelsDB.rsd", and
+// ".<name>.avpw" for a file of another name, so two databases in one folder never share one.
+QString PasswordFileOf(const QString& databaseFile);
+// Where the password file waits while the database is being encrypted or decrypted: it becomes
+// the password file only once the encrypted file is in place, and is trusted only beside one.
+QString PendingPasswordFileOf(const QString& databaseFile);
+// Where a password file found beside a plain database is set aside.
+QString StalePasswordFileOf(const QString& databaseFile);
+// The file begins with the header of a plain (not encrypted) database.
+bool IsPlainDatabaseFile(const QString& file);
+
+// Makes a new database object in DB for dbFile and connects it. A plain file opens without a
+// key; a password file found beside it is set aside (LastConnectNotice says so). Otherwise, when
+// the file's password file exists and no replica is being opened, the password is asked first.
+// Unless a replica is opened, a file without the working tables is refused before anything is
+// written into it.
 ConnectResult TryDBConnect();
 // The same, as a yes/no answer; LastConnectResult() and LastConnectError() tell why it failed.
 bool DBConnect();
 ConnectResult LastConnectResult();
-QString LastConnectError(); // the engine's message of the last failed attempt
+QString LastConnectError();  // the engine's message of the last failed attempt, or why the file was refused
+QString LastConnectNotice(); // what the person should hear once about a connection that succeeded
+
+// Removes what interrupted encryptions left beside a database file that has just opened whole:
+// the copies being written, their journals, a pending password file beside a plain file, and
+// unfinished backup copies in the application's folder.
+void RemoveStaleCopies(const QString& databaseFile);
 
 // The message dialog a window shows for ConnectResult::NoFileSet.
 QString NoDatabaseFileTitle();

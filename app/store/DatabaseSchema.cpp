@@ -107,6 +107,16 @@ bool EnsureLookupIndexes(fw::Database& db) {
     return db.Commit();
 }
 
+bool HasWorkingTables(fw::Database& db) {
+    for (const QString& table : TableNames()) {
+        if (table == QLatin1String("DBPreferences") || table == QLatin1String("Merge"))
+            continue;
+        if (!db.TableExists(table))
+            return false;
+    }
+    return true;
+}
+
 bool UpgradeAVDB(fw::Database& db) {
     bool ok = true;
     if (!db.TableExists(QStringLiteral("Merge")))

@@ -24,6 +24,10 @@ QString CreateProjectsWithoutReplicaCountSQL();
 // others unaffected; the result is true when every table now exists.
 bool CreateTables(fw::Database& db);
 
+// The file holds the working tables, or the older layout that UpgradeAVDB brings up to date (the
+// program makes DBPreferences and Merge itself when they are missing). Writes nothing.
+bool HasWorkingTables(fw::Database& db);
+
 // Brings a file of an older version up to date: adds Merge and Projects.replicaCount where they
 // are missing, then commits. Rows of Projects that predate it keep no value in replicaCount.
 // Running it again changes nothing.

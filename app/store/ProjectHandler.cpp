@@ -23,7 +23,11 @@ StoreResult ProjectHandler::AddProject(const QString& projectID, const QString& 
     if (!db || !db->IsConnected())
         return StoreResult::Failed(updateErrorMsg());
     const QString today = fw::SQLDate(fw::Today());
-    if (ProjectExists(projectID))
+    // When the lookup fails nobody knows whether the ID is taken: the add is refused.
+    const std::optional<bool> exists = ProjectExists(projectID);
+    if (!exists)
+        return StoreResult::Failed(db->ErrorMessage());
+    if (*exists)
         return StoreResult::Refused(DialogStrings::ProjectAlreadyExistsStr());
 
     fw::DatabaseRecord row;
@@ -61,10 +65,10 @@ StoreResult ProjectHandler::DeleteProject(const QString& projectID) {
     return StoreResult::Done();
 }
 
-bool ProjectHandler::ProjectExists(const QString& projectID) {
+std::optional<bool> ProjectHandler::ProjectExists(const QString& projectID) {
     auto rs = DatabaseMethods::DB->SQLSelect(QStringLiteral("select * FROM Projects"));
     if (!rs)
-        return false;
+        return std::nullopt;
     // The program's own comparison: an ID that differs only in letter case is taken.
     for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
         if (fw::TextEquals(rs->Field(QStringLiteral("projectID")).StringValue(), projectID))

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include "app/store/StoreResult.h"
 
 #include <QString>
@@ -14,5 +15,6 @@ public:
     virtual StoreResult DeleteProject(const QString& projectID);
 
 private:
-    bool ProjectExists(const QString& projectID);
+    // Empty when the lookup itself failed (DB's error tells why).
+    std::optional<bool> ProjectExists(const QString& projectID);
 };

@@ -8,7 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -18,15 +20,42 @@ QString notConnectedMsg() {
     return QStringLiteral("The working database is not open.");
 }
 
+std::function<void(const QString&)>& stepHook() {
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
+void reached(const QString& step) {
+    if (stepHook())
+        stepHook()(step);
+}
+
+bool renameOver(const QString& from, const QString& to) {
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+QString systemError() {
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
 } // namespace
 
 avEncryptDecrypt::avEncryptDecrypt(MessageSink messages) : m_messages(std::move(messages)) {}
 
+QString avEncryptDecrypt::openFile() {
+    const fw::Database* db = DatabaseMethods::DB.get();
+    return db && !db->DatabaseFile().isEmpty() ? db->DatabaseFile() : fw::AppFile(DatabaseMethods::kDatabaseFileName);
+}
+
 QString avEncryptDecrypt::PasswordFilePath() {
-    return fw::AppFile(DatabaseMethods::kPasswordFileName);
+    return DatabaseMethods::PasswordFileOf(openFile());
 }
 QString avEncryptDecrypt::BackupFilePath() {
     return fw::AppFile(QStringLiteral("AVPreEncrypt.rsd"));
+}
+
+void avEncryptDecrypt::SetStepHook(std::function<void(const QString&)> hook) {
+    stepHook() = std::move(hook);
 }
 
 QString avEncryptDecrypt::AlreadyEncryptedMsg() {
@@ -66,9 +95,10 @@ bool avEncryptDecrypt::AVDBEncrypt(const QString& password) {
     if (!EncryptPW(password))
         return false;
     if (!EncryptAVDB(password)) {
-        // Never leave a password file beside a plain database: the next start would ask for a
-        // password that no key fits.
-        QFile::remove(PasswordFilePath());
+        // The pending file goes only while the file is still plain; beside an encrypted file it
+        // is the one thing that opens it.
+        if (DatabaseMethods::IsPlainDatabaseFile(openFile()))
+            QFile::remove(DatabaseMethods::PendingPasswordFileOf(openFile()));
         return false;
     }
     tell(EncryptedMsg());
@@ -76,8 +106,10 @@ bool avEncryptDecrypt::AVDBEncrypt(const QString& password) {
 }
 
 bool avEncryptDecrypt::EncryptPW(const QString& password) {
+    const QString file = openFile();
     const QString path = PasswordFilePath();
-    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
+    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink() ||
+        (QFileInfo::exists(file) && !DatabaseMethods::IsPlainDatabaseFile(file))) {
         tell(AlreadyEncryptedMsg());
         return false;
     }
@@ -87,25 +119,31 @@ bool avEncryptDecrypt::EncryptPW(const QString& password) {
         tell(QStringLiteral("The password file cannot be written: the cipher is not available."));
         return false;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly)) {
-        tell(QStringLiteral("The password file cannot be written: ") + file.errorString());
+    // A pending file beside a plain file is what an interrupted run left; it opens nothing.
+    const QString pending = DatabaseMethods::PendingPasswordFileOf(file);
+    QFile::remove(pending);
+    QFile out(pending);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly)) {
+        tell(QStringLiteral("The password file cannot be written: ") + out.errorString());
         return false;
     }
-    if (file.write(verifier) != verifier.size() || !file.flush()) {
-        const QString error = file.errorString();
-        file.close();
-        QFile::remove(path);
+    if (out.write(verifier) != verifier.size() || !out.flush()) {
+        const QString error = out.errorString();
+        out.close();
+        QFile::remove(pending);
         tell(QStringLiteral("The password file cannot be written: ") + error);
         return false;
     }
-    file.close();
+    out.close();
     return true;
 }
 
 QString avEncryptDecrypt::DecryptPW(const QString& password) {
     QByteArray content;
-    QFile file(PasswordFilePath());
+    QString path = PasswordFilePath();
+    if (!QFileInfo::exists(path))
+        path = DatabaseMethods::PendingPasswordFileOf(openFile());
+    QFile file(path);
     if (!file.exists())
         tell(NoPasswordFileMsg());
     else if (file.open(QIODevice::ReadOnly))
@@ -142,23 +180,22 @@ bool avEncryptDecrypt::writeBackup(const QString& source) {
 
 bool avEncryptDecrypt::EncryptAVDB(const QString& password) {
     tell(BackupNoticeMsg());
-    // The backup is always of "ArdvelsDB.rsd" in the application's folder; without that file
-    // nothing is copied or encrypted, also when the open database lives elsewhere.
-    const QString appDatabase = fw::AppFile(DatabaseMethods::kDatabaseFileName);
-    if (!QFileInfo::exists(appDatabase))
-        return false;
     fw::Database* db = DatabaseMethods::DB.get();
     if (!db || !db->IsConnected()) {
         tell(notConnectedMsg());
         return false;
     }
+    // The backup is of the file being encrypted, wherever it lives: a copy of another file would
+    // be no way back to this one.
+    const QString file = QFileInfo(db->DatabaseFile()).absoluteFilePath();
     // Pending writes go into the file first, so a backup of the open file holds them.
     if (!db->Commit()) {
         tell(db->ErrorMessage());
         return false;
     }
-    if (!writeBackup(appDatabase))
+    if (!writeBackup(file))
         return false;
+    reached(QStringLiteral("backup"));
     // The key is what the password file gives back, so a file that does not read back is caught here.
     const QString key = DecryptPW(password);
     if (key != password) {
@@ -167,6 +204,19 @@ bool avEncryptDecrypt::EncryptAVDB(const QString& password) {
     }
     if (!db->Encrypt(key)) {
         tell(QStringLiteral("The database could not be encrypted: ") + db->ErrorMessage());
+        return false;
+    }
+    reached(QStringLiteral("encrypted"));
+    if (!renameOver(DatabaseMethods::PendingPasswordFileOf(file), DatabaseMethods::PasswordFileOf(file))) {
+        const QString error = systemError();
+        // Without its password file the encrypted file would open for nobody: back to plain.
+        if (!db->Decrypt()) {
+            tell(QStringLiteral("The password file cannot be put in place (") + error +
+                 QStringLiteral("), and the database stays encrypted: its password file is ") +
+                 DatabaseMethods::PendingPasswordFileOf(file));
+            return false;
+        }
+        tell(QStringLiteral("The password file cannot be put in place: ") + error);
         return false;
     }
     return true;
@@ -189,16 +239,28 @@ bool avEncryptDecrypt::DecryptAVDB(const QString& password) {
         tell(notConnectedMsg());
         return false;
     }
+    const QString file = QFileInfo(db->DatabaseFile()).absoluteFilePath();
+    const QString passwordFile = DatabaseMethods::PasswordFileOf(file);
+    const QString pending = DatabaseMethods::PendingPasswordFileOf(file);
+    // Under the pending name the password file still opens the encrypted file, but is never
+    // taken as the key of the plain file that replaces it.
+    const bool hadPasswordFile = QFileInfo::exists(passwordFile);
+    if (hadPasswordFile && !renameOver(passwordFile, pending)) {
+        tell(QStringLiteral("The database could not be decrypted: the password file cannot be moved: ") +
+             systemError());
+        return false;
+    }
+    reached(QStringLiteral("set aside"));
     if (!db->Decrypt()) {
-        tell(QStringLiteral("The database could not be decrypted: ") + db->ErrorMessage());
+        const QString error = db->ErrorMessage();
+        if (hadPasswordFile)
+            renameOver(pending, passwordFile);
+        tell(QStringLiteral("The database could not be decrypted: ") + error);
         return false;
     }
-    if (!RemovePWFile()) {
-        // A password file beside a plain database would lock it at the next start: encrypt again.
-        db->Encrypt(password);
-        tell(QStringLiteral("The password file cannot be removed; the database stays encrypted."));
-        return false;
-    }
+    reached(QStringLiteral("decrypted"));
+    // Beside a plain file a leftover pending file is ignored and cleared at the next start.
+    QFile::remove(pending);
     return true;
 }
 

@@ -4,8 +4,15 @@
 #include <functional>
 
 // Encryption of the whole working database (DatabaseMethods::DB) under a password. The password
-// is kept, enciphered under itself, in ".avpw" in the application's folder; that file's presence
-// marks the database as encrypted. Before encrypting, a plain backup "AVPreEncrypt.rsd" is made.
+// is kept, enciphered under itself, in the password file beside the database file (".avpw" for
+// "ArdvelsDB.rsd"); that file's presence beside an encrypted file marks it as encrypted. Before
+// encrypting, a plain backup "AVPreEncrypt.rsd" of the open file is made in the application's folder.
+//
+// Order, so that a stop at any point leaves a file that opens with the password of its state: the
+// password file is written under a pending name, the database is encrypted, and only then is the
+// pending file renamed into place. Decrypting renames the password file back to the pending name,
+// decrypts, and removes it. At connect, a plain file is opened without a key and a pending file is
+// used only beside an encrypted one (DatabaseMethods::TryDBConnect).
 //
 // Messages for the person are handed to the sink in the order they arise (the backup notice comes
 // before the copy is made); this class shows nothing itself.
@@ -14,14 +21,16 @@ public:
     using MessageSink = std::function<void(const QString&)>;
     explicit avEncryptDecrypt(MessageSink messages = {});
 
-    // Writes ".avpw" (owner-only); false when it exists already or cannot be written.
+    // Writes the pending password file (owner-only); false when the database is encrypted already
+    // or the file cannot be written.
     bool EncryptPW(const QString& password);
-    // The content of ".avpw" deciphered with the password: the password itself when it is right.
+    // The content of the password file (or, while encrypting, the pending one) deciphered with the
+    // password: the password itself when it is right.
     QString DecryptPW(const QString& password);
-    // Backs up "ArdvelsDB.rsd" of the application's folder and encrypts the open database under
-    // the key read back from ".avpw"; false without that file.
+    // Backs up the open database file, encrypts it under the key read back from the pending
+    // password file, then puts that file in place; false without it.
     bool EncryptAVDB(const QString& password);
-    // Decrypts the open database when the password opens ".avpw", then removes that file.
+    // Decrypts the open database when the password opens the password file, then removes that file.
     bool DecryptAVDB(const QString& password);
     bool RemovePWFile();
     // The whole encryption; on any failure a ".avpw" written by it is removed again.
@@ -30,8 +39,14 @@ public:
 
     static constexpr int kMinimumPasswordLength = 7;
 
+    // The password file of the open database (of "ArdvelsDB.rsd" of the application's folder when
+    // none is open).
     static QString PasswordFilePath();
     static QString BackupFilePath();
+
+    // Tests only: called with the name of each step as it is reached ("backup", "encrypted",
+    // "set aside", "decrypted"), so a test can stop the process between two steps.
+    static void SetStepHook(std::function<void(const QString& step)> hook);
 
     // The system's own messages.
     static QString AlreadyEncryptedMsg();
@@ -45,6 +60,7 @@ public:
 private:
     void tell(const QString& message) const;
     bool writeBackup(const QString& source);
+    static QString openFile();
 
     MessageSink m_messages;
 };
