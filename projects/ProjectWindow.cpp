@@ -172,7 +172,8 @@ bool ProjectWindow::lbProject_HeaderPressed(int) {
 }
 
 void ProjectWindow::fill(ProjectListFill::Fill which) {
-    if (!DB)
+    // Between a close and the next connect (quitting, opening a replica) there is nothing to list.
+    if (!DB || !DB->IsConnected())
         return;
     const auto rows = ProjectListFill::Rows(*DB, which);
     // An empty list would pass for a database without projects; a damaged one must say so.

@@ -121,7 +121,7 @@ TEST_F(Startup, FirstRunGoesSplashCreationWizardChooser) {
     EXPECT_FALSE(databaseBeforeSplashClosed);
     EXPECT_EQ(listed, QStringList{QStringLiteral("ACME2007AR")});
     EXPECT_EQ(quits, 1);
-    EXPECT_TRUE(ui().messages().isEmpty());
+    EXPECT_TRUE(ui().messages().isEmpty()) << ui().messages().join(QLatin1Char('|')).toStdString();
     ASSERT_TRUE(DatabaseMethods::DB->Connect());
     EXPECT_EQ(column(QStringLiteral("SELECT avReference FROM Ardvel ORDER BY avReference")),
               (QStringList{QStringLiteral("1"), QStringLiteral("1.1"), QStringLiteral("1.2"), QStringLiteral("1.3"),
@@ -178,7 +178,7 @@ TEST_F(Startup, TheRightPasswordAfterAWrongOneOpensTheDatabase) {
     Ardvels app;
     app.Open();
     EXPECT_EQ(asked, 2);
-    EXPECT_EQ(ui().messages().size(), 1);
+    EXPECT_EQ(ui().messages().size(), 1) << ui().messages().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(listed, QStringList{QStringLiteral("P1")});
 }
 

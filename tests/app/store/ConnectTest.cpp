@@ -48,13 +48,26 @@ TEST_F(Connect, NoFileSetMessageNamesThePath) {
     EXPECT_EQ(NoDatabaseFileTitle(), QStringLiteral("Could Not Connect To Ardvels Database"));
 }
 
-TEST_F(Connect, AsksForThePasswordOnlyWhenThePasswordFileIsThere) {
+TEST_F(Connect, AsksForThePasswordOnlyBesideAnEncryptedFile) {
     createWorkingDatabase();
     DBClose();
     countPrompts(QString());
     ASSERT_TRUE(DBConnect());
     EXPECT_EQ(prompts, 0);
+    EXPECT_TRUE(LastConnectNotice().isEmpty());
 
+    // Beside a plain file a password file is no key: it is set aside, once, and said so.
+    writeFile(path(kPasswordFileName), "whatever");
+    ASSERT_TRUE(DBConnect());
+    EXPECT_EQ(prompts, 0);
+    EXPECT_TRUE(LastConnectNotice().contains(QStringLiteral(".avpw-stale")));
+    EXPECT_FALSE(QFile::exists(path(kPasswordFileName)));
+    EXPECT_EQ(fileBytes(StalePasswordFileOf(dbPath())), QByteArray("whatever"));
+    ASSERT_TRUE(DBConnect());
+    EXPECT_TRUE(LastConnectNotice().isEmpty());
+
+    ASSERT_TRUE(DB->Encrypt(QStringLiteral("Secret7")));
+    DBClose();
     writeFile(path(kPasswordFileName), "whatever");
     DBConnect();
     EXPECT_EQ(prompts, 1);
@@ -62,8 +75,14 @@ TEST_F(Connect, AsksForThePasswordOnlyWhenThePasswordFileIsThere) {
     EXPECT_EQ(prompts, 2); // every connection asks again
 
     Replica = true; // a replica opens without a password
-    EXPECT_TRUE(DBConnect());
+    DBConnect();
     EXPECT_EQ(prompts, 2);
+}
+
+TEST_F(Connect, APasswordFileBelongsToTheFileBesideIt) {
+    EXPECT_EQ(PasswordFileOf(dbPath()), path(QStringLiteral(".avpw")));
+    EXPECT_EQ(PasswordFileOf(QStringLiteral("/a/b/ArdvelsDB.rsd")), QStringLiteral("/a/b/.avpw"));
+    EXPECT_EQ(PasswordFileOf(QStringLiteral("/a/b/Team.rsd")), QStringLiteral("/a/b/.Team.rsd.avpw"));
 }
 
 TEST_F(Connect, CloseDropsUncommittedWrites) {

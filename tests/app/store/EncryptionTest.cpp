@@ -3,7 +3,11 @@
 #include "app/store/avEncryptDecrypt.h"
 
 #include <QDir>
+#include <csignal>
+#include <cstdio>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace DatabaseMethods;
 
@@ -167,39 +171,154 @@ TEST_F(Encryption, DecryptWithoutAPasswordFile) {
     EXPECT_EQ(header(dbPath()), kPlainHeader);
 }
 
-TEST_F(Encryption, TheAppFolderFileIsBackedUpAndTheOpenDatabaseEncrypted) {
-    // The working database lives elsewhere; another file of the same name stands in the app folder.
-    QTemporaryDir elsewhere;
-    const QString remote = elsewhere.filePath(kDatabaseFileName);
-    DBClose();
-    ASSERT_TRUE(QFile::copy(dbPath(), remote));
-    const QByteArray appFile = fileBytes(dbPath());
-    dbFile = remote;
-    ASSERT_TRUE(DBConnect());
-    ASSERT_TRUE(DB->SQLExecute(QStringLiteral("UPDATE Projects SET projectName = 'remote'")) && DB->Commit());
+TEST_F(Encryption, AtAnAlternateLocationTheOpenFileIsBackedUpAndOpensAfterARestart) {
+    // With and without another file of the same name in the application's folder.
+    for (const bool appFileToo : {true, false}) {
+        SCOPED_TRACE(appFileToo);
+        QTemporaryDir elsewhere;
+        const QString remote = elsewhere.filePath(kDatabaseFileName);
+        DBClose();
+        ASSERT_TRUE(QFile::copy(dbPath(), remote));
+        const QByteArray appFile = fileBytes(dbPath());
+        if (!appFileToo)
+            QFile::remove(dbPath());
+        dbFile = remote;
+        ASSERT_TRUE(DBConnect());
+        ASSERT_TRUE(DB->SQLExecute(QStringLiteral("UPDATE Projects SET projectName = 'remote'")) && DB->Commit());
+        DBClose();
+        const QByteArray remotePlain = fileBytes(remote);
+        ASSERT_TRUE(DBConnect());
+        messages.clear();
 
-    ASSERT_TRUE(tool().AVDBEncrypt(kPassword));
-    EXPECT_EQ(messages, (QStringList{avEncryptDecrypt::BackupNoticeMsg(), avEncryptDecrypt::EncryptedMsg()}));
-    EXPECT_NE(header(remote), kPlainHeader);
-    EXPECT_EQ(fileBytes(dbPath()), appFile);
-    EXPECT_EQ(fileBytes(backup()), appFile);
+        ASSERT_TRUE(tool().AVDBEncrypt(kPassword));
+        EXPECT_EQ(messages, (QStringList{avEncryptDecrypt::BackupNoticeMsg(), avEncryptDecrypt::EncryptedMsg()}));
+        EXPECT_NE(header(remote), kPlainHeader);
+        EXPECT_EQ(fileBytes(backup()), remotePlain);
+        EXPECT_TRUE(QFile::exists(elsewhere.filePath(kPasswordFileName)));
+        EXPECT_EQ(modeOf(elsewhere.filePath(kPasswordFileName)), 0600u);
+        EXPECT_FALSE(QFile::exists(pwFile()));
+        EXPECT_EQ(fileBytes(dbPath()), appFileToo ? appFile : QByteArray());
+
+        // After a restart, from either location.
+        DBClose();
+        answerPrompt(kPassword);
+        if (appFileToo) {
+            dbFile = dbPath();
+            ASSERT_TRUE(DBConnect());
+            EXPECT_EQ(prompts, 0);
+        }
+        dbFile = remote;
+        ASSERT_TRUE(DBConnect());
+        EXPECT_EQ(prompts, 1);
+        EXPECT_EQ(projectNames(), QStringList{QStringLiteral("remote")});
+
+        ASSERT_TRUE(tool().AVDBDecrypt(kPassword));
+        EXPECT_EQ(header(remote), kPlainHeader);
+        EXPECT_FALSE(QFile::exists(elsewhere.filePath(kPasswordFileName)));
+        DBClose();
+        QFile::remove(backup());
+        prompts = 0;
+        QFile::copy(remote, dbPath());
+    }
 }
 
-TEST_F(Encryption, WithoutTheAppFolderFileNothingIsCopiedOrEncrypted) {
-    QTemporaryDir elsewhere;
-    const QString remote = elsewhere.filePath(kDatabaseFileName);
-    DBClose();
-    ASSERT_TRUE(QFile::rename(dbPath(), remote));
-    const QByteArray plain = fileBytes(remote);
-    dbFile = remote;
-    ASSERT_TRUE(DBConnect());
-
-    EXPECT_FALSE(tool().AVDBEncrypt(kPassword));
-    EXPECT_EQ(messages, QStringList{avEncryptDecrypt::BackupNoticeMsg()});
-    EXPECT_FALSE(QFile::exists(backup()));
+TEST_F(Encryption, AFailureAtAnyStepOfDecryptLeavesItEncryptedWithItsPasswordFile) {
+    ASSERT_TRUE(tool().AVDBEncrypt(kPassword));
+    bool succeeded = false;
+    int failures = 0;
+    for (int n = 0; n < 20 && !succeeded; ++n) {
+        messages.clear();
+        DB->SetFailAfter(n);
+        succeeded = tool().AVDBDecrypt(kPassword);
+        if (DB)
+            DB->SetFailAfter(-1);
+        if (succeeded)
+            break;
+        ++failures;
+        SCOPED_TRACE(n);
+        EXPECT_NE(header(dbPath()), kPlainHeader);
+        EXPECT_TRUE(QFile::exists(pwFile()));
+        DBClose();
+        answerPrompt(kPassword);
+        ASSERT_TRUE(DBConnect());
+        EXPECT_EQ(projectNames(), QStringList{QStringLiteral("Kept through it all")});
+    }
+    EXPECT_TRUE(succeeded);
+    EXPECT_GE(failures, 3);
+    EXPECT_EQ(header(dbPath()), kPlainHeader);
     EXPECT_FALSE(QFile::exists(pwFile()));
-    DBClose();
-    EXPECT_EQ(fileBytes(remote), plain);
+}
+
+// The process is killed between two steps; the next start finds a file that opens with the
+// password of its state, and nothing that would lock it.
+TEST_F(Encryption, AKillBetweenStepsLeavesAFileThatOpensWithThePasswordOfItsState) {
+    struct Case {
+        const char* step;
+        bool decrypting;
+        bool encryptedAfter;
+    } cases[] = {
+        {"backup", false, false},
+        {"encrypted", false, true},
+        {"set aside", true, true},
+        {"decrypted", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        if (c.decrypting) {
+            ASSERT_TRUE(tool().AVDBEncrypt(kPassword));
+        }
+        DBClose();
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Only the file system is touched here; the parent's test state is not.
+            answerPrompt(kPassword);
+            avEncryptDecrypt::SetStepHook([&c](const QString& step) {
+                if (step == QLatin1String(c.step))
+                    ::raise(SIGKILL);
+            });
+            if (!DBConnect())
+                ::_exit(3);
+            c.decrypting ? tool().AVDBDecrypt(kPassword) : tool().AVDBEncrypt(kPassword);
+            ::_exit(4); // the step was never reached
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << WEXITSTATUS(status);
+
+        prompts = 0;
+        answerPrompt(kPassword);
+        ASSERT_EQ(TryDBConnect(), ConnectResult::Connected) << LastConnectError().toStdString();
+        EXPECT_EQ(prompts, c.encryptedAfter ? 1 : 0);
+        EXPECT_EQ(header(dbPath()) == kPlainHeader, !c.encryptedAfter);
+        EXPECT_EQ(QFile::exists(pwFile()), c.encryptedAfter);
+        EXPECT_EQ(projectNames(), QStringList{QStringLiteral("Kept through it all")});
+        RemoveStaleCopies(dbPath());
+        QStringList others = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden);
+        for (const QString& kept : {kDatabaseFileName, QStringLiteral("AVPreEncrypt.rsd"), kPasswordFileName})
+            others.removeAll(kept);
+        EXPECT_TRUE(others.isEmpty()) << others.join(QLatin1Char(' ')).toStdString();
+        // Back to plain for the next case.
+        if (c.encryptedAfter) {
+            ASSERT_TRUE(tool().AVDBDecrypt(kPassword));
+        }
+    }
+}
+
+TEST_F(Encryption, StaleCopiesOfInterruptedRunsAreRemoved) {
+    const QStringList stale{QStringLiteral(".ArdvelsDB.rsd.a1B2c3"), QStringLiteral(".ArdvelsDB.rsd.a1B2c3-journal"),
+                            QStringLiteral(".AVPreEncrypt.x9Y8z7"), QStringLiteral(".avpw-pending")};
+    const QStringList kept{QStringLiteral(".ArdvelsDB.rsd.notes"), QStringLiteral("ArdvelsDB.rsd.a1B2c3")};
+    for (const QString& name : stale + kept) {
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    RemoveStaleCopies(dbPath());
+    for (const QString& name : stale)
+        EXPECT_FALSE(QFile::exists(path(name))) << name.toStdString();
+    for (const QString& name : kept)
+        EXPECT_TRUE(QFile::exists(path(name))) << name.toStdString();
 }
 
 } // namespace

@@ -111,23 +111,17 @@ TEST_F(Schema, CreateNeverTouchesAnExistingFile) {
 }
 
 TEST_F(Schema, ATableThatFailsDoesNotHoldBackTheOthers) {
-    // An empty password opens ".avpw" to the empty key, so the new plain file still connects, and
-    // the prompt is the moment the new database object can be told to fail one statement.
-    QFile pw(path(kPasswordFileName));
-    ASSERT_TRUE(pw.open(QIODevice::WriteOnly));
-    pw.write(Security::EncryptPW(QString()));
-    pw.close();
-    SetPasswordPrompt([] {
-        // The index check at connect, then Assignments and its check run; the Attachments statement fails.
-        DB->SetFailAfter(3);
-        return QString();
-    });
-    EXPECT_EQ(CreateDatabase().result, CreateResult::CreateFailed);
-    DBClose();
-    QFile::remove(path(kPasswordFileName));
-    ASSERT_TRUE(DBConnect());
+    fw::Database db(dbPath());
+    ASSERT_TRUE(db.CreateDatabaseFile());
+    // Assignments and its check run; the Attachments statement fails.
+    db.SetFailAfter(2);
+    EXPECT_FALSE(DatabaseSchema::CreateTables(db));
+    db.SetFailAfter(-1);
+    ASSERT_TRUE(db.Commit());
+    db.Close();
+    ASSERT_TRUE(db.Connect());
     for (const QString& table : DatabaseSchema::TableNames())
-        EXPECT_EQ(DB->TableExists(table), table != QLatin1String("Attachments")) << table.toStdString();
+        EXPECT_EQ(db.TableExists(table), table != QLatin1String("Attachments")) << table.toStdString();
 }
 
 // A file as older versions made it: no Merge, no replicaCount, with a project in it.
