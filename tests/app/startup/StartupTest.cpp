@@ -16,6 +16,7 @@
 #include "projects/wWizard3.h"
 #include "ui/menus/StandardCommands.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -273,6 +274,152 @@ TEST_F(Startup, AStoredLocationOfTheOpenFileIsConnectedAgainWithItsPassword) {
     EXPECT_TRUE(DatabaseMethods::IsRemote);
     EXPECT_TRUE(ui().messages().isEmpty());
     DatabaseMethods::SetPasswordPrompt({});
+}
+
+// What start-up makes of each kind of file, in the application's folder and at a stored alternate
+// location (the application's folder then holds a working database naming it).
+TEST_F(Startup, EachKindOfFileAtEitherLocation) {
+    enum Kind { Plain, Encrypted, PlainBesideStalePasswordFile, EncryptedWithoutPasswordFile, Empty, Foreign, Damaged };
+    const struct {
+        const char* what;
+        Kind kind;
+        int prompts;
+        bool opens;        // the chooser lists the file's project
+        const char* told;  // part of the one message, or null for none
+        bool untouched;    // the file's bytes stay as they were
+    } cases[] = {
+        {"plain", Plain, 0, true, nullptr, false},
+        {"encrypted with its password file", Encrypted, 1, true, nullptr, false},
+        {"plain beside a stale password file", PlainBesideStalePasswordFile, 0, true, "was set aside", false},
+        {"encrypted without its password file", EncryptedWithoutPasswordFile, 0, false, "Database Connection Error.",
+         true},
+        {"zero bytes", Empty, 0, false, "is empty: it is not an Ardvels database", true},
+        {"another program's database", Foreign, 0, false, "is not an Ardvels database", true},
+        {"damaged pages", Damaged, 0, false, "malformed", true},
+    };
+    const QString password = QStringLiteral("right-password");
+    const auto makeDatabase = [](const QString& file, const QStringList& projects) {
+        fw::Database db(file);
+        ASSERT_TRUE(db.CreateDatabaseFile());
+        ASSERT_TRUE(DatabaseSchema::CreateTables(db));
+        ASSERT_TRUE(DatabaseSchema::EnsureLookupIndexes(db));
+        for (const QString& p : projects) {
+            fw::DatabaseRecord r;
+            r.Column(QStringLiteral("projectID"), p);
+            r.Column(QStringLiteral("projectName"), QString(300, QLatin1Char('n')));
+            ASSERT_TRUE(db.InsertRecord(QStringLiteral("Projects"), r));
+        }
+        ASSERT_TRUE(db.Commit());
+    };
+    for (const bool alternate : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (alternate ? " at an alternate location" : " in the app folder"));
+            QTemporaryDir folder;
+            fw::SetApplicationFolder(folder.path());
+            resetGlobals();
+            ui().clear();
+            order.clear();
+            listed.clear();
+            quits = 0;
+            const QString app = folder.filePath(DatabaseMethods::kDatabaseFileName);
+            ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("else")));
+            const QString target = alternate ? folder.filePath(QStringLiteral("else/ArdvelsDB.rsd")) : app;
+            if (alternate) {
+                makeDatabase(app, {QStringLiteral("APP")});
+                fw::Database db(app);
+                ASSERT_TRUE(db.Connect());
+                fw::DatabaseRecord r;
+                r.Column(QStringLiteral("fileLocation"), DatabasePreferences::LocationOfFile(target));
+                ASSERT_TRUE(db.InsertRecord(QStringLiteral("DBPreferences"), r) && db.Commit());
+            }
+            switch (c.kind) {
+            case Plain:
+            case PlainBesideStalePasswordFile:
+                makeDatabase(target, {QStringLiteral("TARGET")});
+                if (c.kind == PlainBesideStalePasswordFile)
+                    writeFile(DatabaseMethods::PasswordFileOf(target), "left from another file");
+                break;
+            case Encrypted:
+            case EncryptedWithoutPasswordFile:
+                makeDatabase(target, {QStringLiteral("TARGET")});
+                DatabaseMethods::dbFile = target;
+                ASSERT_TRUE(DatabaseMethods::DBConnect());
+                ASSERT_TRUE(avEncryptDecrypt().AVDBEncrypt(password));
+                DatabaseMethods::DBClose();
+                if (c.kind == EncryptedWithoutPasswordFile) {
+                    ASSERT_TRUE(QFile::remove(DatabaseMethods::PasswordFileOf(target)));
+                }
+                break;
+            case Empty:
+                writeFile(target, QByteArray());
+                break;
+            case Foreign: {
+                fw::Database db(target);
+                ASSERT_TRUE(db.CreateDatabaseFile());
+                ASSERT_TRUE(db.SQLExecute(QStringLiteral("CREATE TABLE recipes (name text)")) && db.Commit());
+                break;
+            }
+            case Damaged: {
+                QStringList many;
+                for (int i = 0; i < 40; ++i)
+                    many << QStringLiteral("P%1").arg(i);
+                makeDatabase(target, many);
+                QFile f(target);
+                ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+                const qint64 size = f.size();
+                f.seek(4096); // the schema page stays whole, every table page after it is overwritten
+                f.write(QByteArray(size - 4096, '\x5a'));
+                break;
+            }
+            }
+            const QByteArray before = fileBytes(target);
+            connectAsAtStart();
+            int prompts = 0;
+            DatabaseMethods::SetPasswordPrompt([&prompts, password] {
+                ++prompts;
+                return password;
+            });
+            passSplash();
+            closeChooser();
+            Ardvels app1;
+            app1.Open();
+
+            EXPECT_EQ(prompts, c.prompts);
+            QStringList expected;
+            if (c.opens)
+                expected << QStringLiteral("TARGET");
+            else if (alternate && c.kind != Damaged)
+                expected << QStringLiteral("APP"); // the database of the application's folder stays
+            EXPECT_EQ(listed, expected);
+            const QStringList messages = ui().messages();
+            if (c.told) {
+                ASSERT_EQ(messages.size(), 1) << messages.join(QLatin1Char('|')).toStdString();
+                EXPECT_TRUE(messages.first().contains(QLatin1String(c.told))) << messages.first().toStdString();
+                if (c.kind == Empty || c.kind == Foreign) {
+                    EXPECT_TRUE(messages.first().contains(target)) << messages.first().toStdString();
+                }
+            } else {
+                EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+            }
+            if (c.kind == Damaged) {
+                // The failed lookup refuses the add rather than writing into the damaged table.
+                DatabaseMethods::dbFile = target;
+                ASSERT_TRUE(DatabaseMethods::DBConnect());
+                EXPECT_FALSE(ProjectHandler().AddProject(QStringLiteral("NEW"), QStringLiteral("New")).ok());
+            }
+            if (c.kind == PlainBesideStalePasswordFile) {
+                EXPECT_FALSE(QFile::exists(DatabaseMethods::PasswordFileOf(target)));
+                EXPECT_TRUE(QFile::exists(DatabaseMethods::StalePasswordFileOf(target)));
+            }
+            app1.Close();
+            DatabaseMethods::DBClose();
+            if (c.untouched) {
+                EXPECT_EQ(fileBytes(target), before);
+            }
+            closeAllWindows();
+        }
+    }
+    fw::SetApplicationFolder(m_dir.path());
 }
 
 TEST_F(Startup, AnOlderFileIsUpgradedOnce) {
