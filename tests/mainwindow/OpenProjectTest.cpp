@@ -129,6 +129,18 @@ TEST_F(OpenProject, NoteColumnsAreAddedOnce) {
     EXPECT_TRUE((*m_ui)->messages().isEmpty());
 }
 
+TEST_F(OpenProject, AnotherProgramCanWriteWhileTheWindowIsOpen) {
+    addProject("P1");
+    ASSERT_NE(openProject("P1"), nullptr);
+    fw::Database other(dbPath());
+    ASSERT_TRUE(other.Connect());
+    EXPECT_TRUE(other.SQLExecute("INSERT INTO FindingCategory (category, projectID) VALUES ('Other', 'P1')") &&
+                other.Commit())
+        << other.ErrorMessage().toStdString();
+    other.Close();
+    closeWindow();
+}
+
 TEST_F(OpenProject, AReviewerGetsDisabledEditors) {
     struct Case {
         const char* role;

@@ -435,6 +435,26 @@ TEST_F(Startup, AnOlderFileIsUpgradedOnce) {
     EXPECT_TRUE(StartupDatabase::HasMergeTable());
 }
 
+TEST_F(Startup, AnotherProgramCanWriteWhileTheChooserWaits) {
+    makeWorkingDatabase();
+    ASSERT_TRUE(DatabaseMethods::DB->SQLExecute(QStringLiteral("DROP TABLE Merge")) && DatabaseMethods::DB->Commit());
+    connectAsAtStart();
+    passSplash();
+    QString error = QStringLiteral("the chooser never showed");
+    WhenShown<ProjectWindow>([this, &error](ProjectWindow* c) {
+        // After the upgrade and the project added here, nothing may hold the write lock.
+        EXPECT_TRUE(ProjectHandler().AddProject(QStringLiteral("P1"), QStringLiteral("One")).ok());
+        fw::Database other(dbPath());
+        error = other.Connect() && other.SQLExecute(QStringLiteral("DELETE FROM Tabs")) && other.Commit()
+                    ? QString()
+                    : other.ErrorMessage();
+        c->close();
+    });
+    Ardvels app;
+    app.Open();
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+}
+
 TEST_F(Startup, ActivateMakesOneProjectHandler) {
     AVMethods::AVProjectHandler.reset();
     Ardvels app;
