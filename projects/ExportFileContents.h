@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <array>
 
@@ -26,4 +27,5 @@ struct ExportTask {
 struct ExportFileContents {
     ExportProject project;
     QList<ExportTask> tasks;
+    QStringList leftOut; // rows of the project that the task tree could not show, by reference and why
 };

@@ -81,7 +81,7 @@ bool writeRows(fw::Database& db, const ExportFileContents& contents) {
 Outcome ExportFileImport::ImportFile(const QString& path) {
     const auto contents = ExportFileReader::Read(path);
     if (!contents)
-        return {Outcome::Status::NotExportFile, DialogStrings::NotAVFileStr()};
+        return {Outcome::Status::NotExportFile, ExportFileReader::RefusalMessage(path)};
     return Import(*contents);
 }
 
@@ -106,5 +106,13 @@ Outcome ExportFileImport::Import(const ExportFileContents& contents) {
     Security::progKey = Security::ProgKeyFor(DatabaseMethods::projectID);
     if (!written)
         return failed(error);
-    return {Outcome::Status::Imported, DialogStrings::ImportCompleteStr()};
+    if (contents.leftOut.isEmpty())
+        return {Outcome::Status::Imported, DialogStrings::ImportCompleteStr()};
+    // The rows the task tree could not show were not written; the person is told which.
+    return {Outcome::Status::Imported,
+            DialogStrings::ImportCompleteStr() +
+                QStringLiteral("\n%1 of %2 tasks were imported. Left out, as the task tree cannot show them: %3.")
+                    .arg(contents.tasks.size())
+                    .arg(contents.tasks.size() + contents.leftOut.size())
+                    .arg(contents.leftOut.join(QStringLiteral(", ")))};
 }

@@ -189,14 +189,27 @@ TEST_F(Import, OnlyTheExportsShapeIsAnExportFile) {
     ASSERT_TRUE(DatabaseMethods::DB->SQLExecute(QStringLiteral("DELETE FROM Projects")));
     ASSERT_TRUE(DatabaseMethods::DB->Commit());
 
+    const QString archive = path(QStringLiteral("archive.avx"));
+    {
+        fw::Database db(archive);
+        ASSERT_TRUE(db.CreateDatabaseFile());
+        for (const QString& table : ReplicaFile::TableNames())
+            ASSERT_TRUE(db.SQLExecute(table == QLatin1String("Projects")
+                                          ? DatabaseSchema::CreateProjectsWithoutReplicaCountSQL()
+                                          : DatabaseSchema::CreateTableSQL(table)));
+        ASSERT_TRUE(db.Commit());
+    }
+
     const struct {
         const char* what;
         QString file;
         bool accepted;
-    } cases[] = {{"working database", working, false},
-                 {"replica", replica, false},
-                 {"working layout of Projects", workingProjects, false},
-                 {"export file", exported, true}};
+        const char* told; // part of the message of a refusal
+    } cases[] = {{"working database", working, false, "is an Ardvels working database, not an export file"},
+                 {"replica", replica, false, "is an Ardvels replica, not an export file"},
+                 {"archive", archive, false, "is an Ardvels archive, not an export file"},
+                 {"working layout of Projects", workingProjects, false, "is not a Ardvels export file."},
+                 {"export file", exported, true, nullptr}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const QByteArray fileBefore = fileBytes(c.file);
@@ -209,8 +222,7 @@ TEST_F(Import, OnlyTheExportsShapeIsAnExportFile) {
             continue;
         }
         EXPECT_EQ(outcome.status, Status::NotExportFile);
-        EXPECT_EQ(outcome.message,
-                  QStringLiteral("Database connect error. File selected is not a Ardvels export file."));
+        EXPECT_TRUE(outcome.message.contains(QLatin1String(c.told))) << outcome.message.toStdString();
         EXPECT_EQ(fileBytes(dbPath()), databaseBefore);
     }
 
@@ -257,6 +269,55 @@ TEST_F(Import, OnlyTheRowsOfTheFilesOwnProjectAreTaken) {
     ASSERT_EQ(ExportFileImport::ImportFile(file).status, Status::Imported);
     EXPECT_EQ(column(QStringLiteral("SELECT projectID FROM Projects")), QStringList{QStringLiteral("EXP4")});
     EXPECT_EQ(column(QStringLiteral("SELECT projectID FROM Ardvel")), QStringList{QStringLiteral("EXP4")});
+}
+
+TEST_F(Import, TasksTheTreeCannotShowAreNeverImported) {
+    // A task table without a column the tree needs: the file is refused as a whole.
+    for (const char* dropped : {"avName", "avDepth", "workStep"}) {
+        SCOPED_TRACE(dropped);
+        const QString file = exportFile(QStringLiteral("%1.avx").arg(QLatin1String(dropped)), {{"EXP6", "Six", ""}},
+                                        {{"EXP6", "1", "A", "a", ""}});
+        {
+            fw::Database db(file);
+            ASSERT_TRUE(db.Connect());
+            QStringList kept = db.ColumnNames(QStringLiteral("Ardvel"));
+            kept.removeAll(QLatin1String(dropped));
+            ASSERT_TRUE(db.SQLExecute(QStringLiteral("CREATE TABLE Slim AS SELECT %1 FROM Ardvel")
+                                          .arg(kept.join(QStringLiteral(", ")))) &&
+                        db.SQLExecute(QStringLiteral("DROP TABLE Ardvel")) &&
+                        db.SQLExecute(QStringLiteral("ALTER TABLE Slim RENAME TO Ardvel")) && db.Commit())
+                << db.ErrorMessage().toStdString();
+        }
+        const auto outcome = ExportFileImport::ImportFile(file);
+        EXPECT_EQ(outcome.status, Status::NotExportFile);
+        EXPECT_TRUE(outcome.message.contains(QStringLiteral("lacks the column %1.").arg(QLatin1String(dropped))))
+            << outcome.message.toStdString();
+        EXPECT_EQ(count(QStringLiteral("Projects")), 0);
+        EXPECT_EQ(count(QStringLiteral("Ardvel")), 0);
+    }
+
+    // Depths outside 1 to 6, or not numbers: those rows are left out and named.
+    const QString file = exportFile(QStringLiteral("depths.avx"), {{"EXP7", "Seven", ""}},
+                                    {{"EXP7", "1", "Kept", "", ""},
+                                     {"EXP7", "2", "Zero", "", ""},
+                                     {"EXP7", "3", "Nine", "", ""},
+                                     {"EXP7", "4", "Text", "", ""},
+                                     {"EXP7", "1.1.1.1.1.1", "Six deep", "", ""}});
+    {
+        fw::Database db(file);
+        ASSERT_TRUE(db.Connect());
+        for (const auto& [reference, depth] : {std::pair{"2", "0"}, std::pair{"3", "9"}, std::pair{"4", "deep"}})
+            ASSERT_TRUE(db.SQLExecute(QStringLiteral("UPDATE Ardvel SET avDepth = ?1 WHERE avReference = ?2"),
+                                      {QString::fromLatin1(depth), QString::fromLatin1(reference)}));
+        ASSERT_TRUE(db.Commit());
+    }
+    const auto outcome = ExportFileImport::ImportFile(file);
+    EXPECT_EQ(outcome.status, Status::Imported);
+    EXPECT_EQ(outcome.message, QStringLiteral("Import Complete!\n2 of 5 tasks were imported. Left out, as the task "
+                                              "tree cannot show them: 2 (depth \"0\"), 3 (depth \"9\"), 4 (depth "
+                                              "\"deep\")."));
+    EXPECT_EQ(column(QStringLiteral("SELECT avReference FROM Ardvel ORDER BY avReference")),
+              (QStringList{QStringLiteral("1"), QStringLiteral("1.1.1.1.1.1")}));
 }
 
 TEST_F(Import, AProjectRowWithoutTasksIsImportedAlone) {
