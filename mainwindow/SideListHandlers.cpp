@@ -5,11 +5,9 @@
 #include "framework/database/Database.h"
 #include "mainwindow/ArdvelsWindow.h"
 #include "mainwindow/FeatureWindows.h"
-#include "mainwindow/tasks/AttachmentCopies.h"
 #include "mainwindow/tasks/FindingLookup.h"
 #include "mainwindow/tasks/TaskCommands.h"
 
-#include <QCoreApplication>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QTreeWidget>
@@ -36,16 +34,6 @@ QVariantMap columnsOf(const FindingLookup::Finding& f) {
             {QStringLiteral("avName"), f.avName}};
 }
 
-// The temporary copies hold attachments in plain form; none outlives the program.
-void removeCopiesAtQuit() {
-    static const bool connected = [] {
-        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, QCoreApplication::instance(),
-                         [] { AttachmentCopies::RemoveAll(); });
-        return true;
-    }();
-    (void)connected;
-}
-
 } // namespace
 
 SideListHandlers::SideListHandlers(ArdvelsWindow& window)
@@ -56,7 +44,6 @@ SideListHandlers::SideListHandlers(ArdvelsWindow& window)
         if (list)
             list->viewport()->installEventFilter(this);
     lbAttachments_Open();
-    removeCopiesAtQuit();
 }
 
 SideListHandlers::~SideListHandlers() {

@@ -3,8 +3,8 @@
 
 #include <QString>
 
-// Report files hold the deciphered texts of a project: they are made readable by the owner only.
-// An existing file is replaced only once the new one is complete.
+// Report files hold the deciphered texts of a project: a new one is made readable by the owner only,
+// an existing one keeps its permissions and is replaced only once the new one is complete.
 namespace ReportFiles {
 // Empty on success, else why the file could not be written.
 QString WritePlainText(const QString& path, const QString& text);

@@ -1,9 +1,9 @@
 #include "schedule/ICalendarExport.h"
 
+#include "framework/SafeFile.h"
 #include "schedule/ICalendarWriter.h"
 #include "schedule/ScheduleStore.h"
 
-#include <QFile>
 #include <QSet>
 
 std::optional<QByteArray> ICalendarExport::Build(fw::Database& db, const QString& projectID,
@@ -28,15 +28,11 @@ std::optional<QByteArray> ICalendarExport::Build(fw::Database& db, const QString
     return ICalendarWriter::Calendar(projectID, events);
 }
 
-bool ICalendarExport::Append(const QString& path, const QByteArray& text, QString* error) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append) || f.write(text) != text.size() || !f.flush()) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    f.close();
-    return true;
+bool ICalendarExport::Save(const QString& path, const QByteArray& text, QString* error) {
+    const QString failure = fw::WriteFileReplacing(path, text);
+    if (!failure.isEmpty() && error)
+        *error = failure;
+    return failure.isEmpty();
 }
 
 QString ICalendarExport::SuggestedFileName(const QString& projectID) {

@@ -16,7 +16,9 @@ public:
     // that share one.
     static std::optional<QByteArray> Build(fw::Database& db, const QString& projectID,
                                            const std::function<QString()>& nextUID);
-    // Appends the text to the file, creating it when missing. False with the reason on failure.
-    static bool Append(const QString& path, const QByteArray& text, QString* error);
+    // Writes the text as the file. An existing file is replaced, as the save dialog asked: appended
+    // to, it would hold two calendars, of which most calendar programs read only the first.
+    // False with the reason on failure.
+    static bool Save(const QString& path, const QByteArray& text, QString* error);
     static QString SuggestedFileName(const QString& projectID);
 };

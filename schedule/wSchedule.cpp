@@ -445,6 +445,6 @@ void wSchedule::bbExport_Action() {
     if (path.isEmpty())
         return;
     QString error;
-    if (!ICalendarExport::Append(path, *text, &error))
+    if (!ICalendarExport::Save(path, *text, &error))
         fw::Ui().MsgBox(error);
 }

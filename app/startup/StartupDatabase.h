@@ -16,7 +16,9 @@ public:
 
     // Connects "ArdvelsDB.rsd" of the application's folder. A file that is there but does not open
     // is never taken for a missing one: the person is told the engine's reason and, when the
-    // password file exists, asked for the password again until it opens or the prompt is closed.
+    // file's password file exists, asked for the password again until it opens or the prompt is
+    // closed. An empty file or another program's database is named, left untouched, and given up.
+    // Once a file has opened, what interrupted encryptions left beside it is removed.
     static Outcome ConnectWorkingDatabase(const Tell& tell);
 
     // Follows the location stored in the first DBPreferences row to an existing file. When that

@@ -165,7 +165,9 @@ bool avEncryptDecrypt::writeBackup(const QString& source) {
         const QByteArray chunk = in.read(1 << 20);
         ok = !chunk.isEmpty() && out.write(chunk) == chunk.size();
     }
-    ok = ok && out.flush() && out.setPermissions(kOwnerOnly);
+    // A backup it replaces keeps the permissions its owner had given it.
+    const QFileDevice::Permissions permissions = target.exists() ? target.permissions() : kOwnerOnly;
+    ok = ok && out.flush() && out.setPermissions(permissions);
     if (ok) {
         out.close();
         ok = std::rename(QFile::encodeName(out.fileName()).constData(),

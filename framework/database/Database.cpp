@@ -52,7 +52,8 @@ bool Database::CreateDatabaseFile() {
     const QString path = QFileInfo(m_file).absoluteFilePath();
     QFile file(path);
     // NewOnly refuses an existing file (or a link) without touching it, and leaves no gap for a race.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    // Owner-only: every database holds audit data, and the engine gives its journal the same mode.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         m_connection->SetError(QFileInfo::exists(path) || QFileInfo(path).isSymLink()
                                    ? QStringLiteral("The database file exists already.")
                                    : file.errorString());

@@ -38,8 +38,8 @@ public:
     // The key of the next CreateDatabaseFile or Connect; empty for a plain file. Never read back.
     void SetEncryptionKey(const QString& key) { m_key = key; }
 
-    // Makes a new file (encrypted when a key is set) and connects to it. Fails, leaving the file
-    // as it was, when the file exists already.
+    // Makes a new file (encrypted when a key is set), readable by its owner only, and connects to
+    // it. Fails, leaving the file as it was, when the file exists already.
     bool CreateDatabaseFile();
     // Opens the existing file; never creates one. True at once while already connected.
     bool Connect();

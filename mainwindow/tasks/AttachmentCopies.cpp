@@ -25,6 +25,8 @@ QString AttachmentCopies::Folder() {
         auto made = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/Ardvels-XXXXXX"));
         if (!made->isValid() || !QFile::setPermissions(made->path(), kOwnerOnlyFolder))
             return {};
+        // The copies outlive the program: a person may still be editing one when it quits.
+        made->setAutoRemove(false);
         dir = std::move(made);
     }
     return dir->path();
@@ -62,5 +64,8 @@ QString AttachmentCopies::Write(const QString& storedName, const QByteArray& byt
 }
 
 void AttachmentCopies::RemoveAll() {
-    folder().reset();
+    if (auto& dir = folder()) {
+        dir->remove();
+        dir.reset();
+    }
 }

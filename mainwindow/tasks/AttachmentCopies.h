@@ -3,8 +3,8 @@
 #include <QString>
 
 // Temporary copies of attachments, opened with the system's application. They hold a task's files
-// in plain form, so they live in a folder of this program that only its user can enter, are never
-// executable, and go when the program quits.
+// in plain form, so they live in a folder of this program that only its user can enter and are never
+// executable. They stay when the program quits: a copy may hold edits the person has not saved elsewhere.
 class AttachmentCopies {
 public:
     // The private folder, made on first use; empty when it cannot be made.
@@ -18,6 +18,6 @@ public:
     // path, or empty with *error set.
     static QString Write(const QString& storedName, const QByteArray& bytes, QString* error);
 
-    // Removes the folder with every copy in it; the program calls it when it quits.
+    // Removes the folder with every copy in it.
     static void RemoveAll();
 };

@@ -107,7 +107,8 @@ StoreResult WorkStepExport::Export(fw::Database& working, const QString& project
     auto file = std::make_unique<fw::Database>(made);
     if (!file->CreateDatabaseFile())
         return failed(*file);
-    if (!QFile::setPermissions(made, QFile::ReadOwner | QFile::WriteOwner))
+    // A file it replaces keeps the permissions its owner had given it.
+    if (!QFile::setPermissions(made, target.exists() ? target.permissions() : QFile::ReadOwner | QFile::WriteOwner))
         return StoreResult::Failed(QStringLiteral("The export file could not be made private."));
     if (!file->Connect())
         return StoreResult::Failed(DialogStrings::DBConnectErrorStr());

@@ -147,11 +147,13 @@ TEST_F(ReportFilesTest, PlainTextKeepsTheCarriageReturnsAndIsOwnerOnly) {
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("an older, longer file that is replaced whole");
     old.close();
+    const auto given = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(path, given));
     ASSERT_EQ(ReportFiles::WritePlainText(path, PreviewDocument::PlainText(doc)), QString());
     EXPECT_EQ(bytesOf(path), p.Text().toUtf8());
     EXPECT_FALSE(bytesOf(path).contains('\n'));
-    EXPECT_EQ(QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ReadOwner | QFile::WriteOwner),
-              QFileDevice::Permissions());
+    // The file it replaced keeps the permissions its owner had given it.
+    EXPECT_EQ((QFile::permissions(path) & 0x7077), given);
 }
 
 TEST_F(ReportFilesTest, RichTextOfAStyledReportOpensBack) {

@@ -77,15 +77,19 @@ TEST_F(ScheduleCoreTest, RepeatedIdentifierIsDrawnAgain) {
     EXPECT_TRUE(text->contains("UID:UID:20050115T0930056-A2DB"));
 }
 
-TEST_F(ScheduleCoreTest, AppendKeepsAnEarlierCalendar) {
+TEST_F(ScheduleCoreTest, SaveReplacesAnEarlierCalendar) {
     const QString path = m_dir.filePath("P1.ics");
     QString error;
-    ASSERT_TRUE(ICalendarExport::Append(path, "A\r\n", &error));
-    ASSERT_TRUE(ICalendarExport::Append(path, "B\r\n", &error));
+    ASSERT_TRUE(ICalendarExport::Save(path, "A\r\n", &error));
+    EXPECT_EQ((QFile::permissions(path) & 0x7077), QFile::ReadOwner | QFile::WriteOwner); // a new file: owner only
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    ASSERT_TRUE(ICalendarExport::Save(path, "B\r\n", &error));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("A\r\nB\r\n"));
-    EXPECT_FALSE(ICalendarExport::Append(m_dir.filePath("missing/dir/x.ics"), "A", &error));
+    EXPECT_EQ(f.readAll(), QByteArray("B\r\n"));
+    // A replaced file keeps what its owner had allowed.
+    EXPECT_EQ((QFile::permissions(path) & 0x7077), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    EXPECT_FALSE(ICalendarExport::Save(m_dir.filePath("missing/dir/x.ics"), "A", &error));
     EXPECT_FALSE(error.isEmpty());
 }
 

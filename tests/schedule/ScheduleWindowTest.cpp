@@ -200,7 +200,7 @@ TEST_F(ScheduleWindowTest, ExportCancelledWritesNothing) {
     EXPECT_TRUE(QDir(m_dir.path()).entryList({"*.ics"}).isEmpty());
 }
 
-TEST_F(ScheduleWindowTest, ExportWritesTheCalendarAndAppendsASecond) {
+TEST_F(ScheduleWindowTest, ExportWritesTheCalendarAndASecondReplacesIt) {
     wSchedule& w = open();
     ScheduleUID::SetRandomSource([n = 0]() mutable { return n++; });
     const QString path = m_dir.filePath("P1.ics");
@@ -211,9 +211,9 @@ TEST_F(ScheduleWindowTest, ExportWritesTheCalendarAndAppendsASecond) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray text = f.readAll();
-    EXPECT_EQ(text.count("BEGIN:VCALENDAR\r\n"), 2);
-    EXPECT_EQ(text.count("\r\n"), 2 * 29);
-    EXPECT_TRUE(text.contains("SUMMARY:Planning - ann\r\nUID:UID:20050115T0930051-A2DB-000A86CE0D75\r\n"));
+    EXPECT_EQ(text.count("BEGIN:VCALENDAR\r\n"), 1);
+    EXPECT_EQ(text.count("\r\n"), 29);
+    EXPECT_TRUE(text.contains("SUMMARY:Planning - ann\r\nUID:UID:20050115T0930054-A2DB-000A86CE0D75\r\n"));
     EXPECT_EQ(w.UID, "UID:20050115T0930055-A2DB-000A86CE0D75");
     EXPECT_TRUE(m_ui->messages().isEmpty());
 }

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -65,6 +66,25 @@ TEST_F(DatabaseFileTest, CreateMakesAPlainOrEncryptedFileAndStaysConnected) {
         EXPECT_TRUE(again.Connect()) << again.ErrorMessage().toStdString();
         EXPECT_TRUE(again.TableExists(QStringLiteral("T")));
     }
+}
+
+TEST_F(DatabaseFileTest, ANewFileAndItsJournalAreTheOwnersOnly) {
+    const auto mode = [](const QString& file) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? unsigned(st.st_mode & 0777) : 0u;
+    };
+    Database db(Path());
+    ASSERT_TRUE(db.CreateDatabaseFile());
+    EXPECT_EQ(mode(Path()), 0600u);
+    ASSERT_TRUE(db.SQLExecute(QStringLiteral("CREATE TABLE t (a)")) && db.Commit());
+    ASSERT_TRUE(db.SQLExecute(QStringLiteral("INSERT INTO t VALUES (1)"))); // the journal stands while it is open
+    ASSERT_TRUE(QFile::exists(Path() + QStringLiteral("-journal")));
+    EXPECT_EQ(mode(Path() + QStringLiteral("-journal")), 0600u);
+    EXPECT_TRUE(db.Commit());
+    // Encrypting keeps the mode the owner has given the file since.
+    ASSERT_TRUE(QFile::setPermissions(Path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    ASSERT_TRUE(db.Encrypt(QStringLiteral("pass word")));
+    EXPECT_EQ(mode(Path()), 0640u);
 }
 
 TEST_F(DatabaseFileTest, CreateRefusesAnExistingFileAndLeavesItsBytes) {

@@ -127,7 +127,7 @@ TEST_F(AttachmentStoreTest, AnUnreadableOrTooLargeFileIsReportedAndKeepsTheEarli
     EXPECT_EQ(read(AttachmentStore::WriteTemporaryCopy(db(), QStringLiteral("big.bin"), kTask).path), "kept");
 }
 
-TEST_F(AttachmentStoreTest, TheFolderGoesWithEveryCopyWhenTheProgramQuits) {
+TEST_F(AttachmentStoreTest, RemoveAllTakesTheFolderWithEveryCopy) {
     ASSERT_TRUE(AttachmentStore::StoreFile(db(), makeFile(QStringLiteral("a.txt"), "a"), kTask, kProject).ok());
     const auto copy = AttachmentStore::WriteTemporaryCopy(db(), QStringLiteral("a.txt"), kTask);
     const QString folder = AttachmentCopies::Folder();

@@ -1,0 +1,13 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+namespace fw {
+
+// Writes the bytes as the file at path through a copy beside it that replaces the file only once
+// complete, so a failure leaves the earlier file whole. A new file is made readable by its owner
+// only (what the program writes holds audit data); a file it replaces keeps the permissions the
+// person had given it. Empty on success, else why the file could not be written.
+QString WriteFileReplacing(const QString& path, const QByteArray& bytes);
+
+} // namespace fw
