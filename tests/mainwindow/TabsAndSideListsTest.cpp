@@ -1,6 +1,7 @@
 #include "TaskWindowFixture.h"
 
 #include "mainwindow/FeatureWindows.h"
+#include "mainwindow/tasks/AttachmentCopies.h"
 #include "records/RenameTabWindow.h"
 
 #include <QDropEvent>
@@ -210,9 +211,11 @@ TEST_F(SideLists, ADroppedFileIsStoredWithTheSelectedTaskAndOpensAsACopy) {
     EXPECT_EQ(opened.readAll(), "first content");
     opened.close();
 
-    // The copies hold the file in plain form; quitting the program removes them.
+    // The person may still be editing the copy: quitting keeps it, readable by its owner only.
     QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection);
-    EXPECT_FALSE(QFile::exists(copy));
+    EXPECT_TRUE(QFile::exists(copy));
+    EXPECT_EQ(QFile::permissions(copy) & 0x7077, QFile::ReadOwner | QFile::WriteOwner);
+    AttachmentCopies::RemoveAll();
 }
 
 TEST_F(SideLists, ADropWithoutASelectedTaskIsRefused) {
