@@ -36,6 +36,19 @@
 #include <QDirIterator>
 #include <QFile>
 
+void InitAllPictures() {
+    Q_INIT_RESOURCE(palette_pictures);
+    Q_INIT_RESOURCE(projects_pictures);
+    Q_INIT_RESOURCE(records_pictures);
+    Q_INIT_RESOURCE(startup_pictures);
+    Q_INIT_RESOURCE(mainwindow);
+    Q_INIT_RESOURCE(toolbar_pictures);
+    Q_INIT_RESOURCE(users_pictures);
+    Q_INIT_RESOURCE(schedule_pictures);
+    Q_INIT_RESOURCE(reports_pictures);
+    Q_INIT_RESOURCE(replica_pictures);
+}
+
 namespace {
 
 template <class W> WindowCase plain(const char* name) {
@@ -99,6 +112,7 @@ const std::vector<WindowCase>& AllWindows() {
 }
 
 void WindowsFixture::SetUp() {
+    InitAllPictures();
     MainWindowFixture::SetUp();
     if (HasFatalFailure())
         return;

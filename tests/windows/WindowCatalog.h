@@ -11,6 +11,9 @@ struct WindowCase {
 };
 const std::vector<WindowCase>& AllWindows();
 
+// Registers the pictures of every library, as the program has done by the time any window opens.
+void InitAllPictures();
+
 inline void PrintTo(const WindowCase& c, std::ostream* os) {
     *os << c.name;
 }
