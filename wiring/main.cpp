@@ -1,6 +1,7 @@
-#include "framework/AppFolder.h"
 #include "app/startup/StartupSequence.h"
+#include "framework/AppFolder.h"
 #include "framework/plugin/PluginBinding.h"
+#include "wiring/ArdvelsWiring.h"
 
 #include <QApplication>
 
@@ -16,5 +17,6 @@ int main(int argc, char** argv) {
         return status;
     if (QApplication::arguments().contains(QStringLiteral("--check-plugins")))
         return 0;
+    ArdvelsWiring::Install();
     return RunArdvels(app);
 }
