@@ -1,13 +1,15 @@
 # ardvels_keep_below(<folder> ABOVE <folders...>)
-# Keeps the static libraries of <folder> below the given folders, in two ways:
-# - none of them links a library of those folders, directly or through another (checked when
-#   configuring);
-# - each is linked whole into a check module that must leave no symbol undefined, so code that
-#   includes a header of a folder above and calls into it fails the build.
+# Keeps <folder> below the given folders, in three ways:
+# - none of its static libraries links a library of those folders, directly or through another
+#   (checked when configuring);
+# - each of them is linked whole into a check module that must leave no symbol undefined, so a
+#   call into a folder above fails the build;
+# - no file of <folder> includes a header of those folders (checked whenever one changes).
 # Call it once every target exists.
 function(ardvels_keep_below folder)
     cmake_parse_arguments(K "" "" "ABOVE" ${ARGN})
     _ardvels_folder_targets(${PROJECT_SOURCE_DIR}/${folder} targets)
+    _ardvels_include_check(${folder} "${K_ABOVE}")
     set(stub ${CMAKE_BINARY_DIR}/layer-check/stub.cpp)
     if(NOT EXISTS ${stub})
         file(WRITE ${stub} "// The check modules' only source of their own.\n")
@@ -76,4 +78,19 @@ function(_ardvels_link_closure target out)
     endwhile()
     list(REMOVE_ITEM seen ${target})
     set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# A build step that fails when a file of <folder> includes a header of one of <above>.
+function(_ardvels_include_check folder above)
+    file(GLOB_RECURSE files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.h ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
+    string(REPLACE "/" "-" name ${folder})
+    set(list ${CMAKE_BINARY_DIR}/layer-check/${name}-includes.cmake)
+    set(stamp ${CMAKE_BINARY_DIR}/layer-check/${name}-includes.stamp)
+    list(JOIN above "|" alternatives)
+    file(WRITE ${list} "set(FILES \"${files}\")\nset(ABOVE \"${alternatives}\")\nset(FOLDER ${folder})\n")
+    add_custom_command(OUTPUT ${stamp}
+        COMMAND ${CMAKE_COMMAND} -DLIST=${list} -DSTAMP=${stamp} -P ${PROJECT_SOURCE_DIR}/cmake/IncludeCheck.cmake
+        DEPENDS ${files} ${list} ${PROJECT_SOURCE_DIR}/cmake/IncludeCheck.cmake
+        COMMENT "Checking that ${folder}/ includes no folder above it" VERBATIM)
+    add_custom_target(${name}_include_check ALL DEPENDS ${stamp})
 endfunction()
