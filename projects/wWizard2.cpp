@@ -5,6 +5,7 @@
 #include "app/store/ProjectHandler.h"
 #include "framework/UiServices.h"
 #include "framework/UiFont.h"
+#include "projects/ProjectPictures.h"
 #include "projects/wWizard3.h"
 #include "ui/texts/DialogStrings.h"
 
@@ -14,6 +15,7 @@
 wWizard2::wWizard2() : BackdropWindow(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setWindowModality(Qt::ApplicationModal);
     setWindowTitle(QStringLiteral("Project Wizard"));
+    InitProjectPictures();
     SetBackdrop(QStringLiteral("WizardScreen2"));
     setFixedSize(430, 250);
     AddControls({

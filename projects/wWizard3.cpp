@@ -7,6 +7,7 @@
 #include "framework/UiServices.h"
 #include "framework/database/Database.h"
 #include "framework/UiFont.h"
+#include "projects/ProjectPictures.h"
 #include "projects/StarterTaskTree.h"
 #include "ui/texts/DialogStrings.h"
 
@@ -20,6 +21,7 @@ const char* const kAreaFields[] = {"efFirstArea", "efSecondArea", "efThirdArea",
 wWizard3::wWizard3() : BackdropWindow(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setWindowModality(Qt::ApplicationModal);
     setWindowTitle(QStringLiteral("Untitled"));
+    InitProjectPictures();
     SetBackdrop(QStringLiteral("WizardScreen3"));
     setFixedSize(430, 250);
     AddControls({

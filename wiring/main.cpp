@@ -1,7 +1,8 @@
-#include "framework/AppFolder.h"
 #include "app/startup/StartupSequence.h"
+#include "framework/AppFolder.h"
 #include "framework/UiFont.h"
 #include "framework/plugin/PluginBinding.h"
+#include "wiring/ArdvelsWiring.h"
 
 #include <QApplication>
 
@@ -18,5 +19,6 @@ int main(int argc, char** argv) {
         return status;
     if (QApplication::arguments().contains(QStringLiteral("--check-plugins")))
         return 0;
+    ArdvelsWiring::Install();
     return RunArdvels(app);
 }
