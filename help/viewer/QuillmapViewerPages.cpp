@@ -68,8 +68,12 @@ bool blankKeyword(const QString& text) {
 
 void QuillmapViewer::applyGeometry() {
     if (!AutoSet) {
-        resize(QuillmapGlobals::QMHelpWidth, QuillmapGlobals::QMHelpHeight);
-        move(QuillmapGlobals::QMHelpLeft, QuillmapGlobals::QMHelpTop);
+        // Read all four first: the resize handler stores the window's old position into the same
+        // globals before the move could read them.
+        const QRect wanted(QuillmapGlobals::QMHelpLeft, QuillmapGlobals::QMHelpTop, QuillmapGlobals::QMHelpWidth,
+                           QuillmapGlobals::QMHelpHeight);
+        resize(wanted.size());
+        move(wanted.topLeft());
         return;
     }
     resize(700, 400);

@@ -94,6 +94,21 @@ TEST_F(HelpViewerTest, HelpOpenerShowsTheIntroduction) {
     EXPECT_EQ(v->History.Upper(), 2);
 }
 
+TEST_F(HelpViewerTest, HelpAgainPutsTheMovedViewerBack) {
+    QuillmapViewer* v = openHelp();
+    ASSERT_NE(v, nullptr);
+    v->move(310, 220);
+    v->resize(520, 330);
+    v->BtnIndex_Action();
+    ASSERT_EQ(QuillmapGlobals::QMHelpLeft, 310);
+    ASSERT_EQ(openHelp(), v);
+    EXPECT_EQ(v->pos(), QPoint(50, 80));
+    EXPECT_EQ(v->size(), QSize(700, 400));
+    EXPECT_EQ(v->HelpTabs()->currentIndex(), 0);
+    EXPECT_TRUE(v->BtnContents()->isChecked());
+    EXPECT_FALSE(v->BtnIndex()->isChecked());
+}
+
 TEST_F(HelpViewerTest, BrokenHelpFolderClosesTheViewer) {
     const struct {
         const char* file;
