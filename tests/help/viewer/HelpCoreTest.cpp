@@ -206,6 +206,7 @@ class MenuItemStandIn : public QObject {
     Q_PROPERTY(QString Text READ Text CONSTANT)
 public:
     QString Text() const { return QStringLiteral("Ardvels Help"); }
+    Q_INVOKABLE int Count() const { return 3; }
 };
 
 TEST(QMScripter, RunsInASandbox) {
@@ -217,6 +218,9 @@ TEST(QMScripter, RunsInASandbox) {
                  {"if (typeof XMLHttpRequest !== 'undefined') throw new Error('net');", ""},
                  {"if (typeof Qt !== 'undefined' || typeof require !== 'undefined') throw new Error('io');", ""},
                  {"if (typeof console !== 'undefined' || typeof import_ !== 'undefined') throw new Error('ext');", ""},
+                 {"if (Count() !== 3) throw new Error('no operations');", ""},
+                 {"if (typeof deleteLater !== 'undefined' || typeof objectName !== 'undefined') throw new Error('qobject');",
+                  ""},
                  {"var x = ;", "JavaScript Compile Error: "},
                  {"\nundefinedFunction();", "JavaScript Runtime Error: "}};
     for (const auto& c : cases) {
@@ -234,13 +238,28 @@ TEST(QMScripter, RunsInASandbox) {
     EXPECT_TRUE(s.Run().endsWith(" at Line 2"));
 }
 
-TEST(QMScripter, EndlessScriptIsStopped) {
-    const int limit = QMScripter::TimeLimitMs;
-    QMScripter::TimeLimitMs = 50;
-    QMScripter s;
-    s.Source = "for (;;) {}";
-    EXPECT_TRUE(s.Run().startsWith("JavaScript Runtime Error: "));
-    QMScripter::TimeLimitMs = limit;
+TEST(QMScripter, EndlessOrGreedyScriptIsStopped) {
+    const int timeLimit = QMScripter::TimeLimitMs;
+    const qint64 memoryLimit = QMScripter::MemoryLimitBytes;
+    const struct {
+        const char* source;
+        int ms;
+        qint64 bytes;
+        const char* reason;
+    } cases[] = {{"for (;;) {}", 50, qint64(1) << 30, "ran too long"},
+                 {"var a = []; for (;;) a.push(new Array(10000).fill(1.5));", 20000, qint64(48) << 20,
+                  "too much memory"}};
+    for (const auto& c : cases) {
+        QMScripter::TimeLimitMs = c.ms;
+        QMScripter::MemoryLimitBytes = c.bytes;
+        QMScripter s;
+        s.Source = c.source;
+        const QString error = s.Run();
+        EXPECT_TRUE(error.startsWith("JavaScript Runtime Error: ") && error.contains(c.reason))
+            << error.toStdString();
+    }
+    QMScripter::TimeLimitMs = timeLimit;
+    QMScripter::MemoryLimitBytes = memoryLimit;
 }
 
 TEST(HelpHistory, BackNextAndInsert) {

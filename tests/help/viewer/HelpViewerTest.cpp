@@ -13,6 +13,7 @@
 #include "help/viewer/QuillmapGlobals.h"
 #include "help/viewer/QuillmapViewer.h"
 #include "mainwindow/FeatureWindows.h"
+#include "ui/menus/MenuBar1.h"
 
 #include <QFile>
 #include <QLabel>
@@ -204,6 +205,20 @@ TEST_F(HelpViewerTest, TextPagesAndScriptLinks) {
     ui->clear();
     click(v, "QMScript:if%20(typeof%20XMLHttpRequest%20!==%20'undefined')%20throw%20new%20Error('net');");
     EXPECT_TRUE(ui->messages().isEmpty());
+}
+
+TEST_F(HelpViewerTest, ScriptLinksSeeTheHelpMenuItem) {
+    const MenuBar1 bar;
+    MenuBar::SetApplicationBar(&bar);
+    QuillmapViewer* v = openHelp();
+    ASSERT_NE(v, nullptr);
+    ASSERT_NE(QuillmapGlobals::Quillmap->ScriptObject, nullptr);
+    click(v, "QMScript:if%20(Name%20!==%20'HelpOnlineHelp'%20||%20Text%20===%20''%20||%20Count()%20!==%200)%20"
+             "throw%20new%20Error(Name);");
+    EXPECT_TRUE(ui->messages().isEmpty()) << ui->lastMessage().toStdString();
+    click(v, "QMScript:Lookup('HelpOnlineHelp').Text.x.y");
+    EXPECT_TRUE(ui->lastMessage().startsWith("JavaScript Runtime Error: ")) << ui->lastMessage().toStdString();
+    MenuBar::SetApplicationBar(nullptr);
 }
 
 TEST_F(HelpViewerTest, PrintsThePageToPdf) {
