@@ -3,6 +3,8 @@
 #include <QAudioOutput>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QMediaMetaData>
 #include <QMediaPlayer>
 #include <QPushButton>
@@ -74,8 +76,12 @@ bool QuillmapMedia::OpenMovie(const QString& file) {
     m_file = file;
     m_problem.clear();
     m_player = new QMediaPlayer(this);
-    m_audio = new QAudioOutput(this);
-    m_player->setAudioOutput(m_audio);
+    // Qt's FFmpeg back end crashes rendering sound to a machine without an output device; without
+    // one the player runs silent instead.
+    if (!QMediaDevices::defaultAudioOutput().isNull()) {
+        m_audio = new QAudioOutput(this);
+        m_player->setAudioOutput(m_audio);
+    }
     m_player->setVideoOutput(m_videoWidget);
 
     QEventLoop wait;

@@ -26,6 +26,7 @@
 #include <QSlider>
 #include <QtEndian>
 #include <QStackedWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -316,6 +317,8 @@ TEST_F(HelpViewerTest, MediaWindowFitsTheMediaAndRefusesWhatCannotPlay) {
                 m.PlayBtn()->text(),
                 QString(),
                 m.isVisible()};
+        // Let it play for a moment, as a person would: a machine without sound output must not fail.
+        QTest::qWait(400);
         m.PlayBtn()->click();
         seen.pausedText = m.PlayBtn()->text();
     };
