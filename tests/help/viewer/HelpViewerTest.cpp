@@ -73,7 +73,7 @@ QByteArray list(const char* type, const QByteArray& body) {
     return chunk("LIST", QByteArray(type, 4) + body);
 }
 
-// Half a second of a tone, 8 kHz mono 16-bit.
+// Two seconds of a tone, 8 kHz mono 16-bit.
 QByteArray wavFile() {
     QByteArray fmt;
     put16(fmt, 1);
@@ -83,21 +83,21 @@ QByteArray wavFile() {
     put16(fmt, 2);
     put16(fmt, 16);
     QByteArray samples;
-    for (int i = 0; i < 4000; ++i)
+    for (int i = 0; i < 16000; ++i)
         put16(samples, quint16(qint16((i % 20 < 10) ? 8000 : -8000)));
     return chunk("RIFF", QByteArray("WAVE") + chunk("fmt ", fmt) + chunk("data", samples));
 }
 
-// Two uncompressed frames of w x h at ten frames a second.
+// Two uncompressed frames of w x h at two frames a second.
 QByteArray aviFile(int w, int h) {
     const int frames = 2;
     const quint32 frameSize = quint32(w * h * 3);
     QByteArray avih;
-    for (quint32 v : {100000u, frameSize * 10, 0u, 0x10u, quint32(frames), 0u, 1u, frameSize, quint32(w), quint32(h),
+    for (quint32 v : {500000u, frameSize * 2, 0u, 0x10u, quint32(frames), 0u, 1u, frameSize, quint32(w), quint32(h),
                       0u, 0u, 0u, 0u})
         put32(avih, v);
     QByteArray strh("vidsDIB ");
-    for (quint32 v : {0u, 0u, 0u, 1u, 10u, 0u, quint32(frames), frameSize, 0xFFFFFFFFu, 0u})
+    for (quint32 v : {0u, 0u, 0u, 1u, 2u, 0u, quint32(frames), frameSize, 0xFFFFFFFFu, 0u})
         put32(strh, v);
     for (int v : {0, 0, w, h})
         put16(strh, quint16(v));
