@@ -74,7 +74,6 @@ QuillmapMedia::QuillmapMedia(QWidget* parent) : fw::Window(parent, Qt::Sheet | Q
 
 bool QuillmapMedia::OpenMovie(const QString& file) {
     m_file = file;
-    m_problem.clear();
     m_player = new QMediaPlayer(this);
     // Qt's FFmpeg back end crashes rendering sound to a machine without an output device; without
     // one the player runs silent instead.
@@ -100,10 +99,8 @@ bool QuillmapMedia::OpenMovie(const QString& file) {
     }
     const QMediaPlayer::MediaStatus status = m_player->mediaStatus();
     if (m_player->error() != QMediaPlayer::NoError || status == QMediaPlayer::InvalidMedia ||
-        status == QMediaPlayer::NoMedia || status == QMediaPlayer::LoadingMedia) {
-        m_problem = m_player->errorString();
+        status == QMediaPlayer::NoMedia || status == QMediaPlayer::LoadingMedia)
         return false;
-    }
     m_natural = m_player->hasVideo() ? pictureSize(*m_player) : QSize(0, 0);
     const qint64 length = m_player->duration();
     m_positionSlider->setRange(0, int(std::min<qint64>(length, std::numeric_limits<int>::max())));

@@ -22,10 +22,9 @@ public:
     QSlider* PositionSlider() const { return m_positionSlider; }
 
     // Opens the file and waits until the player knows its size and length, so the window can be
-    // sized before it shows. False when the file cannot be played; Problem() then says why.
+    // sized before it shows. False when the file cannot be played.
     bool OpenMovie(const QString& file);
     QString Movie() const { return m_file; }
-    QString Problem() const { return m_problem; }
     // The picture's own size; 0 x 0 for a sound.
     QSize NaturalSize() const { return m_natural; }
     // Puts the player at top with its picture (if any) above the controller bar.
@@ -57,6 +56,5 @@ private:
     QMediaPlayer* m_player = nullptr;
     QAudioOutput* m_audio = nullptr;
     QString m_file;
-    QString m_problem;
     QSize m_natural;
 };

@@ -333,12 +333,9 @@ QuillmapMedia* QuillmapViewer::openMedia(const QString& file, const QString& kin
         return nullptr;
     if (!media->OpenMovie(file)) {
         m_statusWheel->setVisible(false);
-        QString message = QStringLiteral("The file \"") + QFileInfo(file).fileName() +
-                          QStringLiteral("\" cannot be played: it is damaged or in a format this computer cannot play.");
-        if (!media->Problem().isEmpty())
-            message += u' ' + media->Problem();
         media->deleteLater();
-        reportError(message);
+        reportError(QStringLiteral("The file \"") + QFileInfo(file).fileName() +
+                    QStringLiteral("\" cannot be played: it is damaged or in a format this computer cannot play."));
         return nullptr;
     }
     return media;
