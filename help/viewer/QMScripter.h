@@ -18,7 +18,11 @@ public:
     QString CompilerError(int line, int number, const QString& message) const;
 
     // A page's script must not hang the program nor take its memory: it is stopped after this
-    // long, or once the process has grown by this much while it ran.
+    // long, and fails when it needs more than this much memory.
     static int TimeLimitMs;
     static qint64 MemoryLimitBytes;
+
+private:
+    // Runs the script here and now; the message as Run gives it.
+    QString evaluate();
 };

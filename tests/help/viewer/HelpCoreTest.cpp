@@ -10,6 +10,7 @@
 #include "help/viewer/QuillmapEngine.h"
 #include "help/viewer/QuillmapGlobals.h"
 
+#include <QFile>
 #include <QObject>
 #include <gtest/gtest.h>
 
@@ -238,6 +239,20 @@ TEST(QMScripter, RunsInASandbox) {
     EXPECT_TRUE(s.Run().endsWith(" at Line 2"));
 }
 
+namespace {
+
+qint64 peakResidentBytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return 0;
+}
+
+} // namespace
+
 TEST(QMScripter, EndlessOrGreedyScriptIsStopped) {
     const int timeLimit = QMScripter::TimeLimitMs;
     const qint64 memoryLimit = QMScripter::MemoryLimitBytes;
@@ -248,7 +263,9 @@ TEST(QMScripter, EndlessOrGreedyScriptIsStopped) {
         const char* reason;
     } cases[] = {{"for (;;) {}", 50, qint64(1) << 30, "ran too long"},
                  {"var a = []; for (;;) a.push(new Array(10000).fill(1.5));", 20000, qint64(48) << 20,
-                  "too much memory"}};
+                  "too much memory"},
+                 {"var s = 'x'.repeat(1 << 30); s.length;", 20000, qint64(48) << 20, "too much memory"}};
+    const qint64 peakBefore = peakResidentBytes();
     for (const auto& c : cases) {
         QMScripter::TimeLimitMs = c.ms;
         QMScripter::MemoryLimitBytes = c.bytes;
@@ -258,6 +275,8 @@ TEST(QMScripter, EndlessOrGreedyScriptIsStopped) {
         EXPECT_TRUE(error.startsWith("JavaScript Runtime Error: ") && error.contains(c.reason))
             << error.toStdString();
     }
+    // The program itself never held what the scripts asked for.
+    EXPECT_LT(peakResidentBytes() - peakBefore, qint64(64) << 20);
     QMScripter::TimeLimitMs = timeLimit;
     QMScripter::MemoryLimitBytes = memoryLimit;
 }
