@@ -1,9 +1,9 @@
 #include "help/viewer/QuillmapMedia.h"
 
+#include <QAudioDevice>
 #include <QAudioOutput>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QAudioDevice>
 #include <QMediaDevices>
 #include <QMediaMetaData>
 #include <QMediaPlayer>
@@ -105,8 +105,9 @@ bool QuillmapMedia::OpenMovie(const QString& file) {
     const qint64 length = m_player->duration();
     m_positionSlider->setRange(0, int(std::min<qint64>(length, std::numeric_limits<int>::max())));
     m_positionSlider->setEnabled(length > 0 && m_player->isSeekable());
-    connect(m_player, &QMediaPlayer::durationChanged, this,
-            [this](qint64 ms) { m_positionSlider->setMaximum(int(std::min<qint64>(ms, std::numeric_limits<int>::max()))); });
+    connect(m_player, &QMediaPlayer::durationChanged, this, [this](qint64 ms) {
+        m_positionSlider->setMaximum(int(std::min<qint64>(ms, std::numeric_limits<int>::max())));
+    });
     connect(m_player, &QMediaPlayer::positionChanged, this, [this](qint64 ms) {
         if (!m_positionSlider->isSliderDown())
             m_positionSlider->setValue(int(ms));

@@ -215,15 +215,16 @@ TEST(QMScripter, RunsInASandbox) {
     const struct {
         const char* source;
         const char* error; // start of the message; empty: runs
-    } cases[] = {{"var a = Text + '!'; if (a !== 'Ardvels Help!') throw new Error('no context');", ""},
-                 {"if (typeof XMLHttpRequest !== 'undefined') throw new Error('net');", ""},
-                 {"if (typeof Qt !== 'undefined' || typeof require !== 'undefined') throw new Error('io');", ""},
-                 {"if (typeof console !== 'undefined' || typeof import_ !== 'undefined') throw new Error('ext');", ""},
-                 {"if (Count() !== 3) throw new Error('no operations');", ""},
-                 {"if (typeof deleteLater !== 'undefined' || typeof objectName !== 'undefined') throw new Error('qobject');",
-                  ""},
-                 {"var x = ;", "JavaScript Compile Error: "},
-                 {"\nundefinedFunction();", "JavaScript Runtime Error: "}};
+    } cases[] = {
+        {"var a = Text + '!'; if (a !== 'Ardvels Help!') throw new Error('no context');", ""},
+        {"if (typeof XMLHttpRequest !== 'undefined') throw new Error('net');", ""},
+        {"if (typeof Qt !== 'undefined' || typeof require !== 'undefined') throw new Error('io');", ""},
+        {"if (typeof console !== 'undefined' || typeof import_ !== 'undefined') throw new Error('ext');", ""},
+        {"if (Count() !== 3) throw new Error('no operations');", ""},
+        {"if (typeof deleteLater !== 'undefined' || typeof objectName !== 'undefined') throw new Error('qobject');",
+         ""},
+        {"var x = ;", "JavaScript Compile Error: "},
+        {"\nundefinedFunction();", "JavaScript Runtime Error: "}};
     for (const auto& c : cases) {
         QMScripter s;
         s.Context = &item;
@@ -261,10 +262,10 @@ TEST(QMScripter, EndlessOrGreedyScriptIsStopped) {
         int ms;
         qint64 bytes;
         const char* reason;
-    } cases[] = {{"for (;;) {}", 50, qint64(1) << 30, "ran too long"},
-                 {"var a = []; for (;;) a.push(new Array(10000).fill(1.5));", 20000, qint64(48) << 20,
-                  "too much memory"},
-                 {"var s = 'x'.repeat(1 << 30); s.length;", 20000, qint64(48) << 20, "too much memory"}};
+    } cases[] = {
+        {"for (;;) {}", 50, qint64(1) << 30, "ran too long"},
+        {"var a = []; for (;;) a.push(new Array(10000).fill(1.5));", 20000, qint64(48) << 20, "too much memory"},
+        {"var s = 'x'.repeat(1 << 30); s.length;", 20000, qint64(48) << 20, "too much memory"}};
     const qint64 peakBefore = peakResidentBytes();
     for (const auto& c : cases) {
         QMScripter::TimeLimitMs = c.ms;
@@ -272,8 +273,7 @@ TEST(QMScripter, EndlessOrGreedyScriptIsStopped) {
         QMScripter s;
         s.Source = c.source;
         const QString error = s.Run();
-        EXPECT_TRUE(error.startsWith("JavaScript Runtime Error: ") && error.contains(c.reason))
-            << error.toStdString();
+        EXPECT_TRUE(error.startsWith("JavaScript Runtime Error: ") && error.contains(c.reason)) << error.toStdString();
     }
     // The program itself never held what the scripts asked for.
     EXPECT_LT(peakResidentBytes() - peakBefore, qint64(64) << 20);

@@ -24,9 +24,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>
-#include <QtEndian>
 #include <QStackedWidget>
 #include <QTest>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 namespace {
@@ -93,8 +93,8 @@ QByteArray aviFile(int w, int h) {
     const int frames = 2;
     const quint32 frameSize = quint32(w * h * 3);
     QByteArray avih;
-    for (quint32 v : {500000u, frameSize * 2, 0u, 0x10u, quint32(frames), 0u, 1u, frameSize, quint32(w), quint32(h),
-                      0u, 0u, 0u, 0u})
+    for (quint32 v : {500000u, frameSize * 2, 0u, 0x10u, quint32(frames), 0u, 1u, frameSize, quint32(w), quint32(h), 0u,
+                      0u, 0u, 0u})
         put32(avih, v);
     QByteArray strh("vidsDIB ");
     for (quint32 v : {0u, 0u, 0u, 1u, 2u, 0u, quint32(frames), frameSize, 0xFFFFFFFFu, 0u})
@@ -344,7 +344,8 @@ TEST_F(HelpViewerTest, MediaWindowFitsTheMediaAndRefusesWhatCannotPlay) {
     seen = {};
     click(v, "broken.wav");
     EXPECT_EQ(seen.closeTop, -1);
-    EXPECT_TRUE(ui->lastMessage().startsWith("The file \"broken.wav\" cannot be played")) << ui->lastMessage().toStdString();
+    EXPECT_TRUE(ui->lastMessage().startsWith("The file \"broken.wav\" cannot be played"))
+        << ui->lastMessage().toStdString();
     EXPECT_FALSE(v->StatusWheel()->isVisible());
     QuillmapMedia::ShowHook = nullptr;
 }
