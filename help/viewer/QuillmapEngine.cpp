@@ -17,6 +17,11 @@ QuillmapViewerHost*& hostSlot() {
     return host;
 }
 
+std::function<std::shared_ptr<QObject>()>& scriptObjectSource() {
+    static std::function<std::shared_ptr<QObject>()> source;
+    return source;
+}
+
 bool is(const QString& name, const char* other) {
     return name.compare(QLatin1String(other), Qt::CaseInsensitive) == 0;
 }
@@ -58,6 +63,8 @@ QuillmapEngine::QuillmapEngine() {
     SizeH2 = 20;
     SizeH3 = 16;
     SizeSmall = 9;
+    if (const auto& source = scriptObjectSource())
+        ScriptObject = source();
     UseVirtualVolume = false;
     if (!UseVirtualVolume)
         HelpFolder = fw::AppFile(QStringLiteral("Help"));
@@ -82,7 +89,7 @@ void QuillmapEngine::Run(const QString& searchText) {
 
 void QuillmapEngine::RunScript(const QString& source) {
     QMScripter scripter;
-    scripter.Context = ScriptObject.data();
+    scripter.Context = ScriptObject.get();
     scripter.Source = source;
     const QString error = scripter.Run();
     if (!error.isEmpty())
@@ -139,4 +146,8 @@ void QuillmapEngine::SetViewerHost(QuillmapViewerHost* host) {
 
 QuillmapViewerHost* QuillmapEngine::ViewerHost() {
     return hostSlot();
+}
+
+void QuillmapEngine::SetScriptObjectSource(std::function<std::shared_ptr<QObject>()> source) {
+    scriptObjectSource() = std::move(source);
 }

@@ -4,8 +4,8 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPixmap>
-#include <QPointer>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class qmGraphics;
@@ -31,8 +31,9 @@ public:
     int SizeH3 = 16;
     int SizeSmall = 9;
     QString PrintSettings;
-    // What scripts in help links may read; only its properties are copied into the script.
-    QPointer<QObject> ScriptObject;
+    // The context of scripts in help links: its properties and invokable operations become names
+    // of the script. Null: scripts see only the language's built-ins.
+    std::shared_ptr<QObject> ScriptObject;
     QImage TempQMPic;
     QString HomePage;
     QString HelpTitle;
@@ -52,6 +53,8 @@ public:
     // Takes no ownership; null removes it.
     static void SetViewerHost(QuillmapViewerHost* host);
     static QuillmapViewerHost* ViewerHost();
+    // Makes the script context of each new engine (the Help menu item); unset: none.
+    static void SetScriptObjectSource(std::function<std::shared_ptr<QObject>()> source);
 
 private:
     std::unique_ptr<qmGraphics> m_tempGraphics;

@@ -169,6 +169,7 @@ private:
     void eraseFrame(QWidget* button);
     void reportError(const QString& message) const;
     QuillmapMedia* newMediaWindow(const QString& kind);
+    QuillmapMedia* openMedia(const QString& file, const QString& kind);
     bool fillSearchList(const QString& text, bool homeOnMiss);
     void showPage(const QString& page);
     void followStep(const std::optional<QString>& target);

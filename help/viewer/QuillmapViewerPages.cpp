@@ -68,8 +68,12 @@ bool blankKeyword(const QString& text) {
 
 void QuillmapViewer::applyGeometry() {
     if (!AutoSet) {
-        resize(QuillmapGlobals::QMHelpWidth, QuillmapGlobals::QMHelpHeight);
-        move(QuillmapGlobals::QMHelpLeft, QuillmapGlobals::QMHelpTop);
+        // Read all four first: the resize handler stores the window's old position into the same
+        // globals before the move could read them.
+        const QRect wanted(QuillmapGlobals::QMHelpLeft, QuillmapGlobals::QMHelpTop, QuillmapGlobals::QMHelpWidth,
+                           QuillmapGlobals::QMHelpHeight);
+        resize(wanted.size());
+        move(wanted.topLeft());
         return;
     }
     resize(700, 400);
@@ -321,28 +325,43 @@ QuillmapMedia* QuillmapViewer::newMediaWindow(const QString& kind) {
     return media;
 }
 
+// Opens the file in the media window before it shows, so the window can be sized from the
+// media; a file that cannot be played gets a message instead of a blank window.
+QuillmapMedia* QuillmapViewer::openMedia(const QString& file, const QString& kind) {
+    QuillmapMedia* media = newMediaWindow(kind);
+    if (!media)
+        return nullptr;
+    if (!media->OpenMovie(file)) {
+        m_statusWheel->setVisible(false);
+        media->deleteLater();
+        reportError(QStringLiteral("The file \"") + QFileInfo(file).fileName() +
+                    QStringLiteral("\" cannot be played: it is damaged or in a format this computer cannot play."));
+        return nullptr;
+    }
+    return media;
+}
+
 void QuillmapViewer::DisplayVideo(const QString& file, const QString& extension) {
     Q_UNUSED(extension)
-    QuillmapMedia* media = newMediaWindow(QStringLiteral("VIDEO"));
+    QuillmapMedia* media = openMedia(file, QStringLiteral("VIDEO"));
     if (!media)
         return;
-    // The natural size is not known before playback; the window fits itself once it is.
-    media->resize(320 + 24, 240 + 65);
-    media->SetMovie(file, true);
+    const QSize natural = media->NaturalSize();
+    media->SetWindowSize(natural.width() + 24, natural.height() + 65);
+    media->PlacePlayer(14);
     m_statusWheel->setVisible(false);
     media->PlayModal();
 }
 
 void QuillmapViewer::DisplayAudio(const QString& file, const QString& extension) {
     Q_UNUSED(extension)
-    QuillmapMedia* media = newMediaWindow(QStringLiteral("AUDIO"));
+    QuillmapMedia* media = openMedia(file, QStringLiteral("AUDIO"));
     if (!media)
         return;
-    media->SetMovie(file, false);
-    // A sound has no picture: the player's bar alone.
-    media->AVPlayer()->move(media->AVPlayer()->x(), 28);
-    media->resize(media->width(), 93);
-    media->resize(media->ControllerWidth() + 24, 93);
+    const int picture = media->NaturalSize().height();
+    // A sound without a picture: the player's bar alone, a little lower.
+    media->PlacePlayer(picture == 0 ? 28 : 14);
+    media->SetWindowSize(media->ControllerWidth() + 24, picture == 0 ? 93 : picture + 65);
     m_statusWheel->setVisible(false);
     media->PlayModal();
 }

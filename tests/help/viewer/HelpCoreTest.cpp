@@ -10,6 +10,7 @@
 #include "help/viewer/QuillmapEngine.h"
 #include "help/viewer/QuillmapGlobals.h"
 
+#include <QFile>
 #include <QObject>
 #include <gtest/gtest.h>
 
@@ -206,6 +207,7 @@ class MenuItemStandIn : public QObject {
     Q_PROPERTY(QString Text READ Text CONSTANT)
 public:
     QString Text() const { return QStringLiteral("Ardvels Help"); }
+    Q_INVOKABLE int Count() const { return 3; }
 };
 
 TEST(QMScripter, RunsInASandbox) {
@@ -213,12 +215,16 @@ TEST(QMScripter, RunsInASandbox) {
     const struct {
         const char* source;
         const char* error; // start of the message; empty: runs
-    } cases[] = {{"var a = Text + '!'; if (a !== 'Ardvels Help!') throw new Error('no context');", ""},
-                 {"if (typeof XMLHttpRequest !== 'undefined') throw new Error('net');", ""},
-                 {"if (typeof Qt !== 'undefined' || typeof require !== 'undefined') throw new Error('io');", ""},
-                 {"if (typeof console !== 'undefined' || typeof import_ !== 'undefined') throw new Error('ext');", ""},
-                 {"var x = ;", "JavaScript Compile Error: "},
-                 {"\nundefinedFunction();", "JavaScript Runtime Error: "}};
+    } cases[] = {
+        {"var a = Text + '!'; if (a !== 'Ardvels Help!') throw new Error('no context');", ""},
+        {"if (typeof XMLHttpRequest !== 'undefined') throw new Error('net');", ""},
+        {"if (typeof Qt !== 'undefined' || typeof require !== 'undefined') throw new Error('io');", ""},
+        {"if (typeof console !== 'undefined' || typeof import_ !== 'undefined') throw new Error('ext');", ""},
+        {"if (Count() !== 3) throw new Error('no operations');", ""},
+        {"if (typeof deleteLater !== 'undefined' || typeof objectName !== 'undefined') throw new Error('qobject');",
+         ""},
+        {"var x = ;", "JavaScript Compile Error: "},
+        {"\nundefinedFunction();", "JavaScript Runtime Error: "}};
     for (const auto& c : cases) {
         QMScripter s;
         s.Context = &item;
@@ -234,13 +240,45 @@ TEST(QMScripter, RunsInASandbox) {
     EXPECT_TRUE(s.Run().endsWith(" at Line 2"));
 }
 
-TEST(QMScripter, EndlessScriptIsStopped) {
-    const int limit = QMScripter::TimeLimitMs;
-    QMScripter::TimeLimitMs = 50;
-    QMScripter s;
-    s.Source = "for (;;) {}";
-    EXPECT_TRUE(s.Run().startsWith("JavaScript Runtime Error: "));
-    QMScripter::TimeLimitMs = limit;
+namespace {
+
+qint64 peakResidentBytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return 0;
+}
+
+} // namespace
+
+TEST(QMScripter, EndlessOrGreedyScriptIsStopped) {
+    const int timeLimit = QMScripter::TimeLimitMs;
+    const qint64 memoryLimit = QMScripter::MemoryLimitBytes;
+    const struct {
+        const char* source;
+        int ms;
+        qint64 bytes;
+        const char* reason;
+    } cases[] = {
+        {"for (;;) {}", 50, qint64(1) << 30, "ran too long"},
+        {"var a = []; for (;;) a.push(new Array(10000).fill(1.5));", 20000, qint64(48) << 20, "too much memory"},
+        {"var s = 'x'.repeat(1 << 30); s.length;", 20000, qint64(48) << 20, "too much memory"}};
+    const qint64 peakBefore = peakResidentBytes();
+    for (const auto& c : cases) {
+        QMScripter::TimeLimitMs = c.ms;
+        QMScripter::MemoryLimitBytes = c.bytes;
+        QMScripter s;
+        s.Source = c.source;
+        const QString error = s.Run();
+        EXPECT_TRUE(error.startsWith("JavaScript Runtime Error: ") && error.contains(c.reason)) << error.toStdString();
+    }
+    // The program itself never held what the scripts asked for.
+    EXPECT_LT(peakResidentBytes() - peakBefore, qint64(64) << 20);
+    QMScripter::TimeLimitMs = timeLimit;
+    QMScripter::MemoryLimitBytes = memoryLimit;
 }
 
 TEST(HelpHistory, BackNextAndInsert) {

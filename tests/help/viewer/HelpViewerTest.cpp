@@ -11,8 +11,10 @@
 #include "help/viewer/HelpWindows.h"
 #include "help/viewer/QuillmapEngine.h"
 #include "help/viewer/QuillmapGlobals.h"
+#include "help/viewer/QuillmapMedia.h"
 #include "help/viewer/QuillmapViewer.h"
 #include "mainwindow/FeatureWindows.h"
+#include "ui/menus/MenuBar1.h"
 
 #include <QFile>
 #include <QLabel>
@@ -21,7 +23,10 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSlider>
 #include <QStackedWidget>
+#include <QTest>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 namespace {
@@ -44,6 +49,76 @@ public:
 private:
     QString m_file;
 };
+
+// Little-endian pieces of RIFF files (WAV and AVI).
+void put32(QByteArray& b, quint32 v) {
+    char d[4];
+    qToLittleEndian(v, d);
+    b.append(d, 4);
+}
+void put16(QByteArray& b, quint16 v) {
+    char d[2];
+    qToLittleEndian(v, d);
+    b.append(d, 2);
+}
+QByteArray chunk(const char* id, const QByteArray& body) {
+    QByteArray b(id, 4);
+    put32(b, quint32(body.size()));
+    b += body;
+    if (body.size() % 2)
+        b += '\0';
+    return b;
+}
+QByteArray list(const char* type, const QByteArray& body) {
+    return chunk("LIST", QByteArray(type, 4) + body);
+}
+
+// Two seconds of a tone, 8 kHz mono 16-bit.
+QByteArray wavFile() {
+    QByteArray fmt;
+    put16(fmt, 1);
+    put16(fmt, 1);
+    put32(fmt, 8000);
+    put32(fmt, 16000);
+    put16(fmt, 2);
+    put16(fmt, 16);
+    QByteArray samples;
+    for (int i = 0; i < 16000; ++i)
+        put16(samples, quint16(qint16((i % 20 < 10) ? 8000 : -8000)));
+    return chunk("RIFF", QByteArray("WAVE") + chunk("fmt ", fmt) + chunk("data", samples));
+}
+
+// Two uncompressed frames of w x h at two frames a second.
+QByteArray aviFile(int w, int h) {
+    const int frames = 2;
+    const quint32 frameSize = quint32(w * h * 3);
+    QByteArray avih;
+    for (quint32 v : {500000u, frameSize * 2, 0u, 0x10u, quint32(frames), 0u, 1u, frameSize, quint32(w), quint32(h), 0u,
+                      0u, 0u, 0u})
+        put32(avih, v);
+    QByteArray strh("vidsDIB ");
+    for (quint32 v : {0u, 0u, 0u, 1u, 2u, 0u, quint32(frames), frameSize, 0xFFFFFFFFu, 0u})
+        put32(strh, v);
+    for (int v : {0, 0, w, h})
+        put16(strh, quint16(v));
+    QByteArray strf;
+    for (quint32 v : {40u, quint32(w), quint32(h)})
+        put32(strf, v);
+    put16(strf, 1);
+    put16(strf, 24);
+    for (quint32 v : {0u, frameSize, 0u, 0u, 0u, 0u})
+        put32(strf, v);
+    QByteArray movi, idx;
+    for (int f = 0; f < frames; ++f) {
+        idx += "00db";
+        put32(idx, 0x10);
+        put32(idx, quint32(4 + movi.size()));
+        put32(idx, frameSize);
+        movi += chunk("00db", QByteArray(int(frameSize), char(f ? 200 : 40)));
+    }
+    const QByteArray hdrl = list("hdrl", chunk("avih", avih) + list("strl", chunk("strh", strh) + chunk("strf", strf)));
+    return chunk("RIFF", QByteArray("AVI ") + hdrl + list("movi", movi) + chunk("idx1", idx));
+}
 
 class HelpViewerTest : public ::testing::Test {
 protected:
@@ -92,6 +167,21 @@ TEST_F(HelpViewerTest, HelpOpenerShowsTheIntroduction) {
     // A second request reuses the viewer.
     EXPECT_EQ(openHelp(), v);
     EXPECT_EQ(v->History.Upper(), 2);
+}
+
+TEST_F(HelpViewerTest, HelpAgainPutsTheMovedViewerBack) {
+    QuillmapViewer* v = openHelp();
+    ASSERT_NE(v, nullptr);
+    v->move(310, 220);
+    v->resize(520, 330);
+    v->BtnIndex_Action();
+    ASSERT_EQ(QuillmapGlobals::QMHelpLeft, 310);
+    ASSERT_EQ(openHelp(), v);
+    EXPECT_EQ(v->pos(), QPoint(50, 80));
+    EXPECT_EQ(v->size(), QSize(700, 400));
+    EXPECT_EQ(v->HelpTabs()->currentIndex(), 0);
+    EXPECT_TRUE(v->BtnContents()->isChecked());
+    EXPECT_FALSE(v->BtnIndex()->isChecked());
 }
 
 TEST_F(HelpViewerTest, BrokenHelpFolderClosesTheViewer) {
@@ -189,6 +279,75 @@ TEST_F(HelpViewerTest, TextPagesAndScriptLinks) {
     ui->clear();
     click(v, "QMScript:if%20(typeof%20XMLHttpRequest%20!==%20'undefined')%20throw%20new%20Error('net');");
     EXPECT_TRUE(ui->messages().isEmpty());
+}
+
+TEST_F(HelpViewerTest, ScriptLinksSeeTheHelpMenuItem) {
+    const MenuBar1 bar;
+    MenuBar::SetApplicationBar(&bar);
+    QuillmapViewer* v = openHelp();
+    ASSERT_NE(v, nullptr);
+    ASSERT_NE(QuillmapGlobals::Quillmap->ScriptObject, nullptr);
+    click(v, "QMScript:if%20(Name%20!==%20'HelpOnlineHelp'%20||%20Text%20===%20''%20||%20Count()%20!==%200)%20"
+             "throw%20new%20Error(Name);");
+    EXPECT_TRUE(ui->messages().isEmpty()) << ui->lastMessage().toStdString();
+    click(v, "QMScript:Lookup('HelpOnlineHelp').Text.x.y");
+    EXPECT_TRUE(ui->lastMessage().startsWith("JavaScript Runtime Error: ")) << ui->lastMessage().toStdString();
+    MenuBar::SetApplicationBar(nullptr);
+}
+
+TEST_F(HelpViewerTest, MediaWindowFitsTheMediaAndRefusesWhatCannotPlay) {
+    QuillmapViewer* v = openHelp();
+    ASSERT_NE(v, nullptr);
+    fx.write("Help/tone.wav", wavFile());
+    fx.write("Help/clip.avi", aviFile(240, 180));
+    fx.write("Help/broken.wav", "RIFF, but nothing a player can read");
+    struct Seen {
+        QSize window, player;
+        int playerTop = -1, closeTop = -1, sliderMax = -1;
+        QString title, playText, pausedText;
+        bool visibleBeforeShow = true;
+    } seen;
+    QuillmapMedia::ShowHook = [&seen](QuillmapMedia& m) {
+        seen = {m.size(),
+                m.AVPlayer()->size(),
+                m.AVPlayer()->y(),
+                m.Control("CloseBtn")->y(),
+                m.PositionSlider()->maximum(),
+                m.windowTitle(),
+                m.PlayBtn()->text(),
+                QString(),
+                m.isVisible()};
+        // Let it play for a moment, as a person would: a machine without sound output must not fail.
+        QTest::qWait(400);
+        m.PlayBtn()->click();
+        seen.pausedText = m.PlayBtn()->text();
+    };
+    const struct {
+        const char* file;
+        QSize window;
+        int playerTop;
+    } cases[] = {{"tone.wav", {344, 93}, 28}, {"clip.avi", {264, 245}, 14}};
+    for (const auto& c : cases) {
+        seen = {};
+        click(v, c.file);
+        EXPECT_TRUE(ui->messages().isEmpty()) << c.file << ": " << ui->lastMessage().toStdString();
+        EXPECT_EQ(seen.window, c.window) << c.file;
+        EXPECT_EQ(seen.playerTop, c.playerTop) << c.file;
+        EXPECT_EQ(seen.closeTop, c.window.height() - 22) << c.file;
+        EXPECT_GT(seen.sliderMax, 0) << c.file;
+        EXPECT_FALSE(seen.visibleBeforeShow) << c.file;
+        EXPECT_EQ(seen.title, "Ardvels User Guide");
+        EXPECT_EQ(seen.playText, "Pause");
+        EXPECT_EQ(seen.pausedText, "Play");
+    }
+    EXPECT_EQ(v->currentkind, "VIDEO");
+    seen = {};
+    click(v, "broken.wav");
+    EXPECT_EQ(seen.closeTop, -1);
+    EXPECT_TRUE(ui->lastMessage().startsWith("The file \"broken.wav\" cannot be played"))
+        << ui->lastMessage().toStdString();
+    EXPECT_FALSE(v->StatusWheel()->isVisible());
+    QuillmapMedia::ShowHook = nullptr;
 }
 
 TEST_F(HelpViewerTest, PrintsThePageToPdf) {
