@@ -5,7 +5,53 @@ namespace journey {
 namespace {
 constexpr int kChooserHeight = 319;
 constexpr int kMainHeight = 660;
+constexpr int kPromptHeight = 79;
+constexpr int kEncryptHeight = 85;
+
+QStringList visibleIds(Session& s, const QString& title) {
+    return s.Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                      ExactTitle(title)},
+                     5s, false)
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// The File menu's items after its first, Page Setup: Print, Import, Export, Encrypt, Decrypt.
+void encryptionWindow(Session& s, const XWindow& main, int downs, const QString& password, int messages) {
+    s.Activate(main);
+    s.Key(QStringLiteral("alt+f"));
+    s.Key(QStringList(downs, QStringLiteral("Down")).join(QLatin1Char(' ')) + QStringLiteral(" Return"));
+    const XWindow w = s.WaitWindow(QStringLiteral("Encrypt/Decrypt Ardvels Database"), kEncryptHeight);
+    s.TypeInto(w, 218, 15, password);
+    s.TypeInto(w, 218, 43, password);
+    s.Click(w, 247, 69);
+    for (int i = 0; i < messages; ++i)
+        DismissMessage(s);
+}
 } // namespace
+
+void DismissMessage(Session& s) {
+    const XWindow box = s.WaitWindow(Titles::Message);
+    s.Key(QStringLiteral("Return"));
+    const QString id = QString::number(box.id);
+    s.WaitUntil([&] { return !visibleIds(s, Titles::Message).contains(id); },
+                QStringLiteral("the message box did not close"));
+}
+
+void AnswerPasswordPrompt(Session& s, const QString& password) {
+    const XWindow prompt = s.WaitWindow(Titles::PasswordPrompt, kPromptHeight);
+    s.TypeInto(prompt, 140, 33, password);
+    s.Key(QStringLiteral("Return"));
+}
+
+void EncryptDatabase(Session& s, const XWindow& main, const QString& password, int messages) {
+    s.Step(QStringLiteral("File > Encrypt Database with a password"));
+    encryptionWindow(s, main, 4, password, messages);
+}
+
+void DecryptDatabase(Session& s, const XWindow& main, const QString& password, int messages) {
+    s.Step(QStringLiteral("File > Decrypt Database with the password"));
+    encryptionWindow(s, main, 5, password, messages);
+}
 
 XWindow WaitChooser(Session& s) {
     s.Step(QStringLiteral("the project chooser shows"));

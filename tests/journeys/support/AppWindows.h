@@ -13,6 +13,8 @@ inline const QString Welcome = QStringLiteral("Welcome to Ardvels");
 inline const QString Wizard = QStringLiteral("Project Wizard");
 inline const QString Areas = QStringLiteral("Untitled");
 inline const QString Chooser = QStringLiteral("Ardvels Projects");
+inline const QString Message = QStringLiteral("Ardvels");
+inline const QString PasswordPrompt = QStringLiteral("Encrypted Ardvels Database");
 } // namespace Titles
 
 // First run: "Wizard", a project, the areas (up to four), "Finish"; returns the project chooser.
@@ -28,6 +30,15 @@ XWindow OpenProject(Session& s, const XWindow& chooser, int row, const QString& 
 void QuitFromChooser(Session& s, const XWindow& main, const XWindow& chooser);
 // The window manager's close (Alt+F4 on the focused window).
 void CloseWindow(Session& s, const XWindow& w);
+
+// Presses OK in the message box on top and waits until that box has gone (another may follow).
+void DismissMessage(Session& s);
+// The start-up password prompt: types the password and applies it.
+void AnswerPasswordPrompt(Session& s, const QString& password);
+// File > Encrypt Database (or Decrypt Database) in the project window, the password typed twice,
+// Apply, and OK to each of the messages that follow.
+void EncryptDatabase(Session& s, const XWindow& main, const QString& password, int messages);
+void DecryptDatabase(Session& s, const XWindow& main, const QString& password, int messages);
 
 // The project window.
 enum class MainToolbar { Delete, Add, Status, Attachments, Notes, Findings, Size, Bold, Italics, Underline, Color };

@@ -372,6 +372,10 @@ void Session::Activate(const XWindow& w) {
 }
 
 void Session::MoveTo(const XWindow& w, int x, int y) {
+    // "--sync" waits for the pointer to move, so a pointer already on the spot (a window shown again
+    // where the last click was) would hang it: step beside the spot first.
+    Xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(w.id), QString::number(x + 1),
+             QString::number(y + w.inset)});
     Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("--window"), QString::number(w.id),
              QString::number(x), QString::number(y + w.inset)});
 }
