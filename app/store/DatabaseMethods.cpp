@@ -75,7 +75,7 @@ QString foreignFileMsg(const QString& file) {
 
 QString staleSetAsideMsg(const QString& file, const QString& setAside) {
     return QStringLiteral("The database %1 is not encrypted, so no password is needed to open it. The password file "
-                          "beside it did not belong to it and was set aside as %2.")
+                          "beside it does not fit it and was set aside as %2.")
         .arg(QDir::toNativeSeparators(file), QFileInfo(setAside).fileName());
 }
 
