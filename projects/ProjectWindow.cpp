@@ -179,7 +179,7 @@ void ProjectWindow::fill(ProjectListFill::Fill which) {
     // An empty list would pass for a database without projects; a damaged one must say so.
     if (!rows) {
         if (!m_listFailed)
-            fw::Ui().MsgBox(DB->ErrorMessage());
+            fw::Ui().MsgBox(QStringLiteral("The projects cannot be listed: ") + DB->ErrorMessage());
         m_listFailed = true;
         return;
     }

@@ -26,7 +26,7 @@ StoreResult ProjectHandler::AddProject(const QString& projectID, const QString& 
     // When the lookup fails nobody knows whether the ID is taken: the add is refused.
     const std::optional<bool> exists = ProjectExists(projectID);
     if (!exists)
-        return StoreResult::Failed(db->ErrorMessage());
+        return StoreResult::Failed(updateErrorMsg() + QLatin1Char('\n') + db->ErrorMessage());
     if (*exists)
         return StoreResult::Refused(DialogStrings::ProjectAlreadyExistsStr());
 
