@@ -5,9 +5,6 @@
 #include "mainwindow/TaskNumbering.h"
 #include "ui/texts/Strings.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QMimeData>
 #include <QPointer>
 #include <QTextBlock>
 #include <QTextCharFormat>
@@ -111,11 +108,6 @@ void EditorCommands::Cut(QTextEdit& editor) {
 }
 
 void EditorCommands::Paste(QTextEdit& editor) {
-    // Qt's paste reads the first offered format without looking whether there is one: an empty
-    // clipboard (nothing copied since the session began) crashed the program.
-    const QMimeData* offered = QGuiApplication::clipboard()->mimeData();
-    if (!offered || offered->formats().isEmpty())
-        return;
     editor.paste();
 }
 

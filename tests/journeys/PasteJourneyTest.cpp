@@ -1,5 +1,5 @@
-// Paste from the toolbar before anything was copied in the session leaves the program running, and
-// a copied text pasted afterwards is stored.
+// Paste, from the toolbar or with Ctrl+V, before anything was copied in the session leaves the
+// program running, and a copied text pasted afterwards is stored.
 #include "tests/journeys/support/AppWindows.h"
 #include "tests/journeys/support/Journey.h"
 #include "tests/journeys/support/StoredData.h"
@@ -24,8 +24,13 @@ TEST(Journeys, PasteWithAnEmptyClipboard) {
     ClickTreeRow(s, main, 1);
     ClickEditor(s, main, Editor::WorkStep);
     s.Click(main, kPasteX, kToolbarY);
-    s.WaitUntil([&] { return s.AppRunning(); }, QStringLiteral("Ardvels ended at the Paste"), std::chrono::seconds(2));
-    s.WaitWindow(main.title);
+    s.Key(QStringLiteral("ctrl+v"));
+    // The crash came at once; the window coming back to the front afterwards shows the program lived.
+    CloseWindow(s, main);
+    s.WaitGone(QStringLiteral("PASTE1"));
+    ASSERT_TRUE(s.AppRunning()) << "Ardvels ended at the Paste";
+    main = OpenProject(s, chooser, 1, QStringLiteral("PASTE1"));
+    ClickTreeRow(s, main, 1);
 
     s.Step(QStringLiteral("type, copy, and paste the copy after it"));
     ClickEditor(s, main, Editor::WorkStep);
