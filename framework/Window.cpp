@@ -1,6 +1,7 @@
 #include "Window.h"
 #include "BevelButton.h"
 #include "ModalWait.h"
+#include "TextArea.h"
 #include "UiFont.h"
 
 #include <QCheckBox>
@@ -53,7 +54,7 @@ QWidget* makeBuiltIn(QWidget* parent, const ControlSpec& s) {
         return e;
     }
     if (k == QLatin1String("TextArea")) {
-        auto* t = new QTextEdit(parent);
+        auto* t = new TextArea(parent);
         t->setAcceptRichText(s.extra.value(QStringLiteral("styled"), true).toBool());
         t->setReadOnly(s.extra.value(QStringLiteral("readOnly")).toBool());
         if (!s.caption.isEmpty())

@@ -4,7 +4,7 @@
 #include <QMouseEvent>
 #include <QTextCursor>
 
-WorkPaperEditor::WorkPaperEditor(QWidget* parent) : QTextEdit(parent) {
+WorkPaperEditor::WorkPaperEditor(QWidget* parent) : fw::TextArea(parent) {
     setAcceptRichText(true);
     setTabChangesFocus(false);
     setLineWrapMode(QTextEdit::WidgetWidth);

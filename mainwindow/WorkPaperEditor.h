@@ -1,11 +1,12 @@
 #pragma once
-#include <QTextEdit>
+#include "framework/TextArea.h"
+
 #include <functional>
 #include <optional>
 
 // One of the main window's eight styled-text editors. Reports focus and mouse presses, which the
 // plain text edit keeps to itself, and tells user changes apart from loading.
-class WorkPaperEditor : public QTextEdit {
+class WorkPaperEditor : public fw::TextArea {
     Q_OBJECT
 public:
     explicit WorkPaperEditor(QWidget* parent = nullptr);
