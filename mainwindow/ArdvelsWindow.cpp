@@ -578,8 +578,11 @@ void ArdvelsWindow::TaskTreeView_NodeMouseDown(fw::TreeViewNode* node, int, int)
     }
     const ArdvelPtr clicked = ArdvelOf(node);
     DatabaseMethods::av = clicked;
-    if (clicked)
+    if (clicked) {
+        // The tree was read without the texts: the first showing of a task reads them.
+        showMessageOnFailure(DatabaseMethods::LoadArdvelTexts(*clicked));
         m_editors.Load(*clicked);
+    }
     showNode(node);
     priorNodeAV = clicked;
     showSignOff(clicked ? clicked->avTaskID : QString());

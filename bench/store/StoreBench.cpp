@@ -5,8 +5,12 @@
 #include "app/store/AVMethods.h"
 #include "app/store/ArdvelRows.h"
 #include "app/store/DatabaseMethods.h"
+#include "app/store/ProtectedText.h"
 #include "app/store/ScopedProgKey.h"
+#include "app/security/Security.h"
+#include "framework/Base64.h"
 #include "framework/database/Database.h"
+#include "plugins/cipher/Serpent.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -64,6 +68,49 @@ void BM_LoadProjectDecipheredOnly(benchmark::State& state) {
 
 void BM_LoadProjectRaw(benchmark::State& state) { RunRawProjectRead(state, kProject, kTasks); }
 
+// 40,000 stored fields of about 1 KB, as the project's texts are stored.
+constexpr int kFields = 40000;
+
+const std::vector<QString>& storedFields() {
+    static const std::vector<QString> fields = [] {
+        const ScopedProgKey key(kProject);
+        std::vector<QString> out;
+        out.reserve(kFields);
+        for (int i = 0; i < kFields; ++i)
+            out.push_back(ProtectedText::Store(ProjectGenerator::StyledTextXml(i, kTextBytes)));
+        return out;
+    }();
+    return fields;
+}
+
+// The whole field decipher: Base64, Serpent, the blank tail, UTF-8 to text.
+void BM_FieldDecipher(benchmark::State& state) {
+    const auto& fields = storedFields();
+    const ScopedProgKey key(kProject);
+    qsizetype chars = 0;
+    for (auto _ : state)
+        for (const QString& f : fields)
+            chars += ProtectedText::Read(f).size();
+    benchmark::DoNotOptimize(chars);
+    state.SetItemsProcessed(state.iterations() * kFields);
+}
+
+// The cipher alone on the same bytes: one keyed object, whole blocks of each field.
+void BM_PureCipher(benchmark::State& state) {
+    const auto& fields = storedFields();
+    std::vector<QByteArray> bytes;
+    bytes.reserve(fields.size());
+    for (const QString& f : fields)
+        bytes.push_back(fw::DecodeBase64(f));
+    Serpent cipher(fw::DecodeBase64(Security::ProgKeyFor(kProject)), 2, 1);
+    qsizetype n = 0;
+    for (auto _ : state)
+        for (const QByteArray& b : bytes)
+            n += cipher.Decrypt(QByteArray::fromRawData(b.constData(), b.size() / 16 * 16)).size();
+    benchmark::DoNotOptimize(n);
+    state.SetItemsProcessed(state.iterations() * kFields);
+}
+
 void BM_SaveAV(benchmark::State& state) {
     const ScopedProgKey key(kProject);
     const auto papers = DatabaseMethods::LoadProjectArdvels(kProject);
@@ -81,6 +128,8 @@ void BM_SaveAV(benchmark::State& state) {
 BENCHMARK(BM_LoadProjectDecoded)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_LoadProjectDecipheredOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_LoadProjectRaw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FieldDecipher)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PureCipher)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SaveAV)->Unit(benchmark::kMillisecond);
 
 // Keeps the mean time per iteration of each run so the two loads can be compared afterwards.
@@ -111,6 +160,13 @@ int main(int argc, char** argv) {
         std::printf("load deciphered and parsed: %.1f ms (%.1f us per task)\n", decoded * 1e3, decoded * 1e6 / kTasks);
         std::printf("load raw:                   %.1f ms (%.1f us per task)\n", raw * 1e3, raw * 1e6 / kTasks);
         std::printf("ratio:                      %.1fx\n", decoded / raw);
+    }
+    const double field = reporter.seconds["BM_FieldDecipher"];
+    const double cipher = reporter.seconds["BM_PureCipher"];
+    if (field > 0 && cipher > 0) {
+        std::printf("field decipher of %d fields:  %.1f ms\n", kFields, field * 1e3);
+        std::printf("pure cipher of the same bytes: %.1f ms\n", cipher * 1e3);
+        std::printf("ratio:                         %.2fx\n", field / cipher);
     }
     if (const double save = reporter.seconds["BM_SaveAV"]; save > 0)
         std::printf("saveAV of one task:         %.2f ms\n", save * 1e3);
