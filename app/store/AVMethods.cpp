@@ -148,6 +148,107 @@ void readRunBody(QXmlStreamReader& r, StyleRun& run) {
     }
 }
 
+// The form SaveStyledText writes, read without the general parser: the declaration, the root,
+// then runs of plain attributes whose text is CDATA sections and carriage-return references.
+// Anything else (entities, white space between elements, other markup) answers nullopt and is
+// left to the parser, so both read every text alike.
+class StoredFormReader {
+public:
+    explicit StoredFormReader(QStringView text) : m_s(text) {}
+
+    std::optional<StyledText> Read() {
+        if (!take(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><styledText>"))
+            return std::nullopt;
+        StyledText styled;
+        while (take(u"<styleRun")) {
+            StyleRun run;
+            if (!attributes(run) || !runText(run.Text))
+                return std::nullopt;
+            styled.AppendStyleRun(run);
+        }
+        if (!take(u"</styledText>") || m_at != m_s.size())
+            return std::nullopt;
+        return styled;
+    }
+
+private:
+    // Characters a parser hands on as they are: no carriage return (folded inside CDATA and never
+    // written there), nothing XML refuses, no surrogates (left to the parser to check).
+    static bool plainCharacters(QStringView s) {
+        for (const QChar c : s) {
+            const char16_t u = c.unicode();
+            if ((u < 0x20 && u != 0x9 && u != 0xA) || (u >= 0xD800 && u <= 0xDFFF) || u >= 0xFFFE)
+                return false;
+        }
+        return true;
+    }
+
+    bool take(QStringView expected) {
+        if (!m_s.sliced(m_at).startsWith(expected))
+            return false;
+        m_at += expected.size();
+        return true;
+    }
+
+    bool attributes(StyleRun& run) {
+        QStringList seen;
+        while (take(u" ")) {
+            const qsizetype eq = m_s.indexOf(u'=', m_at);
+            if (eq < 0 || eq + 1 >= m_s.size() || m_s[eq + 1] != u'"')
+                return false;
+            const QStringView name = m_s.sliced(m_at, eq - m_at);
+            const qsizetype end = m_s.indexOf(u'"', eq + 2);
+            if (end < 0)
+                return false;
+            const QStringView value = m_s.sliced(eq + 2, end - eq - 2);
+            if (name.isEmpty() || value.contains(u'&') || value.contains(u'<') || !plainCharacters(value) ||
+                value.contains(u'\t') || value.contains(u'\n') || name.contains(u' ') || seen.contains(name))
+                return false;
+            seen << name.toString();
+            if (name == u"bold")
+                run.Bold = !value.isEmpty();
+            else if (name == u"italic")
+                run.Italic = !value.isEmpty();
+            else if (name == u"underline")
+                run.Underline = !value.isEmpty();
+            else if (name == u"size")
+                run.Size = value.isEmpty() ? 0 : intValue(value);
+            else if (name == u"font")
+                run.Font = value.toString();
+            else if (name == u"r")
+                run.TextColor.red = value.isEmpty() ? 0 : std::clamp(intValue(value), 0, 255);
+            else if (name == u"g")
+                run.TextColor.green = value.isEmpty() ? 0 : std::clamp(intValue(value), 0, 255);
+            else if (name == u"b")
+                run.TextColor.blue = value.isEmpty() ? 0 : std::clamp(intValue(value), 0, 255);
+            m_at = end + 1;
+        }
+        return take(u">");
+    }
+
+    bool runText(QString& text) {
+        for (;;) {
+            if (take(u"<![CDATA[")) {
+                const qsizetype end = m_s.indexOf(u"]]>", m_at);
+                if (end < 0)
+                    return false;
+                const QStringView piece = m_s.sliced(m_at, end - m_at);
+                if (!plainCharacters(piece))
+                    return false;
+                text += piece;
+                m_at = end + 3;
+            } else if (take(u"&#13;")) {
+                text += u'\r';
+            } else {
+                return take(u"</styleRun>");
+            }
+        }
+    }
+
+    QStringView m_s;
+    qsizetype m_at = 0;
+};
+
 } // namespace
 
 bool IsStyledTextXML(const QString& text) {
@@ -185,6 +286,8 @@ QString SaveStyledText(const StyledText& text) {
 std::optional<StyledText> LoadStyledText(const QString& text) {
     if (!IsStyledTextXML(text))
         return std::nullopt;
+    if (auto stored = StoredFormReader(text).Read())
+        return stored;
 
     QXmlStreamReader r(text);
     StyledText styled;
