@@ -52,17 +52,17 @@ QByteArray DecodeBase64(const QString& text) {
                 t[size_t(k)][c] = kValues[c] < 0 ? 0x80000000u : quint32(kValues[c]) << (18 - 6 * k);
         return t;
     }();
-    auto shifted = [&in](qsizetype i, int k) {
-        const char16_t c = in[i].unicode();
-        return c < 128 ? kShifted[size_t(k)][c] : 0x80000000u;
-    };
     quint32 bits = 0;
     int count = 0;
     qsizetype i = 0;
     while (i < n) {
         // Whole groups of four between the line breaks go at once.
         while (count == 0 && i + 4 <= n) {
-            const quint32 group = shifted(i, 0) | shifted(i + 1, 1) | shifted(i + 2, 2) | shifted(i + 3, 3);
+            const char16_t c0 = in[i].unicode(), c1 = in[i + 1].unicode(), c2 = in[i + 2].unicode(),
+                           c3 = in[i + 3].unicode();
+            if ((c0 | c1 | c2 | c3) >= 128)
+                break;
+            const quint32 group = kShifted[0][c0] | kShifted[1][c1] | kShifted[2][c2] | kShifted[3][c3];
             if (group & 0x80000000u)
                 break;
             *o++ = char(group >> 16);

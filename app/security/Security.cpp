@@ -1,9 +1,11 @@
 #include "Security.h"
 #include "SecuritySettings.h"
 #include "framework/Base64.h"
+#include "framework/Text.h"
 #include "framework/plugin/PluginEntryTable.h"
 #include "framework/plugin/SerpentCipher.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace Security {
@@ -93,6 +95,24 @@ QByteArray EncryptField(const QString& text) {
 
 QByteArray DecryptField(const QByteArray& ciphertext) {
     return fieldCipher().Run(&fw::SerpentCipher::Decrypt, ciphertext);
+}
+
+QString DecryptFieldText(const QByteArray& ciphertext) {
+    auto isBlank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    const qsizetype whole = ciphertext.size() / kFieldPadding * kFieldPadding;
+    const QByteArrayView tail = QByteArrayView(ciphertext).sliced(whole);
+    // The tail leaves the cipher unchanged; when it is only padding, as it is for every stored
+    // field, the text is in the whole blocks and needs no joining with it.
+    const QByteArray plain = std::all_of(tail.begin(), tail.end(), isBlank)
+                                 ? fieldCipher().Run(&fw::SerpentCipher::Decrypt,
+                                                     QByteArray::fromRawData(ciphertext.constData(), whole))
+                                 : DecryptField(ciphertext);
+    // The blanks go before the conversion, so the text is converted once and not copied again by
+    // the trim, which still takes any other white space at either end.
+    QByteArrayView bytes(plain);
+    while (!bytes.isEmpty() && isBlank(bytes.back()))
+        bytes.chop(1);
+    return fw::Trim(QString::fromUtf8(bytes));
 }
 
 QByteArray EncryptPW(const QString& password) {
