@@ -175,12 +175,22 @@ private:
     // Characters a parser hands on as they are: no carriage return (folded inside CDATA and never
     // written there), nothing XML refuses, no surrogates (left to the parser to check).
     static bool plainCharacters(QStringView s) {
-        for (const QChar c : s) {
-            const char16_t u = c.unicode();
-            if ((u < 0x20 && u != 0x9 && u != 0xA) || (u >= 0xD800 && u <= 0xDFFF) || u >= 0xFFFE)
-                return false;
+        // No early exit: the loop over a whole section is then one the compiler vectorizes.
+        const char16_t* p = s.utf16();
+        bool bad = false;
+        for (qsizetype i = 0; i < s.size(); ++i) {
+            const char16_t u = p[i];
+            bad |= (u < 0x20 && u != 0x9 && u != 0xA) | ((u & 0xF800) == 0xD800) | (u >= 0xFFFE);
         }
-        return true;
+        return !bad;
+    }
+
+    // Where the CDATA section that starts at from ends; -1 when it does not.
+    qsizetype cdataEnd(qsizetype from) const {
+        for (qsizetype at = m_s.indexOf(u']', from); at >= 0; at = m_s.indexOf(u']', at + 1))
+            if (m_s.sliced(at).startsWith(u"]]>"))
+                return at;
+        return -1;
     }
 
     bool take(QStringView expected) {
@@ -229,7 +239,7 @@ private:
     bool runText(QString& text) {
         for (;;) {
             if (take(u"<![CDATA[")) {
-                const qsizetype end = m_s.indexOf(u"]]>", m_at);
+                const qsizetype end = cdataEnd(m_at);
                 if (end < 0)
                     return false;
                 const QStringView piece = m_s.sliced(m_at, end - m_at);

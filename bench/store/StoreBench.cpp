@@ -125,21 +125,24 @@ void BM_SaveAV(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_LoadProjectDecoded)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LoadProjectDecoded)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(3);
 BENCHMARK(BM_LoadProjectDecipheredOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_LoadProjectRaw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_FieldDecipher)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_PureCipher)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LoadProjectRaw)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(3);
+BENCHMARK(BM_FieldDecipher)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(3);
+BENCHMARK(BM_PureCipher)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(3);
 BENCHMARK(BM_SaveAV)->Unit(benchmark::kMillisecond);
 
-// Keeps the mean time per iteration of each run so the two loads can be compared afterwards.
+// Keeps the least time per iteration over a benchmark's repetitions, so that load from elsewhere on
+// the machine weighs as little as it can on the ratios.
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> seconds;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
             if (r.iterations > 0 && r.run_type == Run::RT_Iteration)
-                seconds[r.run_name.function_name] = r.GetAdjustedRealTime() / 1e3; // ms -> s
+                if (const double s = r.GetAdjustedRealTime() / 1e3; // ms -> s
+                    !seconds.count(r.run_name.function_name) || s < seconds[r.run_name.function_name])
+                    seconds[r.run_name.function_name] = s;
         ConsoleReporter::ReportRuns(runs);
     }
 };
