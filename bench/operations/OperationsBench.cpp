@@ -147,7 +147,7 @@ void BM_ExportImport(benchmark::State& state) {
 void sizes(benchmark::internal::Benchmark* b) {
     for (int tasks : kSizes)
         b->Arg(tasks);
-    b->Unit(benchmark::kMillisecond)->Iterations(2);
+    b->Unit(benchmark::kMillisecond)->Iterations(3);
 }
 
 BENCHMARK(BM_Reports)->Apply(sizes);
@@ -185,7 +185,10 @@ int main(int argc, char** argv) {
     PerTaskReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\ntime per task (us), 8 styled texts of about %d bytes each\n", kTextBytes);
-    std::printf("%-20s %10s %10s %10s %14s\n", "operation", "1000", "5000", "20000", "largest/least");
+    // The last column is the time each task adds between 5,000 and 20,000 tasks: what is left once
+    // the fixed part of an operation (making and syncing a file) is taken out.
+    std::printf("%-20s %10s %10s %10s %14s %16s\n", "operation", "1000", "5000", "20000", "largest/least",
+                "5000->20000");
     for (const auto& [name, bySize] : reporter.perTask) {
         double least = 1e300, largest = 0;
         std::printf("%-20s", name.c_str() + 3);
@@ -199,7 +202,11 @@ int main(int argc, char** argv) {
             least = std::min(least, it->second);
             largest = std::max(largest, it->second);
         }
-        std::printf(" %14.2f\n", largest > 0 ? largest / least : 0.0);
+        std::printf(" %14.2f", largest > 0 ? largest / least : 0.0);
+        const auto at5 = bySize.find(5000), at20 = bySize.find(20000);
+        if (at5 != bySize.end() && at20 != bySize.end())
+            std::printf(" %16.1f", (at20->second * 20000 - at5->second * 5000) / 15000 * 1e3);
+        std::printf("\n");
     }
     g_store.reset();
     benchmark::Shutdown();
