@@ -18,7 +18,7 @@ QString EncodeBase64(const QByteArray& data, int lineLength) {
     return QString::fromLatin1(out);
 }
 
-QByteArray DecodeBase64(const QString& text) {
+void DecodeBase64Into(const QString& text, QByteArray& out) {
     // Every stored text passes through here, so the characters are read where they are, without a
     // Latin-1 copy first. Anything outside the alphabet is skipped and leftover bits are dropped,
     // as Qt's decoder does.
@@ -37,7 +37,8 @@ QByteArray DecodeBase64(const QString& text) {
     }();
     const QChar* in = text.constData();
     const qsizetype n = text.size();
-    QByteArray out(n * 3 / 4 + 3, Qt::Uninitialized);
+    // Resizing keeps the buffer's room, so a buffer used again allocates nothing.
+    out.resize(n * 3 / 4 + 3);
     char* o = out.data();
     auto value = [&in](qsizetype i) {
         const char16_t c = in[i].unicode();
@@ -90,6 +91,11 @@ QByteArray DecodeBase64(const QString& text) {
     if (count == 3)
         *o++ = char(bits >> 2);
     out.truncate(o - out.constData());
+}
+
+QByteArray DecodeBase64(const QString& text) {
+    QByteArray out;
+    DecodeBase64Into(text, out);
     return out;
 }
 

@@ -4,8 +4,12 @@
 #include "framework/Text.h"
 
 #include <QXmlStreamReader>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <QXmlStreamWriter>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -175,14 +179,33 @@ private:
     // Characters a parser hands on as they are: no carriage return (folded inside CDATA and never
     // written there), nothing XML refuses, no surrogates (left to the parser to check).
     static bool plainCharacters(QStringView s) {
-        // No early exit: the loop over a whole section is then one the compiler vectorizes.
         const char16_t* p = s.utf16();
-        bool bad = false;
-        for (qsizetype i = 0; i < s.size(); ++i) {
-            const char16_t u = p[i];
-            bad |= (u < 0x20 && u != 0x9 && u != 0xA) | ((u & 0xF800) == 0xD800) | (u >= 0xFFFE);
+        const qsizetype n = s.size();
+        qsizetype i = 0;
+#ifdef __SSE2__
+        // Eight characters at a time: every stored text passes through here.
+        const __m128i tab = _mm_set1_epi16(0x9), lineFeed = _mm_set1_epi16(0xA), belowSpace = _mm_set1_epi16(0x1F),
+                      surrogateMask = _mm_set1_epi16(short(0xF800)), surrogate = _mm_set1_epi16(short(0xD800)),
+                      fffe = _mm_set1_epi16(short(0xFFFE)), ffff = _mm_set1_epi16(short(0xFFFF)),
+                      zero = _mm_setzero_si128();
+        __m128i bad = zero;
+        for (; i + 8 <= n; i += 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            const __m128i control = _mm_andnot_si128(_mm_or_si128(_mm_cmpeq_epi16(v, tab), _mm_cmpeq_epi16(v, lineFeed)),
+                                                     _mm_cmpeq_epi16(_mm_subs_epu16(v, belowSpace), zero));
+            bad = _mm_or_si128(bad, control);
+            bad = _mm_or_si128(bad, _mm_cmpeq_epi16(_mm_and_si128(v, surrogateMask), surrogate));
+            bad = _mm_or_si128(bad, _mm_or_si128(_mm_cmpeq_epi16(v, fffe), _mm_cmpeq_epi16(v, ffff)));
         }
-        return !bad;
+        if (_mm_movemask_epi8(bad) != 0)
+            return false;
+#endif
+        for (; i < n; ++i) {
+            const char16_t u = p[i];
+            if ((u < 0x20 && u != 0x9 && u != 0xA) || (u & 0xF800) == 0xD800 || u >= 0xFFFE)
+                return false;
+        }
+        return true;
     }
 
     // Where the CDATA section that starts at from ends; -1 when it does not.
@@ -200,8 +223,23 @@ private:
         return true;
     }
 
+    // A value of digits only, as the stored form writes them, read without the general number
+    // reader; anything else goes through it.
+    static int number(QStringView value) {
+        if (value.isEmpty() || value.size() > 9)
+            return intValue(value);
+        int n = 0;
+        for (const QChar c : value) {
+            if (c < u'0' || c > u'9')
+                return intValue(value);
+            n = n * 10 + (c.unicode() - u'0');
+        }
+        return n;
+    }
+
     bool attributes(StyleRun& run) {
-        QStringList seen;
+        std::array<QStringView, 16> seen;
+        size_t seenCount = 0;
         while (take(u" ")) {
             const qsizetype eq = m_s.indexOf(u'=', m_at);
             if (eq < 0 || eq + 1 >= m_s.size() || m_s[eq + 1] != u'"')
@@ -212,9 +250,10 @@ private:
                 return false;
             const QStringView value = m_s.sliced(eq + 2, end - eq - 2);
             if (name.isEmpty() || value.contains(u'&') || value.contains(u'<') || !plainCharacters(value) ||
-                value.contains(u'\t') || value.contains(u'\n') || name.contains(u' ') || seen.contains(name))
+                value.contains(u'\t') || value.contains(u'\n') || name.contains(u' ') || seenCount == seen.size() ||
+                std::find(seen.begin(), seen.begin() + seenCount, name) != seen.begin() + seenCount)
                 return false;
-            seen << name.toString();
+            seen[seenCount++] = name;
             if (name == u"bold")
                 run.Bold = !value.isEmpty();
             else if (name == u"italic")
@@ -222,15 +261,15 @@ private:
             else if (name == u"underline")
                 run.Underline = !value.isEmpty();
             else if (name == u"size")
-                run.Size = value.isEmpty() ? 0 : intValue(value);
+                run.Size = value.isEmpty() ? 0 : number(value);
             else if (name == u"font")
                 run.Font = value.toString();
             else if (name == u"r")
-                run.TextColor.red = value.isEmpty() ? 0 : std::clamp(intValue(value), 0, 255);
+                run.TextColor.red = value.isEmpty() ? 0 : std::clamp(number(value), 0, 255);
             else if (name == u"g")
-                run.TextColor.green = value.isEmpty() ? 0 : std::clamp(intValue(value), 0, 255);
+                run.TextColor.green = value.isEmpty() ? 0 : std::clamp(number(value), 0, 255);
             else if (name == u"b")
-                run.TextColor.blue = value.isEmpty() ? 0 : std::clamp(intValue(value), 0, 255);
+                run.TextColor.blue = value.isEmpty() ? 0 : std::clamp(number(value), 0, 255);
             m_at = end + 1;
         }
         return take(u">");

@@ -17,6 +17,9 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <vector>
+#include <optional>
+#include <chrono>
 
 namespace {
 
@@ -42,19 +45,25 @@ bool prepare() {
     return true;
 }
 
-void BM_LoadProjectDecoded(benchmark::State& state) {
+// Every work paper of the project deciphered, every styled text parsed: the number of runs, or
+// none when a task is missing.
+std::optional<size_t> loadDecoded() {
     const ScopedProgKey key(kProject);
     size_t runs = 0;
-    for (auto _ : state) {
-        const auto papers = DatabaseMethods::LoadProjectArdvels(kProject);
-        for (const ArdvelPtr& av : papers)
-            for (const ArdvelTextField& f : kArdvelTexts)
-                if (const auto styled = AVMethods::LoadStyledText((*av).*f.text))
-                    runs += size_t(styled->StyleRunCount());
-        if (papers.size() != size_t(kTasks))
+    const auto papers = DatabaseMethods::LoadProjectArdvels(kProject);
+    for (const ArdvelPtr& av : papers)
+        for (const ArdvelTextField& f : kArdvelTexts)
+            if (const auto styled = AVMethods::LoadStyledText((*av).*f.text))
+                runs += size_t(styled->StyleRunCount());
+    if (papers.size() != size_t(kTasks))
+        return std::nullopt;
+    return runs;
+}
+
+void BM_LoadProjectDecoded(benchmark::State& state) {
+    for (auto _ : state)
+        if (!loadDecoded())
             state.SkipWithError("wrong task count");
-    }
-    benchmark::DoNotOptimize(runs);
     state.SetItemsProcessed(state.iterations() * kTasks);
 }
 
@@ -84,31 +93,80 @@ const std::vector<QString>& storedFields() {
 }
 
 // The whole field decipher: Base64, Serpent, the blank tail, UTF-8 to text.
-void BM_FieldDecipher(benchmark::State& state) {
-    const auto& fields = storedFields();
+qsizetype fieldDecipher() {
     const ScopedProgKey key(kProject);
     qsizetype chars = 0;
+    for (const QString& f : storedFields())
+        chars += ProtectedText::Read(f).size();
+    return chars;
+}
+
+void BM_FieldDecipher(benchmark::State& state) {
     for (auto _ : state)
-        for (const QString& f : fields)
-            chars += ProtectedText::Read(f).size();
-    benchmark::DoNotOptimize(chars);
+        benchmark::DoNotOptimize(fieldDecipher());
     state.SetItemsProcessed(state.iterations() * kFields);
 }
 
 // The cipher alone on the same bytes: one keyed object, whole blocks of each field.
+class PureCipher {
+public:
+    PureCipher() : m_cipher(fw::DecodeBase64(Security::ProgKeyFor(kProject)), 2, 1) {
+        for (const QString& f : storedFields())
+            m_bytes.push_back(fw::DecodeBase64(f));
+    }
+    qsizetype Run() {
+        qsizetype n = 0;
+        for (const QByteArray& b : m_bytes)
+            n += m_cipher.Decrypt(QByteArray::fromRawData(b.constData(), b.size() / 16 * 16)).size();
+        return n;
+    }
+
+private:
+    Serpent m_cipher;
+    std::vector<QByteArray> m_bytes;
+};
+
 void BM_PureCipher(benchmark::State& state) {
-    const auto& fields = storedFields();
-    std::vector<QByteArray> bytes;
-    bytes.reserve(fields.size());
-    for (const QString& f : fields)
-        bytes.push_back(fw::DecodeBase64(f));
-    Serpent cipher(fw::DecodeBase64(Security::ProgKeyFor(kProject)), 2, 1);
-    qsizetype n = 0;
+    PureCipher cipher;
     for (auto _ : state)
-        for (const QByteArray& b : bytes)
-            n += cipher.Decrypt(QByteArray::fromRawData(b.constData(), b.size() / 16 * 16)).size();
-    benchmark::DoNotOptimize(n);
+        benchmark::DoNotOptimize(cipher.Run());
     state.SetItemsProcessed(state.iterations() * kFields);
+}
+
+// The two sides of a ratio in turn, each timed on its own, so that load from elsewhere on the
+// machine falls on both alike; the ratio is taken from the sums.
+struct Sides {
+    double first = 0, second = 0;
+};
+std::map<std::string, Sides> g_sides;
+
+template <class First, class Second>
+void sideBySide(benchmark::State& state, const std::string& name, First first, Second second) {
+    using Clock = std::chrono::steady_clock;
+    Sides& sums = g_sides[name];
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        if (!first())
+            state.SkipWithError("first side failed");
+        const auto t1 = Clock::now();
+        if (!second())
+            state.SkipWithError("second side failed");
+        const auto t2 = Clock::now();
+        sums.first += std::chrono::duration<double>(t1 - t0).count();
+        sums.second += std::chrono::duration<double>(t2 - t1).count();
+    }
+}
+
+void BM_DecodedBesideRaw(benchmark::State& state) {
+    sideBySide(
+        state, "load", [] { return loadDecoded().has_value(); },
+        [] { return ReadProjectRaw(kProject, kTasks) >= 0; });
+}
+
+void BM_FieldsBesideCipher(benchmark::State& state) {
+    PureCipher cipher;
+    sideBySide(
+        state, "fields", [] { return fieldDecipher() > 0; }, [&cipher] { return cipher.Run() > 0; });
 }
 
 void BM_SaveAV(benchmark::State& state) {
@@ -125,24 +183,23 @@ void BM_SaveAV(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_LoadProjectDecoded)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(3);
-BENCHMARK(BM_LoadProjectDecipheredOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_LoadProjectRaw)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(3);
-BENCHMARK(BM_FieldDecipher)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(3);
-BENCHMARK(BM_PureCipher)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(3);
+BENCHMARK(BM_LoadProjectDecoded)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_LoadProjectDecipheredOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_LoadProjectRaw)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_FieldDecipher)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_PureCipher)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_DecodedBesideRaw)->Unit(benchmark::kMillisecond)->MinTime(4.0);
+BENCHMARK(BM_FieldsBesideCipher)->Unit(benchmark::kMillisecond)->MinTime(4.0);
 BENCHMARK(BM_SaveAV)->Unit(benchmark::kMillisecond);
 
-// Keeps the least time per iteration over a benchmark's repetitions, so that load from elsewhere on
-// the machine weighs as little as it can on the ratios.
+// Keeps the mean time per iteration of each run.
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> seconds;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
             if (r.iterations > 0 && r.run_type == Run::RT_Iteration)
-                if (const double s = r.GetAdjustedRealTime() / 1e3; // ms -> s
-                    !seconds.count(r.run_name.function_name) || s < seconds[r.run_name.function_name])
-                    seconds[r.run_name.function_name] = s;
+                seconds[r.run_name.function_name] = r.GetAdjustedRealTime() / 1e3; // ms -> s
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -156,20 +213,17 @@ int main(int argc, char** argv) {
         return 1;
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double decoded = reporter.seconds["BM_LoadProjectDecoded"];
-    const double raw = reporter.seconds["BM_LoadProjectRaw"];
-    if (decoded > 0 && raw > 0) {
-        std::printf("\n%d tasks, 8 styled texts of about %d bytes each\n", kTasks, kTextBytes);
-        std::printf("load deciphered and parsed: %.1f ms (%.1f us per task)\n", decoded * 1e3, decoded * 1e6 / kTasks);
-        std::printf("load raw:                   %.1f ms (%.1f us per task)\n", raw * 1e3, raw * 1e6 / kTasks);
-        std::printf("ratio:                      %.1fx\n", decoded / raw);
+    std::printf("\n%d tasks, 8 styled texts of about %d bytes each; each ratio from its two sides run in turn\n",
+                kTasks, kTextBytes);
+    if (const Sides load = g_sides["load"]; load.second > 0) {
+        std::printf("load deciphered and parsed:    %.0f ms in all\n", load.first * 1e3);
+        std::printf("raw read of the same rows:     %.0f ms in all\n", load.second * 1e3);
+        std::printf("ratio:                         %.2fx\n", load.first / load.second);
     }
-    const double field = reporter.seconds["BM_FieldDecipher"];
-    const double cipher = reporter.seconds["BM_PureCipher"];
-    if (field > 0 && cipher > 0) {
-        std::printf("field decipher of %d fields:  %.1f ms\n", kFields, field * 1e3);
-        std::printf("pure cipher of the same bytes: %.1f ms\n", cipher * 1e3);
-        std::printf("ratio:                         %.2fx\n", field / cipher);
+    if (const Sides fields = g_sides["fields"]; fields.second > 0) {
+        std::printf("field decipher of %d fields: %.0f ms in all\n", kFields, fields.first * 1e3);
+        std::printf("pure cipher of the same bytes: %.0f ms in all\n", fields.second * 1e3);
+        std::printf("ratio:                         %.2fx\n", fields.first / fields.second);
     }
     if (const double save = reporter.seconds["BM_SaveAV"]; save > 0)
         std::printf("saveAV of one task:         %.2f ms\n", save * 1e3);

@@ -232,6 +232,10 @@ TEST(StyledTextStore, TheStoredFormReadsAsTheParserReadsIt) {
         QStringLiteral("<styledText><styleRun><![CDATA[a]]></styleRun></styledText>trailing"),
         QStringLiteral("<styledText> <styleRun><![CDATA[a]]></styleRun></styledText>"),
         QStringLiteral("<styledText><styleRun><![CDATA[\U0001F600]]></styleRun></styledText>"),
+        QStringLiteral("<styledText><styleRun size=\"0012\" r=\"9999999999\"><![CDATA[a long section of text "
+                       "\t\nwith a bad character late in it \uFFFE]]></styleRun></styledText>"),
+        QStringLiteral("<styledText><styleRun><![CDATA[eight characters and more, then one \u0008 early]]>"
+                       "</styleRun></styledText>"),
     };
     for (const QString& body : bodies) {
         const auto shortcut = LoadStyledText(kDecl + body);
