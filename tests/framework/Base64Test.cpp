@@ -45,7 +45,16 @@ TEST(Base64, DecoderAgreesWithQt) {
         QStringLiteral("abcde"), QStringLiteral("ab=cd"), QStringLiteral("=abc"), QStringLiteral("a-b_c+d/e"),
         QStringLiteral("aGVs\u00e9bG8\u20ac!x"), QStringLiteral("aG\r\nVsbG8gd29y\tbGQ"),
     };
-    for (const QString& in : inputs) {
+    // Long runs of the alphabet with a stray character at every position of a run of sixteen.
+    QList<QString> cases(std::begin(inputs), std::end(inputs));
+    const QString line = EncodeBase64(all.repeated(3), 0);
+    for (int at = 0; at < 40; ++at) {
+        QString damaged = line;
+        damaged[at * 7 % damaged.size()] = QChar(at % 2 ? 0x20AC : '*');
+        damaged.insert(at, QChar(at % 3 ? '\n' : 0x100 + 'A'));
+        cases << damaged;
+    }
+    for (const QString& in : cases) {
         QByteArray ascii = in.toLatin1();
         if (const qsizetype pad = ascii.indexOf('='); pad >= 0)
             ascii.truncate(pad);
