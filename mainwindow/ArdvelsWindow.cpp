@@ -715,6 +715,9 @@ void ArdvelsWindow::xferAV(const Ardvel& src) {
         return;
     const QString created = fw::SQLDateTime(fw::Now());
     *to = src;
+    // A source whose texts are still in its row hands them over now, or a save would keep the
+    // target's own.
+    showMessageOnFailure(DatabaseMethods::LoadArdvelTexts(*to));
     to->avDate = created;
 }
 
