@@ -9,6 +9,7 @@
 #include "archive/ArchiveTaskList.h"
 #include "archive/ArchiveWriter.h"
 #include "framework/AppFolder.h"
+#include "framework/BusyScope.h"
 #include "framework/Clock.h"
 #include "framework/Resources.h"
 #include "framework/UiServices.h"
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <optional>
 
 namespace {
 
@@ -35,13 +37,20 @@ constexpr int kWindowPage = -1, kArchivePage = 0, kImportPage = 1;
 // Hides a busy wheel again on every way out of a command.
 class BusyWheel {
 public:
-    explicit BusyWheel(QWidget* wheel) : m_wheel(wheel) { m_wheel->setVisible(true); }
-    ~BusyWheel() { m_wheel->setVisible(false); }
+    explicit BusyWheel(QWidget* wheel) : m_wheel(wheel) {
+        m_wheel->setVisible(true);
+        m_busy.emplace();
+    }
+    ~BusyWheel() {
+        m_busy.reset();
+        m_wheel->setVisible(false);
+    }
     BusyWheel(const BusyWheel&) = delete;
     BusyWheel& operator=(const BusyWheel&) = delete;
 
 private:
     QWidget* m_wheel;
+    std::optional<fw::BusyScope> m_busy;
 };
 
 ArdvelPtr ardvelOf(const fw::TreeViewNode* node) {

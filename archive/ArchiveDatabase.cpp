@@ -5,6 +5,25 @@
 
 #include <QFile>
 
+namespace {
+
+// Archiving looks every task's rows up by task ID and clears a project's rows; without these an
+// archive of n tasks costs n scans of the archive.
+bool ensureLookupIndexes(fw::Database& db) {
+    bool ok = true;
+    for (const char* table : {"Ardvel", "Note", "Finding", "Attachments"})
+        ok = ok && db.SQLExecute(QStringLiteral("create index if not exists Archive%1TaskIndex on %1 (avTaskID)")
+                                     .arg(QLatin1String(table)));
+    ok = ok && db.SQLExecute(QStringLiteral("create index if not exists ArchiveArdvelProjectIndex on Ardvel "
+                                            "(projectID, avReference)"));
+    if (ok)
+        return db.Commit();
+    db.Rollback();
+    return false;
+}
+
+} // namespace
+
 const QString& ArchiveDatabase::FileName() {
     static const QString name = QStringLiteral("avArchiveDB.rsd");
     return name;
@@ -33,8 +52,11 @@ QString ArchiveDatabase::CreateTableSQL(const QString& table) {
 
 ArchiveDatabase::OpenResult ArchiveDatabase::Open(fw::Database& db, const QString& file) {
     db.SetDatabaseFile(file);
-    if (db.Connect())
+    if (db.Connect()) {
+        // An archive that cannot take the indexes (a read-only file) is still read as it is.
+        ensureLookupIndexes(db);
         return OpenResult::Connected;
+    }
     if (QFile::exists(file))
         return OpenResult::ConnectFailed;
     if (!db.CreateDatabaseFile())
@@ -42,7 +64,7 @@ ArchiveDatabase::OpenResult ArchiveDatabase::Open(fw::Database& db, const QStrin
     bool ok = true;
     for (const QString& table : TableNames())
         ok = ok && db.SQLExecute(CreateTableSQL(table));
-    if (ok && db.Commit())
+    if (ok && db.Commit() && ensureLookupIndexes(db))
         return OpenResult::Created;
     db.Rollback();
     db.Close();

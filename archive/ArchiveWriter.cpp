@@ -3,6 +3,7 @@
 #include "app/store/ProtectedText.h"
 #include "app/store/ScopedProgKey.h"
 #include "archive/ArchiveRowCopy.h"
+#include "framework/Heartbeat.h"
 #include "framework/database/Database.h"
 #include "mainwindow/tasks/TaskIdentity.h"
 
@@ -92,6 +93,7 @@ StoreResult ArchiveWriter::ArchiveAllTasks(const QString& projectID, ArchiveChoi
     if (!tasks)
         return failed();
     for (tasks->MoveFirst(); !tasks->Eof(); tasks->MoveNext()) {
+        fw::Heartbeat();
         const QString reference = tasks->Field(QStringLiteral("avReference")).StringValue();
         const QString workingID = tasks->Field(QStringLiteral("avTaskID")).StringValue();
         // Two tasks under one reference must not share an archived ID, or their records would mix.

@@ -10,5 +10,7 @@ QString EncodeBase64(const QByteArray& data, int lineLength = 76);
 
 // Skips line breaks and other characters outside the alphabet; stops at the first '='.
 QByteArray DecodeBase64(const QString& text);
+// The same into out, whose room is used again.
+void DecodeBase64Into(const QString& text, QByteArray& out);
 
 } // namespace fw

@@ -585,8 +585,11 @@ void ArdvelsWindow::TaskTreeView_NodeMouseDown(fw::TreeViewNode* node, int, int)
     }
     const ArdvelPtr clicked = ArdvelOf(node);
     DatabaseMethods::av = clicked;
-    if (clicked)
+    if (clicked) {
+        // The tree was read without the texts: the first showing of a task reads them.
+        showMessageOnFailure(DatabaseMethods::LoadArdvelTexts(*clicked));
         m_editors.Load(*clicked);
+    }
     showNode(node);
     priorNodeAV = clicked;
     showSignOff(clicked ? clicked->avTaskID : QString());
@@ -719,6 +722,9 @@ void ArdvelsWindow::xferAV(const Ardvel& src) {
         return;
     const QString created = fw::SQLDateTime(fw::Now());
     *to = src;
+    // A source whose texts are still in its row hands them over now, or a save would keep the
+    // target's own.
+    showMessageOnFailure(DatabaseMethods::LoadArdvelTexts(*to));
     to->avDate = created;
 }
 

@@ -72,7 +72,7 @@ bool openProject(const QString& id) {
     centreOnMainScreen(*window);
     window->SetTabCaptions(TabCaptions::Load(DB.get(), projectID));
     Security::progKey = Security::ProgKeyFor(projectID);
-    buildTaskTree(*window, LoadProjectArdvels(id));
+    buildTaskTree(*window, LoadProjectTree(id));
     window->setWindowTitle(id);
     window->TaskTreeView()->Refresh();
     return true;

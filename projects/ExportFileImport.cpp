@@ -5,6 +5,7 @@
 #include "app/store/DatabaseMethods.h"
 #include "app/store/ProtectedText.h"
 #include "framework/Clock.h"
+#include "framework/Heartbeat.h"
 #include "framework/Text.h"
 #include "framework/database/Database.h"
 #include "projects/ExportFileReader.h"
@@ -70,9 +71,11 @@ bool projectExists(fw::Database& db, const QString& projectID, bool* failedQuery
 bool writeRows(fw::Database& db, const ExportFileContents& contents) {
     if (!db.InsertRecord(QStringLiteral("Projects"), projectRecord(contents.project)))
         return false;
-    for (const ExportTask& task : contents.tasks)
+    for (const ExportTask& task : contents.tasks) {
+        fw::Heartbeat();
         if (!db.InsertRecord(QStringLiteral("Ardvel"), taskRecord(task)))
             return false;
+    }
     return db.Commit();
 }
 

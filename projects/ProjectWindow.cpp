@@ -5,6 +5,7 @@
 #include "app/store/DatabaseMethods.h"
 #include "app/store/ProjectHandler.h"
 #include "framework/ApplicationQuit.h"
+#include "framework/BusyScope.h"
 #include "framework/Resources.h"
 #include "framework/Text.h"
 #include "framework/UiServices.h"
@@ -380,7 +381,12 @@ bool ProjectWindow::_ImportProgram_Action() {
         fw::Ui().MsgBox(DialogStrings::ImportCancelledStr());
         return false;
     }
-    fw::Ui().MsgBox(ExportFileImport::ImportFile(file).message);
+    QString message;
+    {
+        const fw::BusyScope busy;
+        message = ExportFileImport::ImportFile(file).message;
+    }
+    fw::Ui().MsgBox(message);
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "replica/ReplicaCopyStages.h"
 
+#include "framework/Heartbeat.h"
 #include "framework/database/Database.h"
 #include "replica/ReplicaProgress.h"
 
@@ -148,6 +149,7 @@ bool ReplicaCopyStages::Copy(const QString& table, fw::RecordSet& selection, fw:
     progress.SetMaximum(rows - 1);
     selection.MoveFirst();
     for (int i = 0; i < rows; ++i) {
+        fw::Heartbeat();
         progress.SetValue(tasks ? progress.Value() + 1 : i);
         if (stage->redraw)
             progress.Refresh();

@@ -1,6 +1,7 @@
 #include "replica/ReplicaWindow.h"
 
 #include "app/store/DatabaseMethods.h"
+#include "framework/BusyScope.h"
 #include "framework/Resources.h"
 #include "framework/UiFont.h"
 #include "framework/UiServices.h"
@@ -18,6 +19,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <optional>
 
 // Outside any namespace, as the resource initialiser requires.
 static void initReplicaPictures() {
@@ -176,9 +178,11 @@ void ReplicaWindow::BevelButton2_Action() {
         fw::Ui().MsgBox(DialogStrings::ReplicaCancelledStr());
         return;
     }
+    std::optional<fw::BusyScope> busy(std::in_place);
     const StoreResult made = DatabaseMethods::DB
                                  ? ReplicaCreation::Create(*DatabaseMethods::DB, projectID, file, m_progress)
                                  : StoreResult::Failed(DialogStrings::DBConnectErrorStr());
+    busy.reset();
     refreshProjects();
     Shared()->setFocus();
     m_progress.SetEnabled(false);

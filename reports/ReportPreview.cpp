@@ -16,10 +16,7 @@ QString ReportPreview::Text() const {
 }
 
 int ReportPreview::Length() const {
-    int n = 0;
-    for (const StyleRun& run : m_runs)
-        n += int(run.Text.size());
-    return n;
+    return m_length;
 }
 
 StyledText ReportPreview::Content() const {
@@ -34,6 +31,7 @@ void ReportPreview::SetText(const QString& text) {
     StyleRun style = m_runs.isEmpty() ? m_emptyStyle : m_runs.first();
     style.Text.clear();
     m_runs.clear();
+    m_length = 0;
     m_pending.reset();
     m_emptyStyle = style;
     if (!text.isEmpty())
@@ -67,24 +65,18 @@ void ReportPreview::ApplyStyle(int start, int length, const StyleChange& change)
     }
     if (start >= n)
         return;
-    splitAt(start);
-    splitAt(std::min(end, n));
-    int pos = 0;
-    for (StyleRun& run : m_runs) {
-        const int len = int(run.Text.size());
-        if (pos >= start && pos + len <= end)
-            change(run);
-        pos += len;
+    // Reports style what they have just appended, so the work stays at the end of the runs.
+    const int first = splitAt(start);
+    const int last = splitAt(std::min(end, n));
+    for (int i = first; i < last; ++i)
+        change(m_runs[i]);
+    // Neighbours that now share a style become one run again; the others never shared one.
+    for (int i = std::min(last, int(m_runs.size()) - 1); i > std::max(first - 1, 0); --i) {
+        if (m_runs[i - 1].SameStyle(m_runs[i])) {
+            m_runs[i - 1].Text += m_runs[i].Text;
+            m_runs.removeAt(i);
+        }
     }
-    // Neighbours that now share a style become one run again.
-    QList<StyleRun> joined;
-    for (const StyleRun& run : std::as_const(m_runs)) {
-        if (!joined.isEmpty() && joined.last().SameStyle(run))
-            joined.last().Text += run.Text;
-        else
-            joined.append(run);
-    }
-    m_runs = joined;
 }
 
 StyleRun ReportPreview::styleAtEnd() const {
@@ -96,6 +88,7 @@ StyleRun ReportPreview::styleAtEnd() const {
 }
 
 void ReportPreview::appendStyled(const StyleRun& style, const QString& text) {
+    m_length += int(text.size());
     if (!m_runs.isEmpty() && m_runs.last().SameStyle(style)) {
         m_runs.last().Text += text;
         return;
@@ -105,17 +98,19 @@ void ReportPreview::appendStyled(const StyleRun& style, const QString& text) {
     m_runs.append(run);
 }
 
-void ReportPreview::splitAt(int position) {
-    int pos = 0;
-    for (int i = 0; i < m_runs.size(); ++i) {
-        const int len = int(m_runs[i].Text.size());
-        if (position > pos && position < pos + len) {
+int ReportPreview::splitAt(int position) {
+    int pos = m_length;
+    for (int i = int(m_runs.size()) - 1; i >= 0; --i) {
+        if (position >= pos)
+            return i + 1;
+        pos -= int(m_runs[i].Text.size());
+        if (position > pos) {
             StyleRun tail = m_runs[i];
             tail.Text = m_runs[i].Text.mid(position - pos);
             m_runs[i].Text.truncate(position - pos);
             m_runs.insert(i + 1, tail);
-            return;
+            return i + 1;
         }
-        pos += len;
     }
+    return 0;
 }

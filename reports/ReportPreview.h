@@ -32,9 +32,11 @@ public:
 private:
     StyleRun styleAtEnd() const;
     void appendStyled(const StyleRun& style, const QString& text);
-    void splitAt(int position);
+    // Splits the run that holds position inside it; the index of the run that starts there.
+    int splitAt(int position);
 
     QList<StyleRun> m_runs;
+    int m_length = 0; // of all runs' texts
     std::optional<StyleRun> m_pending;
     StyleRun m_emptyStyle; // the style left when the content was replaced by nothing
 };

@@ -2,6 +2,7 @@
 
 #include "app/store/AVMethods.h"
 #include "app/store/ProtectedText.h"
+#include "framework/Heartbeat.h"
 #include "framework/Text.h"
 #include "framework/database/Database.h"
 #include "reports/PlainReports.h"
@@ -52,6 +53,7 @@ std::vector<TaskTexts> collect(const StyledReportDesc& desc, fw::RecordSet* task
         return out;
     tasks->MoveFirst();
     for (int i = 0; i < tasks->RecordCount(); ++i) {
+        fw::Heartbeat();
         TaskTexts t;
         for (std::size_t s = 0; s < 4; ++s) {
             const QString stored = tasks->Field(QLatin1String(desc.sections[s].textColumn)).StringValue();
@@ -82,6 +84,7 @@ void buildStyledReport(const StyledReportDesc& desc, fw::RecordSet* tasks, const
     preview.ApplyStyle(0, 65, [](StyleRun& r) { r.Underline = true; });
     preview.ApplyStyle(0, 65, [](StyleRun& r) { r.Bold = true; });
     for (const TaskTexts& task : rows) {
+        fw::Heartbeat();
         for (std::size_t s = 0; s < 4; ++s) {
             labelStyle(preview);
             preview.AppendText(kCR + QLatin1String(desc.sections[s].label) + kCR);

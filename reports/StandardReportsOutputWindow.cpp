@@ -1,6 +1,7 @@
 #include "reports/StandardReportsOutputWindow.h"
 
 #include "app/store/DatabaseMethods.h"
+#include "framework/BusyScope.h"
 #include "framework/Resources.h"
 #include "framework/Text.h"
 #include "framework/UiServices.h"
@@ -128,6 +129,7 @@ void StandardReportsOutputWindow::BevelButton8_Action() {
     QTextEdit* preview = shown->Preview();
     if (!DatabaseMethods::DB)
         return;
+    const fw::BusyScope busy;
     ReportPreview model(PreviewDocument::FromDocument(*preview->document()));
     const QString report = shown->Control<QComboBox>(QStringLiteral("ReportComboBox"))->currentText();
     if (StandardReports::Generate(*DatabaseMethods::DB, DatabaseMethods::projectID, report, model))

@@ -1,13 +1,19 @@
 #include "Security.h"
 #include "SecuritySettings.h"
 #include "framework/Base64.h"
+#include "framework/Text.h"
+#include "framework/plugin/PluginEntryTable.h"
 #include "framework/plugin/SerpentCipher.h"
+
+#include <algorithm>
+#include <optional>
 
 namespace Security {
 namespace {
 
 constexpr int kEncrypt = 0;
 constexpr int kDecrypt = 1;
+constexpr int kBoth = 2;
 constexpr int kECB = 1;
 constexpr qsizetype kFieldPadding = 16;
 
@@ -34,6 +40,44 @@ QByteArray decipher(const QByteArray& key, const QByteArray& data) {
     return blocks + cipher.FinishDecrypt();
 }
 
+// Serpent's key schedule costs more than deciphering a field, so the field key's cipher is keyed
+// once and kept while progKey stays the same. Only whole blocks pass through it, so no pending bytes
+// carry over from one field into the next; the last n mod 16 bytes come back unchanged, as the
+// Finish calls of a fresh object give them.
+class FieldCipher {
+public:
+    QByteArray Run(QByteArray (fw::SerpentCipher::*direction)(const QByteArray&), const QByteArray& data) {
+        fw::SerpentCipher* cipher = keyed();
+        if (!cipher)
+            return {};
+        const qsizetype whole = data.size() / kFieldPadding * kFieldPadding;
+        QByteArray out = (cipher->*direction)(QByteArray::fromRawData(data.constData(), whole));
+        out.append(data.constData() + whole, data.size() - whole);
+        return out;
+    }
+
+private:
+    fw::SerpentCipher* keyed() {
+        // Plug-ins bound anew bring another cipher class; the kept object belongs to the old one.
+        const ArdvelsFunction bound = fw::PluginEntries().Member(fw::PluginEntry::SerpentConstructor).function;
+        if (!m_cipher || m_key != progKey || m_bound != bound) {
+            m_cipher.emplace(fw::DecodeBase64(progKey), kBoth, kECB);
+            m_key = progKey;
+            m_bound = bound;
+        }
+        return m_cipher->IsValid() ? &*m_cipher : nullptr;
+    }
+
+    QString m_key;
+    ArdvelsFunction m_bound = nullptr;
+    std::optional<fw::SerpentCipher> m_cipher;
+};
+
+FieldCipher& fieldCipher() {
+    static FieldCipher cipher;
+    return cipher;
+}
+
 } // namespace
 
 QString progKey;
@@ -46,11 +90,29 @@ QString ProgKeyFor(const QString& projectID) {
 }
 
 QByteArray EncryptField(const QString& text) {
-    return encipher(fw::DecodeBase64(progKey), text.toUtf8() + QByteArray(kFieldPadding, ' '));
+    return fieldCipher().Run(&fw::SerpentCipher::Encrypt, text.toUtf8() + QByteArray(kFieldPadding, ' '));
 }
 
 QByteArray DecryptField(const QByteArray& ciphertext) {
-    return decipher(fw::DecodeBase64(progKey), ciphertext);
+    return fieldCipher().Run(&fw::SerpentCipher::Decrypt, ciphertext);
+}
+
+QString DecryptFieldText(const QByteArray& ciphertext) {
+    auto isBlank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    const qsizetype whole = ciphertext.size() / kFieldPadding * kFieldPadding;
+    const QByteArrayView tail = QByteArrayView(ciphertext).sliced(whole);
+    // The tail leaves the cipher unchanged; when it is only padding, as it is for every stored
+    // field, the text is in the whole blocks and needs no joining with it.
+    const QByteArray plain = std::all_of(tail.begin(), tail.end(), isBlank)
+                                 ? fieldCipher().Run(&fw::SerpentCipher::Decrypt,
+                                                     QByteArray::fromRawData(ciphertext.constData(), whole))
+                                 : DecryptField(ciphertext);
+    // The blanks go before the conversion, so the text is converted once and not copied again by
+    // the trim, which still takes any other white space at either end.
+    QByteArrayView bytes(plain);
+    while (!bytes.isEmpty() && isBlank(bytes.back()))
+        bytes.chop(1);
+    return fw::Trim(QString::fromUtf8(bytes));
 }
 
 QByteArray EncryptPW(const QString& password) {

@@ -23,6 +23,8 @@ QByteArray EncryptField(const QString& text);
 // The deciphered bytes with the padding blanks still on; callers take the framework's Trim of the
 // text, which also removes blanks at either end of the text itself.
 QByteArray DecryptField(const QByteArray& ciphertext);
+// What callers make of DecryptField: its bytes as UTF-8 text, trimmed by the framework's Trim.
+QString DecryptFieldText(const QByteArray& ciphertext);
 
 // The password's UTF-8 bytes and the installation's 15-character suffix, enciphered under the
 // password itself (its first 32 bytes count).

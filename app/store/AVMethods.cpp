@@ -4,8 +4,12 @@
 #include "framework/Text.h"
 
 #include <QXmlStreamReader>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <QXmlStreamWriter>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -148,6 +152,152 @@ void readRunBody(QXmlStreamReader& r, StyleRun& run) {
     }
 }
 
+// The form SaveStyledText writes, read without the general parser: the declaration, the root,
+// then runs of plain attributes whose text is CDATA sections and carriage-return references.
+// Anything else (entities, white space between elements, other markup) answers nullopt and is
+// left to the parser, so both read every text alike.
+class StoredFormReader {
+public:
+    explicit StoredFormReader(QStringView text) : m_s(text) {}
+
+    std::optional<StyledText> Read() {
+        if (!take(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><styledText>"))
+            return std::nullopt;
+        StyledText styled;
+        while (take(u"<styleRun")) {
+            StyleRun run;
+            if (!attributes(run) || !runText(run.Text))
+                return std::nullopt;
+            styled.AppendStyleRun(run);
+        }
+        if (!take(u"</styledText>") || m_at != m_s.size())
+            return std::nullopt;
+        return styled;
+    }
+
+private:
+    // Characters a parser hands on as they are: no carriage return (folded inside CDATA and never
+    // written there), nothing XML refuses, no surrogates (left to the parser to check).
+    static bool plainCharacters(QStringView s) {
+        const char16_t* p = s.utf16();
+        const qsizetype n = s.size();
+        qsizetype i = 0;
+#ifdef __SSE2__
+        // Eight characters at a time: every stored text passes through here.
+        const __m128i tab = _mm_set1_epi16(0x9), lineFeed = _mm_set1_epi16(0xA), belowSpace = _mm_set1_epi16(0x1F),
+                      surrogateMask = _mm_set1_epi16(short(0xF800)), surrogate = _mm_set1_epi16(short(0xD800)),
+                      fffe = _mm_set1_epi16(short(0xFFFE)), ffff = _mm_set1_epi16(short(0xFFFF)),
+                      zero = _mm_setzero_si128();
+        __m128i bad = zero;
+        for (; i + 8 <= n; i += 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            const __m128i control = _mm_andnot_si128(_mm_or_si128(_mm_cmpeq_epi16(v, tab), _mm_cmpeq_epi16(v, lineFeed)),
+                                                     _mm_cmpeq_epi16(_mm_subs_epu16(v, belowSpace), zero));
+            bad = _mm_or_si128(bad, control);
+            bad = _mm_or_si128(bad, _mm_cmpeq_epi16(_mm_and_si128(v, surrogateMask), surrogate));
+            bad = _mm_or_si128(bad, _mm_or_si128(_mm_cmpeq_epi16(v, fffe), _mm_cmpeq_epi16(v, ffff)));
+        }
+        if (_mm_movemask_epi8(bad) != 0)
+            return false;
+#endif
+        for (; i < n; ++i) {
+            const char16_t u = p[i];
+            if ((u < 0x20 && u != 0x9 && u != 0xA) || (u & 0xF800) == 0xD800 || u >= 0xFFFE)
+                return false;
+        }
+        return true;
+    }
+
+    // Where the CDATA section that starts at from ends; -1 when it does not.
+    qsizetype cdataEnd(qsizetype from) const {
+        for (qsizetype at = m_s.indexOf(u']', from); at >= 0; at = m_s.indexOf(u']', at + 1))
+            if (m_s.sliced(at).startsWith(u"]]>"))
+                return at;
+        return -1;
+    }
+
+    bool take(QStringView expected) {
+        if (!m_s.sliced(m_at).startsWith(expected))
+            return false;
+        m_at += expected.size();
+        return true;
+    }
+
+    // A value of digits only, as the stored form writes them, read without the general number
+    // reader; anything else goes through it.
+    static int number(QStringView value) {
+        if (value.isEmpty() || value.size() > 9)
+            return intValue(value);
+        int n = 0;
+        for (const QChar c : value) {
+            if (c < u'0' || c > u'9')
+                return intValue(value);
+            n = n * 10 + (c.unicode() - u'0');
+        }
+        return n;
+    }
+
+    bool attributes(StyleRun& run) {
+        std::array<QStringView, 16> seen;
+        size_t seenCount = 0;
+        while (take(u" ")) {
+            const qsizetype eq = m_s.indexOf(u'=', m_at);
+            if (eq < 0 || eq + 1 >= m_s.size() || m_s[eq + 1] != u'"')
+                return false;
+            const QStringView name = m_s.sliced(m_at, eq - m_at);
+            const qsizetype end = m_s.indexOf(u'"', eq + 2);
+            if (end < 0)
+                return false;
+            const QStringView value = m_s.sliced(eq + 2, end - eq - 2);
+            if (name.isEmpty() || value.contains(u'&') || value.contains(u'<') || !plainCharacters(value) ||
+                value.contains(u'\t') || value.contains(u'\n') || name.contains(u' ') || seenCount == seen.size() ||
+                std::find(seen.begin(), seen.begin() + seenCount, name) != seen.begin() + seenCount)
+                return false;
+            seen[seenCount++] = name;
+            if (name == u"bold")
+                run.Bold = !value.isEmpty();
+            else if (name == u"italic")
+                run.Italic = !value.isEmpty();
+            else if (name == u"underline")
+                run.Underline = !value.isEmpty();
+            else if (name == u"size")
+                run.Size = value.isEmpty() ? 0 : number(value);
+            else if (name == u"font")
+                run.Font = value.toString();
+            else if (name == u"r")
+                run.TextColor.red = value.isEmpty() ? 0 : std::clamp(number(value), 0, 255);
+            else if (name == u"g")
+                run.TextColor.green = value.isEmpty() ? 0 : std::clamp(number(value), 0, 255);
+            else if (name == u"b")
+                run.TextColor.blue = value.isEmpty() ? 0 : std::clamp(number(value), 0, 255);
+            m_at = end + 1;
+        }
+        return take(u">");
+    }
+
+    bool runText(QString& text) {
+        for (;;) {
+            if (take(u"<![CDATA[")) {
+                const qsizetype end = cdataEnd(m_at);
+                if (end < 0)
+                    return false;
+                const QStringView piece = m_s.sliced(m_at, end - m_at);
+                if (!plainCharacters(piece))
+                    return false;
+                text += piece;
+                m_at = end + 3;
+            } else if (take(u"&#13;")) {
+                text += u'\r';
+            } else {
+                return take(u"</styleRun>");
+            }
+        }
+    }
+
+    QStringView m_s;
+    qsizetype m_at = 0;
+};
+
 } // namespace
 
 bool IsStyledTextXML(const QString& text) {
@@ -185,6 +335,8 @@ QString SaveStyledText(const StyledText& text) {
 std::optional<StyledText> LoadStyledText(const QString& text) {
     if (!IsStyledTextXML(text))
         return std::nullopt;
+    if (auto stored = StoredFormReader(text).Read())
+        return stored;
 
     QXmlStreamReader r(text);
     StyledText styled;

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <array>
 #include <memory>
+#include <optional>
 
 // The work paper of one task: the in-memory form of one row of the table Ardvel. The name and the
 // eight texts are plain here; only the row writers encipher them.
@@ -37,6 +38,9 @@ public:
     QString projectID;
     QString avTaskID;
     qint32 avDepth = 0;
+    // Set while the eight texts and their styles are still only in this row (av_ID) of the
+    // database: a project's tree is read without them. LoadArdvelTexts brings them in.
+    std::optional<qint64> textsInRow;
 };
 
 // Work papers are shared by the tree nodes, DatabaseMethods::av and the windows working on them.

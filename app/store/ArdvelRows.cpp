@@ -18,6 +18,13 @@ const QString kSaveSelect = QStringLiteral(
     "SELECT avName, avReference, workStep, workStep1, workStep2, workStep3, results, results1, results2, results3, "
     "workStepStyle, workStep1Style, workStep2Style, workStep3Style, resultsStyle, results1Style, results2Style, "
     "results3Style, avDate1, projectID, avDepth FROM Ardvel WHERE avTaskID = ?");
+// The same without the texts and styles, for a paper whose texts were never read.
+const QString kSaveHeadSelect =
+    QStringLiteral("SELECT avName, avReference, avDate1, projectID, avDepth FROM Ardvel WHERE avTaskID = ?");
+const QString kTextsSelect = QStringLiteral(
+    "SELECT workStep, workStep1, workStep2, workStep3, results, results1, results2, results3, workStepStyle, "
+    "workStep1Style, workStep2Style, workStep3Style, resultsStyle, results1Style, results2Style, results3Style "
+    "FROM Ardvel WHERE av_ID = ?");
 
 StoreResult notConnected() {
     return StoreResult::Failed(DB ? DB->ErrorMessage() : QStringLiteral("The database is not connected."));
@@ -35,7 +42,7 @@ StoreResult failedAndRolledBack() {
 
 // Positions (1-based) of the columns a row is read from, found once per select.
 struct RowColumns {
-    int avTaskID = 0, projectID = 0, avDepth = 0, avName = 0, avReference = 0;
+    int avID = 0, avTaskID = 0, projectID = 0, avDepth = 0, avName = 0, avReference = 0;
     int text[8] = {}, style[8] = {};
 
     explicit RowColumns(fw::RecordSet& rs) {
@@ -45,6 +52,7 @@ struct RowColumns {
                     return i;
             return 0;
         };
+        avID = find("av_ID");
         avTaskID = find("avTaskID");
         projectID = find("projectID");
         avDepth = find("avDepth");
@@ -61,18 +69,22 @@ QString textAt(fw::RecordSet& rs, int position) {
     return position > 0 ? rs.IdxField(position).StringValue() : QString();
 }
 
-ArdvelPtr readRow(fw::RecordSet& rs, const RowColumns& c) {
-    auto av = std::make_shared<Ardvel>();
-    av->avTaskID = textAt(rs, c.avTaskID);
-    av->projectID = textAt(rs, c.projectID);
+void readTexts(fw::RecordSet& rs, const RowColumns& c, Ardvel& av) {
     for (size_t i = 0; i < kArdvelTexts.size(); ++i) {
         const QString stored = textAt(rs, c.text[i]);
         // An empty column leaves both the text and its style field empty.
         if (stored.isEmpty())
             continue;
-        (*av).*kArdvelTexts[i].text = ProtectedText::Read(stored);
-        (*av).*kArdvelTexts[i].style = textAt(rs, c.style[i]);
+        av.*kArdvelTexts[i].text = ProtectedText::Read(stored);
+        av.*kArdvelTexts[i].style = textAt(rs, c.style[i]);
     }
+}
+
+ArdvelPtr readRow(fw::RecordSet& rs, const RowColumns& c) {
+    auto av = std::make_shared<Ardvel>();
+    av->avTaskID = textAt(rs, c.avTaskID);
+    av->projectID = textAt(rs, c.projectID);
+    readTexts(rs, c, *av);
     av->avDepth = c.avDepth > 0 ? qint32(rs.IdxField(c.avDepth).IntegerValue()) : 0;
     av->avName = ProtectedText::Read(textAt(rs, c.avName));
     av->avReference = textAt(rs, c.avReference);
@@ -115,7 +127,8 @@ StoreResult saveAV(const Ardvel& av) {
         return notConnected();
     if (av.avReference.isEmpty())
         return StoreResult::Skipped();
-    auto rs = DB->SQLSelect(kSaveSelect, {av.avTaskID});
+    const bool withTexts = !av.textsInRow;
+    auto rs = DB->SQLSelect(withTexts ? kSaveSelect : kSaveHeadSelect, {av.avTaskID});
     if (!rs)
         return StoreResult::Failed(DB->ErrorMessage());
     // Only the first row is written, and a missing one is not made again.
@@ -128,13 +141,15 @@ StoreResult saveAV(const Ardvel& av) {
     bool set = rs->IdxField(1).SetStringValue(ProtectedText::Store(av.avName)) &&
                rs->IdxField(2).SetStringValue(av.avReference);
     int position = 3;
-    for (const ArdvelTextField& f : kArdvelTexts)
-        set = rs->IdxField(position++).SetStringValue(ProtectedText::Store(av.*f.text)) && set;
-    for (const ArdvelTextField& f : kArdvelTexts)
-        set = rs->IdxField(position++).SetStringValue(av.*f.style) && set;
-    set = rs->IdxField(19).SetStringValue(fw::SQLDateTime(now)) && set;
-    set = rs->IdxField(20).SetStringValue(av.projectID) && set;
-    set = rs->IdxField(21).SetIntegerValue(av.avDepth) && set;
+    if (withTexts) {
+        for (const ArdvelTextField& f : kArdvelTexts)
+            set = rs->IdxField(position++).SetStringValue(ProtectedText::Store(av.*f.text)) && set;
+        for (const ArdvelTextField& f : kArdvelTexts)
+            set = rs->IdxField(position++).SetStringValue(av.*f.style) && set;
+    }
+    set = rs->IdxField(position++).SetStringValue(fw::SQLDateTime(now)) && set;
+    set = rs->IdxField(position++).SetStringValue(av.projectID) && set;
+    set = rs->IdxField(position).SetIntegerValue(av.avDepth) && set;
     if (!set || !rs->Update() || DB->Error())
         return failedAndRolledBack();
     if (!DB->Commit())
@@ -157,23 +172,59 @@ ArdvelPtr ReadArdvelRow(fw::RecordSet& rows) {
     return readRow(rows, RowColumns(rows));
 }
 
-std::vector<ArdvelPtr> LoadProjectArdvels(const QString& projectID) {
+namespace {
+
+std::vector<ArdvelPtr> loadProject(const QString& select, const QString& projectID, bool textsLater) {
     std::vector<ArdvelPtr> loaded;
     if (!DB)
         return loaded;
-    auto rs = DB->SQLSelect(QStringLiteral("SELECT * FROM Ardvel WHERE projectID = ?"), {projectID});
+    auto rs = DB->SQLSelect(select, {projectID});
     if (!rs || rs->RecordCount() == 0)
         return loaded;
     const RowColumns columns(*rs);
     loaded.reserve(size_t(rs->RecordCount()));
-    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
         loaded.push_back(readRow(*rs, columns));
+        if (textsLater)
+            loaded.back()->textsInRow = rs->IdxField(columns.avID).IntegerValue();
+    }
     rs->Close();
     // Text order: "." sorts before every digit, so children follow their parent (1, 1.1, 1.10, 1.2).
     std::stable_sort(loaded.begin(), loaded.end(), [](const ArdvelPtr& a, const ArdvelPtr& b) {
         return fw::TextLess(a->avReference, b->avReference);
     });
     return loaded;
+}
+
+} // namespace
+
+std::vector<ArdvelPtr> LoadProjectArdvels(const QString& projectID) {
+    return loadProject(QStringLiteral("SELECT * FROM Ardvel WHERE projectID = ?"), projectID, false);
+}
+
+std::vector<ArdvelPtr> LoadProjectTree(const QString& projectID) {
+    return loadProject(
+        QStringLiteral(
+            "SELECT av_ID, avTaskID, projectID, avDepth, avName, avReference FROM Ardvel WHERE projectID = ?"),
+        projectID, true);
+}
+
+StoreResult LoadArdvelTexts(Ardvel& av) {
+    if (!av.textsInRow)
+        return StoreResult::Done();
+    if (!DB)
+        return notConnected();
+    auto rs = DB->SQLSelect(kTextsSelect, {QString::number(*av.textsInRow)});
+    if (!rs)
+        return StoreResult::Failed(DB->ErrorMessage());
+    // A row deleted meanwhile has no texts to keep: the paper stays empty.
+    if (rs->RecordCount() > 0) {
+        rs->MoveFirst();
+        readTexts(*rs, RowColumns(*rs), av);
+    }
+    rs->Close();
+    av.textsInRow.reset();
+    return StoreResult::Done();
 }
 
 } // namespace DatabaseMethods

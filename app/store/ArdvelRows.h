@@ -19,7 +19,8 @@ fw::DatabaseRecord ArdvelInsertRecord(const Ardvel& av, const QDateTime& now);
 // Inserts the row of a new task and commits.
 StoreResult createAV(const Ardvel& av);
 // Writes the task's row again (found by avTaskID) and commits. A record without a reference is
-// skipped; a row that is gone is reported, never inserted.
+// skipped; a row that is gone is reported, never inserted. The texts of a record whose texts
+// were never read (textsInRow) stay as they are stored.
 StoreResult saveAV(const Ardvel& av);
 // Deletes the task's rows (by avTaskID) and commits; its notes, findings and attachments stay.
 StoreResult DeleteArdvel(const Ardvel& av);
@@ -28,6 +29,12 @@ StoreResult DeleteArdvel(const Ardvel& av);
 ArdvelPtr ReadArdvelRow(fw::RecordSet& rows);
 // Every work paper of the project, ordered by reference in text order (1, 1.1, 1.10, 1.2, ...).
 std::vector<ArdvelPtr> LoadProjectArdvels(const QString& projectID);
+// The same papers with what the task tree shows (name, reference, depth, IDs); their texts stay
+// in the database, marked by textsInRow, until LoadArdvelTexts reads them.
+std::vector<ArdvelPtr> LoadProjectTree(const QString& projectID);
+// Reads and deciphers the texts of a paper from LoadProjectTree; Done at once for a paper that
+// has them. On failure the paper stays marked, so a save leaves the stored texts alone.
+StoreResult LoadArdvelTexts(Ardvel& av);
 
 QString WorkPaperMissingMsg();
 

@@ -11,7 +11,10 @@ QString Store(const QString& plain) {
 }
 
 QString Read(const QString& stored) {
-    return fw::Trim(QString::fromUtf8(Security::DecryptField(fw::DecodeBase64(stored))));
+    // One buffer for every field read: it stays allocated and in the cache from field to field.
+    static thread_local QByteArray ciphertext;
+    fw::DecodeBase64Into(stored, ciphertext);
+    return Security::DecryptFieldText(ciphertext);
 }
 
 } // namespace ProtectedText

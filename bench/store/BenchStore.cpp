@@ -34,18 +34,26 @@ BenchStore::~BenchStore() {
     fw::SetApplicationFolder(QString());
 }
 
+qsizetype ReadProjectRaw(const QString& projectID, int expectedRows) {
+    auto rs = DatabaseMethods::DB->SQLSelect(QStringLiteral("SELECT * FROM Ardvel WHERE projectID = ?"), {projectID});
+    if (!rs || rs->RecordCount() != expectedRows)
+        return -1;
+    qsizetype chars = 0;
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+        for (int i = 1; i <= rs->FieldCount(); ++i)
+            chars += rs->IdxField(i).StringValue().size();
+    return chars;
+}
+
 void RunRawProjectRead(benchmark::State& state, const QString& projectID, int expectedRows) {
     qsizetype chars = 0;
     for (auto _ : state) {
-        auto rs =
-            DatabaseMethods::DB->SQLSelect(QStringLiteral("SELECT * FROM Ardvel WHERE projectID = ?"), {projectID});
-        if (!rs || rs->RecordCount() != expectedRows) {
+        const qsizetype read = ReadProjectRaw(projectID, expectedRows);
+        if (read < 0) {
             state.SkipWithError("wrong task count");
             break;
         }
-        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
-            for (int i = 1; i <= rs->FieldCount(); ++i)
-                chars += rs->IdxField(i).StringValue().size();
+        chars += read;
     }
     benchmark::DoNotOptimize(chars);
     state.SetItemsProcessed(state.iterations() * expectedRows);

@@ -26,6 +26,9 @@ private:
     QString m_error;
 };
 
-// The raw read both benchmarks compare against: every column of the project's Ardvel rows as text,
+// The raw read the benchmarks compare against: the characters read, -1 when the row count is not
+// the expected one.
+qsizetype ReadProjectRaw(const QString& projectID, int expectedRows);
+// The same as a benchmark: every column of the project's Ardvel rows as text,
 // no deciphering, no style parsing. Skips the run when the row count is not the expected one.
 void RunRawProjectRead(benchmark::State& state, const QString& projectID, int expectedRows);

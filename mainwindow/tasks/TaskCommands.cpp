@@ -1,5 +1,6 @@
 #include "mainwindow/tasks/TaskCommands.h"
 
+#include "framework/BusyScope.h"
 #include "framework/UiServices.h"
 #include "framework/database/Database.h"
 #include "mainwindow/tasks/AttachmentStore.h"
@@ -117,7 +118,12 @@ void TaskCommands::ExportWorkSteps(fw::Database* db, const QString& projectID) {
     }
     if (!connected(db))
         return;
-    if (Report(WorkStepExport::Export(*db, projectID, target)))
+    StoreResult written;
+    {
+        const fw::BusyScope busy;
+        written = WorkStepExport::Export(*db, projectID, target);
+    }
+    if (Report(written))
         fw::Ui().MsgBox(WorkStepExport::PlainTextNotice());
 }
 
@@ -130,7 +136,12 @@ void TaskCommands::ImportWorkSteps() {
         fw::Ui().MsgBox(DialogStrings::ImportCancelledStr());
         return;
     }
-    fw::Ui().MsgBox(ExportFileImport::ImportFile(file).message);
+    QString message;
+    {
+        const fw::BusyScope busy;
+        message = ExportFileImport::ImportFile(file).message;
+    }
+    fw::Ui().MsgBox(message);
 }
 
 bool TaskCommands::ResetReplicas(fw::Database* db, const QString& projectID) {

@@ -68,8 +68,12 @@ TaskEditing::Added TaskEditing::PasteTask(const Ardvel& copied, const TaskPlace&
         return {StoreResult::Skipped(), nullptr};
     if (!connected())
         return {notConnected(), nullptr};
+    // A task copied from the tree may not have its texts read yet; the copy takes them all.
+    Ardvel source = copied;
+    if (const StoreResult read = DatabaseMethods::LoadArdvelTexts(source); !read.ok())
+        return {read, nullptr};
     auto av = std::make_shared<Ardvel>();
-    transferFields(copied, *av);
+    transferFields(source, *av);
     const QDateTime now = fw::Now();
     av->avDate = fw::SQLDateTime(now);
     av->avDepth = place.NewDepth();

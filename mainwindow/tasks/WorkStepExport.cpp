@@ -4,6 +4,7 @@
 #include "app/store/DatabaseSchema.h"
 #include "app/store/ProtectedText.h"
 #include "framework/Clock.h"
+#include "framework/Heartbeat.h"
 #include "framework/Text.h"
 #include "framework/database/Database.h"
 #include "mainwindow/tasks/ProgKeyScope.h"
@@ -123,9 +124,11 @@ StoreResult WorkStepExport::Export(fw::Database& working, const QString& project
     }
     if (tasks->RecordCount() > 0) {
         const QString exportTime = fw::SQLDateTime(fw::Now());
-        for (tasks->MoveFirst(); !tasks->Eof(); tasks->MoveNext())
+        for (tasks->MoveFirst(); !tasks->Eof(); tasks->MoveNext()) {
+            fw::Heartbeat();
             if (!file->InsertRecord(QStringLiteral("Ardvel"), taskRow(*tasks, exportTime)))
                 return failed(*file);
+        }
     }
     if (!file->Commit())
         return failed(*file);

@@ -103,6 +103,31 @@ TEST_F(OpenProject, TextsAreDecipheredIntoTheEditors) {
     EXPECT_EQ(DatabaseMethods::av->avName, "Padded name");
 }
 
+// The tree is read without the texts: saving every task before any was shown keeps them, and a
+// task shown afterwards shows them all.
+TEST_F(OpenProject, SavingTasksNeverShownKeepsTheirTexts) {
+    addProject("P1");
+    const ArdvelPtr a = addTask("P1", "1", "One", 1, "Step one");
+    const ArdvelPtr b = addTask("P1", "1.1", "Two", 2, "Step two");
+    for (const ArdvelPtr& t : {a, b}) {
+        t->results3 = "Result of " + t->avName;
+        t->workStep2Style = "style";
+        ASSERT_TRUE(DatabaseMethods::saveAV(*t).ok());
+    }
+    ArdvelsWindow* w = openProject("P1");
+    w->SaveFile("P1", false);
+    clickTask("1.1");
+    EXPECT_EQ(w->Editor(0)->toPlainText(), "Step two");
+    EXPECT_EQ(w->Editor(7)->toPlainText(), "Result of Two");
+    const auto stored = DatabaseMethods::LoadProjectArdvels("P1");
+    ASSERT_EQ(stored.size(), 2u);
+    for (const ArdvelPtr& t : stored) {
+        EXPECT_EQ(t->results3, "Result of " + t->avName);
+        EXPECT_EQ(t->workStep2Style, "style");
+    }
+    EXPECT_EQ(stored[0]->workStep, "Step one");
+}
+
 TEST_F(OpenProject, EmptyProjectOpensWithAnEmptyTree) {
     addProject("Empty");
     ArdvelsWindow* w = openProject("Empty");

@@ -54,6 +54,29 @@ TEST_F(FieldCipher, KeyIsTheIdTheConstantAndTheIdAgain) {
     EXPECT_EQ(fw::DecodeBase64(longKey).size(), 60 + 28 + 60);
 }
 
+// The text form and the bytes form of a deciphered field agree, a tail that is not padding (a
+// damaged or foreign field) and white space at either end of the text included; and a kept key
+// follows progKey from project to project.
+TEST_F(FieldCipher, TextAndBytesOfADecipheredFieldAgree) {
+    QList<QByteArray> stored;
+    for (const QString& text : {QString(), QStringLiteral("a"), QStringLiteral("  \u00a0Cash count\t\r\n"),
+                                QStringLiteral("\u20ac exactly sixteen"), QString(40, QLatin1Char('x'))})
+        stored << Security::EncryptField(text);
+    QByteArray damaged = stored.last();
+    damaged[damaged.size() - 1] = 'z';
+    stored << damaged << QByteArray("short tail") << QByteArray(16, 'q');
+    for (const QByteArray& s : stored)
+        EXPECT_EQ(Security::DecryptFieldText(s), fw::Trim(QString::fromUtf8(Security::DecryptField(s))))
+            << s.toHex().toStdString();
+
+    const QByteArray forP1 = Security::EncryptField(QStringLiteral("Inventory"));
+    Security::progKey = Security::ProgKeyFor(QStringLiteral("P2"));
+    EXPECT_NE(Security::EncryptField(QStringLiteral("Inventory")), forP1);
+    EXPECT_NE(Security::DecryptFieldText(forP1), QStringLiteral("Inventory"));
+    Security::progKey = Security::ProgKeyFor(QStringLiteral("P1"));
+    EXPECT_EQ(Security::DecryptFieldText(forP1), QStringLiteral("Inventory"));
+}
+
 TEST_F(FieldCipher, AnIdOf32BytesIsTheWholeKey) {
     ASSERT_EQ(kId32.toUtf8().size(), 32);
     Security::progKey = Security::ProgKeyFor(kId32);

@@ -211,4 +211,48 @@ TEST(StyledTextStore, PrefixAndNamesIgnoreLetterCase) {
     EXPECT_EQ(t->StyleRunCount(), 1);
 }
 
+// Texts in the form this program writes are read by a shortcut; under another declaration the
+// same body goes through the XML parser. Both must give the same runs, whatever the body holds.
+TEST(StyledTextStore, TheStoredFormReadsAsTheParserReadsIt) {
+    StyleRun colored = run(QStringLiteral("line\r\nnext\rlast ]]> & < > \" '"), 14, QStringLiteral("A&B \"C\" <D>"));
+    colored.Bold = colored.Italic = colored.Underline = true;
+    colored.TextColor = {200, 0, 7};
+    const QString written[] = {
+        SaveStyledText(styled({colored, run(QString(), 0, QString()), run(QStringLiteral("\u00e9\u20ac"), 9, "F")})),
+        SaveStyledText(styled({run(QStringLiteral("\r\r"), 12, QStringLiteral("Times"))})),
+    };
+    const QString bodies[] = {
+        written[0].mid(kDecl.size()),
+        written[1].mid(kDecl.size()),
+        QStringLiteral("<styledText><styleRun size=\"abc\" r=\"300\" g=\"-4\" b=\"7.9px\" bold=\"false\" "
+                       "italic=\"\" x=\"y\"><![CDATA[one]]>&#13;<![CDATA[two]]></styleRun></styledText>"),
+        QStringLiteral("<styledText><styleRun size=\"1\" size=\"2\"><![CDATA[dup]]></styleRun></styledText>"),
+        QStringLiteral("<styledText><styleRun font=\"a&amp;b\"><![CDATA[x]]>&amp;</styleRun></styledText>"),
+        QStringLiteral("<styledText><styleRun><![CDATA[a\rb\u0001c]]></styleRun></styledText>"),
+        QStringLiteral("<styledText><styleRun><![CDATA[a]]></styleRun></styledText>trailing"),
+        QStringLiteral("<styledText> <styleRun><![CDATA[a]]></styleRun></styledText>"),
+        QStringLiteral("<styledText><styleRun><![CDATA[\U0001F600]]></styleRun></styledText>"),
+        QStringLiteral("<styledText><styleRun size=\"0012\" r=\"9999999999\"><![CDATA[a long section of text "
+                       "\t\nwith a bad character late in it \uFFFE]]></styleRun></styledText>"),
+        QStringLiteral("<styledText><styleRun><![CDATA[eight characters and more, then one \u0008 early]]>"
+                       "</styleRun></styledText>"),
+    };
+    for (const QString& body : bodies) {
+        const auto shortcut = LoadStyledText(kDecl + body);
+        const auto parsed = LoadStyledText(QStringLiteral("<?xml version=\"1.0\"?>") + body);
+        ASSERT_EQ(shortcut.has_value(), parsed.has_value()) << qPrintable(body);
+        if (!parsed)
+            continue;
+        ASSERT_EQ(shortcut->StyleRunCount(), parsed->StyleRunCount()) << qPrintable(body);
+        for (int i = 0; i < parsed->StyleRunCount(); ++i) {
+            StyleRun expected = parsed->StyleRunAt(i);
+            // A text the parser reads as plain is the whole text, declaration included.
+            if (parsed->StyleRunCount() == 1 && expected.Text.startsWith(QStringLiteral("<?xml")))
+                expected.Text = kDecl + body;
+            EXPECT_EQ(shortcut->StyleRunAt(i), expected) << qPrintable(body) << " run " << i;
+        }
+    }
+    EXPECT_EQ(LoadStyledText(written[1])->StyleRunAt(0).Text, QStringLiteral("\r\r"));
+}
+
 } // namespace

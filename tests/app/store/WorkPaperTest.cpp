@@ -238,4 +238,58 @@ TEST_F(WorkPapers, AnEmptyTextColumnLeavesItsStyleUnread) {
     EXPECT_TRUE(loaded[0]->avName.isEmpty());
 }
 
+// The tree is read without the texts; reading them later gives the paper a full load gives, and
+// a save in between (a rename, a renumbering) leaves the stored texts alone.
+TEST_F(WorkPapers, TreeLoadReadsTextsLaterAndASaveBeforeKeepsThem) {
+    Ardvel first = paper(QStringLiteral("1"));
+    fillTexts(first, QStringLiteral("a"));
+    Ardvel second = paper(QStringLiteral("1.1"), 2);
+    fillTexts(second, QStringLiteral("b"));
+    ASSERT_TRUE(createAV(first));
+    ASSERT_TRUE(createAV(second));
+
+    const auto tree = LoadProjectTree(kProject);
+    ASSERT_EQ(tree.size(), 2u);
+    for (const ArdvelPtr& a : tree) {
+        EXPECT_TRUE(a->textsInRow.has_value());
+        for (const ArdvelTextField& f : kArdvelTexts)
+            EXPECT_TRUE((*a.*f.text).isEmpty()) << f.column;
+    }
+    EXPECT_EQ(tree[1]->avName, second.avName);
+    EXPECT_EQ(tree[1]->avDepth, 2);
+
+    tree[0]->avName = QStringLiteral("renamed");
+    tree[0]->avReference = QStringLiteral("2");
+    ASSERT_TRUE(saveAV(*tree[0]));
+    for (const ArdvelPtr& a : tree)
+        ASSERT_TRUE(LoadArdvelTexts(*a));
+    first.avName = QStringLiteral("renamed");
+    first.avReference = QStringLiteral("2");
+    expectSame(*tree[0], first);
+    expectSame(*tree[1], second);
+    EXPECT_FALSE(tree[0]->textsInRow.has_value());
+
+    const auto full = LoadProjectArdvels(kProject);
+    ASSERT_EQ(full.size(), 2u);
+    expectSame(*full[1], first);
+    EXPECT_FALSE(full[0]->textsInRow.has_value());
+
+    // Once read, the texts are the paper's own and a save writes them.
+    tree[1]->results2 = QStringLiteral("changed");
+    ASSERT_TRUE(saveAV(*tree[1]));
+    EXPECT_EQ(LoadProjectArdvels(kProject)[0]->results2, QStringLiteral("changed"));
+}
+
+TEST_F(WorkPapers, TextsOfARowDeletedMeanwhileAreEmpty) {
+    Ardvel av = paper(QStringLiteral("1"));
+    fillTexts(av, QStringLiteral("a"));
+    ASSERT_TRUE(createAV(av));
+    const auto tree = LoadProjectTree(kProject);
+    ASSERT_EQ(tree.size(), 1u);
+    ASSERT_TRUE(DeleteArdvel(av));
+    EXPECT_TRUE(LoadArdvelTexts(*tree[0]));
+    EXPECT_TRUE(tree[0]->workStep.isEmpty());
+    EXPECT_EQ(saveAV(*tree[0]).status, StoreResult::Status::NotFound);
+}
+
 } // namespace

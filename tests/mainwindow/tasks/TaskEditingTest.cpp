@@ -184,6 +184,22 @@ TEST_F(PasteTest, CopyOfOnePointTwoWithNothingSelectedIsFourPlanning) {
     EXPECT_EQ(loaded(planning->avTaskID)->avReference, QStringLiteral("1.2"));
 }
 
+// A task copied in the tree may not have had its texts read; the copy gets them all the same.
+TEST_F(PasteTest, ACopyOfATaskWhoseTextsWereNotReadHasThemAll) {
+    ArdvelPtr unread;
+    for (const ArdvelPtr& a : DatabaseMethods::LoadProjectTree(kProject))
+        if (a->avTaskID == planning->avTaskID)
+            unread = a;
+    ASSERT_TRUE(unread && unread->textsInRow);
+    const auto pasted = TaskEditing::PasteTask(*unread, TaskPlace::TopLevel(3), kProject);
+    ASSERT_TRUE(pasted.added());
+    const ArdvelPtr row = loaded(pasted.av->avTaskID);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->workStep, QStringLiteral("Step of Planning"));
+    EXPECT_EQ(row->results2, QStringLiteral("Result of Planning"));
+    EXPECT_EQ(row->workStep1Style, QStringLiteral("style-1"));
+}
+
 TEST_F(PasteTest, APastedSignedTaskShowsNoSignOff) {
     ASSERT_TRUE(TaskSignOff::Read(&db(), planning->avTaskID).Visible());
     const auto pasted = TaskEditing::PasteTask(*planning, TaskPlace::TopLevel(3), kProject);
