@@ -1,5 +1,6 @@
 #include "framework/AppFolder.h"
 #include "app/startup/StartupSequence.h"
+#include "framework/UiFont.h"
 #include "framework/plugin/PluginBinding.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ardvels"));
+    fw::InstallUiFont();
 
     // Every plug-in member the program calls is bound before anything else runs; with one missing
     // the program refuses to start rather than fail at the first call.

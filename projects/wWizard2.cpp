@@ -4,7 +4,7 @@
 #include "app/store/DatabaseMethods.h"
 #include "app/store/ProjectHandler.h"
 #include "framework/UiServices.h"
-#include "projects/ControlText.h"
+#include "framework/UiFont.h"
 #include "projects/wWizard3.h"
 #include "ui/texts/DialogStrings.h"
 
@@ -28,8 +28,8 @@ wWizard2::wWizard2() : BackdropWindow(Qt::Dialog | Qt::CustomizeWindowHint | Qt:
     });
     for (const char* label : {"StaticText2", "StaticText3", "StaticText4", "StaticText5"})
         Control(QLatin1String(label))->setStyleSheet(QStringLiteral("color: black;"));
-    SetTextPixelSize(Control(QStringLiteral("StaticText3")), 10);
-    SetTextPixelSize(Control(QStringLiteral("StaticText5")), 10);
+    fw::SetTextPixelSize(Control(QStringLiteral("StaticText3")), 10);
+    fw::SetTextPixelSize(Control(QStringLiteral("StaticText5")), 10);
     BindHandlers();
 }
 

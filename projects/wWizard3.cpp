@@ -6,7 +6,7 @@
 #include "app/store/StyledTextDocument.h"
 #include "framework/UiServices.h"
 #include "framework/database/Database.h"
-#include "projects/ControlText.h"
+#include "framework/UiFont.h"
 #include "projects/StarterTaskTree.h"
 #include "ui/texts/DialogStrings.h"
 
@@ -40,7 +40,7 @@ wWizard3::wWizard3() : BackdropWindow(Qt::Dialog | Qt::CustomizeWindowHint | Qt:
         Control(QLatin1String(label))->setStyleSheet(QStringLiteral("color: #2223A1;"));
     Control(QStringLiteral("StaticText1"))->setStyleSheet(QStringLiteral("color: black;"));
     Control(QStringLiteral("efStyled"))->setVisible(false);
-    SetTextPixelSize(Control(QStringLiteral("StaticText1")), 10);
+    fw::SetTextPixelSize(Control(QStringLiteral("StaticText1")), 10);
     BindHandlers();
 }
 

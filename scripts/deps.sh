@@ -7,7 +7,7 @@ packages=(
     libsqlcipher-dev libgcrypt20-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core fonts-liberation2
-    xvfb xauth
+    xvfb xauth openbox xdotool x11-utils imagemagick sqlcipher
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -5,6 +5,7 @@
 #include "mainwindow/TaskNumbering.h"
 #include "ui/texts/Strings.h"
 
+#include <QPointer>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -130,10 +131,16 @@ void EditorCommands::UnderlineCommand(const Editors& editors, const ActiveTest& 
 }
 
 void EditorCommands::ColorCommand(const Editors& editors, const ActiveTest& active) {
+    // Which editors take the colour is decided before the picker opens: once it closes, the window
+    // is active again only when the window manager gets round to it, and without one never.
+    QList<QPointer<QTextEdit>> chosen;
+    ForEachActive(
+        editors, [&chosen](QTextEdit& e) { chosen << &e; }, active);
     const auto color = fw::Ui().SelectColor(QColor(0xFF, 0xFF, 0xFF), ColorPrompt());
     if (color)
-        ForEachActive(
-            editors, [&color](QTextEdit& e) { SetColor(e, *color); }, active);
+        for (const QPointer<QTextEdit>& e : chosen)
+            if (e)
+                SetColor(*e, *color);
 }
 
 void EditorCommands::CopyCommand(const Editors& editors, const ActiveTest& active) {

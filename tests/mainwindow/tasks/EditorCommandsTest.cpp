@@ -92,6 +92,16 @@ TEST_F(EditorCommandsTest, TogglesTurnAStyleOnForAMixedSelectionAndOffWhenAllHav
     EXPECT_FALSE(formatAt(0, 3).fontUnderline());
 }
 
+TEST_F(EditorCommandsTest, ColorGoesToTheEditorsActiveBeforeThePickerOpened) {
+    // While the picker is up and just after it closes, the editors' window is not the active one.
+    fw::ScopedScriptedUi ui;
+    select(1, 0, 5);
+    ui->answerColor(QColor(Qt::blue));
+    const auto activeUntilAsked = [&](const QTextEdit& e) { return ui->requests().empty() && &e == editors[1]; };
+    EditorCommands::ColorCommand(editors, activeUntilAsked);
+    EXPECT_EQ(formatAt(1, 0).foreground().color(), QColor(Qt::blue));
+}
+
 TEST_F(EditorCommandsTest, ColorAsksFromWhiteEveryTimeAndAppliesOnlyAChosenColour) {
     fw::ScopedScriptedUi ui;
     select(3, 0, 5);

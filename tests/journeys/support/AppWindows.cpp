@@ -1,0 +1,93 @@
+#include "tests/journeys/support/AppWindows.h"
+
+namespace journey {
+
+namespace {
+constexpr int kChooserHeight = 319;
+constexpr int kMainHeight = 660;
+} // namespace
+
+XWindow WaitChooser(Session& s) {
+    s.Step(QStringLiteral("the project chooser shows"));
+    return s.WaitWindow(Titles::Chooser, kChooserHeight);
+}
+
+XWindow RunWizard(Session& s, const QString& projectID, const QString& projectName, const QStringList& areas) {
+    s.Step(QStringLiteral("first run: the welcome window offers the wizard"));
+    const XWindow welcome = s.WaitWindow(Titles::Welcome, 200);
+    s.Click(welcome, 351, 169);
+    s.Step(QStringLiteral("the wizard asks for the project"));
+    const XWindow wizard = s.WaitWindow(Titles::Wizard, 250);
+    s.TypeInto(wizard, 270, 87, projectName);
+    s.TypeInto(wizard, 270, 132, projectID);
+    s.Click(wizard, 384, 224);
+    s.Step(QStringLiteral("the wizard asks for the areas"));
+    const XWindow areaWindow = s.WaitWindow(Titles::Areas, 250);
+    for (int i = 0; i < areas.size() && i < 4; ++i)
+        s.TypeInto(areaWindow, 260, 107 + 26 * i, areas[i]);
+    s.Click(areaWindow, 385, 224);
+    s.WaitGone(Titles::Areas);
+    return WaitChooser(s);
+}
+
+XWindow SkipWizard(Session& s) {
+    s.Step(QStringLiteral("first run: the welcome window, Empty Database"));
+    const XWindow welcome = s.WaitWindow(Titles::Welcome, 200);
+    s.Click(welcome, 99, 169);
+    return WaitChooser(s);
+}
+
+void ClickChooserRow(Session& s, const XWindow& chooser, int row) {
+    s.Click(chooser, 200, 74 + 18 * (row - 1));
+}
+
+XWindow OpenProject(Session& s, const XWindow& chooser, int row, const QString& projectID) {
+    s.Step(QStringLiteral("open project %1 from the chooser").arg(projectID));
+    s.Activate(chooser);
+    ClickChooserRow(s, chooser, row);
+    s.Click(chooser, 53, 84);
+    return s.WaitWindow(projectID, kMainHeight);
+}
+
+void CloseWindow(Session& s, const XWindow& w) {
+    s.Activate(w);
+    s.Key(QStringLiteral("alt+F4"));
+}
+
+void QuitFromChooser(Session& s, const XWindow& main, const XWindow& chooser) {
+    s.Step(QStringLiteral("close the project window and quit from the chooser"));
+    if (s.Shown(main.title)) {
+        CloseWindow(s, main);
+        s.WaitGone(main.title);
+    }
+    s.Activate(chooser);
+    s.Click(chooser, 53, 301);
+    s.WaitAppExit();
+}
+
+void ClickToolbar(Session& s, const XWindow& main, MainToolbar item) {
+    // Centres of the items in the default "icon and text" mode.
+    static const int x[] = {42, 101, 157, 254, 339, 407, 480, 529, 583, 655, 729};
+    s.Click(main, x[int(item)], 36);
+}
+
+void ClickTreeRow(Session& s, const XWindow& main, int row) {
+    s.Click(main, 90, 123 + 21 * (row - 1));
+}
+
+void ClickEditor(Session& s, const XWindow& main, Editor editor) {
+    s.Click(main, 492, editor == Editor::WorkStep ? 215 : 496);
+}
+
+void PickColor(Session& s, const XWindow& main, const QString& hex) {
+    ClickToolbar(s, main, MainToolbar::Color);
+    s.Step(QStringLiteral("the colour picker shows"));
+    const QString title = QStringLiteral("Select a Text Color");
+    const XWindow picker = s.WaitWindow(title);
+    s.TypeInto(picker, 440, 348, hex); // the "HTML:" field
+    s.Click(picker, 391, 383);          // OK
+    s.WaitGone(title);
+    s.WaitWindow(main.title);
+}
+
+} // namespace journey

@@ -1,0 +1,42 @@
+#pragma once
+#include "tests/journeys/support/Journey.h"
+
+#include <QStringList>
+
+// What a person does in the program's windows, in the windows' own layout coordinates. Journeys
+// share these so that a control that moves is mended in one place.
+namespace journey {
+
+// The titles and layout heights of the windows journeys wait for.
+namespace Titles {
+inline const QString Welcome = QStringLiteral("Welcome to Ardvels");
+inline const QString Wizard = QStringLiteral("Project Wizard");
+inline const QString Areas = QStringLiteral("Untitled");
+inline const QString Chooser = QStringLiteral("Ardvels Projects");
+} // namespace Titles
+
+// First run: "Wizard", a project, the areas (up to four), "Finish"; returns the project chooser.
+XWindow RunWizard(Session& s, const QString& projectID, const QString& projectName, const QStringList& areas);
+// First run: "Empty Database"; returns the project chooser.
+XWindow SkipWizard(Session& s);
+XWindow WaitChooser(Session& s);
+// Clicks the chooser's list row (from 1).
+void ClickChooserRow(Session& s, const XWindow& chooser, int row);
+// Selects the chooser's row and opens it; returns the project window, titled with the project ID.
+XWindow OpenProject(Session& s, const XWindow& chooser, int row, const QString& projectID);
+// Closes the project window (if open) and quits from the chooser; waits for the program to end.
+void QuitFromChooser(Session& s, const XWindow& main, const XWindow& chooser);
+// The window manager's close (Alt+F4 on the focused window).
+void CloseWindow(Session& s, const XWindow& w);
+
+// The project window.
+enum class MainToolbar { Delete, Add, Status, Attachments, Notes, Findings, Size, Bold, Italics, Underline, Color };
+void ClickToolbar(Session& s, const XWindow& main, MainToolbar item);
+// Clicks the task tree's visible row (from 1).
+void ClickTreeRow(Session& s, const XWindow& main, int row);
+enum class Editor { WorkStep, Response };
+void ClickEditor(Session& s, const XWindow& main, Editor editor);
+// The toolbar's Color, and the colour typed into the picker as "#rrggbb".
+void PickColor(Session& s, const XWindow& main, const QString& hex);
+
+} // namespace journey

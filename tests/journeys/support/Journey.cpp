@@ -1,0 +1,433 @@
+#include "tests/journeys/support/Journey.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace journey {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+QString SourceAppDir() {
+    return qEnvironmentVariable("ARDVELS_APP_DIR", QStringLiteral(ARDVELS_JOURNEY_APP_DIR));
+}
+
+bool CopyTree(const QString& from, const QString& to) {
+    QDir src(from);
+    if (!QDir().mkpath(to))
+        return false;
+    for (const QFileInfo& fi : src.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        const QString target = to + QLatin1Char('/') + fi.fileName();
+        if (fi.isDir()) {
+            if (!CopyTree(fi.filePath(), target))
+                return false;
+        } else if (!QFile::copy(fi.filePath(), target)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Reads what the child writes until it closes the pipe or the deadline passes.
+QByteArray ReadAll(int fd, Clock::time_point deadline, bool untilNewline) {
+    QByteArray out;
+    char buf[4096];
+    while (Clock::now() < deadline) {
+        pollfd p{fd, POLLIN, 0};
+        const int left = int(std::chrono::duration_cast<Ms>(deadline - Clock::now()).count());
+        const int r = poll(&p, 1, std::max(left, 1));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            break;
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n <= 0)
+            break;
+        out.append(buf, n);
+        if (untilNewline && out.contains('\n'))
+            break;
+    }
+    return out;
+}
+
+// argv for execvp: the texts and the pointers into them.
+struct Argv {
+    explicit Argv(const QStringList& args) {
+        for (const QString& a : args)
+            texts.push_back(a.toLocal8Bit());
+        for (QByteArray& t : texts)
+            pointers.push_back(t.data());
+        pointers.push_back(nullptr);
+    }
+    std::vector<QByteArray> texts;
+    std::vector<char*> pointers;
+};
+
+} // namespace
+
+QString ExactTitle(const QString& title) {
+    QString re;
+    for (QChar c : title) {
+        if (QStringLiteral("\\^$.|?*+()[]{}").contains(c))
+            re += QLatin1Char('\\');
+        re += c;
+    }
+    return QLatin1Char('^') + re + QLatin1Char('$');
+}
+
+Session::Session(const QString& name) : m_name(name) {
+    char tmpl[] = "/tmp/ardvels-journey-XXXXXX";
+    if (!mkdtemp(tmpl))
+        Fail(QStringLiteral("no temporary folder"));
+    m_tempDir = QString::fromLocal8Bit(tmpl);
+    m_appDir = m_tempDir + QStringLiteral("/app");
+    Step(QStringLiteral("copy the application's folder"));
+    if (!CopyTree(SourceAppDir(), m_appDir))
+        Fail(QStringLiteral("could not copy %1").arg(SourceAppDir()));
+    for (const QString& f : {QStringLiteral("ArdvelsDB.rsd"), QStringLiteral(".avpw")})
+        QFile::remove(m_appDir + QLatin1Char('/') + f);
+    StartDisplay();
+    StartWindowManager();
+    StartApp();
+}
+
+Session::~Session() {
+    Screenshot(ScreenshotDir() + QLatin1Char('/') + m_name + QStringLiteral(".png"));
+    Stop(m_app);
+    Stop(m_wm);
+    Stop(m_xvfb);
+    if (!m_failed && !std::uncaught_exceptions())
+        QDir(m_tempDir).removeRecursively();
+    else
+        fprintf(stderr, "journey %s: files kept in %s\n", qPrintable(m_name), qPrintable(m_tempDir));
+}
+
+QString Session::DatabaseFile() const {
+    return m_appDir + QStringLiteral("/ArdvelsDB.rsd");
+}
+
+QString Session::ScreenshotDir() const {
+    const QString dir = QStringLiteral(ARDVELS_JOURNEY_SHOT_DIR);
+    QDir().mkpath(dir);
+    return dir;
+}
+
+void Session::Step(const QString& what) {
+    m_step = what;
+}
+
+QString Session::Prefix() const {
+    return QStringLiteral("journey %1, step \"%2\": ").arg(m_name, m_step);
+}
+
+void Session::Fail(const QString& why) const {
+    const_cast<Session*>(this)->m_failed = true;
+    throw StepFailed((Prefix() + why).toStdString());
+}
+
+pid_t Session::Spawn(const QStringList& argv, const QString& logFile, int keepFd) {
+    Argv cargs(argv);
+    const QByteArray log = logFile.toLocal8Bit();
+    const QByteArray dir = m_appDir.toLocal8Bit();
+    const QByteArray display = m_display.toLocal8Bit();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setpgid(0, 0);
+        const int out = open(log.constData(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        if (out >= 0) {
+            dup2(out, 1);
+            dup2(out, 2);
+        }
+        const int nul = open("/dev/null", O_RDONLY);
+        if (nul >= 0)
+            dup2(nul, 0);
+        if (keepFd >= 0)
+            fcntl(keepFd, F_SETFD, 0);
+        if (chdir(dir.constData()) != 0)
+            _exit(126);
+        if (!display.isEmpty())
+            setenv("DISPLAY", display.constData(), 1);
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        unsetenv("SESSION_MANAGER");
+        execvp(cargs.pointers[0], cargs.pointers.data());
+        _exit(127);
+    }
+    if (pid < 0)
+        Fail(QStringLiteral("could not start %1").arg(argv.first()));
+    return pid;
+}
+
+void Session::Stop(Child& c) {
+    if (c.pid <= 0)
+        return;
+    kill(-c.pid, SIGTERM);
+    const auto deadline = Clock::now() + 3s;
+    while (Clock::now() < deadline) {
+        if (waitpid(c.pid, nullptr, WNOHANG) == c.pid) {
+            kill(-c.pid, SIGKILL); // anything the child left in its group
+            c.pid = 0;
+            return;
+        }
+        QThread::msleep(20);
+    }
+    kill(-c.pid, SIGKILL);
+    waitpid(c.pid, nullptr, 0);
+    c.pid = 0;
+}
+
+void Session::StartDisplay() {
+    Step(QStringLiteral("start Xvfb"));
+    // Xvfb picks a free display number itself and reports it, so journeys run side by side and
+    // beside displays of other people without racing for a number.
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0)
+        Fail(QStringLiteral("no pipe"));
+    m_xvfb.what = QStringLiteral("Xvfb");
+    m_xvfb.pid = Spawn({QStringLiteral("Xvfb"), QStringLiteral("-displayfd"), QString::number(fds[1]),
+                        QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1400x1000x24"),
+                        QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")},
+                       m_tempDir + QStringLiteral("/xvfb.log"), fds[1]);
+    close(fds[1]);
+    const QByteArray number = ReadAll(fds[0], Clock::now() + 30s, true).trimmed();
+    close(fds[0]);
+    bool ok = false;
+    number.toInt(&ok);
+    if (!ok)
+        Fail(QStringLiteral("Xvfb reported no display number"));
+    m_display = QLatin1Char(':') + QString::fromLatin1(number);
+}
+
+void Session::StartWindowManager() {
+    Step(QStringLiteral("start openbox"));
+    m_wm.what = QStringLiteral("openbox");
+    m_wm.pid = Spawn({QStringLiteral("openbox"), QStringLiteral("--sm-disable")}, m_tempDir + QStringLiteral("/wm.log"));
+    // The manager is up once it has named its check window on the root.
+    WaitUntil(
+        [this] {
+            int code = 0;
+            const QString out = Run(QStringLiteral("xprop"),
+                                    {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}, 5s, &code);
+            return code == 0 && out.contains(QStringLiteral("window id"));
+        },
+        QStringLiteral("openbox did not take the screen"), 20s);
+}
+
+void Session::StartApp() {
+    Step(QStringLiteral("start Ardvels"));
+    Stop(m_app);
+    m_app.what = QStringLiteral("Ardvels");
+    m_app.pid = Spawn({m_appDir + QStringLiteral("/Ardvels")}, m_tempDir + QStringLiteral("/ardvels.log"));
+}
+
+bool Session::AppRunning() {
+    if (m_app.pid <= 0)
+        return false;
+    if (waitpid(m_app.pid, nullptr, WNOHANG) == m_app.pid) {
+        m_app.pid = 0;
+        return false;
+    }
+    return true;
+}
+
+void Session::WaitAppExit(Ms timeout) {
+    WaitUntil([this] { return !AppRunning(); }, QStringLiteral("Ardvels did not end"), timeout);
+}
+
+void Session::WaitUntil(const std::function<bool()>& condition, const QString& what, Ms timeout) {
+    const auto deadline = Clock::now() + timeout;
+    for (;;) {
+        if (condition())
+            return;
+        if (Clock::now() >= deadline)
+            Fail(what + QStringLiteral(" (waited %1 s)").arg(timeout.count() / 1000.0));
+        QThread::msleep(50);
+    }
+}
+
+QString Session::Run(const QString& program, const QStringList& args, Ms timeout, int* exitCode) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0)
+        Fail(QStringLiteral("no pipe"));
+    Argv cargs(QStringList{program} + args);
+    const QByteArray display = m_display.toLocal8Bit();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[1], 1);
+        const int nul = open("/dev/null", O_RDWR);
+        dup2(nul, 0);
+        dup2(nul, 2);
+        setenv("DISPLAY", display.constData(), 1);
+        execvp(cargs.pointers[0], cargs.pointers.data());
+        _exit(127);
+    }
+    close(fds[1]);
+    const QByteArray out = ReadAll(fds[0], Clock::now() + timeout, false);
+    close(fds[0]);
+    int status = 0;
+    const auto deadline = Clock::now() + 2s;
+    pid_t done = 0;
+    while ((done = waitpid(pid, &status, WNOHANG)) == 0 && Clock::now() < deadline)
+        QThread::msleep(5);
+    if (done != pid) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        *exitCode = -1;
+    } else {
+        *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    return QString::fromLocal8Bit(out);
+}
+
+QString Session::Xdotool(const QStringList& args, Ms timeout, bool mustSucceed) {
+    int code = 0;
+    const QString out = Run(QStringLiteral("xdotool"), args, timeout, &code);
+    if (code != 0 && mustSucceed)
+        Fail(QStringLiteral("xdotool %1 failed").arg(args.join(QLatin1Char(' '))));
+    return out;
+}
+
+bool Session::Shown(const QString& title) {
+    return !Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), ExactTitle(title)},
+                    5s, false)
+                .trimmed()
+                .isEmpty();
+}
+
+XWindow Session::WaitWindow(const QString& title, Ms timeout, bool active) {
+    XWindow w;
+    w.title = title;
+    WaitUntil(
+        [&] {
+            if (!AppRunning())
+                Fail(QStringLiteral("Ardvels ended while waiting for the window \"%1\"").arg(title));
+            const QStringList ids =
+                Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                         ExactTitle(title)},
+                        5s, false)
+                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            if (ids.isEmpty())
+                return false;
+            w.id = ids.last().toULong();
+            if (!active)
+                return true;
+            // Keys typed before the manager has moved the focus would reach the window behind.
+            const QString focused = Xdotool({QStringLiteral("getactivewindow")}, 5s, false).trimmed();
+            if (focused.toULong() == w.id)
+                return true;
+            Xdotool({QStringLiteral("windowactivate"), QString::number(w.id)}, 5s, false);
+            return false;
+        },
+        QStringLiteral("the window \"%1\" was not shown%2").arg(title, active ? QStringLiteral(" with the focus") : QString()),
+        timeout);
+    return w;
+}
+
+XWindow Session::WaitWindow(const QString& title, int layoutHeight, Ms timeout) {
+    XWindow w = WaitWindow(title, timeout);
+    w.inset = std::max(0, GeometryOf(w).height - layoutHeight);
+    return w;
+}
+
+void Session::WaitGone(const QString& title, Ms timeout) {
+    WaitUntil([&] { return !Shown(title); }, QStringLiteral("the window \"%1\" did not close").arg(title), timeout);
+}
+
+Geometry Session::GeometryOf(const XWindow& w) {
+    // xwininfo gives the client area's place on the screen; xdotool's geometry counts the frame.
+    int code = 0;
+    const QString out = Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(w.id)}, 10s, &code);
+    if (code != 0)
+        Fail(QStringLiteral("the window \"%1\" is gone").arg(w.title));
+    Geometry g;
+    for (const QString& raw : out.split(QLatin1Char('\n'))) {
+        const QString line = raw.trimmed();
+        const int value = line.section(QLatin1Char(':'), 1).trimmed().toInt();
+        if (line.startsWith(QLatin1String("Absolute upper-left X:")))
+            g.x = value;
+        else if (line.startsWith(QLatin1String("Absolute upper-left Y:")))
+            g.y = value;
+        else if (line.startsWith(QLatin1String("Width:")))
+            g.width = value;
+        else if (line.startsWith(QLatin1String("Height:")))
+            g.height = value;
+    }
+    return g;
+}
+
+void Session::Activate(const XWindow& w) {
+    Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(w.id)}, 10s, false);
+}
+
+void Session::MoveTo(const XWindow& w, int x, int y) {
+    Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("--window"), QString::number(w.id),
+             QString::number(x), QString::number(y + w.inset)});
+}
+
+void Session::Click(const XWindow& w, int x, int y, int button, int repeat) {
+    MoveTo(w, x, y);
+    // A settled pointer: Qt sees the enter and the move before the press.
+    QThread::msleep(60);
+    Xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(repeat), QStringLiteral("--delay"),
+             QStringLiteral("80"), QString::number(button)});
+}
+
+void Session::Drag(const XWindow& w, int x1, int y1, int x2, int y2) {
+    MoveTo(w, x1, y1);
+    QThread::msleep(60);
+    Xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+    for (int i = 1; i <= 4; ++i) {
+        QThread::msleep(30);
+        MoveTo(w, x1 + (x2 - x1) * i / 4, y1 + (y2 - y1) * i / 4);
+    }
+    QThread::msleep(60);
+    Xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+}
+
+void Session::Type(const QString& text) {
+    Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("25"), QStringLiteral("--"), text}, 60s);
+}
+
+void Session::Key(const QString& keys) {
+    QStringList args{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40"), QStringLiteral("--")};
+    args += keys.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    Xdotool(args);
+}
+
+void Session::TypeInto(const XWindow& w, int x, int y, const QString& text) {
+    Click(w, x, y);
+    Key(QStringLiteral("ctrl+a"));
+    Type(text);
+}
+
+void Session::Screenshot(const QString& file) {
+    if (m_display.isEmpty() || m_xvfb.pid <= 0)
+        return;
+    int code = 0;
+    Run(QStringLiteral("import"), {QStringLiteral("-display"), m_display, QStringLiteral("-window"), QStringLiteral("root"), file},
+        20s, &code);
+}
+
+QString Session::PixelAt(const XWindow& w, int x, int y) {
+    const Geometry g = GeometryOf(w);
+    const QString file = m_tempDir + QStringLiteral("/pixel.png");
+    Screenshot(file);
+    const QImage image(file);
+    if (image.isNull())
+        Fail(QStringLiteral("no screenshot to read a pixel from"));
+    return image.pixelColor(g.x + x, g.y + y + w.inset).name();
+}
+
+} // namespace journey

@@ -1,0 +1,116 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <chrono>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <sys/types.h>
+
+namespace journey {
+
+using namespace std::chrono_literals;
+using Ms = std::chrono::milliseconds;
+
+// Thrown when a step does not happen; GoogleTest reports its text as the failure.
+class StepFailed : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A top-level window of the program as X sees it. Coordinates given to the session's pointer calls
+// are those of the window's layout (its property blocks): inset is the height the framework's menu
+// bar adds above the content.
+struct XWindow {
+    unsigned long id = 0;
+    QString title;
+    int inset = 0;
+};
+
+struct Geometry {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// One journey: a fresh copy of the application's folder (no database), its own Xvfb display with
+// openbox, and the program started there. Everything it starts is stopped by the destructor, which
+// first keeps a screenshot of the screen in build/journeys/<name>.png.
+class Session {
+public:
+    explicit Session(const QString& name);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    QString AppDir() const { return m_appDir; }
+    QString DatabaseFile() const; // "ArdvelsDB.rsd" in the copy
+    QString TempDir() const { return m_tempDir; } // scratch folder beside the copy, removed at the end
+    QString Display() const { return m_display; }
+
+    // Names the step under way; every failure message starts with it.
+    void Step(const QString& what);
+    [[noreturn]] void Fail(const QString& why) const;
+
+    // Starts the program (again, after it quit) and waits for nothing.
+    void StartApp();
+    bool AppRunning();
+    // Waits for the program to end by itself (after Quit), else fails.
+    void WaitAppExit(Ms timeout = 20s);
+
+    // Polls until the predicate holds; fails naming what did not happen.
+    void WaitUntil(const std::function<bool()>& condition, const QString& what, Ms timeout = 15s);
+
+    // The visible window titled exactly so, once it is shown and (when active) has the focus.
+    XWindow WaitWindow(const QString& title, Ms timeout = 20s, bool active = true);
+    // The inset is taken from the layout's height: the window is that much taller than its layout.
+    XWindow WaitWindow(const QString& title, int layoutHeight, Ms timeout = 20s);
+    void WaitGone(const QString& title, Ms timeout = 15s);
+    bool Shown(const QString& title);
+    Geometry GeometryOf(const XWindow& w);
+    void Activate(const XWindow& w);
+
+    // Pointer and keyboard, through XTest.
+    void Click(const XWindow& w, int x, int y, int button = 1, int repeat = 1);
+    void DoubleClick(const XWindow& w, int x, int y) { Click(w, x, y, 1, 2); }
+    void MoveTo(const XWindow& w, int x, int y);
+    // Presses and drags to (x2, y2) with the button held.
+    void Drag(const XWindow& w, int x1, int y1, int x2, int y2);
+    void Type(const QString& text);
+    // xdotool key names: "Return", "ctrl+a", "Tab", "shift+Right" ...
+    void Key(const QString& keys);
+    // Clicks into a field, selects what it holds and types the text.
+    void TypeInto(const XWindow& w, int x, int y, const QString& text);
+
+    // Screenshot of the whole screen.
+    void Screenshot(const QString& file);
+    // The colour of one screen pixel at window coordinates, as "#rrggbb".
+    QString PixelAt(const XWindow& w, int x, int y);
+    QString ScreenshotDir() const;
+
+    // Runs xdotool on this display; its standard output.
+    QString Xdotool(const QStringList& args, Ms timeout = 10s, bool mustSucceed = true);
+
+private:
+    struct Child {
+        pid_t pid = 0;
+        QString what;
+    };
+    void StartDisplay();
+    void StartWindowManager();
+    QString Run(const QString& program, const QStringList& args, Ms timeout, int* exitCode);
+    pid_t Spawn(const QStringList& argv, const QString& logFile, int keepFd = -1);
+    void Stop(Child& c);
+    QString Prefix() const;
+
+    QString m_name;
+    QString m_step = QStringLiteral("start");
+    QString m_tempDir;
+    QString m_appDir;
+    QString m_display;
+    Child m_xvfb, m_wm, m_app;
+    bool m_failed = false;
+};
+
+// The regular expression xdotool --name takes for exactly this title.
+QString ExactTitle(const QString& title);
+
+} // namespace journey
