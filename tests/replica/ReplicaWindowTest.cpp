@@ -194,6 +194,38 @@ TEST_F(ReplicaWindowTest, MergeClosesTheOpenProjectFirstAndReopensIt) {
     EXPECT_EQ(one(working(), QStringLiteral("SELECT workStep FROM Ardvel")), stored);
 }
 
+TEST_F(ReplicaWindowTest, MergeStartedWhileTheReplicaIsOpenFindsItsRowInTheWorkingDatabase) {
+    const QString file = makeReplica(QStringLiteral("P1"));
+    const QString workingFile = working().DatabaseFile();
+    QString stored;
+    {
+        const ScopedProgKey key(QStringLiteral("P1"));
+        stored = ProtectedText::Store(QStringLiteral("from the field"));
+    }
+    {
+        fw::Database replica(file);
+        ASSERT_TRUE(replica.Connect());
+        ASSERT_TRUE(replica.SQLExecute(QStringLiteral("UPDATE Ardvel SET workStep = ?, avDate1 = ?"),
+                                       {stored, fw::SQLDateTime(fw::Now().addSecs(60))}) &&
+                    replica.Commit());
+    }
+    m_clock->advanceSeconds(120);
+    // As the chooser's Open Replica leaves it.
+    DatabaseMethods::DBClose();
+    DatabaseMethods::Replica = true;
+    DatabaseMethods::dbFile = file;
+    ASSERT_TRUE(DatabaseMethods::DBConnect());
+    ASSERT_TRUE(DatabaseMethods::openProject(QStringLiteral("P1")));
+    window()->show();
+    (*m_ui)->answerFile(file);
+    click("BevelButton3");
+    EXPECT_TRUE((*m_ui)->messages().isEmpty()) << (*m_ui)->lastMessage().toStdString();
+    EXPECT_FALSE(DatabaseMethods::Replica);
+    EXPECT_EQ(working().DatabaseFile(), workingFile);
+    EXPECT_EQ(one(working(), QStringLiteral("SELECT merged FROM Merge")), QStringLiteral("TRUE"));
+    EXPECT_EQ(one(working(), QStringLiteral("SELECT workStep FROM Ardvel")), stored);
+}
+
 struct CloseDuringAnswer {
     const char* name;
     fw::MessageDialogSpec::Button answer;
