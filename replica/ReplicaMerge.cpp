@@ -9,7 +9,6 @@
 #include "replica/ReplicaProgress.h"
 #include "replica/TaskPairing.h"
 #include "replica/TaskRowTransfer.h"
-#include "ui/texts/DialogStrings.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,10 +20,10 @@ namespace {
 // What the pairing reads of a replica's task rows.
 const char* const kPairingColumns[] = {"avTaskID", "projectID", "avDate1", "replicaDate"};
 
-ReplicaMerge::RunResult failed(fw::Database& working, const QString& message = QString()) {
+ReplicaMerge::RunResult failed(fw::Database& working) {
     ReplicaMerge::RunResult result;
     result.status = ReplicaMerge::RunStatus::Failed;
-    result.message = message.isEmpty() ? working.ErrorMessage() : message;
+    result.message = working.ErrorMessage();
     working.Rollback();
     return result;
 }
