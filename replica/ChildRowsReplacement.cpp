@@ -163,16 +163,16 @@ std::optional<ChildRowsReplacement::Comparison> ChildRowsReplacement::Compare(co
 
 bool ChildRowsReplacement::replaceChildRows(const QString& taskID) {
     for (int i = 0; i < int(childTables().size()); ++i)
-        if (!replaceTable(childTables()[size_t(i)], m_masterIds[i], m_replicaIds[i].value(taskID), taskID))
+        if (!replaceTable(i, m_replicaIds[i].value(taskID), taskID))
             return false;
     return true;
 }
 
-bool ChildRowsReplacement::replaceTable(const Table& t, RowIds& masterIds, const QList<qint64>& replicaIds,
-                                        const QString& taskID) {
+bool ChildRowsReplacement::replaceTable(int index, const QList<qint64>& replicaIds, const QString& taskID) {
     if (replicaIds.isEmpty())
         return true;
-    const int index = int(&t - childTables().data());
+    const Table& t = childTables()[size_t(index)];
+    RowIds& masterIds = m_masterIds[index];
     auto replicaRows = rowsOf(m_replica, t, replicaIds);
     if (!replicaRows || replicaRows->RecordCount() < 1)
         return true;

@@ -45,7 +45,7 @@ public:
 private:
     using RowIds = QHash<QString, QList<qint64>>;
     std::unique_ptr<fw::RecordSet> rowsOf(fw::Database& db, const Table& t, const QList<qint64>& ids);
-    bool replaceTable(const Table& t, RowIds& master, const QList<qint64>& replicaIds, const QString& taskID);
+    bool replaceTable(int index, const QList<qint64>& replicaIds, const QString& taskID);
 
     fw::Database& m_working;
     fw::Database& m_replica;
