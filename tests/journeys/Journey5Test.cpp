@@ -62,7 +62,7 @@ TEST_P(Journeys5, ReplicaConflictRoundTrip) {
     replicas = OpenReplicaWindow(s);
     MergeReplica(s, replicas, replicaFile);
     s.Step(QStringLiteral("the conflict prompt for task 2, answered %1").arg(QLatin1String(a.name)));
-    WaitUntitledDialog(s);
+    const XWindow prompt = WaitUntitledDialog(s);
     s.Key(QLatin1String(a.keys));
     if (a.reopened) {
         s.Step(QStringLiteral("the merge ends with the replica window over the reopened project"));
@@ -73,9 +73,9 @@ TEST_P(Journeys5, ReplicaConflictRoundTrip) {
         s.Step(QStringLiteral("the merge stops: only the chooser is left"));
         s.WaitUntil(
             [&] {
-                return s.Xdotool({QStringLiteral("getactivewindow"), QStringLiteral("getwindowname")}, 10s, false)
-                               .trimmed() == Titles::Chooser &&
-                       !s.Shown(project);
+                const bool promptGone =
+                    s.Xdotool({QStringLiteral("getwindowname"), QString::number(prompt.id)}, 10s, false).isEmpty();
+                return promptGone && !s.Shown(project) && !s.Shown(Titles::Replicas) && s.Shown(Titles::Chooser);
             },
             QStringLiteral("the prompt and the project window did not go"));
     }

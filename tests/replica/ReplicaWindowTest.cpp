@@ -308,14 +308,19 @@ TEST_F(ReplicaWindowTest, PaletteOpensTheWindowOnlyForAdministrators) {
     EXPECT_FALSE(PaletteTools::MayUse(PaletteTools::Tool::Replicas, Security::currentRole, QString()));
     Security::currentRole.clear();
     bool shown = false;
-    QTimer::singleShot(0, [&] {
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* r = qobject_cast<ReplicaWindow*>(w); r && r->isVisible()) {
                 shown = true;
                 r->close();
             }
     });
+    closer.start(10);
     EXPECT_TRUE(PaletteTools::Open(PaletteTools::Tool::Replicas));
+    // The window opens once the palette's click has returned to the event loop.
+    for (int i = 0; i < 200 && !shown; ++i)
+        QTest::qWait(10);
     EXPECT_TRUE(shown);
     PaletteTools::SetOpener(PaletteTools::Tool::Replicas, {});
 }
