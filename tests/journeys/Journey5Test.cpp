@@ -74,7 +74,7 @@ TEST_P(Journeys5, ReplicaConflictRoundTrip) {
         s.WaitUntil(
             [&] {
                 const bool promptGone =
-                    s.Xdotool({QStringLiteral("getwindowname"), QString::number(prompt.id)}, 10s, false).isEmpty();
+                    s.Xdotool({QStringLiteral("getwindowgeometry"), QString::number(prompt.id)}, 10s, false).isEmpty();
                 return promptGone && !s.Shown(project) && !s.Shown(Titles::Replicas) && s.Shown(Titles::Chooser);
             },
             QStringLiteral("the prompt and the project window did not go"));
