@@ -220,10 +220,14 @@ void ArdvelsWindow::Close() {
     for (const QPointer<QWidget>& palette : palettes)
         if (palette)
             palette->close();
+    // Only a changed work paper is written: a save moves its avDate1, and an untouched task that
+    // looked saved would count as changed when a replica is merged.
     if (priorNodeAV) {
         DatabaseMethods::av = priorNodeAV;
         m_editors.StoreInto(*priorNodeAV);
-        saveWorkPaper(*priorNodeAV);
+        if (TextHasChanged)
+            saveWorkPaper(*priorNodeAV);
+        TextHasChanged = false;
     }
     if (DatabaseMethods::DB)
         DatabaseMethods::DB->Commit();

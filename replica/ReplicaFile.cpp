@@ -16,6 +16,12 @@ QString ReplicaFile::CreateTableSQL(const QString& table) {
         return QStringLiteral("create table Projects (project_ID integer not null, replicaStatus integer, projectColor "
                               "Blob, projectEndDate VarChar, projectStartDate VarChar, projectID VarChar, projectName "
                               "VarChar, replicaNumber integer, primary key(project_ID))");
+    // The note marks in use, which a main window adds to the file it opens, so that they travel with the notes.
+    if (table == QLatin1String("Note"))
+        return QStringLiteral("create table Note (note_ID integer not null, avTaskID VarChar, projectID VarChar, "
+                              "noteCreator VarChar, avName VarChar, noteDate Timestamp, note VarChar, noteClear "
+                              "Boolean, noteReview Boolean, clearNote Boolean, reviewNote Boolean, primary "
+                              "key(note_ID))");
     if (!TableNames().contains(table))
         return QString();
     // The other eight have the working database's layout, column for column.

@@ -14,7 +14,8 @@ public:
     // The nine tables in the order they are created.
     static const QStringList& TableNames();
     // The CREATE TABLE statement of a replica table; Projects carries replicaNumber in place of
-    // the working database's replicaCount. Empty for a table a replica does not have.
+    // the working database's replicaCount, Note the two marks clearNote and reviewNote. Empty for a
+    // table a replica does not have.
     static QString CreateTableSQL(const QString& table);
     // Runs the nine statements on a new, empty file; false on the first that fails.
     static bool CreateTables(fw::Database& db);

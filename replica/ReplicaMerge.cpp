@@ -7,24 +7,23 @@
 #include "replica/ChildRowsReplacement.h"
 #include "replica/ReplicaFile.h"
 #include "replica/ReplicaProgress.h"
+#include "replica/TaskPairing.h"
 #include "replica/TaskRowTransfer.h"
-#include "ui/texts/DialogStrings.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
-const QString kTaskSelect = QStringLiteral("SELECT * FROM Ardvel WHERE projectID = ?");
+// What the pairing reads of a replica's task rows.
+const char* const kPairingColumns[] = {"avTaskID", "projectID", "avDate1", "replicaDate"};
 
-QDateTime dateOf(fw::RecordSet& rs, const char* column) {
-    return rs.Field(QLatin1String(column)).DateValue();
-}
-
-ReplicaMerge::RunResult failed(fw::Database& working, const QString& message = QString()) {
+ReplicaMerge::RunResult failed(fw::Database& working) {
     ReplicaMerge::RunResult result;
     result.status = ReplicaMerge::RunStatus::Failed;
-    result.message = message.isEmpty() ? working.ErrorMessage() : message;
+    result.message = working.ErrorMessage();
     working.Rollback();
     return result;
 }
@@ -72,15 +71,13 @@ fw::MessageDialogSpec ReplicaMerge::ConflictQuestion(const QString& avReference,
 }
 
 ReplicaMerge::Rule ReplicaMerge::Decide(const QDateTime& replicaDate, const QDateTime& replicaSaved,
-                                        const QDateTime& masterSaved) {
+                                        const QDateTime& masterSaved, bool masterChildChanged) {
     // Without both replica dates nothing shows the task changed in the replica.
     if (!replicaDate.isValid() || !replicaSaved.isValid() || !(replicaDate < replicaSaved))
         return Rule::KeepMaster;
-    if (!masterSaved.isValid() || masterSaved < replicaSaved)
-        return Rule::ReplicaWins;
-    if (replicaSaved < masterSaved)
-        return Rule::Conflict;
-    return Rule::KeepMaster;
+    // Which change came later says nothing of which one the team wants: either way one would be lost.
+    const bool masterChanged = masterChildChanged || (masterSaved.isValid() && replicaDate < masterSaved);
+    return masterChanged ? Rule::Conflict : Rule::ReplicaWins;
 }
 
 std::unique_ptr<fw::RecordSet> ReplicaMerge::selectMergeRow(fw::Database& working) {
@@ -89,99 +86,216 @@ std::unique_ptr<fw::RecordSet> ReplicaMerge::selectMergeRow(fw::Database& workin
 }
 
 ReplicaMerge::OpenStatus ReplicaMerge::Open(fw::Database& working) {
+    const OpenStatus status = OpenReplica();
+    if (status == OpenStatus::Opened)
+        FindMergeRow(working);
+    return status;
+}
+
+ReplicaMerge::OpenStatus ReplicaMerge::OpenReplica() {
     if (!m_replica.Connect())
         return OpenStatus::ConnectFailed;
     const ReplicaFile::Identity id = ReplicaFile::Identify(m_replica);
     if (!id.isReplica)
         return OpenStatus::NotReplica;
+    // A file without the task columns the pairing reads would merge nothing and still be marked merged.
+    const QStringList columns = m_replica.ColumnNames(QStringLiteral("Ardvel"));
+    for (const char* c : kPairingColumns)
+        if (!columns.contains(QLatin1String(c), Qt::CaseInsensitive))
+            return OpenStatus::NotReplica;
     m_identity.projectID = id.projectID;
     m_identity.replicaNumber = id.replicaNumber;
-    // A replica this database has no record of (made elsewhere, or reset since) is refused: its
-    // tasks could overwrite another project's work papers of the same ID.
-    auto merge = selectMergeRow(working);
-    if (!merge || merge->RecordCount() == 0)
-        return OpenStatus::NotReplica;
-    merge->MoveFirst();
-    m_alreadyMerged = merge->Field(QStringLiteral("merged")).BooleanValue();
     return OpenStatus::Opened;
 }
 
-QString ReplicaMerge::plainName(fw::RecordSet& masterRows) const {
-    // The name is enciphered under the merged project's key, whichever project was opened last.
-    const ScopedProgKey key(m_identity.projectID);
-    return ProtectedText::Read(masterRows.Field(QStringLiteral("avName")).StringValue());
-}
-
-bool ReplicaMerge::mergeArdvel(fw::Database& working, fw::RecordSet& masterRows, fw::RecordSet& replicaRows,
-                               fw::Database& replicaDB) {
-    auto selectedRow =
-        working.SQLSelect(TaskRowTransfer::SelectSQL(), {replicaRows.Field(QStringLiteral("avTaskID")).StringValue()});
-    if (!selectedRow || !TaskRowTransfer::Transfer(*selectedRow, replicaRows))
-        return false;
-    return ChildRowsReplacement::replaceChildRows(working, replicaDB,
-                                                  masterRows.Field(QStringLiteral("avTaskID")).StringValue());
-}
-
-ReplicaMerge::RunResult ReplicaMerge::Run(fw::Database& working, ReplicaProgress& progress, const Hooks& hooks) {
+void ReplicaMerge::FindMergeRow(fw::Database& working) {
     auto merge = selectMergeRow(working);
-    if (!merge)
-        return failed(working);
-    if (merge->RecordCount() == 0)
-        return failed(working, DialogStrings::NotReplicaStr());
-    merge->MoveFirst();
-    if (!merge->Field(QStringLiteral("merged")).BooleanValue()) {
-        const bool marked =
-            merge->Edit() && merge->Field(QStringLiteral("merged")).SetStringValue(QStringLiteral("TRUE")) &&
-            merge->Field(QStringLiteral("mergeDate")).SetStringValue(fw::SQLDateTime(fw::Now())) && merge->Update();
-        if (!marked)
-            return failed(working);
+    m_recorded = merge && merge->RecordCount() > 0;
+    if (m_recorded) {
+        merge->MoveFirst();
+        m_alreadyMerged = merge->Field(QStringLiteral("merged")).BooleanValue();
     }
+}
 
-    auto masterRows = working.SQLSelect(kTaskSelect, {m_identity.projectID});
-    if (!masterRows)
-        return failed(working);
-    auto replicaRows = m_replica.SQLSelect(kTaskSelect, {m_identity.projectID});
-    RunResult result;
-    if (replicaRows && replicaRows->RecordCount() > 0 && masterRows->RecordCount() > 0) {
-        for (replicaRows->MoveFirst(); !replicaRows->Eof(); replicaRows->MoveNext()) {
-            progress.SetValue(progress.Value() + 2);
-            const QDateTime replicaDate = dateOf(*replicaRows, "replicaDate");
-            const QDateTime replicaSaved = dateOf(*replicaRows, "avDate1");
-            const QString taskID = replicaRows->Field(QStringLiteral("avTaskID")).StringValue();
-            // Every master row is looked at: rows sharing a task ID are each decided on their own.
-            for (masterRows->MoveFirst(); !masterRows->Eof(); masterRows->MoveNext()) {
-                if (!fw::TextEquals(masterRows->Field(QStringLiteral("avTaskID")).StringValue(), taskID))
+// One run of the merge over the task rows of both sides.
+class ReplicaMerge::Pass {
+public:
+    Pass(ReplicaMerge& merge, fw::Database& working, ReplicaProgress& progress, const Hooks& hooks)
+        : m_merge(merge), m_working(working), m_progress(progress), m_hooks(hooks),
+          m_children(working, merge.m_replica) {}
+
+    RunResult Run();
+
+private:
+    struct MasterRow {
+        qint64 rowid;
+        QString taskID;
+        QDateTime saved;
+    };
+    struct ReplicaRow {
+        qint64 rowid;
+        QString taskID;
+        QDateTime made, saved;
+    };
+
+    bool markMergeRow();
+    bool readKeys();
+    // How far the pairing has come, on a scale of 100.
+    void showProgress(int done);
+    std::unique_ptr<fw::RecordSet> wholeRow(fw::Database& db, qint64 rowid) {
+        return db.SQLSelect(QStringLiteral("SELECT * FROM Ardvel WHERE rowid = ?"), {rowid});
+    }
+    // Nothing would change: the task row and its child rows are the replica's already (a replica
+    // merged before, continued after a stop).
+    bool alreadyAlike(const MasterRow& master, const ReplicaRow& replica, bool childRowsAlike);
+    fw::MessageDialogSpec conflictQuestion(const MasterRow& master);
+    // The replica row over its master row, then the task's child rows. Nothing is committed.
+    bool mergeArdvel(const MasterRow& master, const ReplicaRow& replica);
+
+    ReplicaMerge& m_merge;
+    fw::Database& m_working;
+    ReplicaProgress& m_progress;
+    const Hooks& m_hooks;
+    ChildRowsReplacement m_children;
+    std::vector<MasterRow> m_masterRows;
+    std::vector<ReplicaRow> m_replicaRows;
+    RunResult m_result;
+};
+
+bool ReplicaMerge::Pass::markMergeRow() {
+    auto merge = m_merge.selectMergeRow(m_working);
+    if (!merge)
+        return false;
+    // Without a row there is nothing to mark; the merge goes on.
+    if (merge->RecordCount() == 0)
+        return true;
+    merge->MoveFirst();
+    if (merge->Field(QStringLiteral("merged")).BooleanValue())
+        return true;
+    return merge->Edit() && merge->Field(QStringLiteral("merged")).SetStringValue(QStringLiteral("TRUE")) &&
+           merge->Field(QStringLiteral("mergeDate")).SetStringValue(fw::SQLDateTime(fw::Now())) && merge->Update();
+}
+
+bool ReplicaMerge::Pass::readKeys() {
+    const QVariantList project{m_merge.m_identity.projectID};
+    auto master = m_working.SQLSelect(
+        QStringLiteral("SELECT rowid, avTaskID, avDate1 FROM Ardvel WHERE projectID = ? ORDER BY rowid"), project);
+    if (!master)
+        return false;
+    m_masterRows.reserve(size_t(master->RecordCount()));
+    for (master->MoveFirst(); !master->Eof(); master->MoveNext())
+        m_masterRows.push_back(
+            {master->IdxField(1).IntegerValue(), master->IdxField(2).StringValue(), master->IdxField(3).DateValue()});
+    auto replica = m_merge.m_replica.SQLSelect(
+        QStringLiteral("SELECT rowid, avTaskID, replicaDate, avDate1 FROM Ardvel WHERE projectID = ? ORDER BY rowid"),
+        project);
+    if (!replica)
+        return true;
+    m_replicaRows.reserve(size_t(replica->RecordCount()));
+    for (replica->MoveFirst(); !replica->Eof(); replica->MoveNext())
+        m_replicaRows.push_back({replica->IdxField(1).IntegerValue(), replica->IdxField(2).StringValue(),
+                                 replica->IdxField(3).DateValue(), replica->IdxField(4).DateValue()});
+    return true;
+}
+
+void ReplicaMerge::Pass::showProgress(int done) {
+    const int value = int(qint64(done) * 100 / qint64(std::max<size_t>(m_replicaRows.size(), 1)));
+    if (value == m_progress.Value() && done != 0)
+        return;
+    m_progress.SetValue(value);
+    if (m_hooks.step)
+        m_hooks.step();
+}
+
+bool ReplicaMerge::Pass::alreadyAlike(const MasterRow& master, const ReplicaRow& replica, bool childRowsAlike) {
+    if (!childRowsAlike)
+        return false;
+    auto masterRow = wholeRow(m_working, master.rowid);
+    auto replicaRow = wholeRow(m_merge.m_replica, replica.rowid);
+    return masterRow && replicaRow && masterRow->RecordCount() == 1 && replicaRow->RecordCount() == 1 &&
+           TaskRowTransfer::Unchanged(*masterRow, *replicaRow);
+}
+
+fw::MessageDialogSpec ReplicaMerge::Pass::conflictQuestion(const MasterRow& master) {
+    auto row =
+        m_working.SQLSelect(QStringLiteral("SELECT avReference, avName FROM Ardvel WHERE rowid = ?"), {master.rowid});
+    QString reference, name;
+    if (row && row->RecordCount() > 0) {
+        row->MoveFirst();
+        reference = row->IdxField(1).StringValue();
+        // The name is enciphered under the merged project's key, whichever project was opened last.
+        const ScopedProgKey key(m_merge.m_identity.projectID);
+        name = ProtectedText::Read(row->IdxField(2).StringValue());
+    }
+    return ConflictQuestion(reference, name);
+}
+
+bool ReplicaMerge::Pass::mergeArdvel(const MasterRow& master, const ReplicaRow& replica) {
+    auto selectedRow = m_working.SQLSelect(TaskRowTransfer::SelectSQL(), {replica.taskID});
+    auto replicaRow = wholeRow(m_merge.m_replica, replica.rowid);
+    if (!selectedRow || !replicaRow || replicaRow->RecordCount() == 0)
+        return false;
+    replicaRow->MoveFirst();
+    if (!TaskRowTransfer::Transfer(*selectedRow, *replicaRow))
+        return false;
+    return m_children.replaceChildRows(master.taskID);
+}
+
+ReplicaMerge::RunResult ReplicaMerge::Pass::Run() {
+    if (!markMergeRow() || !readKeys())
+        return failed(m_working);
+    if (!m_replicaRows.empty() && !m_masterRows.empty()) {
+        if (!m_children.Load())
+            return failed(m_working);
+        QStringList masterIDs;
+        masterIDs.reserve(qsizetype(m_masterRows.size()));
+        for (const MasterRow& m : m_masterRows)
+            masterIDs << m.taskID;
+        const TaskPairing pairing(masterIDs);
+        for (size_t i = 0; i < m_replicaRows.size(); ++i) {
+            showProgress(int(i));
+            const ReplicaRow& replica = m_replicaRows[i];
+            // Several master rows with one ID are each decided on their own, in their order.
+            for (int index : pairing.Partners(replica.taskID)) {
+                const MasterRow& master = m_masterRows[size_t(index)];
+                if (Decide(replica.made, replica.saved, master.saved) == Rule::KeepMaster)
                     continue;
-                const Rule rule = Decide(replicaDate, replicaSaved, dateOf(*masterRows, "avDate1"));
-                if (rule == Rule::KeepMaster)
-                    continue;
-                if (rule == Rule::ReplicaWins) {
-                    if (hooks.replicaWins)
-                        hooks.replicaWins();
+                const std::optional<ChildRowsReplacement::Comparison> children = m_children.Compare(master.taskID);
+                if (!children)
+                    return failed(m_working);
+                if (Decide(replica.made, replica.saved, master.saved, children->masterChanged) == Rule::ReplicaWins) {
+                    if (m_hooks.replicaWins)
+                        m_hooks.replicaWins();
                 } else {
-                    const Choice choice = hooks.askConflict
-                                              ? hooks.askConflict(ConflictQuestion(
-                                                    masterRows->Field(QStringLiteral("avReference")).StringValue(),
-                                                    plainName(*masterRows)))
-                                              : Choice::Skip;
+                    if (alreadyAlike(master, replica, children->identical))
+                        continue;
+                    const Choice choice =
+                        m_hooks.askConflict ? m_hooks.askConflict(conflictQuestion(master)) : Choice::Skip;
                     if (choice == Choice::Skip)
                         continue;
                     if (choice == Choice::Cancel) {
                         // What was merged before the stop stays, as does the Merge row's mark.
-                        if (!working.Commit())
-                            return failed(working);
-                        result.status = RunStatus::Stopped;
-                        return result;
+                        if (!m_working.Commit())
+                            return failed(m_working);
+                        m_result.status = RunStatus::Stopped;
+                        return m_result;
                     }
                 }
-                if (!mergeArdvel(working, *masterRows, *replicaRows, m_replica))
-                    return failed(working);
-                ++result.tasksMerged;
+                if (!mergeArdvel(master, replica))
+                    return failed(m_working);
+                ++m_result.tasksMerged;
             }
         }
-        progress.SetValue(100);
+        m_progress.SetValue(100);
+        if (m_hooks.step)
+            m_hooks.step();
     }
-    if (!working.Commit())
-        return failed(working);
-    return result;
+    if (!m_working.Commit())
+        return failed(m_working);
+    return m_result;
+}
+
+ReplicaMerge::RunResult ReplicaMerge::Run(fw::Database& working, ReplicaProgress& progress, const Hooks& hooks) {
+    Pass pass(*this, working, progress, hooks);
+    return pass.Run();
 }

@@ -11,20 +11,23 @@ class ReplicaProgress;
 
 // Merge Replica below the window: opens a replica file beside the working database, checks it,
 // and brings back every task that changed only in the replica, with its attachments, findings and
-// notes; a task changed on both sides, the master later, is put to the caller.
+// notes; a task changed on both sides since the replica was made is put to the caller.
 //
 // Everything the merge writes to the working database (the Merge row's mark, task rows, child
 // rows) is one transaction: committed at the end, or when the user stops at a conflict (keeping
 // what was merged so far), and rolled back on the first failure.
+//
+// Replica rows are paired with master rows by a lookup on avTaskID, and only the dates and keys of
+// the task rows are held; whole rows are read one at a time where a task is decided.
 class ReplicaMerge {
 public:
     enum class OpenStatus {
         Opened,
         ConnectFailed, // not a database file, or missing
-        NotReplica,    // no replica row, or no Merge row of this replica in the working database
+        NotReplica,    // no replica row, or no task table with the columns the merge reads
     };
     enum class Choice { Merge, Skip, Cancel };
-    // How a pair of rows is decided, from the replica row's replicaDate and avDate1 and the master's avDate1.
+    // How a pair of rows is decided.
     enum class Rule { KeepMaster, ReplicaWins, Conflict };
 
     struct Hooks {
@@ -32,6 +35,8 @@ public:
         std::function<Choice(const fw::MessageDialogSpec&)> askConflict;
         // Runs at every task the replica wins without a question.
         std::function<void()> replicaWins;
+        // Runs between rows now and then, so the caller can redraw.
+        std::function<void()> step;
     };
 
     enum class RunStatus { Merged, Stopped, Failed };
@@ -48,27 +53,33 @@ public:
     static QString AbortedMsg();
     static fw::MessageDialogSpec ConflictQuestion(const QString& avReference, const QString& plainName);
 
-    static Rule Decide(const QDateTime& replicaDate, const QDateTime& replicaSaved, const QDateTime& masterSaved);
+    // From the replica row's replicaDate and avDate1, the master row's avDate1, and whether a master
+    // child row of the task changed since the replica was made. A change on both sides is a
+    // conflict whichever came later; a replica change alone wins.
+    static Rule Decide(const QDateTime& replicaDate, const QDateTime& replicaSaved, const QDateTime& masterSaved,
+                       bool masterChildChanged = false);
 
-    // Connects the replica and finds its Merge row in the working database; reads only.
+    // Connects the replica and checks it is one the merge can read; reads only.
+    OpenStatus OpenReplica();
+    // Finds the replica's Merge row in the working database; reads only.
+    void FindMergeRow(fw::Database& working);
+    // Both of the above.
     OpenStatus Open(fw::Database& working);
     QString ProjectID() const { return m_identity.projectID; }
     QString ReplicaNumber() const { return m_identity.replicaNumber; }
     // The replica's Merge row is marked merged already: ask before merging again.
     bool AlreadyMerged() const { return m_alreadyMerged; }
+    // The working database has a Merge row for the replica (a replica made elsewhere, or one whose
+    // row was reset or restored away, merges without one).
+    bool Recorded() const { return m_recorded; }
 
     // The merge proper, on the working database the caller holds now (the main window's close may
     // have connected it anew since Open).
     RunResult Run(fw::Database& working, ReplicaProgress& progress, const Hooks& hooks);
 
-    // One replica row over its master row: the task row transfer, then the child rows. Nothing is
-    // committed. False when the working database refuses a write.
-    static bool mergeArdvel(fw::Database& working, fw::RecordSet& masterRows, fw::RecordSet& replicaRows,
-                            fw::Database& replicaDB);
-
 private:
+    class Pass;
     std::unique_ptr<fw::RecordSet> selectMergeRow(fw::Database& working);
-    QString plainName(fw::RecordSet& masterRows) const;
 
     fw::Database m_replica;
     struct {
@@ -76,4 +87,5 @@ private:
         QString replicaNumber;
     } m_identity;
     bool m_alreadyMerged = false;
+    bool m_recorded = false;
 };

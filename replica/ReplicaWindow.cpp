@@ -15,6 +15,7 @@
 #include "ui/texts/DialogStrings.h"
 #include "ui/texts/Strings.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QProgressBar>
 #include <QPushButton>
@@ -99,7 +100,7 @@ ReplicaWindow::ReplicaWindow()
     Progress()->setTextVisible(false);
     Progress()->setRange(0, 100);
     Progress()->setValue(0);
-    m_progress.OnChange([this](bool redraw) { mirrorProgress(redraw); });
+    m_progress.OnChange([this](bool redraw) { mirrorProgress(m_progress, redraw); });
     BindHandlers();
     connect(ProjectList(), &QTreeWidget::itemSelectionChanged, this, &ReplicaWindow::ReplicaProjectListBox_Change);
 
@@ -109,6 +110,13 @@ ReplicaWindow::ReplicaWindow()
 
 ReplicaWindow* ReplicaWindow::Shared() {
     return fw::Window::Shared<ReplicaWindow>();
+}
+
+ReplicaWindow* ReplicaWindow::Existing() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<ReplicaWindow*>(w); found && !found->IsClosing())
+            return found;
+    return nullptr;
 }
 
 QTreeWidget* ReplicaWindow::ProjectList() const {
@@ -121,12 +129,12 @@ QProgressBar* ReplicaWindow::Progress() const {
     return Control<QProgressBar>(QStringLiteral("ProgressBar1"));
 }
 
-void ReplicaWindow::mirrorProgress(bool redraw) {
+void ReplicaWindow::mirrorProgress(const ReplicaProgress& progress, bool redraw) {
     QProgressBar* bar = Progress();
-    bar->setMaximum(std::max(0, m_progress.Maximum()));
+    bar->setMaximum(std::max(0, progress.Maximum()));
     // A value past the maximum shows as a full bar rather than an empty one.
-    bar->setValue(std::clamp(m_progress.Value(), 0, bar->maximum()));
-    bar->setEnabled(m_progress.Enabled());
+    bar->setValue(std::clamp(progress.Value(), 0, bar->maximum()));
+    bar->setEnabled(progress.Enabled());
     if (redraw)
         bar->repaint();
 }
@@ -191,8 +199,17 @@ void ReplicaWindow::BevelButton2_Action() {
 }
 
 void ReplicaWindow::BevelButton3_Action() {
-    m_progress.SetMaximum(100);
-    m_progress.SetValue(0);
+    // The merge closes the main window, whose close closes and deletes this window while the merge
+    // still runs (a conflict question's wait lets the deletion happen). So nothing of the merge lives
+    // in this window, and from the close on no member of it is touched: the progress goes to
+    // whichever replica window is open.
+    ReplicaProgress progress;
+    progress.OnChange([&progress](bool redraw) {
+        if (ReplicaWindow* open = Existing())
+            open->mirrorProgress(progress, redraw);
+    });
+    progress.SetMaximum(100);
+    progress.SetValue(0);
     const QString file = fw::Ui().OpenFile(ReplicaMerge::OpenDialog());
     if (file.isEmpty()) {
         fw::Ui().MsgBox(DialogStrings::MergeCancelledStr());
@@ -203,7 +220,7 @@ void ReplicaWindow::BevelButton3_Action() {
         return;
     }
     ReplicaMerge merge(file);
-    switch (merge.Open(*DatabaseMethods::DB)) {
+    switch (merge.OpenReplica()) {
     case ReplicaMerge::OpenStatus::ConnectFailed:
         fw::Ui().MsgBox(DialogStrings::DBErrorNotReplicaStr());
         return;
@@ -213,39 +230,57 @@ void ReplicaWindow::BevelButton3_Action() {
     case ReplicaMerge::OpenStatus::Opened:
         break;
     }
+    auto closeMainWindow = [] {
+        if (DatabaseMethods::w && !DatabaseMethods::w->IsClosing())
+            DatabaseMethods::w->close();
+    };
+    // With a replica open in place of the working database, the Merge row is in the working file,
+    // which the main window's close connects again.
+    const bool closedFirst = DatabaseMethods::Replica;
+    if (closedFirst)
+        closeMainWindow();
+    if (!DatabaseMethods::DB) {
+        fw::Ui().MsgBox(DialogStrings::DBConnectErrorStr());
+        return;
+    }
+    merge.FindMergeRow(*DatabaseMethods::DB);
     if (merge.AlreadyMerged() &&
         fw::Ui().MessageDialog(ReplicaMerge::AlreadyMergedQuestion()) == fw::MessageDialogSpec::Button::Cancel) {
         fw::Ui().MsgBox(ReplicaMerge::AbortedMsg());
+        if (closedFirst)
+            Shared()->show();
         return;
     }
-    // Closed before the merge writes anything: its close saves the work paper shown and commits,
-    // and may connect the working database in place of a replica opened from the chooser.
-    if (DatabaseMethods::w)
-        DatabaseMethods::w->close();
+    // Closed before the merge writes anything: its close saves the work paper shown when it was
+    // changed and commits, and may connect the working database in place of a replica.
+    closeMainWindow();
     if (!DatabaseMethods::DB) {
         fw::Ui().MsgBox(DialogStrings::DBConnectErrorStr());
         return;
     }
     ReplicaMerge::Hooks hooks;
     hooks.askConflict = askConflict;
-    hooks.replicaWins = [this] {
-        if (!IsClosing())
-            hide();
+    hooks.replicaWins = [] {
+        if (ReplicaWindow* open = Existing())
+            open->hide();
     };
-    const ReplicaMerge::RunResult result = merge.Run(*DatabaseMethods::DB, m_progress, hooks);
+    // Paints what is shown; the user's input waits until the merge ends.
+    hooks.step = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+    const ReplicaMerge::RunResult result = merge.Run(*DatabaseMethods::DB, progress, hooks);
     if (result.status == ReplicaMerge::RunStatus::Stopped)
         return;
     if (result.status == ReplicaMerge::RunStatus::Failed)
         fw::Ui().MsgBox(result.message);
-    endMerge(merge.ProjectID());
+    endMerge(merge.ProjectID(), progress);
 }
 
-void ReplicaWindow::endMerge(const QString& projectID) {
-    refreshProjects();
+void ReplicaWindow::endMerge(const QString& projectID, const ReplicaProgress& progress) {
+    if (ReplicaWindow* open = Existing())
+        open->refreshProjects();
     DatabaseMethods::openProject(projectID);
     ReplicaWindow* shown = Shared();
-    if (shown != this)
-        shown->refreshProjects();
+    shown->refreshProjects();
+    shown->mirrorProgress(progress, false);
     shown->show();
     ToolBarWindow::Shared()->show();
 }

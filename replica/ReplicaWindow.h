@@ -15,6 +15,8 @@ public:
 
     // The window that is open, else a new one.
     static ReplicaWindow* Shared();
+    // The window that is open, or none.
+    static ReplicaWindow* Existing();
 
     void refreshProjects();
     void refreshMerges();
@@ -32,8 +34,8 @@ public slots:
 private:
     void ReplicaProjectListBox_Open();
     void MergeProjectListBox_Open();
-    void mirrorProgress(bool redraw);
-    void endMerge(const QString& projectID);
+    void mirrorProgress(const ReplicaProgress& progress, bool redraw);
+    static void endMerge(const QString& projectID, const ReplicaProgress& progress);
 
     ReplicaProgress m_progress;
 };

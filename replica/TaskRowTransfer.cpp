@@ -2,6 +2,8 @@
 
 #include "framework/database/RecordSet.h"
 
+#include <optional>
+
 namespace {
 
 struct TransferColumn {
@@ -36,6 +38,38 @@ QString TaskRowTransfer::SelectSQL() {
     return QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM Ardvel WHERE avTaskID = ?");
 }
 
+namespace {
+
+// What a transfer sets from the replica's field, by the column's guard; nothing when it sets none.
+std::optional<fw::DatabaseField> transferred(const TransferColumn& c, fw::RecordSet& replicaRows) {
+    const fw::DatabaseField source = replicaRows.Field(QLatin1String(c.name));
+    if (!source.IsValid() || (c.whenNotNull && source.IsNull()))
+        return std::nullopt;
+    return source;
+}
+
+} // namespace
+
+bool TaskRowTransfer::Unchanged(fw::RecordSet& masterRow, fw::RecordSet& replicaRow) {
+    int position = 0;
+    for (const TransferColumn& c : kColumns) {
+        if (++position == kProjectIDPosition)
+            continue;
+        const std::optional<fw::DatabaseField> source = transferred(c, replicaRow);
+        if (!source)
+            continue;
+        const fw::DatabaseField target = masterRow.Field(QLatin1String(c.name));
+        if (source->IsNull() != target.IsNull())
+            return false;
+        // The two files may store one value in different forms (a number as text).
+        const bool blob = source->Value().metaType().id() == QMetaType::QByteArray ||
+                          target.Value().metaType().id() == QMetaType::QByteArray;
+        if (blob ? source->BlobValue() != target.BlobValue() : source->StringValue() != target.StringValue())
+            return false;
+    }
+    return true;
+}
+
 bool TaskRowTransfer::Transfer(fw::RecordSet& selectedRow, fw::RecordSet& replicaRows) {
     if (selectedRow.RecordCount() == 0)
         return true;
@@ -47,10 +81,10 @@ bool TaskRowTransfer::Transfer(fw::RecordSet& selectedRow, fw::RecordSet& replic
         ++position;
         if (position == kProjectIDPosition)
             continue;
-        const fw::DatabaseField source = replicaRows.Field(QLatin1String(c.name));
-        if (!source.IsValid() || (c.whenNotNull && source.IsNull()))
+        const std::optional<fw::DatabaseField> source = transferred(c, replicaRows);
+        if (!source)
             continue;
-        if (!selectedRow.IdxField(position).SetValue(source.Value()))
+        if (!selectedRow.IdxField(position).SetValue(source->Value()))
             return false;
     }
     const bool written = selectedRow.Update();

@@ -18,4 +18,8 @@ public:
     // Edits and updates the first row of selectedRow and closes it; nothing is committed here. A
     // selection without rows writes nothing and succeeds. False when the write is refused.
     static bool Transfer(fw::RecordSet& selectedRow, fw::RecordSet& replicaRows);
+
+    // A transfer of the replica's current row would change nothing in the master's current row
+    // (both rows read with every column).
+    static bool Unchanged(fw::RecordSet& masterRow, fw::RecordSet& replicaRow);
 };

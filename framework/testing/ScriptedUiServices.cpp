@@ -26,6 +26,8 @@ void ScriptedUiServices::MsgBox(const QString& message, const QString& title) {
 
 MessageDialogSpec::Button ScriptedUiServices::MessageDialog(const MessageDialogSpec& desc) {
     m_requests.append({QStringLiteral("MessageDialog"), desc.message, desc.title, desc});
+    if (m_onDialog)
+        m_onDialog(desc);
     if (m_buttons.empty())
         return MessageDialogSpec::Button::Cancel;
     const auto b = m_buttons.front();

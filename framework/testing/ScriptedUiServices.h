@@ -25,6 +25,9 @@ public:
     void answerColor(std::optional<QColor> c) { m_colors.push_back(c); }
     // Runs when the next MsgBox shows (e.g. to check state while the box is up).
     void onMsgBox(std::function<void(const QString&)> f) { m_onMsg = std::move(f); }
+    // Runs at every MessageDialog before it is answered, as long as it is set (e.g. to turn the event
+    // loop as a shown dialog does).
+    void onDialog(std::function<void(const MessageDialogSpec&)> f) { m_onDialog = std::move(f); }
 
     const QList<Request>& requests() const { return m_requests; }
     QStringList messages() const; // texts of every MsgBox and MessageDialog, in order
@@ -48,6 +51,7 @@ private:
     std::deque<QString> m_paths;
     std::deque<std::optional<QColor>> m_colors;
     std::function<void(const QString&)> m_onMsg;
+    std::function<void(const MessageDialogSpec&)> m_onDialog;
 };
 
 // Installs a ScriptedUiServices for the scope and restores the previous services after.

@@ -68,6 +68,18 @@ TEST_F(TaskSelection, BrowsingWritesNothing) {
     EXPECT_EQ(changes(), before);
 }
 
+TEST_F(TaskSelection, OpeningAndClosingLeavesAnUntouchedTaskAsStored) {
+    addProject("P1");
+    const ArdvelPtr first = addTask("P1", "1", "First", 1, "One");
+    const QString saved = storedPlain(first->avTaskID, "avDate1");
+    m_clock->advanceSeconds(3600);
+    openProject("P1");
+    clickTask("1");
+    closeWindow();
+    // Its last save stays as it was: a replica merge reads it to tell what changed at home.
+    EXPECT_EQ(storedPlain(first->avTaskID, "avDate1"), saved);
+}
+
 TEST_F(TaskSelection, AnEmptiedEditorStoresTheEmptyText) {
     addProject("P1");
     const ArdvelPtr first = addTask("P1", "1", "First", 1, "To be removed");

@@ -17,24 +17,32 @@ struct RuleCase {
     const char* name;
     int replicaSaved; // seconds after the replica was made
     int masterSaved;
+    bool masterChildChanged;
     Rule expected;
 };
 
 class ReplicaRule : public ::testing::TestWithParam<RuleCase> {};
 
-TEST_P(ReplicaRule, DecidesFromTheThreeDates) {
+TEST_P(ReplicaRule, DecidesFromTheThreeDatesAndTheMastersChildRows) {
     const QDateTime made(QDate(2024, 3, 5), QTime(12, 0, 0));
     const RuleCase& c = GetParam();
-    EXPECT_EQ(ReplicaMerge::Decide(made, made.addSecs(c.replicaSaved), made.addSecs(c.masterSaved)), c.expected);
+    EXPECT_EQ(
+        ReplicaMerge::Decide(made, made.addSecs(c.replicaSaved), made.addSecs(c.masterSaved), c.masterChildChanged),
+        c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, ReplicaRule,
-                         ::testing::Values(RuleCase{"UnsavedInReplica", 0, 500, Rule::KeepMaster},
-                                           RuleCase{"SavedBeforeReplica", -10, -20, Rule::KeepMaster},
-                                           RuleCase{"OneSecondLaterCounts", 1, -100, Rule::ReplicaWins},
-                                           RuleCase{"MasterSavedInBetween", 60, 30, Rule::ReplicaWins},
-                                           RuleCase{"SameSecond", 60, 60, Rule::KeepMaster},
-                                           RuleCase{"MasterLater", 60, 61, Rule::Conflict}),
+                         ::testing::Values(RuleCase{"UnsavedInReplica", 0, 500, false, Rule::KeepMaster},
+                                           RuleCase{"SavedBeforeReplica", -10, -20, false, Rule::KeepMaster},
+                                           RuleCase{"UnsavedInReplicaChildChanged", 0, -20, true, Rule::KeepMaster},
+                                           RuleCase{"OneSecondLaterCounts", 1, -100, false, Rule::ReplicaWins},
+                                           RuleCase{"MasterSavedAtTheReplicasSecond", 60, 0, false, Rule::ReplicaWins},
+                                           RuleCase{"MasterOneSecondAfterReplica", 60, 1, false, Rule::Conflict},
+                                           RuleCase{"MasterSavedInBetween", 60, 30, false, Rule::Conflict},
+                                           RuleCase{"SameSecond", 60, 60, false, Rule::Conflict},
+                                           RuleCase{"MasterLater", 60, 61, false, Rule::Conflict},
+                                           RuleCase{"MasterChildRowChanged", 60, -100, true, Rule::Conflict},
+                                           RuleCase{"BothChildAndRowChanged", 60, 30, true, Rule::Conflict}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReplicaRuleDates, MissingReplicaDatesKeepTheMaster) {
@@ -104,14 +112,12 @@ protected:
 TEST_F(ReplicaMergeTest, TaskChangedOnlyInTheReplicaComesBackWithItsChildRows) {
     saveInReplica(t1, 60, QStringLiteral("done in the field"));
     saveInMaster(t2, 30); // changed at home only: stays
-    // The replica keeps two notes of the task, the master three; the replica drops its attachments.
+    // The replica adds a note to the task and drops its attachments.
     ASSERT_TRUE(replica.SQLExecute(QStringLiteral("DELETE FROM Attachments")));
     ASSERT_TRUE(replica.SQLExecute(
         QStringLiteral("INSERT INTO Note (projectID, avTaskID, noteCreator, note) VALUES ('P1', ?, 'ann', 'field')"),
         {t1}));
     ASSERT_TRUE(replica.Commit());
-    addChildRows(QStringLiteral("P1"), t1, QStringLiteral("b"));
-    addChildRows(QStringLiteral("P1"), t1, QStringLiteral("c"));
     const QString masterBefore = one(
         working(),
         QStringLiteral("SELECT av_ID, avTaskID, projectID, replicaDate, avDate1 FROM Ardvel WHERE avTaskID = ?"), {t2});
@@ -136,7 +142,7 @@ TEST_F(ReplicaMergeTest, TaskChangedOnlyInTheReplicaComesBackWithItsChildRows) {
         rows(working(), QStringLiteral("SELECT note, noteClear FROM Note WHERE avTaskID = ? ORDER BY note"), {t1}),
         (QStringList{QStringLiteral("field|<null>"), QStringLiteral("note a|<null>")}));
     EXPECT_EQ(one(working(), QStringLiteral("SELECT count(*) FROM Attachments WHERE avTaskID = ?"), {t1}),
-              QStringLiteral("3"));
+              QStringLiteral("1"));
     EXPECT_EQ(rows(working(), QStringLiteral("SELECT findingTitle, targetDate FROM Finding WHERE avTaskID = ?"), {t1}),
               QStringList{QStringLiteral("a|2024-04-01")});
     EXPECT_EQ(rows(working(), QStringLiteral("SELECT merged, mergeDate FROM Merge")),
@@ -152,6 +158,89 @@ TEST_F(ReplicaMergeTest, TasksOnOneSideOnlyAreLeftAlone) {
     EXPECT_EQ(merge().status, ReplicaMerge::RunStatus::Merged);
     EXPECT_EQ(rows(working(), QStringLiteral("SELECT * FROM Ardvel ORDER BY av_ID")), before);
 }
+
+TEST_F(ReplicaMergeTest, MasterChildRowAddedSinceTheReplicaWasMadeGoesToThePrompt) {
+    saveInReplica(t1, 60, QStringLiteral("done in the field"));
+    ASSERT_TRUE(working().SQLExecute(
+        QStringLiteral("INSERT INTO Note (projectID, avTaskID, noteCreator, note) VALUES ('P1', ?, 'bob', 'home')"),
+        {t1}));
+    ASSERT_TRUE(working().Commit());
+    const QString noteSelect = QStringLiteral("SELECT note FROM Note WHERE avTaskID = ? ORDER BY note");
+
+    EXPECT_EQ(merge().tasksMerged, 0); // Skip
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_EQ(masterStep(t1), QStringLiteral("step"));
+    EXPECT_EQ(rows(working(), noteSelect, {t1}), (QStringList{QStringLiteral("home"), QStringLiteral("note a")}));
+
+    EXPECT_EQ(merge([](const fw::MessageDialogSpec&) { return Choice::Merge; }).tasksMerged, 1);
+    EXPECT_EQ(masterStep(t1), QStringLiteral("done in the field"));
+    EXPECT_EQ(rows(working(), noteSelect, {t1}), QStringList{QStringLiteral("note a")});
+}
+
+TEST_F(ReplicaMergeTest, MergingAgainAsksNothingForTasksAlreadyBack) {
+    saveInReplica(t1, 60, QStringLiteral("done in the field"));
+    EXPECT_EQ(merge().tasksMerged, 1);
+    const QStringList after = snapshot();
+    const auto again = merge();
+    EXPECT_EQ(again.tasksMerged, 0);
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(snapshot(), after);
+}
+
+TEST_F(ReplicaMergeTest, ReplicaWithoutAMergeRowMergesWithoutMarking) {
+    ASSERT_TRUE(working().SQLExecute(QStringLiteral("DELETE FROM Merge")) && working().Commit());
+    saveInReplica(t1, 60, QStringLiteral("done in the field"));
+    ReplicaMerge m(file);
+    ASSERT_EQ(m.Open(working()), ReplicaMerge::OpenStatus::Opened);
+    EXPECT_FALSE(m.Recorded());
+    EXPECT_FALSE(m.AlreadyMerged());
+    EXPECT_EQ(m.Run(working(), m_progress, {}).tasksMerged, 1);
+    EXPECT_EQ(masterStep(t1), QStringLiteral("done in the field"));
+    EXPECT_EQ(one(working(), QStringLiteral("SELECT count(*) FROM Merge")), QStringLiteral("0"));
+}
+
+class ReplicaNoteMarks : public ReplicaMergeTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ReplicaNoteMarks, SurviveCreationAndMerge) {
+    const bool replicaHoldsMarks = GetParam();
+    // The main window adds the two columns to the file it opens.
+    working().SQLExecute(QStringLiteral("ALTER TABLE Note ADD COLUMN clearNote Boolean"));
+    working().SQLExecute(QStringLiteral("ALTER TABLE Note ADD COLUMN reviewNote Boolean"));
+    ASSERT_TRUE(
+        working().SQLExecute(
+            QStringLiteral("UPDATE Note SET clearNote = 'TRUE', reviewNote = 'FALSE' WHERE avTaskID = ?"), {t1}) &&
+        working().Commit());
+    m_clock->advanceSeconds(5);
+    made = fw::Now();
+    file = makeReplica(QStringLiteral("P1"), QStringLiteral("marked.avr"));
+    replica.Close();
+    replica.SetDatabaseFile(file);
+    ASSERT_TRUE(replica.Connect());
+    if (replicaHoldsMarks) {
+        EXPECT_EQ(
+            rows(replica, QStringLiteral("SELECT note, clearNote, reviewNote FROM Note WHERE avTaskID = ?"), {t1}),
+            QStringList{QStringLiteral("note a|TRUE|FALSE")});
+    } else {
+        // As a replica made before the marks travelled, and never opened by a main window.
+        for (const char* sql :
+             {"CREATE TABLE OldNote AS SELECT note_ID, avTaskID, projectID, noteCreator, avName, noteDate, note, "
+              "noteClear, noteReview FROM Note",
+              "DROP TABLE Note", "ALTER TABLE OldNote RENAME TO Note"})
+            ASSERT_TRUE(replica.SQLExecute(QLatin1String(sql)));
+    }
+    ASSERT_TRUE(replica.SQLExecute(
+        QStringLiteral("INSERT INTO Note (projectID, avTaskID, noteCreator, note) VALUES ('P1', ?, 'ann', 'field')"),
+        {t1}));
+    saveInReplica(t1, 60, QStringLiteral("done in the field"));
+    EXPECT_EQ(merge().tasksMerged, 1);
+    EXPECT_EQ(rows(working(),
+                   QStringLiteral("SELECT note, clearNote, reviewNote FROM Note WHERE avTaskID = ? ORDER BY note"),
+                   {t1}),
+              (QStringList{QStringLiteral("field|<null>|<null>"), QStringLiteral("note a|TRUE|FALSE")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Replicas, ReplicaNoteMarks, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "HoldingMarks" : "WithoutMarks"); });
 
 struct AnswerCase {
     const char* name;
@@ -270,6 +359,14 @@ protected:
         if (name == "UnrecordedReplica") {
             EXPECT_TRUE(working().SQLExecute(QStringLiteral("DELETE FROM Merge")) && working().Commit());
         }
+        if (name == "NoTaskTable") {
+            EXPECT_TRUE(replica.SQLExecute(QStringLiteral("DROP TABLE Ardvel")));
+        }
+        if (name == "NoTaskIDColumn") {
+            for (const char* sql : {"CREATE TABLE Tasks AS SELECT av_ID, projectID, avDate1, replicaDate FROM Ardvel",
+                                    "DROP TABLE Ardvel", "ALTER TABLE Tasks RENAME TO Ardvel"})
+                EXPECT_TRUE(replica.SQLExecute(QLatin1String(sql)));
+        }
         EXPECT_TRUE(replica.Commit());
         return file;
     }
@@ -289,7 +386,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RefusalCase{"TextFile", OS::ConnectFailed}, RefusalCase{"MissingFile", OS::ConnectFailed},
                       RefusalCase{"WorkingDatabase", OS::NotReplica}, RefusalCase{"NoProjectsTable", OS::NotReplica},
                       RefusalCase{"ExportFile", OS::NotReplica}, RefusalCase{"EmptyProjects", OS::NotReplica},
-                      RefusalCase{"AnotherProject", OS::NotReplica}, RefusalCase{"UnrecordedReplica", OS::NotReplica},
+                      RefusalCase{"NoTaskTable", OS::NotReplica}, RefusalCase{"NoTaskIDColumn", OS::NotReplica},
+                      RefusalCase{"AnotherProject", OS::Opened}, RefusalCase{"UnrecordedReplica", OS::Opened},
                       RefusalCase{"LaterRowsDoNotCount", OS::Opened}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -13,6 +13,7 @@
 #include "ui/texts/DialogStrings.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QProgressBar>
 #include <QPushButton>
@@ -121,11 +122,11 @@ TEST_P(ReplicaWindowRefusal, MergeButtonShowsWhyAndWritesNothing) {
         file = f.fileName();
     } else if (name == "WorkingDatabase") {
         file = working().DatabaseFile();
-    } else if (name == "AnotherProject") {
+    } else if (name == "NoTaskTable") {
         file = makeReplica(QStringLiteral("P1"));
         fw::Database db(file);
         ASSERT_TRUE(db.Connect());
-        ASSERT_TRUE(db.SQLExecute(QStringLiteral("UPDATE Projects SET projectID = 'P2'")) && db.Commit());
+        ASSERT_TRUE(db.SQLExecute(QStringLiteral("DROP TABLE Ardvel")) && db.Commit());
     }
     if (!file.isEmpty())
         (*m_ui)->answerFile(file);
@@ -140,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Files, ReplicaWindowRefusal,
                          ::testing::Values(MergeRefusal{"Cancelled", &DialogStrings::MergeCancelledStr},
                                            MergeRefusal{"NotADatabase", &DialogStrings::DBErrorNotReplicaStr},
                                            MergeRefusal{"WorkingDatabase", &DialogStrings::NotReplicaStr},
-                                           MergeRefusal{"AnotherProject", &DialogStrings::NotReplicaStr}),
+                                           MergeRefusal{"NoTaskTable", &DialogStrings::NotReplicaStr}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReplicaWindowTest, MergingAgainAsksAndCancelAborts) {
@@ -193,20 +194,133 @@ TEST_F(ReplicaWindowTest, MergeClosesTheOpenProjectFirstAndReopensIt) {
     EXPECT_EQ(one(working(), QStringLiteral("SELECT workStep FROM Ardvel")), stored);
 }
 
+TEST_F(ReplicaWindowTest, MergeStartedWhileTheReplicaIsOpenFindsItsRowInTheWorkingDatabase) {
+    const QString file = makeReplica(QStringLiteral("P1"));
+    const QString workingFile = working().DatabaseFile();
+    QString stored;
+    {
+        const ScopedProgKey key(QStringLiteral("P1"));
+        stored = ProtectedText::Store(QStringLiteral("from the field"));
+    }
+    {
+        fw::Database replica(file);
+        ASSERT_TRUE(replica.Connect());
+        ASSERT_TRUE(replica.SQLExecute(QStringLiteral("UPDATE Ardvel SET workStep = ?, avDate1 = ?"),
+                                       {stored, fw::SQLDateTime(fw::Now().addSecs(60))}) &&
+                    replica.Commit());
+    }
+    m_clock->advanceSeconds(120);
+    // As the chooser's Open Replica leaves it.
+    DatabaseMethods::DBClose();
+    DatabaseMethods::Replica = true;
+    DatabaseMethods::dbFile = file;
+    ASSERT_TRUE(DatabaseMethods::DBConnect());
+    ASSERT_TRUE(DatabaseMethods::openProject(QStringLiteral("P1")));
+    window()->show();
+    (*m_ui)->answerFile(file);
+    click("BevelButton3");
+    EXPECT_TRUE((*m_ui)->messages().isEmpty()) << (*m_ui)->lastMessage().toStdString();
+    EXPECT_FALSE(DatabaseMethods::Replica);
+    EXPECT_EQ(working().DatabaseFile(), workingFile);
+    EXPECT_EQ(one(working(), QStringLiteral("SELECT merged FROM Merge")), QStringLiteral("TRUE"));
+    EXPECT_EQ(one(working(), QStringLiteral("SELECT workStep FROM Ardvel")), stored);
+}
+
+struct CloseDuringAnswer {
+    const char* name;
+    fw::MessageDialogSpec::Button answer;
+    const char* stepAfter;
+    bool reopened;
+};
+
+class ReplicaWindowConflict : public ReplicaWindowTest, public ::testing::WithParamInterface<CloseDuringAnswer> {
+protected:
+    static QString cipher(const QString& plain) {
+        const ScopedProgKey key(QStringLiteral("P1"));
+        return ProtectedText::Store(plain);
+    }
+    QString step() {
+        const ScopedProgKey key(QStringLiteral("P1"));
+        return ProtectedText::Read(one(working(), QStringLiteral("SELECT workStep FROM Ardvel")));
+    }
+};
+
+TEST_P(ReplicaWindowConflict, MainWindowsCloseDuringTheAnswerFreesNothingTheMergeUses) {
+    const CloseDuringAnswer& c = GetParam();
+    m_clock->advanceSeconds(10);
+    const QDateTime made = fw::Now();
+    const QString file = makeReplica(QStringLiteral("P1"));
+    {
+        fw::Database replica(file);
+        ASSERT_TRUE(replica.Connect());
+        ASSERT_TRUE(replica.SQLExecute(QStringLiteral("UPDATE Ardvel SET workStep = ?, avDate1 = ?"),
+                                       {cipher(QStringLiteral("from the field")), fw::SQLDateTime(made.addSecs(60))}) &&
+                    replica.Commit());
+    }
+    ASSERT_TRUE(working().SQLExecute(QStringLiteral("UPDATE Ardvel SET workStep = ?, avDate1 = ?"),
+                                     {cipher(QStringLiteral("at home")), fw::SQLDateTime(made.addSecs(120))}) &&
+                working().Commit());
+    m_clock->advanceSeconds(600);
+    ASSERT_TRUE(DatabaseMethods::openProject(QStringLiteral("P1")));
+    window()->show();
+    const QPointer<ReplicaWindow> first = window();
+    (*m_ui)->answerFile(file);
+    (*m_ui)->answerDialog(c.answer);
+    bool goneDuringAnswer = false;
+    (*m_ui)->onDialog([&](const fw::MessageDialogSpec&) {
+        // A shown dialog turns the event loop: the windows the main window's close let go go now.
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, &QEventLoop::quit);
+        loop.exec();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        goneDuringAnswer = first.isNull();
+    });
+    click("BevelButton3");
+
+    EXPECT_TRUE(goneDuringAnswer);
+    ASSERT_EQ((*m_ui)->messages().size(), 1) << (*m_ui)->lastMessage().toStdString();
+    EXPECT_TRUE((*m_ui)->messages().first().endsWith(QStringLiteral("1 -- Plan")));
+    EXPECT_EQ(step(), QLatin1String(c.stepAfter));
+    EXPECT_EQ(one(working(), QStringLiteral("SELECT merged FROM Merge")), QStringLiteral("TRUE"));
+    ReplicaWindow* open = ReplicaWindow::Existing();
+    if (c.reopened) {
+        ASSERT_TRUE(DatabaseMethods::w);
+        EXPECT_FALSE(DatabaseMethods::w->IsClosing());
+        ASSERT_TRUE(open);
+        EXPECT_TRUE(open->isVisible());
+        EXPECT_EQ(open->Progress()->value(), 100);
+    } else {
+        EXPECT_TRUE(!DatabaseMethods::w || DatabaseMethods::w->IsClosing());
+        EXPECT_EQ(open, nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ReplicaWindowConflict,
+    ::testing::Values(CloseDuringAnswer{"Merge", fw::MessageDialogSpec::Button::Action, "from the field", true},
+                      CloseDuringAnswer{"Skip", fw::MessageDialogSpec::Button::Alternate, "at home", true},
+                      CloseDuringAnswer{"Cancel", fw::MessageDialogSpec::Button::Cancel, "at home", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ReplicaWindowTest, PaletteOpensTheWindowOnlyForAdministrators) {
     RegisterReplicaWindows();
     Security::currentRole = QStringLiteral("Reviewer");
     EXPECT_FALSE(PaletteTools::MayUse(PaletteTools::Tool::Replicas, Security::currentRole, QString()));
     Security::currentRole.clear();
     bool shown = false;
-    QTimer::singleShot(0, [&] {
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* r = qobject_cast<ReplicaWindow*>(w); r && r->isVisible()) {
                 shown = true;
                 r->close();
             }
     });
+    closer.start(10);
     EXPECT_TRUE(PaletteTools::Open(PaletteTools::Tool::Replicas));
+    // The window opens once the palette's click has returned to the event loop.
+    for (int i = 0; i < 200 && !shown; ++i)
+        QTest::qWait(10);
     EXPECT_TRUE(shown);
     PaletteTools::SetOpener(PaletteTools::Tool::Replicas, {});
 }

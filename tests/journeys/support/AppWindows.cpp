@@ -95,6 +95,69 @@ XWindow OpenProject(Session& s, const XWindow& chooser, int row, const QString& 
     return s.WaitWindow(projectID, kMainHeight);
 }
 
+XWindow OpenReplica(Session& s, const XWindow& chooser, const QString& file, const QString& projectID) {
+    s.Step(QStringLiteral("open the replica %1 from the chooser").arg(file));
+    s.Activate(chooser);
+    s.Click(chooser, 53, 203);
+    s.WaitWindow(QStringLiteral("Open"));
+    s.Type(file);
+    s.Key(QStringLiteral("Return"));
+    return s.WaitWindow(projectID, kMainHeight);
+}
+
+XWindow OpenReplicaWindow(Session& s) {
+    s.Step(QStringLiteral("the tools palette's Replicas button"));
+    const XWindow tools = s.WaitWindow(Titles::Tools, 20s, false);
+    s.Click(tools, 27, 44);
+    return s.WaitWindow(Titles::Replicas);
+}
+
+void CreateReplica(Session& s, const XWindow& replicas, int row, const QString& file) {
+    s.Step(QStringLiteral("create a replica into %1").arg(file));
+    s.Click(replicas, 100, 9 + 18 * row);
+    s.Click(replicas, 672, 78);
+    const QString title = QStringLiteral("Replica File Creation");
+    s.WaitWindow(title);
+    s.Key(QStringLiteral("ctrl+a"));
+    s.Type(file);
+    s.Key(QStringLiteral("Return"));
+    s.WaitGone(title);
+    s.WaitWindow(Titles::Replicas);
+}
+
+void MergeReplica(Session& s, const XWindow& replicas, const QString& file) {
+    s.Step(QStringLiteral("merge the replica %1").arg(file));
+    s.Click(replicas, 672, 252);
+    const QString title = QStringLiteral("Select a Ardvels Replica File");
+    s.WaitWindow(title);
+    s.Type(file);
+    s.Key(QStringLiteral("Return"));
+    s.WaitGone(title);
+}
+
+XWindow WaitUntitledDialog(Session& s) {
+    XWindow found;
+    s.WaitUntil(
+        [&] {
+            const QString id = s.Xdotool({QStringLiteral("getactivewindow")}, 10s, false).trimmed();
+            if (id.isEmpty())
+                return false;
+            const QString name = s.Xdotool({QStringLiteral("getwindowname"), id}, 10s, false).trimmed();
+            if (!name.isEmpty() && name != QLatin1String("Ardvels"))
+                return false;
+            found.id = id.toULong();
+            found.title = name;
+            return true;
+        },
+        QStringLiteral("no dialog without a title got the focus"), 20s);
+    return found;
+}
+
+void CloseReplicaWindow(Session& s, const XWindow& replicas) {
+    s.Click(replicas, 673, 383);
+    s.WaitGone(Titles::Replicas);
+}
+
 void CloseWindow(Session& s, const XWindow& w) {
     s.Activate(w);
     s.Key(QStringLiteral("alt+F4"));

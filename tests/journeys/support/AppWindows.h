@@ -15,6 +15,8 @@ inline const QString Areas = QStringLiteral("Untitled");
 inline const QString Chooser = QStringLiteral("Ardvels Projects");
 inline const QString Message = QStringLiteral("Ardvels");
 inline const QString PasswordPrompt = QStringLiteral("Encrypted Ardvels Database");
+inline const QString Tools = QStringLiteral("Tools");
+inline const QString Replicas = QStringLiteral("Replicate & Merge");
 } // namespace Titles
 
 // First run: "Wizard", a project, the areas (up to four), "Finish"; returns the project chooser.
@@ -26,6 +28,8 @@ XWindow WaitChooser(Session& s);
 void ClickChooserRow(Session& s, const XWindow& chooser, int row);
 // Selects the chooser's row and opens it; returns the project window, titled with the project ID.
 XWindow OpenProject(Session& s, const XWindow& chooser, int row, const QString& projectID);
+// The chooser's Open Replica with the replica file typed into the file dialog; returns the project window.
+XWindow OpenReplica(Session& s, const XWindow& chooser, const QString& file, const QString& projectID);
 // Closes the project window (if open) and quits from the chooser; waits for the program to end.
 void QuitFromChooser(Session& s, const XWindow& main, const XWindow& chooser);
 // The window manager's close (Alt+F4 on the focused window).
@@ -39,6 +43,16 @@ void AnswerPasswordPrompt(Session& s, const QString& password);
 // Apply, and OK to each of the messages that follow.
 void EncryptDatabase(Session& s, const XWindow& main, const QString& password, int messages);
 void DecryptDatabase(Session& s, const XWindow& main, const QString& password, int messages);
+// The tools palette's Replicas button; returns the "Replicate & Merge" window.
+XWindow OpenReplicaWindow(Session& s);
+// In the replica window: Create Replica of the project list's row (from 1) into the file.
+void CreateReplica(Session& s, const XWindow& replicas, int row, const QString& file);
+// In the replica window: Merge Replica of the file; returns once the file dialog is gone.
+void MergeReplica(Session& s, const XWindow& replicas, const QString& file);
+// A message dialog without a title (the window manager shows the program's name) once it has the focus.
+XWindow WaitUntitledDialog(Session& s);
+// The replica window's Close.
+void CloseReplicaWindow(Session& s, const XWindow& replicas);
 
 // The project window.
 enum class MainToolbar { Delete, Add, Status, Attachments, Notes, Findings, Size, Bold, Italics, Underline, Color };

@@ -1,0 +1,103 @@
+// The replica conflict round trip: a replica is made and opened from the chooser, task 2 is edited
+// there and in the working database, and the merge puts the task to the user, who answers Merge,
+// Skip or Cancel (one run each). The task's stored text and the replica's Merge row tell the outcome.
+#include "tests/journeys/support/AppWindows.h"
+#include "tests/journeys/support/Journey.h"
+#include "tests/journeys/support/StoredData.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace journey;
+
+namespace {
+
+struct Answer {
+    const char* name;
+    const char* keys; // at the conflict prompt: Merge is its default button, Cancel its escape
+    const char* kept; // the text task 2 ends with afterwards
+    bool reopened;
+};
+
+class Journeys5 : public ::testing::TestWithParam<Answer> {};
+
+// The wizard's area "2 Payroll": the first row, then one down with the keyboard.
+void SelectTask2(Session& s, const XWindow& main) {
+    ClickTreeRow(s, main, 1);
+    s.Key(QStringLiteral("Down"));
+}
+
+TEST_P(Journeys5, ReplicaConflictRoundTrip) {
+    const Answer& a = GetParam();
+    const QString project = QStringLiteral("ACME5");
+    Session s(QStringLiteral("journey5_replica_conflict_") + QString::fromLatin1(a.name).toLower());
+    const QString replicaFile = s.TempDir() + QStringLiteral("/ACME5.avr");
+    XWindow chooser = RunWizard(s, project, QStringLiteral("Acme Ltd"), {QStringLiteral("Payroll")});
+    XWindow main = OpenProject(s, chooser, 1, project);
+
+    XWindow replicas = OpenReplicaWindow(s);
+    CreateReplica(s, replicas, 1, replicaFile);
+    s.WaitUntil([&] { return QFile::exists(replicaFile); }, QStringLiteral("the replica file was not written"));
+    CloseReplicaWindow(s, replicas);
+    s.Step(QStringLiteral("close the project window"));
+    CloseWindow(s, main);
+    s.WaitGone(project);
+
+    main = OpenReplica(s, chooser, replicaFile, project);
+    s.Step(QStringLiteral("edit task 2 in the replica"));
+    SelectTask2(s, main);
+    ClickEditor(s, main, Editor::WorkStep);
+    s.Key(QStringLiteral("ctrl+End"));
+    s.Type(QStringLiteral(" field"));
+    CloseWindow(s, main);
+    s.WaitGone(project);
+
+    main = OpenProject(s, chooser, 1, project);
+    s.Step(QStringLiteral("edit task 2 in the working database"));
+    SelectTask2(s, main);
+    ClickEditor(s, main, Editor::WorkStep);
+    s.Key(QStringLiteral("ctrl+End"));
+    s.Type(QStringLiteral(" home"));
+
+    replicas = OpenReplicaWindow(s);
+    MergeReplica(s, replicas, replicaFile);
+    s.Step(QStringLiteral("the conflict prompt for task 2, answered %1").arg(QLatin1String(a.name)));
+    const XWindow prompt = WaitUntitledDialog(s);
+    s.Key(QLatin1String(a.keys));
+    if (a.reopened) {
+        s.Step(QStringLiteral("the merge ends with the replica window over the reopened project"));
+        replicas = s.WaitWindow(Titles::Replicas);
+        CloseReplicaWindow(s, replicas);
+        main = s.WaitWindow(project, 660);
+    } else {
+        s.Step(QStringLiteral("the merge stops: only the chooser is left"));
+        s.WaitUntil(
+            [&] {
+                const bool promptGone =
+                    s.Xdotool({QStringLiteral("getwindowgeometry"), QString::number(prompt.id)}, 10s, false).isEmpty();
+                return promptGone && !s.Shown(project) && !s.Shown(Titles::Replicas) && s.Shown(Titles::Chooser);
+            },
+            QStringLiteral("the prompt and the project window did not go"));
+    }
+    QuitFromChooser(s, main, chooser);
+
+    s.Step(QStringLiteral("check task 2 and the replica's Merge row"));
+    StoredData db(s.DatabaseFile());
+    ASSERT_TRUE(db.IsOpen()) << db.Error().toStdString();
+    ArdvelPtr task;
+    for (const ArdvelPtr& av : db.WorkPapers(project))
+        if (av->avReference == QLatin1String("2"))
+            task = av;
+    ASSERT_TRUE(task) << "no task 2 stored";
+    EXPECT_TRUE(RunsOf(task->workStep).Text().endsWith(QLatin1String(a.kept))) << task->workStep.toStdString();
+    EXPECT_EQ(db.Value(QStringLiteral("SELECT merged FROM Merge WHERE projectID = ?"), {project}).toString(),
+              QStringLiteral("TRUE"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, Journeys5,
+                         ::testing::Values(Answer{"Merge", "Return", " field", true},
+                                           Answer{"Skip", "Tab space", " home", true},
+                                           Answer{"Cancel", "Escape", " home", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
