@@ -30,17 +30,18 @@ TEST(Journeys, ScheduleArchiveAndHelp) {
     const QDate end = std::min(today.addDays(2), QDate(today.year(), today.month(), today.daysInMonth()));
 
     XWindow schedule = OpenSchedule(s, main);
+    s.Step(QStringLiteral("the project's dates and colour"));
+    // First, so the task's bar is drawn in it.
+    TypeScheduleDate(s, schedule, ScheduleDate::ProjectStart, start);
+    TypeScheduleDate(s, schedule, ScheduleDate::ProjectEnd, end);
+    PickProjectColor(s, schedule, QStringLiteral("#2a7f3b"));
+    ClickSchedule(s, schedule, ScheduleButton::UpdateProject);
+
     s.Step(QStringLiteral("dates for the task Cash"));
     ClickScheduleTask(s, schedule, 6); // "Cash-3"
     TypeScheduleDate(s, schedule, ScheduleDate::TaskStart, start);
     TypeScheduleDate(s, schedule, ScheduleDate::TaskEnd, end);
     ClickSchedule(s, schedule, ScheduleButton::UpdateTask);
-
-    s.Step(QStringLiteral("the project's dates and colour"));
-    TypeScheduleDate(s, schedule, ScheduleDate::ProjectStart, start);
-    TypeScheduleDate(s, schedule, ScheduleDate::ProjectEnd, end);
-    PickProjectColor(s, schedule, QStringLiteral("#2a7f3b"));
-    ClickSchedule(s, schedule, ScheduleButton::UpdateProject);
 
     s.Step(QStringLiteral("the week view shows seven days"));
     ClickSchedule(s, schedule, ScheduleButton::Week);
@@ -57,9 +58,10 @@ TEST(Journeys, ScheduleArchiveAndHelp) {
 
     s.Step(QStringLiteral("the month view comes back"));
     const QRect calendar(420, 70, 630, 630);
-    const QImage dayView = Grab(s, schedule, calendar);
     ClickSchedule(s, schedule, ScheduleButton::Month);
-    WaitChanged(s, schedule, calendar, dayView, QStringLiteral("the month view was not shown"));
+    s.WaitUntil([&] { return PixelsOf(Grab(s, schedule, calendar), QColor(0x2a, 0x7f, 0x3b)) > 100; },
+                QStringLiteral("the month view shows no bar of the task in the project's colour"));
+    s.Screenshot(s.ScreenshotDir() + QStringLiteral("/journey7_month.png"));
 
     s.Step(QStringLiteral("export the calendar"));
     const QString ics = s.TempDir() + QStringLiteral("/ACME27.ics");

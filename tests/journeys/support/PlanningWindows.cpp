@@ -1,5 +1,7 @@
 #include "tests/journeys/support/PlanningWindows.h"
 
+#include <cstdlib>
+
 namespace journey {
 
 namespace {
@@ -37,6 +39,19 @@ QImage WaitChanged(Session& s, const XWindow& w, const QRect& r, const QImage& b
 
 void WaitShows(Session& s, const XWindow& w, const QRect& r, const QImage& expected, const QString& what) {
     s.WaitUntil([&] { return Same(Grab(s, w, r), expected); }, what);
+}
+
+int PixelsOf(const QImage& image, const QColor& color) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - color.red()) + std::abs(c.green() - color.green()) +
+                    std::abs(c.blue() - color.blue()) <
+                40)
+                ++n;
+        }
+    return n;
 }
 
 XWindow OpenSchedule(Session& s, const XWindow& main) {

@@ -23,6 +23,8 @@ QImage Grab(Session& s, const XWindow& w, const QRect& r);
 // Waits until the rectangle shows something other than before; returns what it shows then.
 QImage WaitChanged(Session& s, const XWindow& w, const QRect& r, const QImage& before, const QString& what);
 void WaitShows(Session& s, const XWindow& w, const QRect& r, const QImage& expected, const QString& what);
+// How many pixels of the image have about this colour.
+int PixelsOf(const QImage& image, const QColor& color);
 
 // The schedule, opened with the main window's Ctrl+Shift+S.
 XWindow OpenSchedule(Session& s, const XWindow& main);
