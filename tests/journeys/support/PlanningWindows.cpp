@@ -190,4 +190,22 @@ QRect HelpPage() {
     return {250, 30, 430, 345};
 }
 
+void ClickHelpLink(Session& s, const XWindow& help, const QImage& page) {
+    // A link is drawn in this blue and underlined: the first run of it wide enough for an underline.
+    const QRgb link = qRgb(0x1f, 0x4e, 0x9a);
+    constexpr int kUnderline = 12;
+    for (int y = 0; y < page.height(); ++y) {
+        int run = 0;
+        for (int x = 0; x < page.width(); ++x) {
+            run = page.pixel(x, y) == link ? run + 1 : 0;
+            if (run == kUnderline) {
+                const QPoint at = HelpPage().topLeft() + QPoint(x - kUnderline / 2, y - 4);
+                s.Click(help, at.x(), at.y());
+                return;
+            }
+        }
+    }
+    s.Fail(QStringLiteral("the help page shows no link"));
+}
+
 } // namespace journey

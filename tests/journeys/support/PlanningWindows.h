@@ -64,5 +64,7 @@ void HelpSearch(Session& s, const XWindow& help, const QString& words);
 void ClickHelpBack(Session& s, const XWindow& help);
 // The page view, without its scroll bar.
 QRect HelpPage();
+// Clicks the first link (its underline, in reading order) the page shows; fails when it shows none.
+void ClickHelpLink(Session& s, const XWindow& help, const QImage& page);
 
 } // namespace journey
