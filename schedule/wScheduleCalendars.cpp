@@ -132,6 +132,8 @@ void wSchedule::dailyCalendarClass1_headerDateClicked(const QDateTime& d) {
 
 void wSchedule::dailyCalendarClass1_headerDateDoubleClicked(const QDateTime& d) {
     m_day->showDate(d);
+    // showDate itself does not repaint; without this the single day shows only at the next paint.
+    m_day->update();
 }
 
 void wSchedule::dailyCalendarClass1_eventRightClicked(const mcEventDataRef&) {}
