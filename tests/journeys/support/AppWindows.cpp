@@ -56,11 +56,12 @@ void CloseWindow(Session& s, const XWindow& w) {
 
 void QuitFromChooser(Session& s, const XWindow& main, const XWindow& chooser) {
     s.Step(QStringLiteral("close the project window and quit from the chooser"));
-    if (s.Shown(main.title)) {
+    if (main.id && s.Viewable(main)) {
         CloseWindow(s, main);
         s.WaitGone(main.title);
     }
     s.Activate(chooser);
+    s.KeepScreen();
     s.Click(chooser, 53, 301);
     s.WaitAppExit();
 }
@@ -88,6 +89,25 @@ void PickColor(Session& s, const XWindow& main, const QString& hex) {
     s.Click(picker, 391, 383);          // OK
     s.WaitGone(title);
     s.WaitWindow(main.title);
+}
+
+} // namespace journey
+
+namespace journey {
+
+void AddProjectInChooser(Session& s, const XWindow& chooser, const QString& projectID, const QString& name) {
+    s.TypeInto(chooser, 164, 30, projectID);
+    s.TypeInto(chooser, 393, 30, name);
+    s.Click(chooser, 53, 20);
+}
+
+XWindow WaitMessageBox(Session& s, const QString& title) {
+    return s.WaitWindow(title);
+}
+
+void ClickMessageButton(Session& s, const XWindow& box, int fromRight, int fromBottom) {
+    const Geometry g = s.GeometryOf(box);
+    s.Click(box, g.width - fromRight, g.height - fromBottom);
 }
 
 } // namespace journey

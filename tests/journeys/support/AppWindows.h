@@ -40,3 +40,17 @@ void ClickEditor(Session& s, const XWindow& main, Editor editor);
 void PickColor(Session& s, const XWindow& main, const QString& hex);
 
 } // namespace journey
+
+namespace journey {
+
+// Types the ID and name into the chooser's fields and presses Add.
+void AddProjectInChooser(Session& s, const XWindow& chooser, const QString& projectID, const QString& name);
+// A message box of the program (they carry the application's name as title) once it has the focus.
+XWindow WaitMessageBox(Session& s, const QString& title = QStringLiteral("Ardvels"));
+// Clicks a message box's button with the mouse at the centre given from the box's bottom-right
+// corner (the button row is laid out from the right).
+void ClickMessageButton(Session& s, const XWindow& box, int fromRight, int fromBottom = 22);
+// The chooser's delete warning: "Delete Project" and "Cancel".
+inline constexpr int kDeleteProjectButton = 154, kCancelButton = 52;
+
+} // namespace journey

@@ -105,7 +105,8 @@ Session::Session(const QString& name) : m_name(name) {
 }
 
 Session::~Session() {
-    Screenshot(ScreenshotDir() + QLatin1Char('/') + m_name + QStringLiteral(".png"));
+    if (AppRunning() || !m_screenKept)
+        KeepScreen();
     Stop(m_app);
     Stop(m_wm);
     Stop(m_xvfb);
@@ -123,6 +124,11 @@ QString Session::ScreenshotDir() const {
     const QString dir = QStringLiteral(ARDVELS_JOURNEY_SHOT_DIR);
     QDir().mkpath(dir);
     return dir;
+}
+
+void Session::KeepScreen() {
+    Screenshot(ScreenshotDir() + QLatin1Char('/') + m_name + QStringLiteral(".png"));
+    m_screenKept = true;
 }
 
 void Session::Step(const QString& what) {
@@ -313,6 +319,13 @@ XWindow Session::WaitWindow(const QString& title, Ms timeout, bool active) {
         [&] {
             if (!AppRunning())
                 Fail(QStringLiteral("Ardvels ended while waiting for the window \"%1\"").arg(title));
+            // Qt names message boxes only in _NET_WM_NAME, which search --name does not read.
+            const QString focused = Xdotool({QStringLiteral("getactivewindow")}, 5s, false).trimmed();
+            if (!focused.isEmpty() &&
+                Xdotool({QStringLiteral("getwindowname"), focused}, 5s, false).trimmed() == title) {
+                w.id = focused.toULong();
+                return true;
+            }
             const QStringList ids =
                 Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
                          ExactTitle(title)},
@@ -324,10 +337,12 @@ XWindow Session::WaitWindow(const QString& title, Ms timeout, bool active) {
             if (!active)
                 return true;
             // Keys typed before the manager has moved the focus would reach the window behind.
-            const QString focused = Xdotool({QStringLiteral("getactivewindow")}, 5s, false).trimmed();
-            if (focused.toULong() == w.id)
+            if (ids.contains(focused)) {
+                w.id = focused.toULong();
                 return true;
-            Xdotool({QStringLiteral("windowactivate"), QString::number(w.id)}, 5s, false);
+            }
+            if (ids.size() == 1)
+                Xdotool({QStringLiteral("windowactivate"), ids.first()}, 5s, false);
             return false;
         },
         QStringLiteral("the window \"%1\" was not shown%2").arg(title, active ? QStringLiteral(" with the focus") : QString()),
@@ -339,6 +354,16 @@ XWindow Session::WaitWindow(const QString& title, int layoutHeight, Ms timeout) 
     XWindow w = WaitWindow(title, timeout);
     w.inset = std::max(0, GeometryOf(w).height - layoutHeight);
     return w;
+}
+
+bool Session::Viewable(const XWindow& w) {
+    int code = 0;
+    const QString out = Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(w.id)}, 10s, &code);
+    return code == 0 && out.contains(QStringLiteral("IsViewable"));
+}
+
+void Session::WaitGone(const XWindow& w, Ms timeout) {
+    WaitUntil([&] { return !Viewable(w); }, QStringLiteral("the window \"%1\" did not close").arg(w.title), timeout);
 }
 
 void Session::WaitGone(const QString& title, Ms timeout) {

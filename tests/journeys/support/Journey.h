@@ -64,6 +64,9 @@ public:
     // The inset is taken from the layout's height: the window is that much taller than its layout.
     XWindow WaitWindow(const QString& title, int layoutHeight, Ms timeout = 20s);
     void WaitGone(const QString& title, Ms timeout = 15s);
+    // This window, found before, is closed or hidden (for windows that search cannot name).
+    void WaitGone(const XWindow& w, Ms timeout = 15s);
+    bool Viewable(const XWindow& w);
     bool Shown(const QString& title);
     Geometry GeometryOf(const XWindow& w);
     void Activate(const XWindow& w);
@@ -80,6 +83,9 @@ public:
     // Clicks into a field, selects what it holds and types the text.
     void TypeInto(const XWindow& w, int x, int y, const QString& text);
 
+    // The journey's screenshot, build/journeys/<name>.png, taken now; the end of the session takes it
+    // again only while the program still runs (a failure).
+    void KeepScreen();
     // Screenshot of the whole screen.
     void Screenshot(const QString& file);
     // The colour of one screen pixel at window coordinates, as "#rrggbb".
@@ -108,6 +114,7 @@ private:
     QString m_display;
     Child m_xvfb, m_wm, m_app;
     bool m_failed = false;
+    bool m_screenKept = false;
 };
 
 // The regular expression xdotool --name takes for exactly this title.
