@@ -3,6 +3,14 @@
 #include <QFile>
 
 namespace fw {
+namespace {
+
+QStringList& notFound() {
+    static QStringList names;
+    return names;
+}
+
+} // namespace
 
 QPixmap Picture(const QString& name) {
     for (const char* ext : {".png", ".svg"}) {
@@ -10,8 +18,12 @@ QPixmap Picture(const QString& name) {
         if (QFile::exists(path))
             return QPixmap(path);
     }
+    if (!name.isEmpty() && !notFound().contains(name))
+        notFound() << name;
     return QPixmap();
 }
+
+QStringList PicturesNotFound() { return notFound(); }
 
 QCursor CursorNamed(const QString& name, Qt::CursorShape fallback) {
     const QString path = QStringLiteral(":/cursors/") + name + QStringLiteral(".png");

@@ -1,5 +1,7 @@
 #include "Window.h"
+#include "BevelButton.h"
 #include "ModalWait.h"
+#include "UiFont.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -31,7 +33,7 @@ QHash<QString, Window::ControlFactory>& factories() {
 QWidget* makeBuiltIn(QWidget* parent, const ControlSpec& s) {
     const QString& k = s.kind;
     if (k == QLatin1String("PushButton") || k == QLatin1String("BevelButton")) {
-        auto* b = new QPushButton(s.caption, parent);
+        auto* b = k == QLatin1String("BevelButton") ? new BevelButton(s.caption, parent) : new QPushButton(s.caption, parent);
         b->setAutoDefault(false);
         if (s.extra.value(QStringLiteral("default")).toBool())
             b->setDefault(true);
@@ -123,6 +125,7 @@ QList<QPair<const char*, const char*>> eventsOf(const QWidget* w) {
 
 Window::Window(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) {
     setAttribute(Qt::WA_DeleteOnClose);
+    InstallUiFont();
 }
 
 Window::~Window() = default;
@@ -157,15 +160,8 @@ void Window::AdoptControl(QWidget* control, const ControlSpec& desc) {
         if (desc.extra.value(QStringLiteral("cancel")).toBool())
             m_cancelButton = button;
     }
-    if (!desc.fontName.isEmpty() || desc.fontSize > 0 || desc.bold) {
-        QFont f = control->font();
-        if (!desc.fontName.isEmpty() && desc.fontName != QLatin1String("System"))
-            f.setFamily(desc.fontName);
-        if (desc.fontSize > 0)
-            f.setPointSize(desc.fontSize);
-        f.setBold(desc.bold);
-        control->setFont(f);
-    }
+    if (!desc.fontName.isEmpty() || desc.fontSize > 0 || desc.bold)
+        control->setFont(StoredFont(desc.fontName, desc.fontSize, desc.bold, control->font()));
     const QRect r(desc.left, desc.top + m_topInset, desc.width, desc.height);
     m_placements.append({control, desc.anchors, r, size()});
     control->setGeometry(r);

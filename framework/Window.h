@@ -22,8 +22,8 @@ struct ControlSpec {
     QString kind; // "PushButton", "BevelButton", "StaticText", "EditField", "TextArea", "ListBox", ...
     int left = 0, top = 0, width = 80, height = 20;
     QString caption;
-    QString fontName; // empty: system font
-    int fontSize = 0; // 0: default size
+    QString fontName; // empty or "System": the UI font
+    int fontSize = 0; // in pixels; 0: the UI size
     bool bold = false;
     Anchors anchors;
     QVariantMap extra; // kind-specific: "password", "default", "cancel", "readOnly", "items", ...

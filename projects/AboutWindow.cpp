@@ -1,6 +1,7 @@
 #include "projects/AboutWindow.h"
 
 #include "mainwindow/SupportLinks.h"
+#include "projects/ProjectPictures.h"
 #include "ui/texts/Strings.h"
 
 #include <QLabel>
@@ -8,6 +9,7 @@
 AboutWindow::AboutWindow() : BackdropWindow(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setWindowModality(Qt::ApplicationModal);
     setWindowTitle(Strings::HelpAboutStr());
+    InitProjectPictures();
     SetBackdrop(QStringLiteral("avmagglass"));
     setFixedSize(300, 376);
     AddControls({

@@ -1,8 +1,8 @@
 #pragma once
-#include "projects/BackdropWindow.h"
+#include "framework/BackdropWindow.h"
 
 // The about box: the product's name and version, the maker and where to learn more.
-class AboutWindow : public BackdropWindow {
+class AboutWindow : public fw::BackdropWindow {
     Q_OBJECT
 public:
     AboutWindow();

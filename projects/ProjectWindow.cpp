@@ -4,6 +4,7 @@
 #include "app/store/AVMethods.h"
 #include "app/store/DatabaseMethods.h"
 #include "app/store/ProjectHandler.h"
+#include "framework/ApplicationQuit.h"
 #include "framework/Resources.h"
 #include "framework/Text.h"
 #include "framework/UiServices.h"
@@ -14,9 +15,8 @@
 #include "mainwindow/SupportLinks.h"
 #include "mainwindow/WorkingDatabase.h"
 #include "projects/AboutWindow.h"
-#include "projects/ApplicationQuit.h"
 #include "projects/ColumnListBox.h"
-#include "projects/ControlText.h"
+#include "framework/UiFont.h"
 #include "projects/ExportFileImport.h"
 #include "projects/PrefsWindow.h"
 #include "projects/ProjectPictures.h"
@@ -133,7 +133,7 @@ ProjectWindow::ProjectWindow() {
         QWidget* control = Control(QLatin1String(e.control));
         control->setToolTip(QLatin1String(e.helpTag));
         if (auto* button = qobject_cast<QPushButton*>(control)) {
-            SetTextPixelSize(button, 12);
+            fw::SetTextPixelSize(button, 12);
             if (*e.picture)
                 button->setIcon(QIcon(fw::Picture(QLatin1String(e.picture))));
         }

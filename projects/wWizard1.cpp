@@ -1,10 +1,12 @@
 #include "projects/wWizard1.h"
 
+#include "projects/ProjectPictures.h"
 #include "projects/wWizard2.h"
 
 wWizard1::wWizard1() : BackdropWindow(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setWindowModality(Qt::ApplicationModal);
     setWindowTitle(QStringLiteral("Welcome to Ardvels"));
+    InitProjectPictures();
     SetBackdrop(QStringLiteral("WizardScreen1"));
     setFixedSize(500, 200);
     AddControls({

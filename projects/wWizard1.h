@@ -1,8 +1,8 @@
 #pragma once
-#include "projects/BackdropWindow.h"
+#include "framework/BackdropWindow.h"
 
 // The first-run wizard's welcome page: the guided set-up or an empty database.
-class wWizard1 : public BackdropWindow {
+class wWizard1 : public fw::BackdropWindow {
     Q_OBJECT
 public:
     wWizard1();

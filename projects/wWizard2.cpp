@@ -4,7 +4,8 @@
 #include "app/store/DatabaseMethods.h"
 #include "app/store/ProjectHandler.h"
 #include "framework/UiServices.h"
-#include "projects/ControlText.h"
+#include "framework/UiFont.h"
+#include "projects/ProjectPictures.h"
 #include "projects/wWizard3.h"
 #include "ui/texts/DialogStrings.h"
 
@@ -14,6 +15,7 @@
 wWizard2::wWizard2() : BackdropWindow(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setWindowModality(Qt::ApplicationModal);
     setWindowTitle(QStringLiteral("Project Wizard"));
+    InitProjectPictures();
     SetBackdrop(QStringLiteral("WizardScreen2"));
     setFixedSize(430, 250);
     AddControls({
@@ -28,8 +30,8 @@ wWizard2::wWizard2() : BackdropWindow(Qt::Dialog | Qt::CustomizeWindowHint | Qt:
     });
     for (const char* label : {"StaticText2", "StaticText3", "StaticText4", "StaticText5"})
         Control(QLatin1String(label))->setStyleSheet(QStringLiteral("color: black;"));
-    SetTextPixelSize(Control(QStringLiteral("StaticText3")), 10);
-    SetTextPixelSize(Control(QStringLiteral("StaticText5")), 10);
+    fw::SetTextPixelSize(Control(QStringLiteral("StaticText3")), 10);
+    fw::SetTextPixelSize(Control(QStringLiteral("StaticText5")), 10);
     BindHandlers();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-#include "projects/BackdropWindow.h"
+#include "framework/BackdropWindow.h"
 
 // The wizard's project page: the name and ID of the first project, which it adds.
-class wWizard2 : public BackdropWindow {
+class wWizard2 : public fw::BackdropWindow {
     Q_OBJECT
 public:
     wWizard2();

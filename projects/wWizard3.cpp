@@ -6,7 +6,8 @@
 #include "app/store/StyledTextDocument.h"
 #include "framework/UiServices.h"
 #include "framework/database/Database.h"
-#include "projects/ControlText.h"
+#include "framework/UiFont.h"
+#include "projects/ProjectPictures.h"
 #include "projects/StarterTaskTree.h"
 #include "ui/texts/DialogStrings.h"
 
@@ -20,6 +21,7 @@ const char* const kAreaFields[] = {"efFirstArea", "efSecondArea", "efThirdArea",
 wWizard3::wWizard3() : BackdropWindow(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setWindowModality(Qt::ApplicationModal);
     setWindowTitle(QStringLiteral("Untitled"));
+    InitProjectPictures();
     SetBackdrop(QStringLiteral("WizardScreen3"));
     setFixedSize(430, 250);
     AddControls({
@@ -40,7 +42,7 @@ wWizard3::wWizard3() : BackdropWindow(Qt::Dialog | Qt::CustomizeWindowHint | Qt:
         Control(QLatin1String(label))->setStyleSheet(QStringLiteral("color: #2223A1;"));
     Control(QStringLiteral("StaticText1"))->setStyleSheet(QStringLiteral("color: black;"));
     Control(QStringLiteral("efStyled"))->setVisible(false);
-    SetTextPixelSize(Control(QStringLiteral("StaticText1")), 10);
+    fw::SetTextPixelSize(Control(QStringLiteral("StaticText1")), 10);
     BindHandlers();
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 #include "app/store/Ardvel.h"
-#include "projects/BackdropWindow.h"
+#include "framework/BackdropWindow.h"
 
 // The wizard's last page: up to four audit areas, from which Finish writes the new project's
 // starter task tree.
-class wWizard3 : public BackdropWindow {
+class wWizard3 : public fw::BackdropWindow {
     Q_OBJECT
 public:
     wWizard3();

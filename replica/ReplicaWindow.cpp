@@ -2,6 +2,7 @@
 
 #include "app/store/DatabaseMethods.h"
 #include "framework/Resources.h"
+#include "framework/UiFont.h"
 #include "framework/UiServices.h"
 #include "framework/database/Database.h"
 #include "mainwindow/ArdvelsWindow.h"
@@ -17,6 +18,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
+
+// Outside any namespace, as the resource initialiser requires.
+static void initReplicaPictures() {
+    Q_INIT_RESOURCE(replica_pictures);
+}
 
 namespace {
 
@@ -43,15 +49,13 @@ QString selectedProjectID(QTreeWidget* list) {
     return selected.isEmpty() ? QString() : selected.first()->text(0);
 }
 
-void setButton(QWidget* control, const char* picture, const char* helpTag, int pointSize) {
+void setButton(QWidget* control, const char* picture, const char* helpTag, int textSize) {
     auto* button = qobject_cast<QPushButton*>(control);
     button->setToolTip(QLatin1String(helpTag));
     const QPixmap icon = fw::Picture(QLatin1String(picture));
     if (!icon.isNull())
         button->setIcon(QIcon(icon));
-    QFont f = button->font();
-    f.setPointSize(pointSize);
-    button->setFont(f);
+    fw::SetTextPixelSize(button, textSize);
 }
 
 ReplicaMerge::Choice askConflict(const fw::MessageDialogSpec& desc) {
@@ -69,6 +73,7 @@ ReplicaMerge::Choice askConflict(const fw::MessageDialogSpec& desc) {
 
 ReplicaWindow::ReplicaWindow()
     : fw::Window(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    initReplicaPictures();
     setWindowTitle(Strings::RMTitleStr());
     setWindowModality(Qt::ApplicationModal);
     setFixedSize(718, 402);

@@ -21,6 +21,11 @@
 #include <QPushButton>
 #include <QTextEdit>
 
+// Outside any namespace, as the resource initialiser requires.
+static void initReportsPictures() {
+    Q_INIT_RESOURCE(reports_pictures);
+}
+
 namespace {
 
 const QStringList kSizes{QStringLiteral("9"),  QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("12"),
@@ -35,6 +40,7 @@ fw::Anchors anchors(bool left, bool top, bool right, bool bottom) {
 
 StandardReportsOutputWindow::StandardReportsOutputWindow()
     : fw::Window(nullptr, Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint) {
+    initReportsPictures();
     setWindowTitle(Strings::RFTitleStr());
     resize(589, 672);
     const auto lt = anchors(true, true, false, false), tr = anchors(false, true, true, false);

@@ -24,6 +24,11 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+// Outside any namespace, as the resource initialiser requires.
+static void initSchedulePictures() {
+    Q_INIT_RESOURCE(schedule_pictures);
+}
+
 namespace {
 
 constexpr fw::Anchors kStretch{true, true, true, true};
@@ -74,6 +79,7 @@ fw::Database* db() {
 } // namespace
 
 wSchedule::wSchedule(QWidget* parent) : fw::Window(parent, Qt::Window) {
+    initSchedulePictures();
     setWindowTitle(QStringLiteral("Ardvels Scheduler"));
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);

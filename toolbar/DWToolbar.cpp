@@ -13,6 +13,7 @@
 #include "WindowToolbarButton.h"
 
 #include "framework/Text.h"
+#include "framework/UiFont.h"
 #include "framework/Window.h"
 
 #include <QApplication>
@@ -60,13 +61,7 @@ DWToolbar::DWToolbar(QWidget* parent) : QWidget(parent) {
 DWToolbar::~DWToolbar() = default;
 
 QFont DWToolbar::CaptionFont() const {
-    QFont f = QApplication::font();
-    if (!TextFont.isEmpty() && TextFont != QLatin1String("System"))
-        f.setFamily(TextFont);
-    if (TextSize > 0)
-        f.setPointSize(TextSize);
-    f.setBold(TextBold);
-    return f;
+    return fw::StoredFont(TextFont, TextSize, TextBold);
 }
 
 void DWToolbar::OpenControl() {

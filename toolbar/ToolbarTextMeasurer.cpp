@@ -1,4 +1,5 @@
 #include "ToolbarTextMeasurer.h"
+#include "framework/UiFont.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -8,10 +9,7 @@ namespace {
 class FontMeasurer : public ToolbarTextMeasurer {
 public:
     int StringWidth(const QString& text) const override {
-        QFont f = QApplication::font(); // "System"
-        f.setPointSize(11);
-        f.setBold(false);
-        return QFontMetrics(f).horizontalAdvance(text);
+        return QFontMetrics(fw::StoredFont(QStringLiteral("System"), 11, false)).horizontalAdvance(text);
     }
 };
 

@@ -16,6 +16,11 @@
 
 #include <QAbstractButton>
 
+// Outside any namespace, as the resource initialiser requires.
+static void initUsersPictures() {
+    Q_INIT_RESOURCE(users_pictures);
+}
+
 namespace {
 
 fw::ControlSpec desc(const char* name, const char* kind, int left, int top, int width, int height, fw::Anchors anchors,
@@ -42,6 +47,7 @@ constexpr fw::Anchors kTopRight{false, true, true, false};
 
 AssignWindow::AssignWindow()
     : fw::Window(nullptr, Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint) {
+    initUsersPictures();
     setWindowTitle(Strings::TATitleStr());
     resize(783, 523);
     setMinimumSize(64, 64);

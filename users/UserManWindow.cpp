@@ -13,6 +13,11 @@
 #include <QLineEdit>
 #include <QTextEdit>
 
+// Outside any namespace, as the resource initialiser requires.
+static void initUsersPictures() {
+    Q_INIT_RESOURCE(users_pictures);
+}
+
 namespace {
 
 using User = UserStore::User;
@@ -118,6 +123,7 @@ fw::ControlSpec desc(const char* name, const char* kind, const QRect& r, const Q
 
 UserManWindow::UserManWindow()
     : fw::Window(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    initUsersPictures();
     setWindowTitle(Strings::UMTitleStr());
     setWindowModality(Qt::ApplicationModal);
     setFixedSize(708, 546);

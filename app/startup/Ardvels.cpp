@@ -2,16 +2,15 @@
 
 #include "app/startup/SplashScreenWindow.h"
 #include "app/startup/StartupDatabase.h"
+#include "app/startup/StartupWiring.h"
 #include "app/store/AVMethods.h"
 #include "app/store/DatabaseMethods.h"
 #include "app/store/DatabaseSchema.h"
 #include "app/store/ProjectHandler.h"
 #include "framework/AppFolder.h"
+#include "framework/ApplicationQuit.h"
 #include "framework/UiServices.h"
 #include "framework/database/Database.h"
-#include "projects/ApplicationQuit.h"
-#include "projects/ProjectWindow.h"
-#include "projects/wWizard1.h"
 #include "ui/menus/MenuBar1.h"
 #include "ui/texts/DialogStrings.h"
 
@@ -89,13 +88,12 @@ void Ardvels::takeCreationRoad() {
     }
     if (made.result != DatabaseMethods::CreateResult::Created)
         tell(made.engineError.isEmpty() ? made.message : made.message + QLatin1Char('\n') + made.engineError);
-    wWizard1::Shared()->ShowModal();
+    StartupWiring::ShowFirstRunWizard();
     showProjectChooser();
 }
 
 void Ardvels::showProjectChooser() {
-    auto* chooser = new ProjectWindow();
-    chooser->ShowModal();
+    StartupWiring::ShowProjectChooser();
 }
 
 void Ardvels::UpgradeAVDB() {

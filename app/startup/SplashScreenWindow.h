@@ -1,11 +1,11 @@
 #pragma once
-#include "projects/BackdropWindow.h"
+#include "framework/BackdropWindow.h"
 
 class QTimer;
 
 // The splash shown while the program starts: a plain box over the picture ArdvelsSplash6, closed
 // by its timer 2000 ms after the timer is switched on.
-class SplashScreenWindow : public BackdropWindow {
+class SplashScreenWindow : public fw::BackdropWindow {
     Q_OBJECT
 public:
     SplashScreenWindow();

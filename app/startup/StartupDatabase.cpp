@@ -1,9 +1,9 @@
 #include "app/startup/StartupDatabase.h"
 
+#include "app/startup/StartupWiring.h"
 #include "app/store/DatabaseMethods.h"
 #include "framework/AppFolder.h"
 #include "framework/database/Database.h"
-#include "projects/DatabasePreferences.h"
 #include "ui/texts/DialogStrings.h"
 
 #include <QFileInfo>
@@ -68,11 +68,11 @@ void StartupDatabase::FollowStoredLocation(const Tell& tell) {
     using namespace DatabaseMethods;
     if (!DB)
         return;
-    const QString location = DatabasePreferences::FirstFileLocation(*DB);
+    const QString location = StartupWiring::StoredLocation(*DB);
     if (location.isEmpty())
         return;
     IsRemote = true;
-    const QString file = DatabasePreferences::FileOfLocation(location);
+    const QString file = StartupWiring::FileOfLocation(location);
     // Even the file already open is connected afresh, asking for its password again.
     if (file.isEmpty() || !QFileInfo(file).isFile())
         return;

@@ -7,13 +7,13 @@
 #include "app/store/ProjectHandler.h"
 #include "app/store/ProtectedText.h"
 #include "framework/AppFolder.h"
+#include "framework/ApplicationQuit.h"
 #include "framework/Base64.h"
 #include "framework/Clock.h"
 #include "framework/Text.h"
 #include "framework/Window.h"
 #include "framework/database/Database.h"
 #include "framework/testing/ScriptedUiServices.h"
-#include "projects/ApplicationQuit.h"
 
 #include <QApplication>
 #include <QFile>

@@ -65,7 +65,7 @@ TEST_F(CustomizeSheet, ControlsAndTexts) {
             EXPECT_EQ(s.Control(p.name)->geometry(), p.r) << p.name;
         EXPECT_EQ(s.windowTitle(), "Untitled");
         EXPECT_TRUE(s.Control("StaticText1")->font().bold());
-        EXPECT_EQ(s.Control("ToolList")->font().pointSize(), 15);
+        EXPECT_EQ(s.Control("ToolList")->font().pixelSize(), 15); // stored sizes are pixels
         EXPECT_TRUE(s.Control<QLabel>("StaticText2")->alignment().testFlag(Qt::AlignRight));
         EXPECT_TRUE(s.Control<QPushButton>("SaveButton")->isDefault());
         QStringList modes;

@@ -2,6 +2,7 @@
 
 #include "app/security/Security.h"
 #include "framework/Resources.h"
+#include "framework/UiFont.h"
 #include "framework/UiServices.h"
 #include "ui/palette/PaletteTools.h"
 #include "ui/texts/Strings.h"
@@ -18,13 +19,6 @@ namespace {
 
 constexpr int kLeft = 1;
 constexpr int kWidth = 53;
-
-// The stored sizes are pixels; as points the captions would not fit the 53-pixel buttons.
-void setPixelSize(QWidget* control, int pixels) {
-    QFont f = control->font();
-    f.setPixelSize(pixels);
-    control->setFont(f);
-}
 
 void runGuarded(PaletteTools::Tool tool) {
     // A refused click ends silently: no message, no sound.
@@ -77,7 +71,7 @@ QToolButton* ToolBarWindow::addButton(const ButtonSpec& desc) {
     placement.height = desc.height;
     placement.fontName = QStringLiteral("System");
     AdoptControl(button, placement);
-    setPixelSize(button, desc.textSize);
+    fw::SetTextPixelSize(button, desc.textSize);
     // Tool buttons are not among the kinds BindHandlers knows, so the slot is found here.
     const QByteArray slot = placement.name.toLatin1() + "_Action()";
     const int index = metaObject()->indexOfSlot(slot.constData());
@@ -96,7 +90,7 @@ void ToolBarWindow::addLabel(const char* name, int top, int height, const QStrin
     desc.height = height;
     desc.caption = caption;
     desc.fontName = QStringLiteral("System");
-    setPixelSize(AddControl(desc), 12);
+    fw::SetTextPixelSize(AddControl(desc), 12);
 }
 
 void ToolBarWindow::BevelButton1_Action() {

@@ -3,8 +3,11 @@
 
 #include <QPixmap>
 
+namespace fw {
+
 // A window drawn over a backdrop picture of the program, stretched to the window's content area.
-class BackdropWindow : public fw::Window {
+// The picture's resources must be initialised by whoever names it.
+class BackdropWindow : public Window {
     Q_OBJECT
 public:
     explicit BackdropWindow(Qt::WindowFlags flags = Qt::Window);
@@ -18,3 +21,5 @@ protected:
 private:
     QPixmap m_backdrop;
 };
+
+} // namespace fw

@@ -1,4 +1,4 @@
-#include "projects/ApplicationQuit.h"
+#include "framework/ApplicationQuit.h"
 
 #include <QCoreApplication>
 

@@ -1,12 +1,15 @@
-#include "framework/AppFolder.h"
 #include "app/startup/StartupSequence.h"
+#include "framework/AppFolder.h"
+#include "framework/UiFont.h"
 #include "framework/plugin/PluginBinding.h"
+#include "wiring/ArdvelsWiring.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ardvels"));
+    fw::InstallUiFont();
 
     // Every plug-in member the program calls is bound before anything else runs; with one missing
     // the program refuses to start rather than fail at the first call.
@@ -16,5 +19,6 @@ int main(int argc, char** argv) {
         return status;
     if (QApplication::arguments().contains(QStringLiteral("--check-plugins")))
         return 0;
+    ArdvelsWiring::Install();
     return RunArdvels(app);
 }

@@ -1,16 +1,15 @@
-#include "projects/BackdropWindow.h"
+#include "framework/BackdropWindow.h"
 
 #include "framework/Resources.h"
-#include "projects/ProjectPictures.h"
 
 #include <QPainter>
 
-BackdropWindow::BackdropWindow(Qt::WindowFlags flags) : fw::Window(nullptr, flags) {
-    InitProjectPictures();
-}
+namespace fw {
+
+BackdropWindow::BackdropWindow(Qt::WindowFlags flags) : Window(nullptr, flags) {}
 
 void BackdropWindow::SetBackdrop(const QString& pictureName) {
-    m_backdrop = fw::Picture(pictureName);
+    m_backdrop = Picture(pictureName);
     update();
 }
 
@@ -19,5 +18,7 @@ void BackdropWindow::paintEvent(QPaintEvent* e) {
         QPainter p(this);
         p.drawPixmap(QRect(0, TopInset(), width(), height() - TopInset()), m_backdrop);
     }
-    fw::Window::paintEvent(e);
+    Window::paintEvent(e);
 }
+
+} // namespace fw

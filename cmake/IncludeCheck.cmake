@@ -1,0 +1,16 @@
+# Run by the include check of ardvels_keep_below: fails when one of FILES includes a header of a
+# folder in ABOVE, naming each such include; touches STAMP when none does.
+include(${LIST})
+set(found "")
+foreach(f IN LISTS FILES)
+    file(STRINGS ${f} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<](${ABOVE})/")
+    foreach(line IN LISTS includes)
+        string(STRIP "${line}" line)
+        list(APPEND found "${f}: ${line}")
+    endforeach()
+endforeach()
+if(found)
+    list(JOIN found "\n  " found)
+    message(FATAL_ERROR "${FOLDER}/ includes a folder above it:\n  ${found}")
+endif()
+file(TOUCH ${STAMP})

@@ -1,0 +1,27 @@
+#pragma once
+#include <QFont>
+#include <QString>
+
+class QWidget;
+
+namespace fw {
+
+// The windows' stored text sizes were laid out for a screen where one point is one pixel, so they
+// are pixel sizes here; as Qt point sizes they would draw a third larger at 96 dpi and overflow
+// their boxes. "System" and size 0 stand for one UI font: the family and size below, chosen by
+// measuring the stored captions against their boxes among the fonts the program installs.
+QString UiFontFamily();
+int UiFontPixelSize();
+QFont UiFont();
+
+// A stored font: a family name ("System" or empty: the UI family), a pixel size (0: the UI size)
+// and boldness, applied to base so that other attributes (italic, underline) stay.
+QFont StoredFont(const QString& family, int pixelSize, bool bold, QFont base = UiFont());
+
+// Sets a control's text size in pixels; 0 or less leaves the control alone.
+void SetTextPixelSize(QWidget* control, int pixels);
+
+// Makes the UI font the application's default once; every window calls it on construction.
+void InstallUiFont();
+
+} // namespace fw
