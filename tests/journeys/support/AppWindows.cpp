@@ -68,12 +68,12 @@ void QuitFromChooser(Session& s, const XWindow& main, const XWindow& chooser) {
 
 void ClickToolbar(Session& s, const XWindow& main, MainToolbar item) {
     // Centres of the items in the default "icon and text" mode.
-    static const int x[] = {42, 101, 157, 254, 339, 407, 480, 529, 583, 655, 729};
+    static const int x[] = {37, 85, 132, 204, 266, 319, 381, 429, 477, 533, 589};
     s.Click(main, x[int(item)], 36);
 }
 
 void ClickTreeRow(Session& s, const XWindow& main, int row) {
-    s.Click(main, 90, 123 + 21 * (row - 1));
+    s.Click(main, 90, 108 + 18 * (row - 1));
 }
 
 void ClickEditor(Session& s, const XWindow& main, Editor editor) {
