@@ -362,6 +362,28 @@ bool Session::Viewable(const XWindow& w) {
     return code == 0 && out.contains(QStringLiteral("IsViewable"));
 }
 
+QStringList Session::VisibleWindows() {
+    if (m_app.pid <= 0)
+        return {};
+    return Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                    QString::number(m_app.pid)},
+                   5s, false)
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+void Session::OpenPopupMenu(const XWindow& w, int x, int y, int button) {
+    const QStringList before = VisibleWindows();
+    Click(w, x, y, button);
+    WaitUntil(
+        [&] {
+            for (const QString& id : VisibleWindows())
+                if (!before.contains(id))
+                    return true;
+            return false;
+        },
+        QStringLiteral("no popup menu opened"), 10s);
+}
+
 void Session::WaitGone(const XWindow& w, Ms timeout) {
     WaitUntil([&] { return !Viewable(w); }, QStringLiteral("the window \"%1\" did not close").arg(w.title), timeout);
 }
@@ -392,13 +414,39 @@ Geometry Session::GeometryOf(const XWindow& w) {
     return g;
 }
 
+Geometry Session::SettledGeometry(const XWindow& w, Ms timeout) {
+    Geometry last = GeometryOf(w);
+    int same = 0;
+    WaitUntil(
+        [&] {
+            QThread::msleep(100);
+            const Geometry now = GeometryOf(w);
+            same = (now.x == last.x && now.y == last.y && now.width == last.width && now.height == last.height)
+                       ? same + 1
+                       : 0;
+            last = now;
+            return same >= 3;
+        },
+        QStringLiteral("the window \"%1\" did not stop moving").arg(w.title), timeout);
+    return last;
+}
+
 void Session::Activate(const XWindow& w) {
     Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(w.id)}, 10s, false);
 }
 
 void Session::MoveTo(const XWindow& w, int x, int y) {
-    Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("--window"), QString::number(w.id),
-             QString::number(x), QString::number(y + w.inset)});
+    // Absolute, and checked afterwards: "mousemove --sync" waits forever when the pointer is there already.
+    const Geometry g = GeometryOf(w);
+    const QString tx = QString::number(g.x + x), ty = QString::number(g.y + y + w.inset);
+    Xdotool({QStringLiteral("mousemove"), tx, ty});
+    WaitUntil(
+        [&] {
+            const QString at = Xdotool({QStringLiteral("getmouselocation"), QStringLiteral("--shell")}, 5s, false);
+            return at.contains(QStringLiteral("X=") + tx + QLatin1Char('\n')) &&
+                   at.contains(QStringLiteral("Y=") + ty + QLatin1Char('\n'));
+        },
+        QStringLiteral("the pointer did not reach %1,%2 in \"%3\"").arg(x).arg(y).arg(w.title), 5s);
 }
 
 void Session::Click(const XWindow& w, int x, int y, int button, int repeat) {

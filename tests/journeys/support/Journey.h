@@ -67,8 +67,14 @@ public:
     // This window, found before, is closed or hidden (for windows that search cannot name).
     void WaitGone(const XWindow& w, Ms timeout = 15s);
     bool Viewable(const XWindow& w);
+    // The program's windows on the screen, popup menus included.
+    QStringList VisibleWindows();
+    // Right-clicks at the place and waits for the popup menu the program opens there.
+    void OpenPopupMenu(const XWindow& w, int x, int y, int button = 3);
     bool Shown(const QString& title);
     Geometry GeometryOf(const XWindow& w);
+    // The window's geometry once it has stopped changing (windows slide when their toolbar hides).
+    Geometry SettledGeometry(const XWindow& w, Ms timeout = 10s);
     void Activate(const XWindow& w);
 
     // Pointer and keyboard, through XTest.
