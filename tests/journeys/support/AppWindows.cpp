@@ -111,3 +111,28 @@ void ClickMessageButton(Session& s, const XWindow& box, int fromRight, int fromB
 }
 
 } // namespace journey
+
+namespace journey {
+
+void RenameTabs(Session& s, const XWindow& main, RenameTabsEnd end) {
+    s.Step(QStringLiteral("open Rename Tabs from the work-step tabs' contextual menu"));
+    s.OpenPopupMenu(main, 307, 85);
+    s.Key(QStringLiteral("Down Return"));
+    const XWindow dialog = s.WaitWindow(QStringLiteral("Untitled"), 283);
+    if (end == RenameTabsEnd::Cancel) {
+        s.Step(QStringLiteral("close Rename Tabs with Cancel"));
+        s.Click(dialog, 46, 261);
+    } else {
+        s.Step(QStringLiteral("clear the first label and press OK"));
+        s.Click(dialog, 186, 51);
+        s.Key(QStringLiteral("ctrl+a BackSpace"));
+        s.Click(dialog, 244, 261);
+    }
+    s.Step(QStringLiteral("Rename Tabs ends with its message"));
+    const XWindow message = WaitMessageBox(s);
+    s.Key(QStringLiteral("Return"));
+    s.WaitGone(message);
+    s.WaitWindow(main.title);
+}
+
+} // namespace journey

@@ -54,3 +54,12 @@ void ClickMessageButton(Session& s, const XWindow& box, int fromRight, int fromB
 inline constexpr int kDeleteProjectButton = 154, kCancelButton = 52;
 
 } // namespace journey
+
+namespace journey {
+
+// The tab panels' contextual menu: "Rename Tabs" with the dialog closed by Cancel, or OK after the
+// first label was cleared; waits for the closing message and clicks it away.
+enum class RenameTabsEnd { Cancel, BlankLabel };
+void RenameTabs(Session& s, const XWindow& main, RenameTabsEnd end);
+
+} // namespace journey
