@@ -136,3 +136,24 @@ void RenameTabs(Session& s, const XWindow& main, RenameTabsEnd end) {
 }
 
 } // namespace journey
+
+namespace journey {
+
+void OpenMenuItem(Session& s, const XWindow& main, MainMenu menu, int item) {
+    static const int x[] = {19, 56, 102, 161, 215, 260}; // the titles' centres, in the bar above the layout
+    XWindow bar = main;
+    bar.inset = 0;
+    s.OpenPopupMenu(bar, x[int(menu)], 8, 1);
+    QString keys;
+    for (int i = 0; i < item; ++i)
+        keys += QStringLiteral("Down ");
+    s.Key(keys + QStringLiteral("Return"));
+}
+
+void TypeDate(Session& s, const XWindow& w, int x, int y, const QString& date) {
+    s.Click(w, x, y);
+    s.Key(QStringLiteral("ctrl+a"));
+    s.Type(date);
+}
+
+} // namespace journey

@@ -63,3 +63,13 @@ enum class RenameTabsEnd { Cancel, BlankLabel };
 void RenameTabs(Session& s, const XWindow& main, RenameTabsEnd end);
 
 } // namespace journey
+
+namespace journey {
+
+// The project window's menu bar; items counted from 1 as the menu lists them, separators skipped.
+enum class MainMenu { File, Edit, Project, Reports, Users, Help };
+void OpenMenuItem(Session& s, const XWindow& main, MainMenu menu, int item);
+// Clicks into a date field, selects all of it and types the date as a person does.
+void TypeDate(Session& s, const XWindow& w, int x, int y, const QString& date);
+
+} // namespace journey

@@ -1,0 +1,69 @@
+// Users and assignments: a user is made in the user manager, a task assigned to that user with dates
+// typed with the keyboard (a year other than the current one), and the project, which now has
+// assignments, opens only through a login with that user.
+#include "tests/journeys/support/AppWindows.h"
+#include "tests/journeys/support/Journey.h"
+#include "tests/journeys/support/StoredData.h"
+
+#include <gtest/gtest.h>
+
+using namespace journey;
+
+TEST(Journeys, UserAssignmentWithTypedDatesAndLogin) {
+    Session s(QStringLiteral("journey6_users"));
+    XWindow chooser = RunWizard(s, QStringLiteral("AUD9"), QStringLiteral("Audit Nine"), {QStringLiteral("Payroll")});
+    XWindow main = OpenProject(s, chooser, 1, QStringLiteral("AUD9"));
+
+    s.Step(QStringLiteral("open the user manager from the Users menu"));
+    OpenMenuItem(s, main, MainMenu::Users, 1);
+    const XWindow users = s.WaitWindow(QStringLiteral("User Manager"), 546);
+    s.Step(QStringLiteral("add a user"));
+    s.Click(users, 372, 528); // Add User
+    s.TypeInto(users, 200, 25, QStringLiteral("Ada"));
+    s.TypeInto(users, 200, 50, QStringLiteral("Lovelace"));
+    s.TypeInto(users, 200, 450, QStringLiteral("ada"));
+    s.TypeInto(users, 200, 473, QStringLiteral("s3cret"));
+    s.Click(users, 372, 528); // Update stores the new user
+    s.KeepScreen();
+    s.Click(users, 659, 528); // Close
+    s.WaitGone(users);
+
+    s.Step(QStringLiteral("open the task assignments from the Users menu"));
+    s.WaitWindow(main.title);
+    OpenMenuItem(s, main, MainMenu::Users, 2);
+    const XWindow assign = s.WaitWindow(QStringLiteral("Task Assignments"), 523);
+    s.Step(QStringLiteral("select the user and the first task, type the dates, add the assignment"));
+    s.Click(assign, 100, 55);
+    s.Click(assign, 640, 55);
+    TypeDate(s, assign, 268, 17, QStringLiteral("2031-01-05"));
+    TypeDate(s, assign, 483, 17, QStringLiteral("2031-02-17"));
+    s.Click(assign, 668, 17); // Add Assignment
+    s.KeepScreen();
+    CloseWindow(s, assign);
+    s.WaitGone(assign);
+
+    s.Step(QStringLiteral("close the project; opening it again asks for a login"));
+    CloseWindow(s, main);
+    s.WaitGone(main);
+    s.Activate(chooser);
+    ClickChooserRow(s, chooser, 1);
+    s.Click(chooser, 53, 84);
+    const XWindow login = s.WaitWindow(QStringLiteral("User Login"));
+    s.TypeInto(login, 200, 15, QStringLiteral("ada"));
+    s.TypeInto(login, 200, 40, QStringLiteral("s3cret"));
+    s.Click(login, 280, 68);
+    s.Step(QStringLiteral("the login opens the project"));
+    main = s.WaitWindow(QStringLiteral("AUD9"), 660);
+    QuitFromChooser(s, main, chooser);
+
+    s.Step(QStringLiteral("check the stored user and assignment"));
+    StoredData db(s.DatabaseFile());
+    ASSERT_TRUE(db.IsOpen()) << db.Error().toStdString();
+    EXPECT_EQ(db.Value(QStringLiteral("SELECT lastName FROM Users WHERE loginName = 'ada'")).toString(),
+              QStringLiteral("Lovelace"));
+    const auto rows = db.Rows(QStringLiteral("SELECT loginName, startDate, endDate FROM Assignments WHERE projectID = 'AUD9'"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].value(QStringLiteral("loginName")).toString(), QStringLiteral("ada"));
+    EXPECT_EQ(rows[0].value(QStringLiteral("startDate")).toString(), QStringLiteral("2031-01-05"));
+    EXPECT_EQ(rows[0].value(QStringLiteral("endDate")).toString(), QStringLiteral("2031-02-17"));
+}
