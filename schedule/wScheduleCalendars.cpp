@@ -131,7 +131,10 @@ void wSchedule::dailyCalendarClass1_headerDateClicked(const QDateTime& d) {
 }
 
 void wSchedule::dailyCalendarClass1_headerDateDoubleClicked(const QDateTime& d) {
+    // showDate does not repaint: as after the one-day and arrow buttons, the view is refreshed here,
+    // or the day shows only at the next repaint and the double click seems to do nothing.
     m_day->showDate(d);
+    m_day->update();
 }
 
 void wSchedule::dailyCalendarClass1_eventRightClicked(const mcEventDataRef&) {}

@@ -493,6 +493,16 @@ void Session::Screenshot(const QString& file) {
         20s, &code);
 }
 
+QImage Session::Grab(const XWindow& w, const QRect& layoutRect) {
+    const Geometry g = GeometryOf(w);
+    const QString file = m_tempDir + QStringLiteral("/grab.png");
+    Screenshot(file);
+    const QImage image(file);
+    if (image.isNull())
+        Fail(QStringLiteral("no screenshot"));
+    return image.copy(layoutRect.translated(g.x, g.y + w.inset));
+}
+
 QString Session::PixelAt(const XWindow& w, int x, int y) {
     const Geometry g = GeometryOf(w);
     const QString file = m_tempDir + QStringLiteral("/pixel.png");

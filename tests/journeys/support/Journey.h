@@ -1,4 +1,6 @@
 #pragma once
+#include <QImage>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <chrono>
@@ -94,6 +96,8 @@ public:
     void KeepScreen();
     // Screenshot of the whole screen.
     void Screenshot(const QString& file);
+    // What the screen shows of the window's layout rectangle.
+    QImage Grab(const XWindow& w, const QRect& layoutRect);
     // The colour of one screen pixel at window coordinates, as "#rrggbb".
     QString PixelAt(const XWindow& w, int x, int y);
     QString ScreenshotDir() const;
