@@ -66,6 +66,7 @@ TEST(Journeys, FirstRunWizardTasksAndStyledTexts) {
     EXPECT_TRUE(step.StyleRunAt(0).TextColor.IsBlack());
     EXPECT_EQ(step.StyleRunAt(1).Text, QStringLiteral("daily"));
     EXPECT_TRUE(step.StyleRunAt(1).Bold);
+    EXPECT_FALSE(step.StyleRunAt(1).Underline);
     EXPECT_EQ(step.StyleRunAt(1).TextColor, (RunColor{0xcc, 0, 0}));
 
     EXPECT_EQ(RunsOf(child->results).Text(), QStringLiteral("Counted on Monday"));

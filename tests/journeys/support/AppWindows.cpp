@@ -67,7 +67,8 @@ void QuitFromChooser(Session& s, const XWindow& main, const XWindow& chooser) {
 }
 
 void ClickToolbar(Session& s, const XWindow& main, MainToolbar item) {
-    // Centres of the items in the default "icon and text" mode.
+    // Centres of the items in the default "icon and text" mode; they follow the captions' widths,
+    // so a change of the windows' font moves them.
     static const int x[] = {37, 85, 132, 204, 266, 319, 381, 429, 477, 533, 589};
     s.Click(main, x[int(item)], 36);
 }
