@@ -1,4 +1,4 @@
-// Users and assignments: a user is made in the user manager, a task assigned to that user with dates
+// A note on a task; users and assignments: a user is made in the user manager, a task assigned to that user with dates
 // typed with the keyboard (a year other than the current one), and the project, which now has
 // assignments, opens only through a login with that user.
 #include "tests/journeys/support/AppWindows.h"
@@ -13,6 +13,23 @@ TEST(Journeys, UserAssignmentWithTypedDatesAndLogin) {
     Session s(QStringLiteral("journey6_users"));
     XWindow chooser = RunWizard(s, QStringLiteral("AUD9"), QStringLiteral("Audit Nine"), {QStringLiteral("Payroll")});
     XWindow main = OpenProject(s, chooser, 1, QStringLiteral("AUD9"));
+
+    s.Step(QStringLiteral("select the first task and add a note to it"));
+    ClickTreeRow(s, main, 1);
+    ClickToolbar(s, main, MainToolbar::Notes);
+    const XWindow notes = s.WaitWindow(QStringLiteral("Notes"), 185);
+    s.Click(notes, 49, 166); // Insert New Note
+    const XWindow note = s.WaitWindow(QStringLiteral("Note Input"), 300);
+    s.Click(note, 240, 130);
+    s.Type(QStringLiteral("Ask for the bank statements"));
+    s.Click(note, 432, 277); // Save
+    s.WaitGone(note);
+    if (s.Viewable(notes)) {
+        s.Activate(notes);
+        s.Click(notes, 363, 167); // Close
+        s.WaitGone(notes);
+    }
+    s.WaitWindow(main.title);
 
     s.Step(QStringLiteral("open the user manager from the Users menu"));
     OpenMenuItem(s, main, MainMenu::Users, 1);
@@ -61,6 +78,7 @@ TEST(Journeys, UserAssignmentWithTypedDatesAndLogin) {
     ASSERT_TRUE(db.IsOpen()) << db.Error().toStdString();
     EXPECT_EQ(db.Value(QStringLiteral("SELECT lastName FROM Users WHERE loginName = 'ada'")).toString(),
               QStringLiteral("Lovelace"));
+    EXPECT_EQ(db.Value(QStringLiteral("SELECT COUNT(*) FROM Note WHERE projectID = 'AUD9'")).toInt(), 1);
     const auto rows = db.Rows(QStringLiteral("SELECT loginName, startDate, endDate FROM Assignments WHERE projectID = 'AUD9'"));
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].value(QStringLiteral("loginName")).toString(), QStringLiteral("ada"));
