@@ -1,4 +1,4 @@
-// The schedule: the month, week and day views, a day header double-clicked to show that one day at
+// The schedule: typed dates for a task and a colour for the project, the month, week and day views, a day header double-clicked to show that one day at
 // once, and the project's plan exported as an iCalendar file.
 #include "tests/journeys/support/AppWindows.h"
 #include "tests/journeys/support/Journey.h"
@@ -43,6 +43,20 @@ TEST(Journeys, ScheduleViewsAndCalendarExport) {
     const XWindow schedule = s.WaitWindow(QStringLiteral("Ardvels Scheduler"), 705);
     s.SettledGeometry(schedule);
 
+    s.Step(QStringLiteral("give the first task typed dates and store them"));
+    s.Click(schedule, 100, 99);
+    TypeDate(s, schedule, 30, 52, QStringLiteral("2030-03-04"));
+    TypeDate(s, schedule, 145, 52, QStringLiteral("2030-03-20"));
+    s.Click(schedule, 350, 43); // the tasks' Update
+    s.Step(QStringLiteral("pick the project's colour and store it"));
+    s.Click(schedule, 530, 57);
+    const XWindow picker = s.WaitWindow(QStringLiteral("Select a Text Color"));
+    s.TypeInto(picker, 440, 348, QStringLiteral("#2080c0"));
+    s.Click(picker, 391, 383);
+    s.WaitGone(picker);
+    s.WaitWindow(schedule.title);
+    s.Click(schedule, 680, 24); // the project's Update
+
     const auto changes = [&](const QString& step, int x, int y, int clicks) {
         s.Step(step);
         const QImage before = s.Grab(schedule, kCalendars);
@@ -74,6 +88,16 @@ TEST(Journeys, ScheduleViewsAndCalendarExport) {
     CloseWindow(s, schedule);
     s.WaitGone(schedule);
     QuitFromChooser(s, main, chooser);
+
+    StoredData db(s.DatabaseFile());
+    ASSERT_TRUE(db.IsOpen()) << db.Error().toStdString();
+    const auto task = db.Rows(QStringLiteral("SELECT startDate, endDate FROM Ardvel WHERE projectID = 'SCH7' AND avReference = '1'"));
+    ASSERT_EQ(task.size(), 1);
+    // Task dates are stored in the program's own short form.
+    EXPECT_EQ(task[0].value(QStringLiteral("startDate")).toString(), QStringLiteral("2030/3/4"));
+    EXPECT_EQ(task[0].value(QStringLiteral("endDate")).toString(), QStringLiteral("2030/3/20"));
+    EXPECT_EQ(db.Value(QStringLiteral("SELECT projectColor FROM Projects WHERE projectID = 'SCH7'")).toString(),
+              QStringLiteral("#2080c0"));
 
     QFile file(ics);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
