@@ -1,10 +1,12 @@
-// The schedule: typed dates for a task and a colour for the project, the month, week and day views, a day header double-clicked to show that one day at
-// once, and the project's plan exported as an iCalendar file.
+// The schedule: typed dates for a task and a colour for the project, the month, week and day views,
+// a day header double-clicked to show that one day at once, and the project's plan exported as an
+// iCalendar file; then the help viewer: a link, Back, the index, a search and the contents.
 #include "tests/journeys/support/AppWindows.h"
 #include "tests/journeys/support/Journey.h"
 #include "tests/journeys/support/StoredData.h"
 
 #include <QFile>
+#include <functional>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -87,6 +89,34 @@ TEST(Journeys, ScheduleViewsAndCalendarExport) {
     s.KeepScreen();
     CloseWindow(s, schedule);
     s.WaitGone(schedule);
+
+    s.Step(QStringLiteral("open the help viewer from the Help menu"));
+    s.WaitWindow(main.title);
+    OpenMenuItem(s, main, MainMenu::Help, 1);
+    const XWindow help = s.WaitWindow(QStringLiteral("Ardvels User Guide"));
+    s.SettledGeometry(help);
+    const QRect page(249, 30, 436, 350), pane(0, 30, 238, 360);
+    const QImage welcome = s.Grab(help, page);
+    const auto shows = [&](const QString& step, const QRect& where, const std::function<void()>& act) {
+        s.Step(step);
+        const QImage before = s.Grab(help, where);
+        act();
+        s.WaitUntil([&] { return s.Grab(help, where) != before; }, QStringLiteral("the help viewer did not change"), 5s);
+    };
+    shows(QStringLiteral("help: follow the link \"Projects\""), page, [&] { s.Click(help, 277, 231); });
+    s.Step(QStringLiteral("help: Back shows the first page again"));
+    s.Click(help, 263, 13);
+    s.WaitUntil([&] { return s.Grab(help, page) == welcome; }, QStringLiteral("Back did not return to the first page"), 5s);
+    shows(QStringLiteral("help: the index"), pane, [&] { s.Click(help, 120, 15); });
+    shows(QStringLiteral("help: the search tab"), pane, [&] { s.Click(help, 199, 15); });
+    shows(QStringLiteral("help: search for a word"), pane, [&] {
+        s.Type(QStringLiteral("task"));
+        s.Key(QStringLiteral("Return"));
+    });
+    shows(QStringLiteral("help: back to the contents"), pane, [&] { s.Click(help, 40, 15); });
+    s.KeepScreen();
+    CloseWindow(s, help);
+    s.WaitGone(help);
     QuitFromChooser(s, main, chooser);
 
     StoredData db(s.DatabaseFile());
