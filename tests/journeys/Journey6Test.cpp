@@ -1,13 +1,61 @@
-// A note on a task; users and assignments: a user is made in the user manager, a task assigned to that user with dates
+// A note on a task; the standard reports exported as rich and plain text; users and assignments: a user is made in the user manager, a task assigned to that user with dates
 // typed with the keyboard (a year other than the current one), and the project, which now has
 // assignments, opens only through a login with that user.
 #include "tests/journeys/support/AppWindows.h"
 #include "tests/journeys/support/Journey.h"
 #include "tests/journeys/support/StoredData.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace journey;
+
+namespace {
+
+// The reports in the order of the chooser, and the first one this journey's data fills: with no
+// finding made, "Findings" is empty and has nothing to export.
+const QStringList kReports{QStringLiteral("Findings"), QStringLiteral("Notes"), QStringLiteral("Task Details"),
+                           QStringLiteral("Results"), QStringLiteral("Work Status")};
+constexpr int kFirstFilledReport = 1;
+
+void ChooseInCombo(Session& s, const XWindow& w, int x, int y, int row) {
+    s.OpenPopupMenu(w, x, y, 1);
+    QString keys = QStringLiteral("Home ");
+    for (int i = 0; i < row; ++i)
+        keys += QStringLiteral("Down ");
+    s.Key(keys + QStringLiteral("Return"));
+}
+
+// The standard reports, each generated and exported as rich text and as plain text.
+void ExportReports(Session& s, const XWindow& main) {
+    s.Step(QStringLiteral("open the standard reports from the Reports menu"));
+    s.WaitWindow(main.title);
+    OpenMenuItem(s, main, MainMenu::Reports, 2);
+    const XWindow reports = s.WaitWindow(QStringLiteral("Reports"), 672);
+    for (int r = kFirstFilledReport; r < kReports.size(); ++r) {
+        s.Step(QStringLiteral("generate the report \"%1\"").arg(kReports[r]));
+        ChooseInCombo(s, reports, 185, 37, r); // the arrow: the field itself is editable
+        s.Click(reports, 500, 30); // Generate
+        for (int f = 0; f < 2; ++f) {
+            const QString file = s.TempDir() + QStringLiteral("/report%1.%2").arg(r).arg(f == 0 ? "rtf" : "txt");
+            s.Step(QStringLiteral("export the report \"%1\" to %2").arg(kReports[r], file));
+            ChooseInCombo(s, reports, 336, 656, f);
+            s.Click(reports, 51, 654); // Export
+            const XWindow save = s.WaitWindow(QStringLiteral("Save As"));
+            s.Key(QStringLiteral("ctrl+a"));
+            s.Type(file);
+            s.Key(QStringLiteral("Return"));
+            s.WaitGone(save);
+            s.WaitUntil([&] { return QFileInfo(file).size() > 0; }, QStringLiteral("the report file was not written"));
+            s.WaitWindow(reports.title);
+        }
+    }
+    s.Click(reports, 537, 656); // Close
+    s.WaitGone(reports);
+}
+
+} // namespace
 
 TEST(Journeys, UserAssignmentWithTypedDatesAndLogin) {
     Session s(QStringLiteral("journey6_users"));
@@ -59,6 +107,8 @@ TEST(Journeys, UserAssignmentWithTypedDatesAndLogin) {
     CloseWindow(s, assign);
     s.WaitGone(assign);
 
+    ExportReports(s, main);
+
     s.Step(QStringLiteral("close the project; opening it again asks for a login"));
     CloseWindow(s, main);
     s.WaitGone(main);
@@ -79,6 +129,11 @@ TEST(Journeys, UserAssignmentWithTypedDatesAndLogin) {
     EXPECT_EQ(db.Value(QStringLiteral("SELECT lastName FROM Users WHERE loginName = 'ada'")).toString(),
               QStringLiteral("Lovelace"));
     EXPECT_EQ(db.Value(QStringLiteral("SELECT COUNT(*) FROM Note WHERE projectID = 'AUD9'")).toInt(), 1);
+    for (int r = kFirstFilledReport; r < kReports.size(); ++r) {
+        QFile rtf(s.TempDir() + QStringLiteral("/report%1.rtf").arg(r));
+        ASSERT_TRUE(rtf.open(QIODevice::ReadOnly)) << rtf.fileName().toStdString();
+        EXPECT_TRUE(rtf.readAll().startsWith("{\\rtf")) << kReports[r].toStdString();
+    }
     const auto rows = db.Rows(QStringLiteral("SELECT loginName, startDate, endDate FROM Assignments WHERE projectID = 'AUD9'"));
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].value(QStringLiteral("loginName")).toString(), QStringLiteral("ada"));
