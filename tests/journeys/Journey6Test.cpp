@@ -1,4 +1,4 @@
-// A note on a task; the standard reports exported as rich and plain text; users and assignments: a user is made in the user manager, a task assigned to that user with dates
+// A note and a finding on a task; the standard reports exported as rich and plain text; users and assignments: a user is made in the user manager, a task assigned to that user with dates
 // typed with the keyboard (a year other than the current one), and the project, which now has
 // assignments, opens only through a login with that user.
 #include "tests/journeys/support/AppWindows.h"
@@ -13,11 +13,10 @@ using namespace journey;
 
 namespace {
 
-// The reports in the order of the chooser, and the first one this journey's data fills: with no
-// finding made, "Findings" is empty and has nothing to export.
+// The reports in the order of the chooser, and the first one this journey's data fills.
 const QStringList kReports{QStringLiteral("Findings"), QStringLiteral("Notes"), QStringLiteral("Task Details"),
                            QStringLiteral("Results"), QStringLiteral("Work Status")};
-constexpr int kFirstFilledReport = 1;
+constexpr int kFirstFilledReport = 0;
 
 void ChooseInCombo(Session& s, const XWindow& w, int x, int y, int row) {
     s.OpenPopupMenu(w, x, y, 1);
@@ -79,6 +78,25 @@ TEST(Journeys, UserAssignmentWithTypedDatesAndLogin) {
     }
     s.WaitWindow(main.title);
 
+    s.Step(QStringLiteral("record a finding on the task, its date typed"));
+    ClickToolbar(s, main, MainToolbar::Findings);
+    const XWindow findings = s.WaitWindow(QStringLiteral("Finding Listing"), 253);
+    s.Click(findings, 48, 235); // Insert Finding
+    const XWindow finding = s.WaitWindow(QStringLiteral("Finding Input"), 557);
+    s.TypeInto(finding, 200, 74, QStringLiteral("Unreconciled account"));
+    s.TypeInto(finding, 520, 74, QStringLiteral("F-1"));
+    TypeDate(s, finding, 130, 113, QStringLiteral("2029-07-14"));
+    s.Click(finding, 300, 220);
+    s.Type(QStringLiteral("The suspense account was not reconciled."));
+    s.Click(finding, 546, 531); // Save
+    s.WaitGone(finding);
+    if (s.Viewable(findings)) {
+        s.Activate(findings);
+        s.Click(findings, 562, 235); // Close
+        s.WaitGone(findings);
+    }
+    s.WaitWindow(main.title);
+
     s.Step(QStringLiteral("open the user manager from the Users menu"));
     OpenMenuItem(s, main, MainMenu::Users, 1);
     const XWindow users = s.WaitWindow(QStringLiteral("User Manager"), 546);
@@ -134,6 +152,11 @@ TEST(Journeys, UserAssignmentWithTypedDatesAndLogin) {
         ASSERT_TRUE(rtf.open(QIODevice::ReadOnly)) << rtf.fileName().toStdString();
         EXPECT_TRUE(rtf.readAll().startsWith("{\\rtf")) << kReports[r].toStdString();
     }
+    const auto found = db.Rows(QStringLiteral("SELECT findingTitle, findingDate FROM Finding WHERE projectID = 'AUD9'"));
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found[0].value(QStringLiteral("findingTitle")).toString(), QStringLiteral("Unreconciled account"));
+    EXPECT_TRUE(found[0].value(QStringLiteral("findingDate")).toString().startsWith(QStringLiteral("2029")))
+        << found[0].value(QStringLiteral("findingDate")).toString().toStdString();
     const auto rows = db.Rows(QStringLiteral("SELECT loginName, startDate, endDate FROM Assignments WHERE projectID = 'AUD9'"));
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].value(QStringLiteral("loginName")).toString(), QStringLiteral("ada"));
