@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPoint>
 #include <gtest/gtest.h>
 
 using namespace journey;
@@ -24,6 +25,19 @@ void ChooseInCombo(Session& s, const XWindow& w, int x, int y, int row) {
     for (int i = 0; i < row; ++i)
         keys += QStringLiteral("Down ");
     s.Key(keys + QStringLiteral("Return"));
+}
+
+// Saves the form, and closes the listing it was opened from when that is still open.
+void SaveAndLeaveListing(Session& s, const XWindow& main, const XWindow& form, QPoint save, const XWindow& listing,
+                         QPoint close) {
+    s.Click(form, save.x(), save.y());
+    s.WaitGone(form);
+    if (s.Viewable(listing)) {
+        s.Activate(listing);
+        s.Click(listing, close.x(), close.y());
+        s.WaitGone(listing);
+    }
+    s.WaitWindow(main.title);
 }
 
 // The standard reports, each generated and exported as rich text and as plain text.
@@ -69,14 +83,7 @@ TEST(Journeys, UserAssignmentWithTypedDatesAndLogin) {
     const XWindow note = s.WaitWindow(QStringLiteral("Note Input"), 300);
     s.Click(note, 240, 130);
     s.Type(QStringLiteral("Ask for the bank statements"));
-    s.Click(note, 432, 277); // Save
-    s.WaitGone(note);
-    if (s.Viewable(notes)) {
-        s.Activate(notes);
-        s.Click(notes, 363, 167); // Close
-        s.WaitGone(notes);
-    }
-    s.WaitWindow(main.title);
+    SaveAndLeaveListing(s, main, note, {432, 277}, notes, {363, 167});
 
     s.Step(QStringLiteral("record a finding on the task, its date typed"));
     ClickToolbar(s, main, MainToolbar::Findings);
@@ -88,14 +95,7 @@ TEST(Journeys, UserAssignmentWithTypedDatesAndLogin) {
     TypeDate(s, finding, 130, 113, QStringLiteral("2029-07-14"));
     s.Click(finding, 300, 220);
     s.Type(QStringLiteral("The suspense account was not reconciled."));
-    s.Click(finding, 546, 531); // Save
-    s.WaitGone(finding);
-    if (s.Viewable(findings)) {
-        s.Activate(findings);
-        s.Click(findings, 562, 235); // Close
-        s.WaitGone(findings);
-    }
-    s.WaitWindow(main.title);
+    SaveAndLeaveListing(s, main, finding, {546, 531}, findings, {562, 235});
 
     s.Step(QStringLiteral("open the user manager from the Users menu"));
     OpenMenuItem(s, main, MainMenu::Users, 1);
