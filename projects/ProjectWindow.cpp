@@ -221,6 +221,9 @@ void ProjectWindow::bbAddProject_Action() {
 }
 
 void ProjectWindow::bbDeleteProject_Action() {
+    // Read before the warning: when it closes under the pointer, the list's mouse-enter refill
+    // clears the selection before the answer comes back.
+    const auto selected = selectedProjectID();
     fw::MessageDialogSpec desc;
     desc.icon = fw::MessageDialogSpec::Icon::Caution;
     desc.message = QStringLiteral("Warning! This will delete the reference to the project and ALL PROJECT DATA!");
@@ -229,7 +232,7 @@ void ProjectWindow::bbDeleteProject_Action() {
     desc.cancelCaption = QStringLiteral("Cancel");
     if (fw::Ui().MessageDialog(desc) != fw::MessageDialogSpec::Button::Action)
         return;
-    if (const auto id = selectedProjectID()) {
+    if (const auto& id = selected) {
         // Its window would go on saving work papers into a project that is gone.
         if (DatabaseMethods::w && fw::TextEquals(DatabaseMethods::projectID, *id)) {
             fw::Ui().MsgBox(projectIsOpenMsg());

@@ -131,8 +131,9 @@ void wSchedule::dailyCalendarClass1_headerDateClicked(const QDateTime& d) {
 }
 
 void wSchedule::dailyCalendarClass1_headerDateDoubleClicked(const QDateTime& d) {
+    // showDate does not repaint: as after the one-day and arrow buttons, the view is refreshed here,
+    // or the day shows only at the next repaint and the double click seems to do nothing.
     m_day->showDate(d);
-    // showDate itself does not repaint; without this the single day shows only at the next paint.
     m_day->update();
 }
 

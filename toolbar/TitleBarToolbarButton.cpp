@@ -24,8 +24,12 @@ void TitleBarToolbarButton::keepInCorner() {
 
 bool TitleBarToolbarButton::eventFilter(QObject* watched, QEvent* e) {
     if (watched == parentWidget() &&
-        (e->type() == QEvent::Resize || e->type() == QEvent::Show || e->type() == QEvent::ChildAdded))
+        (e->type() == QEvent::Resize || e->type() == QEvent::Show || e->type() == QEvent::ChildAdded)) {
         keepInCorner();
+        // The window's menu bar fits itself to the same resize and raises itself over the button;
+        // raised again once every handler of the event has run, the button stays on top.
+        QMetaObject::invokeMethod(this, &TitleBarToolbarButton::keepInCorner, Qt::QueuedConnection);
+    }
     return QAbstractButton::eventFilter(watched, e);
 }
 

@@ -73,12 +73,13 @@ bool TaskCommands::RenameTabs(fw::Database* db, const QString& projectID, TabCap
     if (!connected(db))
         return false;
     const StoreResult stored = TabCaptionStore::RenameTabs(*db, projectID, panel, labels);
-    if (stored.status != StoreResult::Status::Done) {
+    if (stored.status == StoreResult::Status::Failed) {
         Report(stored);
         return false;
     }
+    // Also after Cancel or a blank label, when nothing was stored: the dialog always ends with it.
     fw::Ui().MsgBox(TabCaptionStore::ChangedMessage());
-    return true;
+    return stored.status == StoreResult::Status::Done;
 }
 
 bool TaskCommands::ResetTabs(fw::Database* db, const QString& projectID) {

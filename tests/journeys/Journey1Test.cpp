@@ -1,6 +1,7 @@
 // First run: the wizard makes a project with two areas, the project is opened, a task and a child
 // are added, two editors get text with a bold, coloured word, and after reopening the project the
-// texts and their styles are those typed.
+// texts and their styles are those typed. Rename Tabs, cancelled or left with a blank label, still
+// ends with its message.
 #include "tests/journeys/support/AppWindows.h"
 #include "tests/journeys/support/Journey.h"
 #include "tests/journeys/support/StoredData.h"
@@ -44,6 +45,8 @@ TEST(Journeys, FirstRunWizardTasksAndStyledTexts) {
     main = OpenProject(s, chooser, 1, QStringLiteral("ACME27"));
     ClickTreeRow(s, main, 3);
     s.Key(QStringLiteral("Right")); // unfold area 3
+    RenameTabs(s, main, RenameTabsEnd::Cancel);
+    RenameTabs(s, main, RenameTabsEnd::BlankLabel);
     QuitFromChooser(s, main, chooser);
 
     s.Step(QStringLiteral("check the stored work papers"));
@@ -63,7 +66,10 @@ TEST(Journeys, FirstRunWizardTasksAndStyledTexts) {
     EXPECT_TRUE(step.StyleRunAt(0).TextColor.IsBlack());
     EXPECT_EQ(step.StyleRunAt(1).Text, QStringLiteral("daily"));
     EXPECT_TRUE(step.StyleRunAt(1).Bold);
+    EXPECT_FALSE(step.StyleRunAt(1).Underline);
     EXPECT_EQ(step.StyleRunAt(1).TextColor, (RunColor{0xcc, 0, 0}));
 
     EXPECT_EQ(RunsOf(child->results).Text(), QStringLiteral("Counted on Monday"));
+    EXPECT_FALSE(db.Value(QStringLiteral("SELECT COUNT(*) FROM Tabs WHERE projectID = 'ACME27'")).toInt())
+        << "Rename Tabs stored labels after Cancel or with a blank one";
 }

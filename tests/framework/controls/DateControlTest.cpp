@@ -4,6 +4,7 @@
 
 #include <QDateEdit>
 #include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace fw;
@@ -55,4 +56,26 @@ TEST(DateControl, AWindowMakesItByKind) {
     auto* c = w.Control<DateControl>(QStringLiteral("DateControl1"));
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->geometry(), QRect(10, 6, 115, 22));
+}
+
+TEST(DateControl, ADateTypedOverTheWholeFieldIsTakenAsTyped) {
+    FixedClock clock(QDateTime(QDate(2026, 12, 26), QTime(10, 0)));
+    DateControl c;
+    c.show();
+    auto* edit = c.findChild<QDateEdit*>();
+    const struct {
+        const char* keys;
+        QDate date;
+    } cases[] = {
+        {"2031-01-05", QDate(2031, 1, 5)},
+        {"1999-12-31", QDate(1999, 12, 31)},
+        {"20270105", QDate(2027, 1, 5)},
+    };
+    for (const auto& k : cases) {
+        c.SetDateValue(QDate(2026, 12, 26));
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, QString::fromLatin1(k.keys));
+        EXPECT_EQ(c.DateValue(), k.date) << k.keys << " shown as " << edit->text().toStdString();
+    }
 }

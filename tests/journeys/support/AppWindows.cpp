@@ -165,17 +165,19 @@ void CloseWindow(Session& s, const XWindow& w) {
 
 void QuitFromChooser(Session& s, const XWindow& main, const XWindow& chooser) {
     s.Step(QStringLiteral("close the project window and quit from the chooser"));
-    if (s.Shown(main.title)) {
+    if (main.id && s.Viewable(main)) {
         CloseWindow(s, main);
         s.WaitGone(main.title);
     }
     s.Activate(chooser);
+    s.KeepScreen();
     s.Click(chooser, 53, 301);
     s.WaitAppExit();
 }
 
 void ClickToolbar(Session& s, const XWindow& main, MainToolbar item) {
-    // Centres of the items in the default "icon and text" mode.
+    // Centres of the items in the default "icon and text" mode; they follow the captions' widths,
+    // so a change of the windows' font moves them.
     static const int x[] = {37, 85, 132, 204, 266, 319, 381, 429, 477, 533, 589};
     s.Click(main, x[int(item)], 36);
 }
@@ -197,6 +199,71 @@ void PickColor(Session& s, const XWindow& main, const QString& hex) {
     s.Click(picker, 391, 383);          // OK
     s.WaitGone(title);
     s.WaitWindow(main.title);
+}
+
+} // namespace journey
+
+namespace journey {
+
+void AddProjectInChooser(Session& s, const XWindow& chooser, const QString& projectID, const QString& name) {
+    s.TypeInto(chooser, 164, 30, projectID);
+    s.TypeInto(chooser, 393, 30, name);
+    s.Click(chooser, 53, 20);
+}
+
+XWindow WaitMessageBox(Session& s, const QString& title) {
+    return s.WaitWindow(title);
+}
+
+void ClickMessageButton(Session& s, const XWindow& box, int fromRight, int fromBottom) {
+    const Geometry g = s.GeometryOf(box);
+    s.Click(box, g.width - fromRight, g.height - fromBottom);
+}
+
+} // namespace journey
+
+namespace journey {
+
+void RenameTabs(Session& s, const XWindow& main, RenameTabsEnd end) {
+    s.Step(QStringLiteral("open Rename Tabs from the work-step tabs' contextual menu"));
+    s.OpenPopupMenu(main, 307, 85);
+    s.Key(QStringLiteral("Down Return"));
+    const XWindow dialog = s.WaitWindow(QStringLiteral("Untitled"), 283);
+    if (end == RenameTabsEnd::Cancel) {
+        s.Step(QStringLiteral("close Rename Tabs with Cancel"));
+        s.Click(dialog, 46, 261);
+    } else {
+        s.Step(QStringLiteral("clear the first label and press OK"));
+        s.Click(dialog, 186, 51);
+        s.Key(QStringLiteral("ctrl+a BackSpace"));
+        s.Click(dialog, 244, 261);
+    }
+    s.Step(QStringLiteral("Rename Tabs ends with its message"));
+    const XWindow message = WaitMessageBox(s);
+    s.Key(QStringLiteral("Return"));
+    s.WaitGone(message);
+    s.WaitWindow(main.title);
+}
+
+} // namespace journey
+
+namespace journey {
+
+void OpenMenuItem(Session& s, const XWindow& main, MainMenu menu, int item) {
+    static const int x[] = {19, 56, 102, 161, 215, 260}; // the titles' centres, in the bar above the layout
+    XWindow bar = main;
+    bar.inset = 0;
+    s.OpenPopupMenu(bar, x[int(menu)], 8, 1);
+    QString keys;
+    for (int i = 0; i < item; ++i)
+        keys += QStringLiteral("Down ");
+    s.Key(keys + QStringLiteral("Return"));
+}
+
+void TypeDate(Session& s, const XWindow& w, int x, int y, const QString& date) {
+    s.Click(w, x, y);
+    s.Key(QStringLiteral("ctrl+a"));
+    s.Type(date);
 }
 
 } // namespace journey

@@ -65,3 +65,36 @@ void ClickEditor(Session& s, const XWindow& main, Editor editor);
 void PickColor(Session& s, const XWindow& main, const QString& hex);
 
 } // namespace journey
+
+namespace journey {
+
+// Types the ID and name into the chooser's fields and presses Add.
+void AddProjectInChooser(Session& s, const XWindow& chooser, const QString& projectID, const QString& name);
+// A message box of the program (they carry the application's name as title) once it has the focus.
+XWindow WaitMessageBox(Session& s, const QString& title = QStringLiteral("Ardvels"));
+// Clicks a message box's button with the mouse at the centre given from the box's bottom-right
+// corner (the button row is laid out from the right).
+void ClickMessageButton(Session& s, const XWindow& box, int fromRight, int fromBottom = 22);
+// The chooser's delete warning: "Delete Project" and "Cancel".
+inline constexpr int kDeleteProjectButton = 154, kCancelButton = 52;
+
+} // namespace journey
+
+namespace journey {
+
+// The tab panels' contextual menu: "Rename Tabs" with the dialog closed by Cancel, or OK after the
+// first label was cleared; waits for the closing message and clicks it away.
+enum class RenameTabsEnd { Cancel, BlankLabel };
+void RenameTabs(Session& s, const XWindow& main, RenameTabsEnd end);
+
+} // namespace journey
+
+namespace journey {
+
+// The project window's menu bar; items counted from 1 as the menu lists them, separators skipped.
+enum class MainMenu { File, Edit, Project, Reports, Users, Help };
+void OpenMenuItem(Session& s, const XWindow& main, MainMenu menu, int item);
+// Clicks into a date field, selects all of it and types the date as a person does.
+void TypeDate(Session& s, const XWindow& w, int x, int y, const QString& date);
+
+} // namespace journey

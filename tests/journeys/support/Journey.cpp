@@ -105,7 +105,8 @@ Session::Session(const QString& name) : m_name(name) {
 }
 
 Session::~Session() {
-    Screenshot(ScreenshotDir() + QLatin1Char('/') + m_name + QStringLiteral(".png"));
+    if (AppRunning() || !m_screenKept)
+        KeepScreen();
     Stop(m_app);
     Stop(m_wm);
     Stop(m_xvfb);
@@ -123,6 +124,11 @@ QString Session::ScreenshotDir() const {
     const QString dir = QStringLiteral(ARDVELS_JOURNEY_SHOT_DIR);
     QDir().mkpath(dir);
     return dir;
+}
+
+void Session::KeepScreen() {
+    Screenshot(ScreenshotDir() + QLatin1Char('/') + m_name + QStringLiteral(".png"));
+    m_screenKept = true;
 }
 
 void Session::Step(const QString& what) {
@@ -313,6 +319,13 @@ XWindow Session::WaitWindow(const QString& title, Ms timeout, bool active) {
         [&] {
             if (!AppRunning())
                 Fail(QStringLiteral("Ardvels ended while waiting for the window \"%1\"").arg(title));
+            // Qt names message boxes only in _NET_WM_NAME, which search --name does not read.
+            const QString focused = Xdotool({QStringLiteral("getactivewindow")}, 5s, false).trimmed();
+            if (!focused.isEmpty() &&
+                Xdotool({QStringLiteral("getwindowname"), focused}, 5s, false).trimmed() == title) {
+                w.id = focused.toULong();
+                return true;
+            }
             const QStringList ids =
                 Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
                          ExactTitle(title)},
@@ -324,10 +337,12 @@ XWindow Session::WaitWindow(const QString& title, Ms timeout, bool active) {
             if (!active)
                 return true;
             // Keys typed before the manager has moved the focus would reach the window behind.
-            const QString focused = Xdotool({QStringLiteral("getactivewindow")}, 5s, false).trimmed();
-            if (focused.toULong() == w.id)
+            if (ids.contains(focused)) {
+                w.id = focused.toULong();
                 return true;
-            Xdotool({QStringLiteral("windowactivate"), QString::number(w.id)}, 5s, false);
+            }
+            if (ids.size() == 1)
+                Xdotool({QStringLiteral("windowactivate"), ids.first()}, 5s, false);
             return false;
         },
         QStringLiteral("the window \"%1\" was not shown%2").arg(title, active ? QStringLiteral(" with the focus") : QString()),
@@ -339,6 +354,38 @@ XWindow Session::WaitWindow(const QString& title, int layoutHeight, Ms timeout) 
     XWindow w = WaitWindow(title, timeout);
     w.inset = std::max(0, GeometryOf(w).height - layoutHeight);
     return w;
+}
+
+bool Session::Viewable(const XWindow& w) {
+    int code = 0;
+    const QString out = Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(w.id)}, 10s, &code);
+    return code == 0 && out.contains(QStringLiteral("IsViewable"));
+}
+
+QStringList Session::VisibleWindows() {
+    if (m_app.pid <= 0)
+        return {};
+    return Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                    QString::number(m_app.pid)},
+                   5s, false)
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+void Session::OpenPopupMenu(const XWindow& w, int x, int y, int button) {
+    const QStringList before = VisibleWindows();
+    Click(w, x, y, button);
+    WaitUntil(
+        [&] {
+            for (const QString& id : VisibleWindows())
+                if (!before.contains(id))
+                    return true;
+            return false;
+        },
+        QStringLiteral("no popup menu opened"), 10s);
+}
+
+void Session::WaitGone(const XWindow& w, Ms timeout) {
+    WaitUntil([&] { return !Viewable(w); }, QStringLiteral("the window \"%1\" did not close").arg(w.title), timeout);
 }
 
 void Session::WaitGone(const QString& title, Ms timeout) {
@@ -367,17 +414,39 @@ Geometry Session::GeometryOf(const XWindow& w) {
     return g;
 }
 
+Geometry Session::SettledGeometry(const XWindow& w, Ms timeout) {
+    Geometry last = GeometryOf(w);
+    int same = 0;
+    WaitUntil(
+        [&] {
+            QThread::msleep(100);
+            const Geometry now = GeometryOf(w);
+            same = (now.x == last.x && now.y == last.y && now.width == last.width && now.height == last.height)
+                       ? same + 1
+                       : 0;
+            last = now;
+            return same >= 3;
+        },
+        QStringLiteral("the window \"%1\" did not stop moving").arg(w.title), timeout);
+    return last;
+}
+
 void Session::Activate(const XWindow& w) {
     Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(w.id)}, 10s, false);
 }
 
 void Session::MoveTo(const XWindow& w, int x, int y) {
-    // "--sync" waits for the pointer to move, so a pointer already on the spot (a window shown again
-    // where the last click was) would hang it: step beside the spot first.
-    Xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(w.id), QString::number(x + 1),
-             QString::number(y + w.inset)});
-    Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("--window"), QString::number(w.id),
-             QString::number(x), QString::number(y + w.inset)});
+    // Absolute, and checked afterwards: "mousemove --sync" waits forever when the pointer is there already.
+    const Geometry g = GeometryOf(w);
+    const QString tx = QString::number(g.x + x), ty = QString::number(g.y + y + w.inset);
+    Xdotool({QStringLiteral("mousemove"), tx, ty});
+    WaitUntil(
+        [&] {
+            const QString at = Xdotool({QStringLiteral("getmouselocation"), QStringLiteral("--shell")}, 5s, false);
+            return at.contains(QStringLiteral("X=") + tx + QLatin1Char('\n')) &&
+                   at.contains(QStringLiteral("Y=") + ty + QLatin1Char('\n'));
+        },
+        QStringLiteral("the pointer did not reach %1,%2 in \"%3\"").arg(x).arg(y).arg(w.title), 5s);
 }
 
 void Session::Click(const XWindow& w, int x, int y, int button, int repeat) {
@@ -422,6 +491,16 @@ void Session::Screenshot(const QString& file) {
     int code = 0;
     Run(QStringLiteral("import"), {QStringLiteral("-display"), m_display, QStringLiteral("-window"), QStringLiteral("root"), file},
         20s, &code);
+}
+
+QImage Session::Grab(const XWindow& w, const QRect& layoutRect) {
+    const Geometry g = GeometryOf(w);
+    const QString file = m_tempDir + QStringLiteral("/grab.png");
+    Screenshot(file);
+    const QImage image(file);
+    if (image.isNull())
+        Fail(QStringLiteral("no screenshot"));
+    return image.copy(layoutRect.translated(g.x, g.y + w.inset));
 }
 
 QString Session::PixelAt(const XWindow& w, int x, int y) {

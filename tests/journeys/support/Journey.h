@@ -1,4 +1,6 @@
 #pragma once
+#include <QImage>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <chrono>
@@ -64,8 +66,17 @@ public:
     // The inset is taken from the layout's height: the window is that much taller than its layout.
     XWindow WaitWindow(const QString& title, int layoutHeight, Ms timeout = 20s);
     void WaitGone(const QString& title, Ms timeout = 15s);
+    // This window, found before, is closed or hidden (for windows that search cannot name).
+    void WaitGone(const XWindow& w, Ms timeout = 15s);
+    bool Viewable(const XWindow& w);
+    // The program's windows on the screen, popup menus included.
+    QStringList VisibleWindows();
+    // Right-clicks at the place and waits for the popup menu the program opens there.
+    void OpenPopupMenu(const XWindow& w, int x, int y, int button = 3);
     bool Shown(const QString& title);
     Geometry GeometryOf(const XWindow& w);
+    // The window's geometry once it has stopped changing (windows slide when their toolbar hides).
+    Geometry SettledGeometry(const XWindow& w, Ms timeout = 10s);
     void Activate(const XWindow& w);
 
     // Pointer and keyboard, through XTest.
@@ -80,8 +91,13 @@ public:
     // Clicks into a field, selects what it holds and types the text.
     void TypeInto(const XWindow& w, int x, int y, const QString& text);
 
+    // The journey's screenshot, build/journeys/<name>.png, taken now; the end of the session takes it
+    // again only while the program still runs (a failure).
+    void KeepScreen();
     // Screenshot of the whole screen.
     void Screenshot(const QString& file);
+    // What the screen shows of the window's layout rectangle.
+    QImage Grab(const XWindow& w, const QRect& layoutRect);
     // The colour of one screen pixel at window coordinates, as "#rrggbb".
     QString PixelAt(const XWindow& w, int x, int y);
     QString ScreenshotDir() const;
@@ -108,6 +124,7 @@ private:
     QString m_display;
     Child m_xvfb, m_wm, m_app;
     bool m_failed = false;
+    bool m_screenKept = false;
 };
 
 // The regular expression xdotool --name takes for exactly this title.

@@ -139,9 +139,14 @@ TEST_F(TaskCommandsTest, SignOffSaysWhatRefusesAndSignsOnlyASelectedTask) {
     EXPECT_TRUE(ui->requests().isEmpty());
 }
 
-TEST_F(TaskCommandsTest, TabsSayTheyChangeOnlyWhenStored) {
+TEST_F(TaskCommandsTest, TabsSayTheyChangeInEveryCaseButAFailure) {
     EXPECT_FALSE(TaskCommands::RenameTabs(&db(), kProject, TabCaptionStore::Panel::Top, {"a", "", "c", "d"}));
-    EXPECT_TRUE(ui->requests().isEmpty());
+    EXPECT_EQ(ui->lastMessage(),
+              QStringLiteral("Tab labels will be changed the next time you open this project file."));
+    const auto tabs = db().SQLSelect(QStringLiteral("SELECT * FROM Tabs"));
+    ASSERT_TRUE(tabs);
+    EXPECT_EQ(tabs->RecordCount(), 0);
+    ui->clear();
     EXPECT_TRUE(TaskCommands::RenameTabs(&db(), kProject, TabCaptionStore::Panel::Top, {"a", "b", "c", "d"}));
     EXPECT_EQ(ui->lastMessage(),
               QStringLiteral("Tab labels will be changed the next time you open this project file."));
