@@ -29,6 +29,11 @@ function(ardvels_keep_below folder)
                 endif()
             endforeach()
         endforeach()
+        # Sanitized builds leave the runtime's symbols to the executable, so a module cannot be
+        # complete there; the plain build keeps the check.
+        if(ARDVELS_SANITIZE)
+            continue()
+        endif()
         add_library(${target}_layer_check SHARED ${stub})
         target_link_libraries(${target}_layer_check PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${target}>")
         target_link_options(${target}_layer_check PRIVATE LINKER:--no-undefined)
