@@ -18,6 +18,20 @@ qint64 QMScripter::MemoryLimitBytes = qint64(256) << 20;
 
 namespace {
 
+// AddressSanitizer reserves its shadow memory up front and maps more as it goes: under a capped
+// address space it fails before the script does. Sanitized test builds go by the time limit alone.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kCapAddressSpace = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kCapAddressSpace = false;
+#else
+constexpr bool kCapAddressSpace = true;
+#endif
+#else
+constexpr bool kCapAddressSpace = true;
+#endif
+
 // The context's own properties become values and its invokable operations functions of the
 // script's global object. The object itself is not handed over: that would also expose what
 // every QObject has (deleteLater, signals, objectName).
@@ -131,7 +145,7 @@ QString QMScripter::Run() {
         ::close(fds[0]);
         const rlimit none{0, 0};
         ::setrlimit(RLIMIT_CORE, &none);
-        if (base > 0) {
+        if (kCapAddressSpace && base > 0) {
             const rlimit cap{rlim_t(base + MemoryLimitBytes), rlim_t(base + MemoryLimitBytes)};
             ::setrlimit(RLIMIT_AS, &cap);
         }
