@@ -52,6 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::Fail("cannot write", file);
     working.Restore();
     const auto outcome = ExportFileImport::ImportFile(file);
+    fuzz::Note(QStringLiteral("import %1: %2").arg(int(outcome.status)).arg(outcome.message));
     if (outcome.message.isEmpty())
         fuzz::Fail("an import ends without a message");
     const bool imported = outcome.status == ExportFileImport::Outcome::Status::Imported;

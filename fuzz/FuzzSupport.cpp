@@ -71,6 +71,12 @@ void OfferSeed(const QByteArray& bytes) {
         Fail("cannot write the seed", out);
 }
 
+void Note(const QString& what) {
+    static const bool verbose = !qEnvironmentVariableIsEmpty("ARDVELS_FUZZ_VERBOSE");
+    if (verbose)
+        std::fprintf(stderr, "%s\n", qPrintable(what));
+}
+
 void Fail(const char* what, const QString& detail) {
     std::fprintf(stderr, "FUZZ FINDING: %s %s\n", what, qPrintable(detail));
     std::abort();

@@ -26,6 +26,9 @@ QByteArray ReadFile(const QString& path);
 // ARDVELS_FUZZ_SEED_OUT, which names the file to copy it to.
 void OfferSeed(const QByteArray& bytes);
 
+// Tells what a reader answered, when ARDVELS_FUZZ_VERBOSE is set (to follow one input by hand).
+void Note(const QString& what);
+
 // Reports a broken promise of a reader and stops, so that the fuzzer keeps the input.
 [[noreturn]] void Fail(const char* what, const QString& detail = QString());
 

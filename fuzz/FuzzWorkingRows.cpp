@@ -2,6 +2,7 @@
 
 #include "app/store/Ardvel.h"
 #include "app/store/ArdvelRows.h"
+#include "app/store/ProtectedText.h"
 #include "app/store/ScopedProgKey.h"
 #include "framework/Clock.h"
 #include "framework/Text.h"
@@ -41,6 +42,20 @@ QString AddTask(const QString& projectID, const QString& reference, const QStrin
     if (!made.ok())
         Fail("cannot add the task", made.message);
     return av.avTaskID;
+}
+
+void SaveTask(fw::Database& db, const QString& taskID, const QString& workStep) {
+    QString projectID;
+    if (auto rows = db.SQLSelect(QStringLiteral("SELECT projectID FROM Ardvel WHERE avTaskID = ?"), {taskID})) {
+        rows->MoveFirst();
+        if (!rows->Eof())
+            projectID = rows->IdxField(1).StringValue();
+    }
+    const ScopedProgKey key(projectID);
+    if (!db.SQLExecute(QStringLiteral("UPDATE Ardvel SET avDate1 = ?, workStep = ? WHERE avTaskID = ?"),
+                       {fw::SQLDateTime(fw::Now()), ProtectedText::Store(workStep), taskID}) ||
+        !db.Commit())
+        Fail("cannot save the task", db.ErrorMessage());
 }
 
 void AddChildRows(fw::Database& db, const QString& projectID, const QString& taskID, const QString& tag) {

@@ -21,7 +21,8 @@ void makeWorkingDatabase() {
         fuzz::AddProject(db, QStringLiteral("P1"), QStringLiteral("First"));
         const QString plan = fuzz::AddTask(QStringLiteral("P1"), QStringLiteral("1"), QStringLiteral("Plan"),
                                            QStringLiteral("step"));
-        fuzz::AddTask(QStringLiteral("P1"), QStringLiteral("1.1"), QStringLiteral("Do"), QStringLiteral("step"));
+        const QString done = fuzz::AddTask(QStringLiteral("P1"), QStringLiteral("1.1"), QStringLiteral("Do"),
+                                           QStringLiteral("step"));
         fuzz::AddChildRows(db, QStringLiteral("P1"), plan, QStringLiteral("a"));
         fixedClock->advanceSeconds(10);
         const QString seed = fuzz::ScratchPath(QStringLiteral("seed.avr"));
@@ -29,6 +30,17 @@ void makeWorkingDatabase() {
         const StoreResult made = ReplicaCreation::Create(db, QStringLiteral("P1"), seed, progress);
         if (!made.ok())
             fuzz::Fail("cannot make the seed replica:", made.message);
+        // The auditor saves both tasks in the replica; the master saves the second one later, so
+        // the first comes back and the second is a conflict.
+        fixedClock->advanceSeconds(60);
+        fw::Database replica(seed);
+        if (!replica.Connect())
+            fuzz::Fail("cannot open the seed replica");
+        fuzz::SaveTask(replica, plan, QStringLiteral("step done in the field"));
+        fuzz::SaveTask(replica, done, QStringLiteral("also done in the field"));
+        replica.Close();
+        fixedClock->advanceSeconds(30);
+        fuzz::SaveTask(db, done, QStringLiteral("changed at the office"));
         fuzz::OfferSeed(fuzz::ReadFile(seed));
     });
     // Saves in the replica come later than its making, so its rows win or meet a conflict.
@@ -53,7 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool mayChange = false;
     {
         ReplicaMerge merge(file);
-        if (merge.Open(*DatabaseMethods::DB) == ReplicaMerge::OpenStatus::Opened) {
+        const auto opened = merge.Open(*DatabaseMethods::DB);
+        fuzz::Note(QStringLiteral("open %1").arg(int(opened)));
+        if (opened == ReplicaMerge::OpenStatus::Opened) {
             ReplicaProgress progress;
             ReplicaMerge::Hooks hooks;
             // Conflicts answered from the input, so both answers are tried.
@@ -62,6 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                    : choice == 1 ? ReplicaMerge::Choice::Skip : ReplicaMerge::Choice::Cancel;
             };
             const auto result = merge.Run(*DatabaseMethods::DB, progress, hooks);
+            fuzz::Note(QStringLiteral("merge %1, %2 tasks: %3").arg(int(result.status)).arg(result.tasksMerged).arg(result.message));
             if (result.status == ReplicaMerge::RunStatus::Failed && result.message.isEmpty())
                 fuzz::Fail("a failed merge ends without a message");
             mayChange = result.status != ReplicaMerge::RunStatus::Failed;
