@@ -7,6 +7,8 @@
 #include "help/render/qmScratchGraphics.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QImage>
 
 #include <memory>
 
@@ -34,7 +36,14 @@ qmCanvas* canvas = nullptr;
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     fuzz::StartApplication(argc, argv);
+    // A help folder with one picture, so that pages can show it at the sizes they ask for.
+    const QString folder = fuzz::ScratchPath(QStringLiteral("help"));
+    QImage picture(6, 4, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    if (!QDir().mkpath(folder) || !picture.save(folder + QStringLiteral("/p.png")))
+        fuzz::Fail("cannot make the help folder", folder);
     canvas = new qmCanvas;
+    canvas->mHelpFolder = folder;
     return 0;
 }
 
