@@ -3,12 +3,14 @@
 # (the help targets also on the shipped help folder) and its dictionary, and prints executions, executions per second and coverage per target.
 #   fuzz/run.sh [--time SECONDS] [--jobs N] [target...]
 # --time is per target (default 60); --jobs runs N processes of each target on one shared corpus.
-# New inputs go to <build>/fuzz-work/<target>/corpus, which later runs go on from. An input that
+# New inputs go to <build>/fuzz-work/<target>/corpus (or under $ARDVELS_FUZZ_WORK), which later runs go
+# on from. An input that
 # crashes, leaks, hangs or runs out of memory is copied into fuzz/corpus/<target>/ as a regression
 # case, and the run fails.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ARDVELS_SANITIZE_BUILD_DIR:-$root/build-asan}
+workroot=${ARDVELS_FUZZ_WORK:-$build/fuzz-work}
 seconds=60
 jobs=1
 targets=()
@@ -38,7 +40,7 @@ pids=()
 for t in "${targets[@]}"; do
     bin=$build/fuzz/fuzz_$t
     [ -x "$bin" ] || { echo "no fuzz target $bin (build with scripts/sanitize.sh)" >&2; exit 1; }
-    work=$build/fuzz-work/$t
+    work=$workroot/$t
     mkdir -p "$work/corpus" "$work/artifacts"
     rm -f "$work"/job-*.log
     dict=$(dictionary "$t")
@@ -58,7 +60,7 @@ for p in "${pids[@]}"; do wait "$p" || status=1; done
 
 printf '%-16s %12s %9s %8s %8s %8s  %s\n' target executions exec/s cov ft corpus result
 for t in "${targets[@]}"; do
-    work=$build/fuzz-work/$t
+    work=$workroot/$t
     execs=0 rate=0 cov=0 ft=0 result=ok
     for log in "$work"/job-*.log; do
         n=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)

@@ -12,6 +12,10 @@ fi
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ARDVELS_SANITIZE_BUILD_DIR:-$root/build-asan}
 bash "$root/scripts/deps.sh"
+# A compiler cache, when the machine has one, makes rebuilds of both trees cheap.
+if [ -z "${CMAKE_CXX_COMPILER_LAUNCHER:-}" ] && command -v ccache >/dev/null; then
+    export CMAKE_CXX_COMPILER_LAUNCHER=ccache CMAKE_C_COMPILER_LAUNCHER=ccache
+fi
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DARDVELS_BUILD_TESTS=ON -DARDVELS_BUILD_BENCH=OFF -DARDVELS_BUILD_FUZZ=ON "$@"
 cmake --build "$build" --parallel
