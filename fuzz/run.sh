@@ -74,6 +74,13 @@ for t in "${targets[@]}"; do
     done
     for found in "$work"/artifacts/*; do
         [ -f "$found" ] || continue
+        # A slow input (over ten seconds) is told, not failed: only -timeout makes a hang.
+        case "$(basename "$found")" in
+        slow-unit-*)
+            echo "== $t: slow input $(basename "$found") ($(wc -c <"$found") bytes) left in $work/artifacts" >&2
+            continue
+            ;;
+        esac
         result=FINDING
         cp "$found" "$root/fuzz/corpus/$t/"
         echo "== $t: $(basename "$found") kept in fuzz/corpus/$t/; its report:" >&2
