@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Runs the fuzz targets of the sanitized build side by side, each on its corpus under fuzz/corpus/
-# (the help targets also on the shipped help folder) and its dictionary, and prints executions, executions per second and coverage per target.
+# (the help targets also on the shipped help folder) and its dictionary, and prints executions,
+# executions per second and coverage per target.
 #   fuzz/run.sh [--time SECONDS] [--jobs N] [target...]
 # --time is per target (default 60); --jobs runs N processes of each target on one shared corpus.
-# New inputs go to <build>/fuzz-work/<target>/corpus (or under $ARDVELS_FUZZ_WORK), which later runs go
-# on from. An input that
-# crashes, leaks, hangs or runs out of memory is copied into fuzz/corpus/<target>/ as a regression
-# case, and the run fails.
+# New inputs go to <build>/fuzz-work/<target>/corpus (or under $ARDVELS_FUZZ_WORK), which later runs
+# go on from. An input that crashes, leaks, hangs or runs out of memory is copied into
+# fuzz/corpus/<target>/ as a regression case, and the run fails.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ARDVELS_SANITIZE_BUILD_DIR:-$root/build-asan}
