@@ -281,7 +281,7 @@ void MainWindowBuilder::hookTabPanels(ArdvelsWindow& w) {
     // The editors lie over their panels and show only while their own tab is the selected one.
     for (const char* name : {"TabPanel1", "TabPanel2"}) {
         auto* panel = w.Control<QTabWidget>(QLatin1String(name));
-        auto showTab = [&w, panel, name](int index) {
+        auto showTab = [&w, name](int index) {
             for (size_t i = 0; i < Layout::Editors().size(); ++i)
                 if (QLatin1String(Layout::Editors()[i].panel) == QLatin1String(name))
                     w.m_editors.At(int(i))->setVisible(Layout::Editors()[i].tab == index);

@@ -31,7 +31,7 @@ TabPanelHandlers::TabPanelHandlers(ArdvelsWindow& window) : m_w(window) {
         for (const QString& row : TaskMenus::TabMenuRows())
             c.menu->addAction(row);
         connect(c.menu, &QMenu::triggered, this,
-                [this, panel](QAction* row) { TabsContextualMenu_Action(panel, row->text()); });
+                [this, panel = panel](QAction* row) { TabsContextualMenu_Action(panel, row->text()); });
     }
 }
 

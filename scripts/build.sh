@@ -4,5 +4,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ARDVELS_BUILD_DIR:-$root/build}
 bash "$root/scripts/deps.sh"
+# A compiler cache, when the machine has one, makes rebuilds of both trees cheap.
+if [ -z "${CMAKE_CXX_COMPILER_LAUNCHER:-}" ] && command -v ccache >/dev/null; then
+    export CMAKE_CXX_COMPILER_LAUNCHER=ccache CMAKE_C_COMPILER_LAUNCHER=ccache
+fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${ARDVELS_BUILD_TYPE:-RelWithDebInfo} "$@"
 cmake --build "$build" --parallel

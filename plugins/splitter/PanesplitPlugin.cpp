@@ -35,18 +35,29 @@ struct SplitterSettings {
     int32_t DoubleClickAction;
 };
 
+struct SplitterState;
+
 // The bar with its event handlers open to the host's callbacks.
 class HostedSplitter : public WindowSplitter {
 public:
+    ~HostedSplitter() override;
     using WindowSplitter::mouseMoveEvent;
     using WindowSplitter::mousePressEvent;
     using WindowSplitter::mouseReleaseEvent;
+    SplitterState* owner = nullptr;
 };
 
 struct SplitterState {
     QPointer<HostedSplitter> bar;
     std::unique_ptr<QObject> connections; // the hooks to the user's handlers, renewed at each opening
 };
+
+// The host closes the control from the bar's destroyed signal, which comes after this destructor; a
+// QPointer still points at the bar then, so the state forgets it here, while the bar is whole.
+HostedSplitter::~HostedSplitter() {
+    if (owner)
+        owner->bar = nullptr;
+}
 
 struct SplitterData {
     SplitterSettings settings;
@@ -225,6 +236,7 @@ void Construct(ArdvelsObject* o) {
     d->settings = {35, 35, 1, 0, 0, 3, 0, 0, 3, 0, 0, 40, 40, 0};
     d->state = new SplitterState;
     d->state->bar = new HostedSplitter;
+    d->state->bar->owner = d->state;
     if (auto hand = services.Service<void (*)(ArdvelsObject*, void*)>(ARDVELS_SERVICE_SET_CONTROL_HANDLE))
         hand(o, static_cast<QObject*>(d->state->bar.data()));
 }
@@ -298,6 +310,7 @@ void Close(ArdvelsObject* o) {
     if (HostedSplitter* b = d->state->bar) {
         b->HitTest = nullptr;
         b->ChangeMouseCursor = nullptr;
+        b->owner = nullptr;
     }
     delete d->state; // drops the hooks; the bar itself belongs to its window
     d->state = nullptr;

@@ -77,10 +77,8 @@ public:
         window->installEventFilter(this);
         fit();
     }
-    ~BarKeeper() override {
-        if (m_window)
-            m_window->removeEventFilter(this);
-    }
+    // Nothing to undo: a window holds its filters weakly and skips one that is gone. The keeper dies
+    // with the bar, most often while the window is inside its own destructor and no Window any more.
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {

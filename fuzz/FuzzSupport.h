@@ -1,0 +1,56 @@
+#pragma once
+// What the fuzz targets share: a headless application, the plug-in libraries bound as the program
+// binds them, a scratch folder, and a working database that is put back before every input.
+#include <QByteArray>
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+
+namespace fuzz {
+
+// A QApplication on the offscreen platform, made once; widgets work on it.
+void StartApplication(int* argc, char*** argv);
+
+// Loads the four plug-in libraries from the application's folder and binds the member table.
+void LoadPlugins();
+
+// A folder that lives as long as the process, in memory when the machine has /dev/shm.
+QString ScratchFolder();
+QString ScratchPath(const QString& name);
+
+QByteArray Bytes(const uint8_t* data, size_t size);
+bool WriteFile(const QString& path, const QByteArray& bytes);
+QByteArray ReadFile(const QString& path);
+
+// A target's set-up writes its seed with the program's own writer; fuzz/make-seeds.sh asks for it by
+// ARDVELS_FUZZ_SEED_OUT, which names the file to copy it to.
+void OfferSeed(const QByteArray& bytes);
+
+// Tells what a reader answered, when ARDVELS_FUZZ_VERBOSE is set (to follow one input by hand).
+void Note(const QString& what);
+
+// Reports a broken promise of a reader and stops, so that the fuzzer keeps the input.
+[[noreturn]] void Fail(const char* what, const QString& detail = QString());
+
+// The working database "ArdvelsDB.rsd" in the scratch folder (the application's folder for the
+// store), made once by the caller's set-up and restored to those bytes before each input.
+class WorkingDatabase {
+public:
+    // Makes it, runs fill on it while connected in DatabaseMethods::DB, then keeps its bytes.
+    template <class Fill> void Make(Fill fill) {
+        create();
+        fill();
+        keep();
+    }
+    // Puts the kept bytes back and connects DatabaseMethods::DB.
+    void Restore();
+    // Closes the connection; true when the file holds the kept bytes.
+    bool CloseUnchanged();
+
+private:
+    void create();
+    void keep();
+    QByteArray m_bytes;
+};
+
+} // namespace fuzz

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# The second build: everything, tests and fuzz targets, with clang under AddressSanitizer and
+# UndefinedBehaviorSanitizer, into build-asan/ (or $ARDVELS_SANITIZE_BUILD_DIR). Runs the whole test
+# suite there, then each fuzz target for ARDVELS_FUZZ_SECONDS (60) on its corpus. Any report fails.
+# --build-only stops after the build.
+set -euo pipefail
+build_only=0
+if [ "${1:-}" = --build-only ]; then
+    build_only=1
+    shift
+fi
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${ARDVELS_SANITIZE_BUILD_DIR:-$root/build-asan}
+bash "$root/scripts/deps.sh"
+# A compiler cache, when the machine has one, makes rebuilds of both trees cheap.
+if [ -z "${CMAKE_CXX_COMPILER_LAUNCHER:-}" ] && command -v ccache >/dev/null; then
+    export CMAKE_CXX_COMPILER_LAUNCHER=ccache CMAKE_C_COMPILER_LAUNCHER=ccache
+fi
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DARDVELS_BUILD_TESTS=ON -DARDVELS_BUILD_BENCH=OFF -DARDVELS_BUILD_FUZZ=ON "$@"
+cmake --build "$build" --parallel
+[ $build_only = 1 ] && exit 0
+source "$root/scripts/sanitize/env.sh"
+export QT_QPA_PLATFORM=offscreen
+ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 600
+ARDVELS_SANITIZE_BUILD_DIR=$build bash "$root/fuzz/run.sh" --time "${ARDVELS_FUZZ_SECONDS:-60}"
