@@ -99,6 +99,10 @@ std::vector<int> qmItemTable::ColumnWidths(int tableWidth) const {
     return widths;
 }
 
+namespace {
+thread_local int tableMeasureDepth = 0;
+} // namespace
+
 void qmItemTable::Render(qmGraphics& g, qmRenderer& r) {
     const int left = r.LeftMargin(300);
     int right = r.RightMargin(300) - 10;
@@ -108,17 +112,28 @@ void qmItemTable::Render(qmGraphics& g, qmRenderer& r) {
     const QColor borderColor = qmTextOps::IntVal(mBorder) == 0 ? QColor(255, 255, 255) : QColor(102, 102, 102);
     const int padding = qmTextOps::IntVal(mCellPadding) == 0 ? 1 : qmTextOps::IntVal(mCellPadding);
 
+    // Only the height counts while an enclosing table measures a row: what is drawn then is painted
+    // over by that row's cells. Drawing a nested table there as well doubled the work with every
+    // level of nesting, and a small page of nested tables took minutes.
+    const bool measuring = tableMeasureDepth > 0;
     int y = r.mCursorY + 10;
     g.ForeColor = borderColor;
-    g.DrawLine(left, y, right, y);
+    if (!measuring)
+        g.DrawLine(left, y, right, y);
     for (int row = 0; row < mRows; ++row) {
         int rowHeight = 12;
         int x = left;
+        ++tableMeasureDepth;
         for (int c = 0; c < mCols; x += widths[c], ++c) {
             if (auto& cell = mCells[row][c]) {
                 cell->mCellPadding = padding;
                 rowHeight = std::max(rowHeight, cell->Render(g, r, x, y, widths[c]));
             }
+        }
+        --tableMeasureDepth;
+        if (measuring) {
+            y += rowHeight;
+            continue;
         }
         x = left;
         for (int c = 0; c < mCols; x += widths[c], ++c) {
