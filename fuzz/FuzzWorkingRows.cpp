@@ -1,4 +1,5 @@
 #include "fuzz/FuzzWorkingRows.h"
+#include "tests/support/SampleChildRows.h"
 
 #include "app/store/Ardvel.h"
 #include "app/store/ArdvelRows.h"
@@ -59,40 +60,8 @@ void SaveTask(fw::Database& db, const QString& taskID, const QString& workStep) 
 }
 
 void AddChildRows(fw::Database& db, const QString& projectID, const QString& taskID, const QString& tag) {
-    auto insert = [&db](const char* table, std::initializer_list<std::pair<const char*, QVariant>> values) {
-        fw::DatabaseRecord row;
-        for (const auto& [column, value] : values)
-            row.SetColumnValue(QLatin1String(column), value);
-        if (!db.InsertRecord(QLatin1String(table), row))
-            Fail("cannot add a row to", QLatin1String(table));
-    };
-    insert("Note", {{"projectID", projectID},
-                    {"avTaskID", taskID},
-                    {"noteCreator", QStringLiteral("ann")},
-                    {"avName", tag},
-                    {"noteDate", QStringLiteral("2024-03-02 10:00:00")},
-                    {"note", QStringLiteral("note ") + tag}});
-    insert("Finding", {{"findingCategory", QStringLiteral("Cat")},
-                       {"projectID", projectID},
-                       {"avTaskID", taskID},
-                       {"findingDetail", QStringLiteral("detail ") + tag},
-                       {"targetDate", QStringLiteral("2024-04-01")},
-                       {"findingDate", QStringLiteral("2024-03-03")},
-                       {"findingTitle", tag}});
-    insert("Attachments", {{"projectID", projectID},
-                           {"Description", tag},
-                           {"Name", tag + QStringLiteral(".bin")},
-                           {"avTaskID", taskID},
-                           {"Attachment", QByteArray("\x00\x01\x02\x00z", 5)}});
-    insert("Assignments", {{"projectID", projectID},
-                           {"avTaskID", taskID},
-                           {"loginName", QStringLiteral("ann")},
-                           {"startDate", QStringLiteral("2024-03-04")},
-                           {"endDate", QStringLiteral("2024-03-08")}});
-    insert("FindingCategory", {{"category", tag}, {"projectID", projectID}});
-    insert("Tabs", {{"toptab1", tag}, {"bottomtab4", QStringLiteral("It's")}, {"projectID", projectID}});
-    if (!db.Commit())
-        Fail("cannot commit the child rows", db.ErrorMessage());
+    if (const QString failed = InsertSampleChildRows(db, projectID, taskID, tag); !failed.isEmpty())
+        Fail("cannot add the child rows:", failed);
 }
 
 } // namespace fuzz

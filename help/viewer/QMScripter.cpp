@@ -110,6 +110,8 @@ Outcome readAnswer(int fd, int limitMs, QByteArray& answer) {
 
 } // namespace
 
+const bool QMScripter::CapsAddressSpace = kCapAddressSpace;
+
 QString QMScripter::evaluate() {
     // No extensions are installed: no console, no Qt object, no timers, no imports.
     QJSEngine engine;
@@ -145,7 +147,7 @@ QString QMScripter::Run() {
         ::close(fds[0]);
         const rlimit none{0, 0};
         ::setrlimit(RLIMIT_CORE, &none);
-        if (kCapAddressSpace && base > 0) {
+        if (CapsAddressSpace && base > 0) {
             const rlimit cap{rlim_t(base + MemoryLimitBytes), rlim_t(base + MemoryLimitBytes)};
             ::setrlimit(RLIMIT_AS, &cap);
         }

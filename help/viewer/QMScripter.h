@@ -21,6 +21,8 @@ public:
     // long, and fails when it needs more than this much memory.
     static int TimeLimitMs;
     static qint64 MemoryLimitBytes;
+    // False in sanitized builds, whose own mappings need an address space without a cap.
+    static const bool CapsAddressSpace;
 
 private:
     // Runs the script here and now; the message as Run gives it.

@@ -1,4 +1,5 @@
 #include "ReplicaFixture.h"
+#include "tests/support/SampleChildRows.h"
 
 #include "app/store/ArdvelRows.h"
 #include "app/store/ScopedProgKey.h"
@@ -57,38 +58,8 @@ QString ReplicaFixture::addTask(const QString& projectID, const QString& referen
 }
 
 void ReplicaFixture::addChildRows(const QString& projectID, const QString& taskID, const QString& tag) {
-    auto insert = [this](const char* table, std::initializer_list<std::pair<const char*, QVariant>> values) {
-        fw::DatabaseRecord row;
-        for (const auto& [column, value] : values)
-            row.SetColumnValue(QLatin1String(column), value);
-        ASSERT_TRUE(working().InsertRecord(QLatin1String(table), row)) << working().ErrorMessage().toStdString();
-    };
-    insert("Note", {{"projectID", projectID},
-                    {"avTaskID", taskID},
-                    {"noteCreator", QStringLiteral("ann")},
-                    {"avName", tag},
-                    {"noteDate", QStringLiteral("2024-03-02 10:00:00")},
-                    {"note", QStringLiteral("note ") + tag}});
-    insert("Finding", {{"findingCategory", QStringLiteral("Cat")},
-                       {"projectID", projectID},
-                       {"avTaskID", taskID},
-                       {"findingDetail", QStringLiteral("detail ") + tag},
-                       {"targetDate", QStringLiteral("2024-04-01")},
-                       {"findingDate", QStringLiteral("2024-03-03")},
-                       {"findingTitle", tag}});
-    insert("Attachments", {{"projectID", projectID},
-                           {"Description", tag},
-                           {"Name", tag + QStringLiteral(".bin")},
-                           {"avTaskID", taskID},
-                           {"Attachment", QByteArray("\x00\x01\x02\x00z", 5)}});
-    insert("Assignments", {{"projectID", projectID},
-                           {"avTaskID", taskID},
-                           {"loginName", QStringLiteral("ann")},
-                           {"startDate", QStringLiteral("2024-03-04")},
-                           {"endDate", QStringLiteral("2024-03-08")}});
-    insert("FindingCategory", {{"category", tag}, {"projectID", projectID}});
-    insert("Tabs", {{"toptab1", tag}, {"bottomtab4", QStringLiteral("It's")}, {"projectID", projectID}});
-    ASSERT_TRUE(working().Commit());
+    const QString failed = InsertSampleChildRows(working(), projectID, taskID, tag);
+    ASSERT_TRUE(failed.isEmpty()) << failed.toStdString();
 }
 
 void ReplicaFixture::addUser(const QString& login, const QString& role) {

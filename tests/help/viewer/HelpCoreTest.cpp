@@ -254,19 +254,6 @@ qint64 peakResidentBytes() {
 
 } // namespace
 
-// Under AddressSanitizer the scripts' address space is not capped (see QMScripter.cpp).
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kMemoryBounded = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kMemoryBounded = false;
-#else
-constexpr bool kMemoryBounded = true;
-#endif
-#else
-constexpr bool kMemoryBounded = true;
-#endif
-
 TEST(QMScripter, EndlessOrGreedyScriptIsStopped) {
     const int timeLimit = QMScripter::TimeLimitMs;
     const qint64 memoryLimit = QMScripter::MemoryLimitBytes;
@@ -281,8 +268,8 @@ TEST(QMScripter, EndlessOrGreedyScriptIsStopped) {
         {"var s = 'x'.repeat(1 << 30); s.length;", 20000, qint64(48) << 20, "too much memory"}};
     const qint64 peakBefore = peakResidentBytes();
     for (const auto& c : cases) {
-        if (c.bytes < (qint64(1) << 30) && !kMemoryBounded)
-            continue;
+        if (c.bytes < (qint64(1) << 30) && !QMScripter::CapsAddressSpace)
+            continue; // sanitized builds bound scripts by time alone
         QMScripter::TimeLimitMs = c.ms;
         QMScripter::MemoryLimitBytes = c.bytes;
         QMScripter s;
