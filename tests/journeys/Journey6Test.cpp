@@ -3,6 +3,7 @@
 // assignments, opens only through a login with that user.
 #include "tests/journeys/support/AppWindows.h"
 #include "tests/journeys/support/Journey.h"
+#include "tests/journeys/support/RecordWindows.h"
 #include "tests/journeys/support/StoredData.h"
 
 #include <QFile>
@@ -18,14 +19,6 @@ namespace {
 const QStringList kReports{QStringLiteral("Findings"), QStringLiteral("Notes"), QStringLiteral("Task Details"),
                            QStringLiteral("Results"), QStringLiteral("Work Status")};
 constexpr int kFirstFilledReport = 0;
-
-void ChooseInCombo(Session& s, const XWindow& w, int x, int y, int row) {
-    s.OpenPopupMenu(w, x, y, 1);
-    QString keys = QStringLiteral("Home ");
-    for (int i = 0; i < row; ++i)
-        keys += QStringLiteral("Down ");
-    s.Key(keys + QStringLiteral("Return"));
-}
 
 // Saves the form, and closes the listing it was opened from when that is still open.
 void SaveAndLeaveListing(Session& s, const XWindow& main, const XWindow& form, QPoint save, const XWindow& listing,
@@ -48,8 +41,7 @@ void ExportReports(Session& s, const XWindow& main) {
     const XWindow reports = s.WaitWindow(QStringLiteral("Reports"), 672);
     for (int r = kFirstFilledReport; r < kReports.size(); ++r) {
         s.Step(QStringLiteral("generate the report \"%1\"").arg(kReports[r]));
-        ChooseInCombo(s, reports, 185, 37, r); // the arrow: the field itself is editable
-        s.Click(reports, 500, 30); // Generate
+        GenerateReport(s, reports, r);
         for (int f = 0; f < 2; ++f) {
             const QString file = s.TempDir() + QStringLiteral("/report%1.%2").arg(r).arg(f == 0 ? "rtf" : "txt");
             s.Step(QStringLiteral("export the report \"%1\" to %2").arg(kReports[r], file));

@@ -1,0 +1,55 @@
+#include "tests/journeys/support/RecordWindows.h"
+
+#include "tests/journeys/support/AppWindows.h"
+
+#include <QFileInfo>
+
+namespace journey {
+
+namespace {
+constexpr int kAttachmentsHeight = 245;
+} // namespace
+
+void AttachFile(Session& s, const XWindow& main, const QString& file) {
+    s.Step(QStringLiteral("open the attachments of the selected task from the toolbar"));
+    ClickToolbar(s, main, MainToolbar::Attachments);
+    const XWindow attachments = s.WaitWindow(RecordTitles::Attachments, kAttachmentsHeight);
+    s.Step(QStringLiteral("insert the attachment %1 through the file dialog").arg(file));
+    s.Click(attachments, 49, 227); // Insert Attachment
+    const XWindow dialog = s.WaitWindow(RecordTitles::AttachFile);
+    s.Type(file);
+    s.Key(QStringLiteral("Return"));
+    s.WaitGone(dialog);
+    s.WaitWindow(attachments.title);
+    s.Click(attachments, 446, 227); // Close
+    s.WaitGone(attachments);
+    s.WaitWindow(main.title);
+}
+
+void ChooseInCombo(Session& s, const XWindow& w, int x, int y, int row) {
+    s.OpenPopupMenu(w, x, y, 1);
+    QString keys = QStringLiteral("Home ");
+    for (int i = 0; i < row; ++i)
+        keys += QStringLiteral("Down ");
+    s.Key(keys + QStringLiteral("Return"));
+}
+
+void GenerateReport(Session& s, const XWindow& reports, int row) {
+    ChooseInCombo(s, reports, 185, 37, row); // the arrow: the field itself is editable
+    s.Click(reports, 500, 30);               // Generate
+}
+
+void PrintReportToPdf(Session& s, const XWindow& reports, const QString& file) {
+    s.Click(reports, 439, 656); // Print
+    const XWindow dialog = s.WaitWindow(RecordTitles::Print);
+    // "Print to File (PDF)" is the last of the printers offered (the only one where none is set up);
+    // Alt+N is the printer's name, Alt+F the output file field.
+    s.Key(QStringLiteral("alt+n End alt+f ctrl+a"));
+    s.Type(file);
+    s.Key(QStringLiteral("Return")); // Print, the default button
+    s.WaitGone(dialog);
+    s.WaitUntil([&] { return QFileInfo(file).size() > 0; }, QStringLiteral("the PDF file was not written"));
+    s.WaitWindow(reports.title);
+}
+
+} // namespace journey
