@@ -20,10 +20,17 @@ namespace {
 // What the pairing reads of a replica's task rows.
 const char* const kPairingColumns[] = {"avTaskID", "projectID", "avDate1", "replicaDate"};
 
-ReplicaMerge::RunResult failed(fw::Database& working) {
+// A failure reported by either database, or a replica row that could not be read back: the person
+// is always told, and nothing of the merge is kept.
+ReplicaMerge::RunResult failed(fw::Database& working, const fw::Database& replica) {
     ReplicaMerge::RunResult result;
     result.status = ReplicaMerge::RunStatus::Failed;
-    result.message = working.ErrorMessage();
+    result.message = working.Error() ? working.ErrorMessage() : QString();
+    if (result.message.isEmpty() && replica.Error())
+        result.message = replica.ErrorMessage();
+    if (result.message.isEmpty())
+        result.message = QStringLiteral("The replica could not be merged: one of its task rows cannot be read. "
+                                        "Nothing was changed.");
     working.Rollback();
     return result;
 }
@@ -243,10 +250,10 @@ bool ReplicaMerge::Pass::mergeArdvel(const MasterRow& master, const ReplicaRow& 
 
 ReplicaMerge::RunResult ReplicaMerge::Pass::Run() {
     if (!markMergeRow() || !readKeys())
-        return failed(m_working);
+        return failed(m_working, m_merge.m_replica);
     if (!m_replicaRows.empty() && !m_masterRows.empty()) {
         if (!m_children.Load())
-            return failed(m_working);
+            return failed(m_working, m_merge.m_replica);
         QStringList masterIDs;
         masterIDs.reserve(qsizetype(m_masterRows.size()));
         for (const MasterRow& m : m_masterRows)
@@ -262,7 +269,7 @@ ReplicaMerge::RunResult ReplicaMerge::Pass::Run() {
                     continue;
                 const std::optional<ChildRowsReplacement::Comparison> children = m_children.Compare(master.taskID);
                 if (!children)
-                    return failed(m_working);
+                    return failed(m_working, m_merge.m_replica);
                 if (Decide(replica.made, replica.saved, master.saved, children->masterChanged) == Rule::ReplicaWins) {
                     if (m_hooks.replicaWins)
                         m_hooks.replicaWins();
@@ -276,13 +283,13 @@ ReplicaMerge::RunResult ReplicaMerge::Pass::Run() {
                     if (choice == Choice::Cancel) {
                         // What was merged before the stop stays, as does the Merge row's mark.
                         if (!m_working.Commit())
-                            return failed(m_working);
+                            return failed(m_working, m_merge.m_replica);
                         m_result.status = RunStatus::Stopped;
                         return m_result;
                     }
                 }
                 if (!mergeArdvel(master, replica))
-                    return failed(m_working);
+                    return failed(m_working, m_merge.m_replica);
                 ++m_result.tasksMerged;
             }
         }
@@ -291,7 +298,7 @@ ReplicaMerge::RunResult ReplicaMerge::Pass::Run() {
             m_hooks.step();
     }
     if (!m_working.Commit())
-        return failed(m_working);
+        return failed(m_working, m_merge.m_replica);
     return m_result;
 }
 
