@@ -1,5 +1,5 @@
 #include "fuzz/FuzzWorkingRows.h"
-#include "tests/support/SampleChildRows.h"
+#include "tests/support/SampleRows.h"
 
 #include "app/store/Ardvel.h"
 #include "app/store/ArdvelRows.h"
@@ -30,15 +30,7 @@ void AddProject(fw::Database& db, const QString& id, const QString& name) {
 
 QString AddTask(const QString& projectID, const QString& reference, const QString& name, const QString& workStep) {
     const ScopedProgKey key(projectID);
-    Ardvel av;
-    av.projectID = projectID;
-    av.avReference = reference;
-    av.avName = name;
-    av.workStep = workStep;
-    av.results = QStringLiteral("result of ") + name;
-    av.avDepth = qint32(reference.count(QLatin1Char('.')) + 1);
-    av.avDate = fw::SQLDateTime(fw::Now());
-    av.avTaskID = NewTaskID(reference, projectID, fw::Now());
+    Ardvel av = SampleTask(projectID, reference, name, workStep);
     const StoreResult made = DatabaseMethods::createAV(av);
     if (!made.ok())
         Fail("cannot add the task", made.message);

@@ -1,5 +1,5 @@
 #include "ReplicaFixture.h"
-#include "tests/support/SampleChildRows.h"
+#include "tests/support/SampleRows.h"
 
 #include "app/store/ArdvelRows.h"
 #include "app/store/ScopedProgKey.h"
@@ -44,15 +44,7 @@ QString ReplicaFixture::addTask(const QString& projectID, const QString& referen
                                 const QString& workStep) {
     m_clock->advanceSeconds(1);
     const ScopedProgKey key(projectID);
-    Ardvel av;
-    av.projectID = projectID;
-    av.avReference = reference;
-    av.avName = name;
-    av.workStep = workStep;
-    av.results = QStringLiteral("result of ") + name;
-    av.avDepth = qint32(reference.count(QLatin1Char('.')) + 1);
-    av.avDate = fw::SQLDateTime(fw::Now());
-    av.avTaskID = NewTaskID(reference, projectID, fw::Now());
+    Ardvel av = SampleTask(projectID, reference, name, workStep);
     EXPECT_TRUE(DatabaseMethods::createAV(av).ok());
     return av.avTaskID;
 }

@@ -1,5 +1,7 @@
-#include "tests/support/SampleChildRows.h"
+#include "tests/support/SampleRows.h"
 
+#include "framework/Clock.h"
+#include "framework/Text.h"
 #include "framework/database/Database.h"
 
 #include <QByteArray>
@@ -46,4 +48,17 @@ QString InsertSampleChildRows(fw::Database& db, const QString& projectID, const 
     if (failed.isEmpty() && !db.Commit())
         failed = QStringLiteral("cannot commit the child rows: ") + db.ErrorMessage();
     return failed;
+}
+
+Ardvel SampleTask(const QString& projectID, const QString& reference, const QString& name, const QString& workStep) {
+    Ardvel av;
+    av.projectID = projectID;
+    av.avReference = reference;
+    av.avName = name;
+    av.workStep = workStep;
+    av.results = QStringLiteral("result of ") + name;
+    av.avDepth = qint32(reference.count(QLatin1Char('.')) + 1);
+    av.avDate = fw::SQLDateTime(fw::Now());
+    av.avTaskID = NewTaskID(reference, projectID, fw::Now());
+    return av;
 }
