@@ -5,6 +5,7 @@
 #include <QDir>
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,6 +38,28 @@ protected:
     QString pwFile() const { return path(kPasswordFileName); }
     QString backup() const { return path(QStringLiteral("AVPreEncrypt.rsd")); }
     QStringList projectNames() { return column(QStringLiteral("SELECT projectName FROM Projects")); }
+
+    // Runs the step with the database failing after 0, 1, 2 … statements until it succeeds; after
+    // each failure the check looks at what was left. Returns how many runs failed, or -1 when the
+    // step never succeeded.
+    int failAtEachStep(const std::function<bool()>& step, const std::function<void()>& checkAfterFailure) {
+        int failures = 0;
+        for (int n = 0; n < 20; ++n) {
+            messages.clear();
+            DB->SetFailAfter(n);
+            const bool succeeded = step();
+            if (DB)
+                DB->SetFailAfter(-1);
+            if (succeeded)
+                return failures;
+            ++failures;
+            SCOPED_TRACE(n);
+            checkAfterFailure();
+            if (HasFatalFailure())
+                return failures;
+        }
+        return -1;
+    }
 
     QStringList messages;
     int prompts = 0;
@@ -103,18 +126,7 @@ TEST_F(Encryption, AFailureAtAnyStepLeavesNoPasswordFileAndAnIntactPlainDatabase
         DBConnect();
         return b;
     }();
-    bool succeeded = false;
-    int failures = 0;
-    for (int n = 0; n < 20 && !succeeded; ++n) {
-        messages.clear();
-        DB->SetFailAfter(n);
-        succeeded = tool().AVDBEncrypt(kPassword);
-        if (DB)
-            DB->SetFailAfter(-1);
-        if (succeeded)
-            break;
-        ++failures;
-        SCOPED_TRACE(n);
+    const int failures = failAtEachStep([this] { return tool().AVDBEncrypt(kPassword); }, [&] {
         EXPECT_FALSE(QFile::exists(pwFile()));
         EXPECT_FALSE(messages.contains(avEncryptDecrypt::EncryptedMsg()));
         EXPECT_GE(messages.size(), 2); // the notice, then what went wrong
@@ -128,8 +140,8 @@ TEST_F(Encryption, AFailureAtAnyStepLeavesNoPasswordFileAndAnIntactPlainDatabase
         others.removeAll(kDatabaseFileName);
         others.removeAll(QStringLiteral("AVPreEncrypt.rsd"));
         EXPECT_TRUE(others.isEmpty()) << others.join(QLatin1Char(' ')).toStdString();
-    }
-    EXPECT_TRUE(succeeded); // and once nothing fails, it works
+    });
+    EXPECT_NE(failures, -1); // and once nothing fails, it works
     EXPECT_GE(failures, 4); // the commit, the export's steps and the swap each failed once
 }
 
@@ -224,26 +236,15 @@ TEST_F(Encryption, AtAnAlternateLocationTheOpenFileIsBackedUpAndOpensAfterAResta
 
 TEST_F(Encryption, AFailureAtAnyStepOfDecryptLeavesItEncryptedWithItsPasswordFile) {
     ASSERT_TRUE(tool().AVDBEncrypt(kPassword));
-    bool succeeded = false;
-    int failures = 0;
-    for (int n = 0; n < 20 && !succeeded; ++n) {
-        messages.clear();
-        DB->SetFailAfter(n);
-        succeeded = tool().AVDBDecrypt(kPassword);
-        if (DB)
-            DB->SetFailAfter(-1);
-        if (succeeded)
-            break;
-        ++failures;
-        SCOPED_TRACE(n);
+    const int failures = failAtEachStep([this] { return tool().AVDBDecrypt(kPassword); }, [&] {
         EXPECT_NE(header(dbPath()), kPlainHeader);
         EXPECT_TRUE(QFile::exists(pwFile()));
         DBClose();
         answerPrompt(kPassword);
         ASSERT_TRUE(DBConnect());
         EXPECT_EQ(projectNames(), QStringList{QStringLiteral("Kept through it all")});
-    }
-    EXPECT_TRUE(succeeded);
+    });
+    EXPECT_NE(failures, -1);
     EXPECT_GE(failures, 3);
     EXPECT_EQ(header(dbPath()), kPlainHeader);
     EXPECT_FALSE(QFile::exists(pwFile()));
