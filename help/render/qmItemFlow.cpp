@@ -28,6 +28,7 @@ void qmItemFlow::Reset() {
 }
 
 void qmItemFlow::Render(qmGraphics& g, qmRenderer& r) {
+    mWidthLimit = r.mPageWidth;
     PrepareToRender(g);
     qmRect box;
     box.height = r.mLineHeight;

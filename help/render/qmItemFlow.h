@@ -12,6 +12,8 @@ public:
 
     int mContentWidth = 0;
     int mRenderWidthLeft = 0;
+    // The widest line the renderer drawing this item has; 0 until it draws.
+    int mWidthLimit = 0;
 
     int MinWidth() override;
     int MaxWidth() override;

@@ -6,6 +6,7 @@
 #include "help/render/qmTextOps.h"
 
 #include <algorithm>
+#include <vector>
 
 qmItemText::qmItemText(const QString& text) : mText(text) {
     // The ampersand comes last so that a decoded one never starts another entity.
@@ -36,44 +37,92 @@ void qmItemText::SetupGraphics(qmGraphics& g) {
 
 void qmItemText::PrepareToRender(qmGraphics& g) {
     SetupGraphics(g);
-    mRenderWidthLeft = g.StringWidth(Rest());
+    if (mMeasuredOn == &g && mMeasuredAt == mRenderTextPos)
+        return;
+    mRenderWidthLeft = RestWidth(g);
+    mMeasuredOn = &g;
+    mMeasuredAt = mRenderTextPos;
+}
+
+int qmItemText::RestWidth(qmGraphics& g) const {
+    const QString rest = Rest();
+    // Past the widest line the rest could be drawn on, its exact width changes nothing: it wraps.
+    // Measuring growing prefixes up to there keeps a long text in a narrow column from measuring
+    // the whole of its rest on every line.
+    if (mWidthLimit <= 0)
+        return g.StringWidth(rest);
+    for (qsizetype n = 256; n < rest.size(); n *= 2)
+        if (const int w = g.StringWidth(rest.left(n)); w > mWidthLimit)
+            return w;
+    return g.StringWidth(rest);
 }
 
 void qmItemText::DrawContentLine(qmGraphics& g, const qmRect& box) {
     const QString rest = Rest();
-    int n = WrapChars(g, rest, box.width);
+    const int known = mMeasuredOn == &g && mMeasuredAt == mRenderTextPos ? mRenderWidthLeft : -1;
+    int n = WrapChars(g, rest, box.width, known);
     if (n < 1)
         n = 1;
     g.DrawString(rest.left(n), box.left, box.Bottom() - (g.TextHeight() - g.TextAscent()));
     mRenderTextPos += n;
-    mRenderWidthLeft = mRenderTextPos > mText.size() ? 0 : g.StringWidth(Rest());
+    mRenderWidthLeft = mRenderTextPos > mText.size() ? 0 : RestWidth(g);
+    mMeasuredOn = &g;
+    mMeasuredAt = mRenderTextPos;
 }
 
-int qmItemText::WrapChars(qmGraphics& g, const QString& s, int width) {
+int qmItemText::WrapChars(qmGraphics& g, const QString& s, int width, int wholeWidth) {
     const int len = int(s.size());
-    if (g.StringWidth(s) <= width)
+    if ((wholeWidth >= 0 ? wholeWidth : g.StringWidth(s)) <= width)
         return len;
-    int p = 0;
-    for (;;) {
-        const int k = qmTextOps::InStr(p + 1, s, QStringLiteral(" "));
-        if (k == 0 || g.StringWidth(s.left(k)) > width)
-            break;
-        p = k;
-    }
-    if (p > 0)
-        return p;
-    p = 1;
-    while (p + 1 <= len && g.StringWidth(s.left(p + 1)) <= width)
-        ++p;
-    return std::min(p, std::max(len, 0));
+    // A prefix only grows wider as it grows longer, so the longest one that fits is found by
+    // doubling, then halving: a line costs a few measures of about its own length, however long
+    // the rest of the paragraph is.
+    const auto fits = [&](int n) { return n > 0 && g.StringWidth(s.left(n)) <= width; };
+    // The largest i in [first, last] with fits(at(i)), or first - 1 when none does.
+    const auto longestFitting = [&](int first, int last, auto at) {
+        int good = first - 1, bad = last + 1;
+        for (int step = 1; good + step < bad; step *= 2) {
+            if (!fits(at(good + step))) {
+                bad = good + step;
+                break;
+            }
+            good += step;
+        }
+        while (bad - good > 1) {
+            const int mid = good + (bad - good) / 2;
+            (fits(at(mid)) ? good : bad) = mid;
+        }
+        return good;
+    };
+    // Breaks after a space, as prefix lengths, found only as far as the search looks; 0 past the last.
+    std::vector<int> spaces;
+    const auto spaceAt = [&](int i) {
+        while (int(spaces.size()) <= i) {
+            const int k = qmTextOps::InStr(spaces.empty() ? 1 : spaces.back() + 1, s, QStringLiteral(" "));
+            if (k == 0)
+                return 0;
+            spaces.push_back(k);
+        }
+        return spaces[size_t(i)];
+    };
+    const int word = longestFitting(0, len, spaceAt);
+    if (word >= 0)
+        return spaceAt(word);
+    // No word fits: as many characters as fit, at least one.
+    const int chars = longestFitting(2, len, [](int n) { return n; });
+    return std::min(std::max(chars, 1), std::max(len, 0));
 }
 
 int qmItemText::MinWidth() {
+    // The first word's width, asked for on every line the text is packed into.
+    if (mMinWidth >= 0)
+        return mMinWidth;
     qmGraphics& g = qmScratchGraphics::Context();
     SetupGraphics(g);
     const int k = qmTextOps::InStr(1, mText, QStringLiteral(" "));
     const int w = k > 0 ? g.StringWidth(mText.left(k)) : g.StringWidth(mText);
-    return w + textSize / 2;
+    mMinWidth = w + textSize / 2;
+    return mMinWidth;
 }
 
 int qmItemText::WidthThatFits(int avail) {
@@ -94,6 +143,8 @@ int qmItemText::LineHeight() {
 void qmItemText::Reset() {
     qmItemFlow::Reset();
     mRenderTextPos = 1;
+    mMeasuredOn = nullptr;
+    mMinWidth = -1;
     qmGraphics& g = qmScratchGraphics::Context();
     SetupGraphics(g);
     mRenderWidthLeft = g.StringWidth(mText);

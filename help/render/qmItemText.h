@@ -26,9 +26,17 @@ public:
     void DrawContentLine(qmGraphics& g, const qmRect& box) override;
     void PrepareToRender(qmGraphics& g) override;
 
-    int WrapChars(qmGraphics& g, const QString& s, int width);
+    // wholeWidth: the width of s on g when the caller has measured it already.
+    int WrapChars(qmGraphics& g, const QString& s, int width, int wholeWidth = -1);
     void SetupGraphics(qmGraphics& g);
 
 private:
     QString Rest() const;
+    int RestWidth(qmGraphics& g) const;
+
+    // Where mRenderWidthLeft was last measured on a drawing context, so that drawing a line does
+    // not measure the same rest twice.
+    const qmGraphics* mMeasuredOn = nullptr;
+    int mMeasuredAt = 0;
+    int mMinWidth = -1;
 };

@@ -17,30 +17,45 @@ QString qmPainterGraphics::SystemFamily() {
     return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
 }
 
+qmPainterGraphics::FontState qmPainterGraphics::State() const {
+    return {TextFont, TextSize > 0 ? qMin(TextSize, kMaxTextSize) : kDefaultTextSize, Bold, Italic, Underline};
+}
+
 QFont qmPainterGraphics::CurrentFont() const {
-    QFont f(TextFont.compare(QLatin1String("System"), Qt::CaseInsensitive) == 0 ? SystemFamily() : TextFont);
-    int size = TextSize > 0 ? TextSize : kDefaultTextSize;
-    f.setPixelSize(qMin(size, kMaxTextSize));
-    f.setBold(Bold);
-    f.setItalic(Italic);
-    f.setUnderline(Underline);
+    const FontState state = State();
+    QFont f(state.family.compare(QLatin1String("System"), Qt::CaseInsensitive) == 0 ? SystemFamily() : state.family);
+    f.setPixelSize(state.size);
+    f.setBold(state.bold);
+    f.setItalic(state.italic);
+    f.setUnderline(state.underline);
     return f;
 }
 
+const QFontMetrics& qmPainterGraphics::CurrentMetrics() {
+    const FontState state = State();
+    if (!m_cachedState || !(*m_cachedState == state)) {
+        m_cachedFont = CurrentFont();
+        m_cachedMetrics.emplace(m_cachedFont, m_painter.device());
+        m_cachedState = state;
+    }
+    return *m_cachedMetrics;
+}
+
 int qmPainterGraphics::StringWidth(const QString& s) {
-    return QFontMetrics(CurrentFont(), m_painter.device()).horizontalAdvance(s);
+    return CurrentMetrics().horizontalAdvance(s);
 }
 
 int qmPainterGraphics::TextHeight() {
-    return QFontMetrics(CurrentFont(), m_painter.device()).height();
+    return CurrentMetrics().height();
 }
 
 int qmPainterGraphics::TextAscent() {
-    return QFontMetrics(CurrentFont(), m_painter.device()).ascent();
+    return CurrentMetrics().ascent();
 }
 
 void qmPainterGraphics::DrawString(const QString& s, int x, int y) {
-    m_painter.setFont(CurrentFont());
+    CurrentMetrics();
+    m_painter.setFont(m_cachedFont);
     UsePen();
     m_painter.drawText(QPoint(x, y), s);
 }

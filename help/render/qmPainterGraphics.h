@@ -2,6 +2,9 @@
 #include "help/render/qmGraphics.h"
 
 #include <QFont>
+#include <QFontMetrics>
+
+#include <optional>
 
 class QPainter;
 
@@ -26,7 +29,21 @@ public:
 
 private:
     QFont CurrentFont() const;
+    // Pages measure thousands of runs in a few fonts: the font and its metrics are made once per
+    // change of the text state, not per run.
+    const QFontMetrics& CurrentMetrics();
     void UsePen();
 
+    struct FontState {
+        QString family;
+        int size = 0;
+        bool bold = false, italic = false, underline = false;
+        bool operator==(const FontState&) const = default;
+    };
+    FontState State() const;
+
     QPainter& m_painter;
+    std::optional<FontState> m_cachedState;
+    QFont m_cachedFont;
+    std::optional<QFontMetrics> m_cachedMetrics;
 };
