@@ -56,6 +56,12 @@ public:
         return out;
     }
 
+    // Whole blocks only, the result read where the cipher left it.
+    fw::HostString DecryptBlocks(QByteArrayView blocks) {
+        fw::SerpentCipher* cipher = keyed();
+        return cipher ? cipher->DecryptInPlace(blocks) : fw::HostString();
+    }
+
 private:
     fw::SerpentCipher* keyed() {
         // Plug-ins bound anew bring another cipher class; the kept object belongs to the old one.
@@ -101,18 +107,20 @@ QString DecryptFieldText(const QByteArray& ciphertext) {
     auto isBlank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
     const qsizetype whole = ciphertext.size() / kFieldPadding * kFieldPadding;
     const QByteArrayView tail = QByteArrayView(ciphertext).sliced(whole);
+    const auto text = [&isBlank](QByteArrayView bytes) {
+        // The blanks go before the conversion, so the text is converted once and not copied again
+        // by the trim, which still takes any other white space at either end.
+        while (!bytes.isEmpty() && isBlank(bytes.back()))
+            bytes.chop(1);
+        return fw::Trim(QString::fromUtf8(bytes));
+    };
     // The tail leaves the cipher unchanged; when it is only padding, as it is for every stored
     // field, the text is in the whole blocks and needs no joining with it.
-    const QByteArray plain = std::all_of(tail.begin(), tail.end(), isBlank)
-                                 ? fieldCipher().Run(&fw::SerpentCipher::Decrypt,
-                                                     QByteArray::fromRawData(ciphertext.constData(), whole))
-                                 : DecryptField(ciphertext);
-    // The blanks go before the conversion, so the text is converted once and not copied again by
-    // the trim, which still takes any other white space at either end.
-    QByteArrayView bytes(plain);
-    while (!bytes.isEmpty() && isBlank(bytes.back()))
-        bytes.chop(1);
-    return fw::Trim(QString::fromUtf8(bytes));
+    if (std::all_of(tail.begin(), tail.end(), isBlank)) {
+        const fw::HostString plain = fieldCipher().DecryptBlocks(QByteArrayView(ciphertext).first(whole));
+        return text(plain.View());
+    }
+    return text(DecryptField(ciphertext));
 }
 
 QByteArray EncryptPW(const QString& password) {

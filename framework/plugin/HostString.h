@@ -23,6 +23,8 @@ public:
 
     ArdvelsString* Get() const { return m_string; }
     QByteArray Bytes() const;
+    // The bytes where they are, valid while this string lives.
+    QByteArrayView View() const { return QByteArrayView(ArdvelsStringBytes(m_string), ArdvelsStringLength(m_string)); }
     // The text as its encoding says; bytes without an encoding are read as UTF-8.
     QString Text() const;
     uint32_t Encoding() const { return m_string ? m_string->encoding : ARDVELS_ENCODING_NONE; }

@@ -41,13 +41,21 @@ SerpentCipher::SerpentCipher(const QByteArray& key, int keyType, int mode, const
     f(m_object.Get(), k.Get(), keyType, mode, v.Get());
 }
 
-QByteArray SerpentCipher::process(PluginEntry entry, const QByteArray& data) {
+HostString SerpentCipher::processString(PluginEntry entry, QByteArrayView data) {
     auto f = PluginEntries().Function<Process>(entry);
     if (!m_object || !f)
-        return {};
+        return HostString::Adopt(nullptr);
     const HostObject held = m_object; // the object stays alive for the length of the call
-    const HostString in(data);
-    return HostString::Adopt(f(held.Get(), in.Get())).Bytes();
+    const HostString in = HostString::Adopt(HostString::Build(data.data(), int32_t(data.size())));
+    return HostString::Adopt(f(held.Get(), in.Get()));
+}
+
+QByteArray SerpentCipher::process(PluginEntry entry, const QByteArray& data) {
+    return processString(entry, data).Bytes();
+}
+
+HostString SerpentCipher::DecryptInPlace(QByteArrayView data) {
+    return processString(PluginEntry::SerpentDecrypt, data);
 }
 
 QByteArray SerpentCipher::finish(PluginEntry entry) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "framework/plugin/HostObject.h"
+#include "framework/plugin/HostString.h"
 
 #include <QByteArray>
 
@@ -19,6 +20,8 @@ public:
     // Whole blocks only; up to 15 bytes stay pending for the Finish call.
     QByteArray Encrypt(const QByteArray& data);
     QByteArray Decrypt(const QByteArray& data);
+    // Decrypt, the result left in the plug-in's string for the caller to read in place.
+    HostString DecryptInPlace(QByteArrayView data);
     // The pending bytes, unchanged.
     QByteArray FinishEncrypt();
     QByteArray FinishDecrypt();
@@ -27,6 +30,7 @@ public:
 private:
     void create();
     QByteArray process(PluginEntry entry, const QByteArray& data);
+    HostString processString(PluginEntry entry, QByteArrayView data);
     QByteArray finish(PluginEntry entry);
 
     HostObject m_object;

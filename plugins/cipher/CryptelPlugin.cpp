@@ -71,11 +71,23 @@ void Serpent_Constructor(ArdvelsObject* o, ArdvelsString* key, int32_t keyType, 
     Serpent_Constructor2(o, key, keyType, mode, nullptr);
 }
 
+// Every stored field passes through here: the blocks go straight from the host's string into the
+// one returned, with no copy on the way.
+ArdvelsString* processed(ArdvelsObject* o, ArdvelsString* d, bool encrypt) {
+    Serpent* c = cipher(o);
+    const qsizetype n = ArdvelsStringLength(d);
+    ArdvelsString* out = services.BuildString(nullptr, int32_t(c->OutputSize(n, encrypt)));
+    if (!out || (out->length > 0 && !out->buffer))
+        return out;
+    c->ProcessInto(ArdvelsStringBytes(d), n, encrypt, reinterpret_cast<char*>(out->buffer + 1));
+    return out;
+}
+
 ArdvelsString* Serpent_Encrypt(ArdvelsObject* o, ArdvelsString* d) {
-    return result(cipher(o)->Encrypt(bytes(d)));
+    return processed(o, d, true);
 }
 ArdvelsString* Serpent_Decrypt(ArdvelsObject* o, ArdvelsString* d) {
-    return result(cipher(o)->Decrypt(bytes(d)));
+    return processed(o, d, false);
 }
 ArdvelsString* Serpent_FinishEncrypt(ArdvelsObject* o) {
     return result(cipher(o)->FinishEncrypt());

@@ -71,19 +71,33 @@ int Serpent::PaddingBlockSize() const {
     return kBlock;
 }
 
+qsizetype Serpent::OutputSize(qsizetype n, bool encrypt) const {
+    const Pending& pending = encrypt ? m_encryptPending : m_decryptPending;
+    return (pending.count + qMax<qsizetype>(n, 0)) / kBlock * kBlock;
+}
+
+void Serpent::ProcessInto(const char* data, qsizetype n, bool encrypt, char* out) {
+    processInto(reinterpret_cast<const byte*>(data), qMax<qsizetype>(n, 0),
+                encrypt ? m_encryptPending : m_decryptPending, encrypt, reinterpret_cast<byte*>(out));
+}
+
 QByteArray Serpent::process(const QByteArray& data, Pending& pending, bool encrypt) {
-    const auto* in = reinterpret_cast<const byte*>(data.constData());
-    qsizetype left = data.size();
+    QByteArray result((pending.count + data.size()) / kBlock * kBlock, Qt::Uninitialized);
+    processInto(reinterpret_cast<const byte*>(data.constData()), data.size(), pending, encrypt,
+                reinterpret_cast<byte*>(result.data()));
+    return result;
+}
+
+// out has room for (pending + left) / 16 whole blocks.
+void Serpent::processInto(const byte* in, qsizetype left, Pending& pending, bool encrypt, byte* out) {
     if (pending.count + left < kBlock) {
         if (left > 0)
             std::memcpy(pending.bytes.data() + pending.count, in, size_t(left));
         pending.count += int(left);
-        return {};
+        return;
     }
     const qsizetype head = pending.count > 0 ? kBlock - pending.count : 0;
     const qsizetype blocks = (left - head) / kBlock;
-    QByteArray result((head > 0 ? kBlock : 0) + blocks * kBlock, Qt::Uninitialized);
-    auto* out = reinterpret_cast<byte*>(result.data());
     if (head > 0) {
         std::memcpy(pending.bytes.data() + pending.count, in, size_t(head));
         run(pending.bytes.data(), out, 1, encrypt);
@@ -97,7 +111,6 @@ QByteArray Serpent::process(const QByteArray& data, Pending& pending, bool encry
     if (left > 0)
         std::memcpy(pending.bytes.data(), in, size_t(left));
     pending.count = int(left);
-    return result;
 }
 
 // in and out never overlap: out is always a new result string.

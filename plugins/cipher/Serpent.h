@@ -54,6 +54,11 @@ public:
     // "PaddingBlockSize() as Integer": 16.
     int PaddingBlockSize() const;
 
+    // Encrypt and Decrypt without a string of their own, for the glue to write straight into the
+    // host's: the length n more bytes give, then the call that writes that many into out.
+    qsizetype OutputSize(qsizetype n, bool encrypt) const;
+    void ProcessInto(const char* data, qsizetype n, bool encrypt, char* out);
+
 private:
     struct Pending {
         std::array<unsigned char, serpent::kBlockBytes> bytes{};
@@ -61,6 +66,7 @@ private:
     };
 
     QByteArray process(const QByteArray& data, Pending& pending, bool encrypt);
+    void processInto(const unsigned char* in, qsizetype left, Pending& pending, bool encrypt, unsigned char* out);
     void run(const unsigned char* in, unsigned char* out, qsizetype blocks, bool encrypt);
 
     serpent::Subkeys m_subkeys{};
