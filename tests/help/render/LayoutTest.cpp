@@ -204,6 +204,57 @@ TEST_F(LayoutTest, WrapCharsTable) {
         EXPECT_EQ(t.WrapChars(g, QString::fromUtf8(c.text), c.width), c.expected) << c.text << " " << c.width;
 }
 
+// Characters of different widths, so that a line's end depends on which characters it holds.
+class UnevenGraphics : public FakeGraphics {
+public:
+    qint64 measured = 0; // characters measured in all
+    int StringWidth(const QString& s) override {
+        measured += s.size();
+        int w = 0;
+        for (QChar c : s)
+            w += c == u'm' ? 11 : c == u'i' ? 3 : 6;
+        return w;
+    }
+};
+
+TEST_F(LayoutTest, WrapCharsFindsTheLongestPieceThatFits) {
+    // The rule, one word (or, when no word fits, one character) more at a time.
+    const auto oneByOne = [](qmGraphics& g, const QString& s, int width) {
+        if (g.StringWidth(s) <= width)
+            return int(s.size());
+        int p = 0;
+        for (int k = int(s.indexOf(u' ')) + 1; k > 0 && g.StringWidth(s.left(k)) <= width;
+             k = int(s.indexOf(u' ', k)) + 1)
+            p = k;
+        if (p > 0)
+            return p;
+        for (p = 1; p + 1 <= s.size() && g.StringWidth(s.left(p + 1)) <= width;)
+            ++p;
+        return std::min(p, int(s.size()));
+    };
+    UnevenGraphics uneven;
+    qmItemText t("x");
+    for (const QString& text : {QStringLiteral("mim imimim m iii mmmm i mi im mmmmmmmmmm i"), QStringLiteral("mmmiiimmm"),
+                               QStringLiteral("  two  spaces  "), QStringLiteral(" ")})
+        for (int width = 0; width <= 260; ++width)
+            EXPECT_EQ(t.WrapChars(uneven, text, width), oneByOne(uneven, text, width)) << qPrintable(text) << " " << width;
+}
+
+TEST_F(LayoutTest, ALongTextInANarrowColumnMeasuresInAboutLinearTime) {
+    // 4,000 words three characters to a line: measuring the rest of the text on every line, as
+    // wrapping once did, took some 10^8 characters.
+    QString text;
+    for (int i = 0; i < 4000; ++i)
+        text += QStringLiteral("word ");
+    UnevenGraphics uneven;
+    scratch.scratch->charWidth = 6;
+    RecordingRenderer r(25);
+    auto run = TextRun(text);
+    r.Render(uneven, {run});
+    EXPECT_TRUE(run->mDone);
+    EXPECT_LT(uneven.measured, 200 * text.size());
+}
+
 TEST_F(LayoutTest, RunWrapsIntoPieces) {
     RecordingRenderer r(25); // a 20-pixel box after the padding of 5
     auto run = TextRun("abc def ghi");
