@@ -7,6 +7,7 @@
 # New inputs go to <build>/fuzz-work/<target>/corpus (or under $ARDVELS_FUZZ_WORK), which later runs
 # go on from. An input that crashes, leaks, hangs or runs out of memory is copied into
 # fuzz/corpus/<target>/ as a regression case, and the run fails.
+# ARDVELS_FUZZ_FLAGS adds libFuzzer flags to every process (say "-max_len=4096" for shorter inputs).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ARDVELS_SANITIZE_BUILD_DIR:-$root/build-asan}
@@ -50,7 +51,7 @@ for t in "${targets[@]}"; do
     for ((j = 1; j <= jobs; j++)); do
         # -timeout: one input running longer counts as a hang; -rss_limit_mb bounds what it may take.
         "$bin" "$work/corpus" "$root/fuzz/corpus/$t" "${extra[@]}" ${dict:+-dict="$dict"} -max_total_time="$seconds" \
-            -timeout=25 -rss_limit_mb=2560 -print_final_stats=1 -artifact_prefix="$work/artifacts/" \
+            -timeout=25 -rss_limit_mb=2560 -print_final_stats=1 -artifact_prefix="$work/artifacts/" ${ARDVELS_FUZZ_FLAGS:-} \
             >"$work/job-$j.log" 2>&1 &
         pids+=($!)
     done
