@@ -29,6 +29,7 @@ void qmItemFlow::Reset() {
 
 void qmItemFlow::Render(qmGraphics& g, qmRenderer& r) {
     mWidthLimit = r.mPageWidth;
+    mWidthLimitKnown = true;
     PrepareToRender(g);
     qmRect box;
     box.height = r.mLineHeight;

@@ -12,8 +12,10 @@ public:
 
     int mContentWidth = 0;
     int mRenderWidthLeft = 0;
-    // The widest line the renderer drawing this item has; 0 until it draws.
+    // The widest line the renderer drawing this item has (0 or less in a column with no room),
+    // known once it draws.
     int mWidthLimit = 0;
+    bool mWidthLimitKnown = false;
 
     int MinWidth() override;
     int MaxWidth() override;

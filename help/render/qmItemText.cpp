@@ -49,11 +49,16 @@ int qmItemText::RestWidth(qmGraphics& g) const {
     // Past the widest line the rest could be drawn on, its exact width changes nothing: it wraps.
     // Measuring growing prefixes up to there keeps a long text in a narrow column from measuring
     // the whole of its rest on every line.
-    if (mWidthLimit <= 0)
+    if (!mWidthLimitKnown)
         return g.StringWidth(rest);
-    for (qsizetype n = 256; n < rest.size(); n *= 2)
+    for (qsizetype n = 16; n < rest.size(); n *= 2) {
         if (const int w = g.StringWidth(rest.left(n)); w > mWidthLimit)
             return w;
+        // Thousands of characters narrower than a line are mostly characters without a width
+        // (control characters): the rest counts as wider than the line, and wrapping finds its end.
+        if (n >= 4096)
+            return mWidthLimit + 1;
+    }
     return g.StringWidth(rest);
 }
 

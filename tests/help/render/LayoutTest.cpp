@@ -212,7 +212,7 @@ public:
         measured += s.size();
         int w = 0;
         for (QChar c : s)
-            w += c == u'm' ? 11 : c == u'i' ? 3 : 6;
+            w += c == u'm' ? 11 : c == u'i' ? 3 : c == QChar(0x14) ? 0 : 6;
         return w;
     }
 };
@@ -249,6 +249,20 @@ TEST_F(LayoutTest, ALongTextInANarrowColumnMeasuresInAboutLinearTime) {
     UnevenGraphics uneven;
     scratch.scratch->charWidth = 6;
     RecordingRenderer r(25);
+    auto run = TextRun(text);
+    r.Render(uneven, {run});
+    EXPECT_TRUE(run->mDone);
+    EXPECT_LT(uneven.measured, 200 * text.size());
+}
+
+TEST_F(LayoutTest, TextInAColumnWithNoRoomMeasuresInAboutLinearTime) {
+    // A cell narrower than its padding, and characters without a width between the letters: the
+    // rest of the text was measured whole on every line.
+    QString text;
+    for (int i = 0; i < 6000; ++i)
+        text += QStringLiteral("a") + QString(5, QChar(0x14));
+    UnevenGraphics uneven;
+    RecordingRenderer r(3);
     auto run = TextRun(text);
     r.Render(uneven, {run});
     EXPECT_TRUE(run->mDone);
