@@ -6,7 +6,6 @@
 #include "help/render/qmTextOps.h"
 
 #include <algorithm>
-#include <vector>
 
 qmItemText::qmItemText(const QString& text) : mText(text) {
     // The ampersand comes last so that a decoded one never starts another entity.
@@ -81,41 +80,25 @@ int qmItemText::WrapChars(qmGraphics& g, const QString& s, int width, int wholeW
         return len;
     // A prefix only grows wider as it grows longer, so the longest one that fits is found by
     // doubling, then halving: a line costs a few measures of about its own length, however long
-    // the rest of the paragraph is.
-    const auto fits = [&](int n) { return n > 0 && g.StringWidth(s.left(n)) <= width; };
-    // The largest i in [first, last] with fits(at(i)), or first - 1 when none does.
-    const auto longestFitting = [&](int first, int last, auto at) {
-        int good = first - 1, bad = last + 1;
-        for (int step = 1; good + step < bad; step *= 2) {
-            if (!fits(at(good + step))) {
-                bad = good + step;
-                break;
-            }
-            good += step;
+    // the rest of the paragraph is. A break after a space fits exactly when it lies within that
+    // prefix, so the line ends at the last space in it, or, with none, after the prefix.
+    const auto fits = [&](int n) { return g.StringWidth(s.left(n)) <= width; };
+    int good = 0, bad = len + 1; // fits(good), and nothing from bad on does
+    for (int step = 1; good + step < bad; step *= 2) {
+        if (!fits(good + step)) {
+            bad = good + step;
+            break;
         }
-        while (bad - good > 1) {
-            const int mid = good + (bad - good) / 2;
-            (fits(at(mid)) ? good : bad) = mid;
-        }
-        return good;
-    };
-    // Breaks after a space, as prefix lengths, found only as far as the search looks; 0 past the last.
-    std::vector<int> spaces;
-    const auto spaceAt = [&](int i) {
-        while (int(spaces.size()) <= i) {
-            const int k = qmTextOps::InStr(spaces.empty() ? 1 : spaces.back() + 1, s, QStringLiteral(" "));
-            if (k == 0)
-                return 0;
-            spaces.push_back(k);
-        }
-        return spaces[size_t(i)];
-    };
-    const int word = longestFitting(0, len, spaceAt);
-    if (word >= 0)
-        return spaceAt(word);
+        good += step;
+    }
+    while (bad - good > 1) {
+        const int mid = good + (bad - good) / 2;
+        (fits(mid) ? good : bad) = mid;
+    }
+    if (const qsizetype space = good > 0 ? s.lastIndexOf(u' ', good - 1) : -1; space >= 0)
+        return int(space) + 1;
     // No word fits: as many characters as fit, at least one.
-    const int chars = longestFitting(2, len, [](int n) { return n; });
-    return std::min(std::max(chars, 1), std::max(len, 0));
+    return std::min(std::max(good, 1), std::max(len, 0));
 }
 
 int qmItemText::MinWidth() {
