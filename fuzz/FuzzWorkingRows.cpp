@@ -16,16 +16,8 @@
 namespace fuzz {
 
 void AddProject(fw::Database& db, const QString& id, const QString& name) {
-    fw::DatabaseRecord row;
-    row.Column(QStringLiteral("replicaStatus"), QStringLiteral("1"));
-    row.Column(QStringLiteral("projectID"), id);
-    row.Column(QStringLiteral("projectName"), name);
-    row.Column(QStringLiteral("projectStartDate"), QStringLiteral("2024-03-01"));
-    row.Column(QStringLiteral("projectEndDate"), QStringLiteral("2024-06-30"));
-    row.Column(QStringLiteral("projectColor"), QStringLiteral("#336699"));
-    row.SetColumnValue(QStringLiteral("replicaCount"), QVariant(qint64(0)));
-    if (!db.InsertRecord(QStringLiteral("Projects"), row) || !db.Commit())
-        Fail("cannot add the project", db.ErrorMessage());
+    if (const QString failed = InsertSampleProject(db, id, name); !failed.isEmpty())
+        Fail("cannot add the project", failed);
 }
 
 QString AddTask(const QString& projectID, const QString& reference, const QString& name, const QString& workStep) {

@@ -44,7 +44,7 @@ SerpentCipher::SerpentCipher(const QByteArray& key, int keyType, int mode, const
 HostString SerpentCipher::processString(PluginEntry entry, QByteArrayView data) {
     auto f = PluginEntries().Function<Process>(entry);
     if (!m_object || !f)
-        return HostString::Adopt(nullptr);
+        return {};
     const HostObject held = m_object; // the object stays alive for the length of the call
     const HostString in = HostString::Adopt(HostString::Build(data.data(), int32_t(data.size())));
     return HostString::Adopt(f(held.Get(), in.Get()));

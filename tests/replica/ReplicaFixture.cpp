@@ -28,16 +28,8 @@ void ReplicaFixture::TearDown() {
 }
 
 void ReplicaFixture::addProject(const QString& id, const QString& name, const QVariant& replicaCount) {
-    fw::DatabaseRecord row;
-    row.Column(QStringLiteral("replicaStatus"), QStringLiteral("1"));
-    row.Column(QStringLiteral("projectID"), id);
-    row.Column(QStringLiteral("projectName"), name);
-    row.Column(QStringLiteral("projectStartDate"), QStringLiteral("2024-03-01"));
-    row.Column(QStringLiteral("projectEndDate"), QStringLiteral("2024-06-30"));
-    row.BlobColumn(QStringLiteral("projectColor"), QByteArray("\x00\x80\xff", 3));
-    row.SetColumnValue(QStringLiteral("replicaCount"), replicaCount);
-    ASSERT_TRUE(working().InsertRecord(QStringLiteral("Projects"), row));
-    ASSERT_TRUE(working().Commit());
+    const QString failed = InsertSampleProject(working(), id, name, replicaCount);
+    ASSERT_TRUE(failed.isEmpty()) << failed.toStdString();
 }
 
 QString ReplicaFixture::addTask(const QString& projectID, const QString& reference, const QString& name,

@@ -58,6 +58,18 @@ protected:
     void click(const char* button) {
         QTest::mouseClick(window()->Control<QPushButton>(QLatin1String(button)), Qt::LeftButton);
     }
+    static QString cipher(const QString& plain) {
+        const ScopedProgKey key(QStringLiteral("P1"));
+        return ProtectedText::Store(plain);
+    }
+    // The replica's tasks as the field left them: a new work step, saved a minute from now.
+    static bool workDoneInReplica(const QString& file, const QString& stored) {
+        fw::Database replica(file);
+        return replica.Connect() &&
+               replica.SQLExecute(QStringLiteral("UPDATE Ardvel SET workStep = ?, avDate1 = ?"),
+                                  {stored, fw::SQLDateTime(fw::Now().addSecs(60))}) &&
+               replica.Commit();
+    }
     void select(int row) { window()->ProjectList()->setCurrentItem(window()->ProjectList()->topLevelItem(row)); }
 
     std::optional<fw::ScopedScriptedUi> m_ui;
@@ -172,16 +184,8 @@ TEST_F(ReplicaWindowTest, MergeEndsInTheReplicasProjectWithTheWindowsShown) {
 
 TEST_F(ReplicaWindowTest, MergeClosesTheOpenProjectFirstAndReopensIt) {
     const QString file = makeReplica(QStringLiteral("P1"));
-    QString stored;
-    {
-        const ScopedProgKey key(QStringLiteral("P1"));
-        stored = ProtectedText::Store(QStringLiteral("from the field"));
-    }
-    fw::Database replica(file);
-    ASSERT_TRUE(replica.Connect());
-    ASSERT_TRUE(replica.SQLExecute(QStringLiteral("UPDATE Ardvel SET workStep = ?, avDate1 = ?"),
-                                   {stored, fw::SQLDateTime(fw::Now().addSecs(60))}) &&
-                replica.Commit());
+    const QString stored = cipher(QStringLiteral("from the field"));
+    ASSERT_TRUE(workDoneInReplica(file, stored));
     m_clock->advanceSeconds(120);
     ASSERT_TRUE(DatabaseMethods::openProject(QStringLiteral("P1")));
     const QPointer<ArdvelsWindow> before = DatabaseMethods::w.data();
@@ -197,18 +201,8 @@ TEST_F(ReplicaWindowTest, MergeClosesTheOpenProjectFirstAndReopensIt) {
 TEST_F(ReplicaWindowTest, MergeStartedWhileTheReplicaIsOpenFindsItsRowInTheWorkingDatabase) {
     const QString file = makeReplica(QStringLiteral("P1"));
     const QString workingFile = working().DatabaseFile();
-    QString stored;
-    {
-        const ScopedProgKey key(QStringLiteral("P1"));
-        stored = ProtectedText::Store(QStringLiteral("from the field"));
-    }
-    {
-        fw::Database replica(file);
-        ASSERT_TRUE(replica.Connect());
-        ASSERT_TRUE(replica.SQLExecute(QStringLiteral("UPDATE Ardvel SET workStep = ?, avDate1 = ?"),
-                                       {stored, fw::SQLDateTime(fw::Now().addSecs(60))}) &&
-                    replica.Commit());
-    }
+    const QString stored = cipher(QStringLiteral("from the field"));
+    ASSERT_TRUE(workDoneInReplica(file, stored));
     m_clock->advanceSeconds(120);
     // As the chooser's Open Replica leaves it.
     DatabaseMethods::DBClose();
@@ -235,10 +229,6 @@ struct CloseDuringAnswer {
 
 class ReplicaWindowConflict : public ReplicaWindowTest, public ::testing::WithParamInterface<CloseDuringAnswer> {
 protected:
-    static QString cipher(const QString& plain) {
-        const ScopedProgKey key(QStringLiteral("P1"));
-        return ProtectedText::Store(plain);
-    }
     QString step() {
         const ScopedProgKey key(QStringLiteral("P1"));
         return ProtectedText::Read(one(working(), QStringLiteral("SELECT workStep FROM Ardvel")));

@@ -9,6 +9,20 @@
 #include <initializer_list>
 #include <utility>
 
+QString InsertSampleProject(fw::Database& db, const QString& id, const QString& name, const QVariant& replicaCount) {
+    fw::DatabaseRecord row;
+    row.Column(QStringLiteral("replicaStatus"), QStringLiteral("1"));
+    row.Column(QStringLiteral("projectID"), id);
+    row.Column(QStringLiteral("projectName"), name);
+    row.Column(QStringLiteral("projectStartDate"), QStringLiteral("2024-03-01"));
+    row.Column(QStringLiteral("projectEndDate"), QStringLiteral("2024-06-30"));
+    row.BlobColumn(QStringLiteral("projectColor"), QByteArray("\x00\x80\xff", 3));
+    row.SetColumnValue(QStringLiteral("replicaCount"), replicaCount);
+    if (!db.InsertRecord(QStringLiteral("Projects"), row) || !db.Commit())
+        return QStringLiteral("cannot add the project: ") + db.ErrorMessage();
+    return QString();
+}
+
 QString InsertSampleChildRows(fw::Database& db, const QString& projectID, const QString& taskID, const QString& tag) {
     QString failed;
     auto insert = [&](const char* table, std::initializer_list<std::pair<const char*, QVariant>> values) {

@@ -3,10 +3,15 @@
 #include "app/store/Ardvel.h"
 
 #include <QString>
+#include <QVariant>
 
 namespace fw {
 class Database;
 }
+
+// A project row as the program writes it (its colour as bytes), committed; returns what failed, or an empty text.
+QString InsertSampleProject(fw::Database& db, const QString& id, const QString& name,
+                            const QVariant& replicaCount = QVariant(qint64(0)));
 
 // One note, finding, attachment, assignment, finding category and tab row for the task, committed; returns what failed, or an empty text.
 QString InsertSampleChildRows(fw::Database& db, const QString& projectID, const QString& taskID, const QString& tag);

@@ -241,32 +241,31 @@ TEST_F(LayoutTest, WrapCharsFindsTheLongestPieceThatFits) {
 }
 
 TEST_F(LayoutTest, ALongTextInANarrowColumnMeasuresInAboutLinearTime) {
-    // 4,000 words three characters to a line: measuring the rest of the text on every line, as
-    // wrapping once did, took some 10^8 characters.
-    QString text;
-    for (int i = 0; i < 4000; ++i)
-        text += QStringLiteral("word ");
-    UnevenGraphics uneven;
-    scratch.scratch->charWidth = 6;
-    RecordingRenderer r(25);
-    auto run = TextRun(text);
-    r.Render(uneven, {run});
-    EXPECT_TRUE(run->mDone);
-    EXPECT_LT(uneven.measured, 200 * text.size());
-}
-
-TEST_F(LayoutTest, TextInAColumnWithNoRoomMeasuresInAboutLinearTime) {
-    // A cell narrower than its padding, and characters without a width between the letters: the
-    // rest of the text was measured whole on every line.
-    QString text;
-    for (int i = 0; i < 6000; ++i)
-        text += QStringLiteral("a") + QString(5, QChar(0x14));
-    UnevenGraphics uneven;
-    RecordingRenderer r(3);
-    auto run = TextRun(text);
-    r.Render(uneven, {run});
-    EXPECT_TRUE(run->mDone);
-    EXPECT_LT(uneven.measured, 200 * text.size());
+    // Measuring the rest of the text on every line, as wrapping once did, took some 10^8 characters.
+    const auto repeated = [](const QString& piece, int times) {
+        QString text;
+        for (int i = 0; i < times; ++i)
+            text += piece;
+        return text;
+    };
+    struct Case {
+        const char* what;
+        QString text;
+        int pageWidth;
+    } cases[] = {
+        // 4,000 words, three characters to a line.
+        {"words in a narrow column", repeated(QStringLiteral("word "), 4000), 25},
+        // A cell narrower than its padding, and characters without a width between the letters.
+        {"a column with no room", repeated(QStringLiteral("a") + QString(5, QChar(0x14)), 6000), 3},
+    };
+    for (const Case& c : cases) {
+        UnevenGraphics uneven;
+        RecordingRenderer r(c.pageWidth);
+        auto run = TextRun(c.text);
+        r.Render(uneven, {run});
+        EXPECT_TRUE(run->mDone) << c.what;
+        EXPECT_LT(uneven.measured, 200 * c.text.size()) << c.what;
+    }
 }
 
 TEST_F(LayoutTest, RunWrapsIntoPieces) {
