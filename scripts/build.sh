@@ -9,4 +9,9 @@ if [ -z "${CMAKE_CXX_COMPILER_LAUNCHER:-}" ] && command -v ccache >/dev/null; th
     export CMAKE_CXX_COMPILER_LAUNCHER=ccache CMAKE_C_COMPILER_LAUNCHER=ccache
 fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${ARDVELS_BUILD_TYPE:-RelWithDebInfo} "$@"
-cmake --build "$build" --parallel
+# A bare --parallel starts one compiler per core whatever the caller asked for.
+if [ -n "${CMAKE_BUILD_PARALLEL_LEVEL:-}" ]; then
+    cmake --build "$build" --parallel "$CMAKE_BUILD_PARALLEL_LEVEL"
+else
+    cmake --build "$build" --parallel
+fi

@@ -18,7 +18,11 @@ if [ -z "${CMAKE_CXX_COMPILER_LAUNCHER:-}" ] && command -v ccache >/dev/null; th
 fi
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DARDVELS_BUILD_TESTS=ON -DARDVELS_BUILD_BENCH=OFF -DARDVELS_BUILD_FUZZ=ON "$@"
-cmake --build "$build" --parallel
+if [ -n "${CMAKE_BUILD_PARALLEL_LEVEL:-}" ]; then
+    cmake --build "$build" --parallel "$CMAKE_BUILD_PARALLEL_LEVEL"
+else
+    cmake --build "$build" --parallel
+fi
 [ $build_only = 1 ] && exit 0
 source "$root/scripts/sanitize/env.sh"
 export QT_QPA_PLATFORM=offscreen
