@@ -226,6 +226,20 @@ qint64 Database::LastRowID() const {
     return IsConnected() ? sqlite3_last_insert_rowid(m_connection->Handle()) : 0;
 }
 
+bool Database::QuickCheck() {
+    detail::SqlRows rows;
+    if (!m_connection->CountStatement() || !m_connection->Exec(QStringLiteral("PRAGMA quick_check(5)"), {}, &rows))
+        return false;
+    QStringList findings;
+    for (const QVariantList& row : rows.rows)
+        findings.append(row.value(0).toString());
+    if (findings == QStringList{QStringLiteral("ok")})
+        return true;
+    m_connection->SetError(findings.isEmpty() ? QStringLiteral("The integrity check gave no answer.")
+                                              : findings.join(QLatin1Char('\n')));
+    return false;
+}
+
 bool Database::TableExists(const QString& table) {
     detail::SqlRows rows;
     return m_connection->CountStatement() &&

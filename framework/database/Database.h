@@ -63,6 +63,10 @@ public:
     QString ErrorMessage() const;
     qint64 LastRowID() const;
 
+    // The engine's quick integrity check of the whole file. False, with the check's first findings
+    // (or the engine's error) in ErrorMessage(), when any page cannot be read as it should.
+    bool QuickCheck();
+
     bool TableExists(const QString& table);
     QStringList ColumnNames(const QString& table); // in the table's order; empty for a missing table
 

@@ -24,6 +24,8 @@ struct SqlRows {
 // state and fault injection that both report through.
 class SqlConnection {
 public:
+    static constexpr int kBusyTimeoutMs = 5000;
+
     SqlConnection() = default;
     ~SqlConnection();
     SqlConnection(const SqlConnection&) = delete;

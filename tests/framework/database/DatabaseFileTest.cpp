@@ -5,7 +5,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <chrono>
+#include <future>
 #include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -217,3 +220,71 @@ TEST_F(DatabaseFileTest, RecordSetsOfTheOldFileNoLongerWrite) {
 }
 
 } // namespace
+
+namespace {
+
+// Zeroes the page of the file that holds the root of a table's rows.
+void ZeroRootPage(const QString& path, const QString& table) {
+    qint64 page = 0, pageSize = 0;
+    {
+        Database db(path);
+        ASSERT_TRUE(db.Connect());
+        auto rs = db.SQLSelect(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"), {table});
+        ASSERT_TRUE(rs && rs->RecordCount() == 1);
+        rs->MoveFirst();
+        page = rs->IdxField(1).IntegerValue();
+        auto size = db.SQLSelect(QStringLiteral("PRAGMA page_size"));
+        ASSERT_TRUE(size && size->RecordCount() == 1);
+        size->MoveFirst();
+        pageSize = size->IdxField(1).IntegerValue();
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek((page - 1) * pageSize));
+    file.write(QByteArray(int(pageSize), '\0'));
+}
+
+} // namespace
+
+TEST_F(DatabaseFileTest, QuickCheckPassesAWholeFileAndNamesADamagedOne) {
+    MakeDatabase(Path());
+    {
+        Database db(Path());
+        ASSERT_TRUE(db.Connect());
+        EXPECT_TRUE(db.QuickCheck()) << db.ErrorMessage().toStdString();
+        // Enough rows for the table's root to be an interior page.
+        for (int i = 0; i < 400; ++i)
+            ASSERT_TRUE(db.SQLExecute(QStringLiteral("INSERT INTO Projects VALUES (?1, ?2)"),
+                                      {QString::number(i), QString(60, QLatin1Char('x'))}));
+        ASSERT_TRUE(db.Commit());
+    }
+    ZeroRootPage(Path(), QStringLiteral("Projects"));
+    const QByteArray damaged = ReadAll(Path());
+    Database db(Path());
+    ASSERT_TRUE(db.Connect());
+    EXPECT_FALSE(db.QuickCheck());
+    EXPECT_FALSE(db.ErrorMessage().isEmpty());
+    db.Close();
+    EXPECT_EQ(ReadAll(Path()), damaged);
+}
+
+TEST_F(DatabaseFileTest, AWriteWaitsForAnotherConnectionToLetGo) {
+    MakeDatabase(Path());
+    std::promise<void> holding;
+    std::thread other([&] {
+        Database db(Path());
+        ASSERT_TRUE(db.Connect());
+        ASSERT_TRUE(db.SQLExecute(QStringLiteral("INSERT INTO Projects VALUES ('P3', 'Three')")));
+        holding.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        EXPECT_TRUE(db.Commit());
+    });
+    holding.get_future().wait();
+    Database db(Path());
+    ASSERT_TRUE(db.Connect());
+    EXPECT_TRUE(db.SQLExecute(QStringLiteral("INSERT INTO Projects VALUES ('P4', 'Four')")))
+        << db.ErrorMessage().toStdString();
+    EXPECT_TRUE(db.Commit());
+    other.join();
+    EXPECT_EQ(ProjectCount(db), 4);
+}
