@@ -97,9 +97,15 @@ bool CreateTables(fw::Database& db) {
 bool EnsureLookupIndexes(fw::Database& db) {
     if (!db.TableExists(QStringLiteral("Ardvel")))
         return true;
-    const bool ok =
-        db.SQLExecute(QStringLiteral("create index if not exists ArdvelTaskIndex on Ardvel (avTaskID)")) &&
-        db.SQLExecute(QStringLiteral("create index if not exists ArdvelProjectIndex on Ardvel (projectID)"));
+    bool ok = db.SQLExecute(QStringLiteral("create index if not exists ArdvelTaskIndex on Ardvel (avTaskID)")) &&
+              db.SQLExecute(QStringLiteral("create index if not exists ArdvelProjectIndex on Ardvel (projectID)"));
+    // A task's child rows are read by its ID in every whole-project command; without these each
+    // lookup scans the table and the commands grow with the square of the project.
+    for (const char* table : {"Note", "Finding", "Attachments", "Assignments"}) {
+        const QString name = QLatin1String(table);
+        if (ok && db.TableExists(name))
+            ok = db.SQLExecute(QStringLiteral("create index if not exists %1TaskIndex on %1 (avTaskID)").arg(name));
+    }
     if (!ok) {
         db.Rollback();
         return false;

@@ -185,5 +185,13 @@ TEST(SchemaIndexes, LookupIndexesAreMadeOnceAndLeaveTheTablesAsDeclared) {
                                           "and name like 'Ardvel%Index'"));
     ASSERT_TRUE(rs);
     EXPECT_EQ(rs->RecordCount(), 2);
+    for (const char* table : {"Note", "Finding", "Attachments", "Assignments"}) {
+        auto plan = db.SQLSelect(QStringLiteral("explain query plan select * from %1 where avTaskID = ?")
+                                     .arg(QLatin1String(table)),
+                                 {QStringLiteral("T")});
+        ASSERT_TRUE(plan && plan->RecordCount() > 0) << table;
+        plan->MoveFirst();
+        EXPECT_TRUE(plan->IdxField(4).StringValue().contains(QStringLiteral("USING INDEX"))) << table;
+    }
     EXPECT_EQ(db.ColumnNames(QStringLiteral("Ardvel")), before);
 }
