@@ -16,6 +16,7 @@
 #include "mainwindow/MainWindowLayout.h"
 #include "mainwindow/PageSetupDialog.h"
 #include "mainwindow/SideListHandlers.h"
+#include "mainwindow/SignOffButton.h"
 #include "mainwindow/StatusBarTiling.h"
 #include "mainwindow/SupportLinks.h"
 #include "mainwindow/TabPanelHandlers.h"
@@ -202,8 +203,7 @@ void ArdvelsWindow::Open() {
         for (const QString& column : {QStringLiteral("clearNote"), QStringLiteral("reviewNote")}) {
             if (columns.contains(column, Qt::CaseInsensitive))
                 continue;
-            if (!db->SQLExecute(QStringLiteral("ALTER TABLE Note ADD COLUMN %1 Boolean").arg(column)) ||
-                !db->Commit())
+            if (!db->SQLExecute(QStringLiteral("ALTER TABLE Note ADD COLUMN %1 Boolean").arg(column)) || !db->Commit())
                 db->Rollback();
         }
     }
@@ -631,9 +631,7 @@ void ArdvelsWindow::showSignOff(const QString& avTaskID) {
         button->hide();
         return;
     }
-    button->setIcon(QIcon(Picture(d.icon)));
-    button->setText(d.caption);
-    button->show();
+    SignOffButton::Show(button, Picture(d.icon), d.caption);
 }
 
 void ArdvelsWindow::saveWorkPaper(const Ardvel& av) {

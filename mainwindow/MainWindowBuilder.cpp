@@ -5,6 +5,7 @@
 #include "mainwindow/ArdvelsWindow.h"
 #include "mainwindow/MainWindowLayout.h"
 #include "mainwindow/PaintCanvas.h"
+#include "mainwindow/SignOffButton.h"
 #include "mainwindow/WorkPaperEditor.h"
 #include "toolbar/DWToolbar.h"
 #include "ui/menus/MenuBar1.h"
@@ -237,7 +238,7 @@ void MainWindowBuilder::makeControls(ArdvelsWindow& w) {
     for (const char* hidden : {"SignOffBevelButton", "stFindingsLabel", "stNoFindings", "stAttachmentsLabel",
                                "stNoAttachments", "stNotesLabel", "stNoNotes"})
         w.Control(QLatin1String(hidden))->hide();
-    w.Control(QStringLiteral("SignOffBevelButton"))->setEnabled(false);
+    SignOffButton::MakeInert(w.Control<QPushButton>(QStringLiteral("SignOffBevelButton")));
 }
 
 void MainWindowBuilder::hookTree(ArdvelsWindow& w) {

@@ -4,6 +4,7 @@
 #include "app/store/DatabaseMethods.h"
 #include "framework/controls/TreeView.h"
 #include "mainwindow/ArdvelsWindow.h"
+#include "mainwindow/SignOffButton.h"
 #include "mainwindow/WorkPaperEditor.h"
 #include "mainwindow/WorkPaperEditors.h"
 #include "mainwindow/tasks/EditorCommands.h"
@@ -32,9 +33,7 @@ void WorkPaperHandlers::SignOff(const QString& caption) {
     if (outcome.kind != SignOffStore::Outcome::Kind::Signed)
         return;
     auto* button = m_w.Control<QPushButton>(QStringLiteral("SignOffBevelButton"));
-    button->setIcon(QIcon(m_w.Picture(outcome.icon)));
-    button->setText(outcome.caption);
-    button->show();
+    SignOffButton::Show(button, m_w.Picture(outcome.icon), outcome.caption);
 }
 
 void WorkPaperHandlers::FontSize(const QString& caption) {

@@ -5,6 +5,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextCharFormat>
@@ -219,4 +220,24 @@ TEST_F(TaskWindowFixture, SignOffNeedsASelectedTask) {
     toolbarRow(2, "Prepared");
     EXPECT_EQ(ui().messages(), QStringList{"Please select a task prior to performing sign-off"});
     EXPECT_EQ(count("SELECT count(*) FROM Ardvel WHERE prepareUser IS NOT NULL"), 0);
+}
+
+// The strip takes no clicks, yet its dot must keep the stage's colour rather than Qt's disabled grey.
+TEST_F(TaskWindowFixture, TheInertSignOffStripKeepsTheDotsColour) {
+    addProject("P1");
+    addTask("P1", "1", "One", 1);
+    ArdvelsWindow* w = openProject("P1");
+    clickTask("1");
+    toolbarRow(2, "Prepared");
+    auto* button = w->Control<QPushButton>("SignOffBevelButton");
+    ASSERT_FALSE(button->isHidden());
+    EXPECT_FALSE(button->isEnabled());
+    const QImage shown = button->grab().toImage();
+    int coloured = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            coloured += QColor(shown.pixel(x, y)).hsvSaturation() > 120;
+    EXPECT_GT(coloured, 10);
+    EXPECT_EQ(button->palette().color(QPalette::Disabled, QPalette::ButtonText),
+              button->palette().color(QPalette::Active, QPalette::ButtonText));
 }
