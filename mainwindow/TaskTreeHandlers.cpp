@@ -130,6 +130,14 @@ void TaskTreeHandlers::PasteTask() {
 bool TaskTreeHandlers::TaskTreeView_MouseDown(int x, int y) {
     if (!m_menu || !TaskMenus::MenusOpenFor(Security::currentRole))
         return false;
+    // The menu acts on the selected task, so the task under the pointer becomes it first, the way
+    // a click picks it (the task shown until then is stored as at any click).
+    fw::TreeView* tree = m_w.TaskTreeView();
+    auto* node = static_cast<fw::TreeViewNode*>(tree->itemAt(QPoint(x, y)));
+    if (node && node != tree->SelectedNode()) {
+        tree->SetSelectedNode(node);
+        emit tree->NodeMouseDown(node, x, y);
+    }
     m_menu->popup(m_viewport->mapToGlobal(QPoint(x, y)));
     return true;
 }

@@ -233,8 +233,8 @@ TEST_P(TreeMenu, OpensOnlyForAnAdministrator) {
     rightClickTree("1");
     QMenu* m = contextMenu("TaskListContextualMenu");
     EXPECT_EQ(m->isVisible(), GetParam().opens);
-    // A click the menu did not take is the tree's: it selects the task.
-    EXPECT_EQ(window()->TaskTreeView()->SelectedNode() != nullptr, !GetParam().opens);
+    // With the menu or without, the task under the pointer is the one selected.
+    EXPECT_EQ(window()->TaskTreeView()->SelectedNode(), nodeByReference("1"));
     QStringList rows;
     for (QAction* a : m->actions())
         rows << (a->isSeparator() ? "-" : a->text());
@@ -248,6 +248,26 @@ INSTANTIATE_TEST_SUITE_P(Roles, TreeMenu,
                                            RoleCase{"Editor", "Editor", false},
                                            RoleCase{"Reviewer", "Reviewer", false}),
                          caseName<RoleCase>);
+
+// The menu's commands act on the selected task: the right-click picks the one under the pointer.
+TEST_F(TaskWindowFixture, TheTreeMenuActsOnTheTaskUnderThePointer) {
+    addProject("P1");
+    const ArdvelPtr one = addTask("P1", "1", "One", 1);
+    addTask("P1", "1.1", "First", 2);
+    openProject("P1");
+    clickTask("1.1");
+    QString shownName;
+    whenShown<RenameTaskWindow>([&](RenameTaskWindow* d) {
+        shownName = d->CurrentNameEditField()->text();
+        d->NewNameEditField()->setText("Planning");
+        d->Control<QPushButton>("ApplyRenameButton")->click();
+    });
+    rightClickTree("1");
+    chooseRow("TaskListContextualMenu", "Rename");
+    EXPECT_EQ(shownName, "One");
+    EXPECT_EQ(storedText(one->avTaskID, "avName"), "Planning");
+    EXPECT_EQ(DatabaseMethods::av->avTaskID, one->avTaskID);
+}
 
 namespace {
 
