@@ -221,6 +221,11 @@ QString dailyCalendarClass::HourLabel(int hour, bool use24HourTime) {
     return number + suffix;
 }
 
+double dailyCalendarClass::HourLabelBaseline(int hour, double sizeY, double scroll, const QFont& font) {
+    // The label hangs below its hour line: drawn on it, "12 AM" would sit half under the header row.
+    return scroll + 2 * hour * sizeY + 0.3 * sizeY + QFontMetricsF(font).ascent();
+}
+
 void dailyCalendarClass::pri_drawTimes() {
     timeHeader = cal::NewPicture(50, std::max(height(), 1));
     if (timeHeader.isNull())
@@ -236,7 +241,8 @@ void dailyCalendarClass::pri_drawTimes() {
         cal::DrawLine(p, 0, o + 2 * h * s, 50, o + 2 * h * s);
         const QString label = HourLabel(h, use24HourTime);
         p.setPen(colorTimeText);
-        cal::DrawString(p, label, timeHeader.width() - (cal::StringWidth(font, label) + 3), o + 2 * h * s + 0.3 * s);
+        cal::DrawString(p, label, timeHeader.width() - (cal::StringWidth(font, label) + 3),
+                        HourLabelBaseline(h, s, o, font));
     }
     p.setPen(colorDayLines);
     cal::DrawLine(p, 0, 0, timeHeader.width(), 0);

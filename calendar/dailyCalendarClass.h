@@ -1,6 +1,7 @@
 #pragma once
 #include <QColor>
 #include <QDateTime>
+#include <QFont>
 #include <QImage>
 #include <QList>
 #include <QPointer>
@@ -36,6 +37,8 @@ public:
 
     // The text of an hour label in the time column.
     static QString HourLabel(int hour, bool use24HourTime);
+    // Where an hour's label is drawn in the time column, for a row height and scroll position.
+    static double HourLabelBaseline(int hour, double sizeY, double scroll, const QFont& font);
     // The text of a header cell that is narrower than limit at 10 pixels, shortened in up to three
     // steps; the last form is taken whatever its width.
     QString pri_getDayNames(const QDateTime& d, double limit) const;

@@ -5,6 +5,7 @@
 #include "framework/Clock.h"
 #include "framework/plugin/LocaleInfoProxy.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QScrollBar>
 #include <gtest/gtest.h>
@@ -135,6 +136,26 @@ TEST_F(DailyCalendar, HourLabels) {
                  {12, true, "Noon"},  {13, true, "13:00"},  {23, true, "23:00"}};
     for (const auto& c : cases)
         EXPECT_EQ(dailyCalendarClass::HourLabel(c.hour, c.h24), QString::fromLatin1(c.label)) << c.hour;
+}
+
+// Every hour label, at the scales the view offers, lies inside its own hour in the time column.
+TEST_F(DailyCalendar, HourLabelsFitTheirHour) {
+    const QFont font = cal::TextFont(10);
+    const QFontMetricsF fm(font);
+    for (int amount : {0, 20, 50}) {
+        view.scale(amount);
+        paint(view);
+        const double s = view.sizeY;
+        for (bool h24 : {false, true}) {
+            for (int h = 0; h < 24; ++h) {
+                const QString label = dailyCalendarClass::HourLabel(h, h24);
+                const double baseline = dailyCalendarClass::HourLabelBaseline(h, s, 0, font);
+                EXPECT_GE(baseline - fm.ascent(), 2 * h * s) << label.toStdString() << " at " << amount;
+                EXPECT_LE(baseline + fm.descent(), 2 * (h + 1) * s) << label.toStdString() << " at " << amount;
+                EXPECT_LE(fm.horizontalAdvance(label) + 3, view.timeWidth) << label.toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(DailyCalendar, DayNamesShortenStepByStep) {
