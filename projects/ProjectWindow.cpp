@@ -8,6 +8,7 @@
 #include "framework/BusyScope.h"
 #include "framework/Resources.h"
 #include "framework/Text.h"
+#include "framework/UiFont.h"
 #include "framework/UiServices.h"
 #include "framework/database/Database.h"
 #include "mainwindow/ArdvelsWindow.h"
@@ -17,7 +18,6 @@
 #include "mainwindow/WorkingDatabase.h"
 #include "projects/AboutWindow.h"
 #include "projects/ColumnListBox.h"
-#include "framework/UiFont.h"
 #include "projects/ExportFileImport.h"
 #include "projects/PrefsWindow.h"
 #include "projects/ProjectPictures.h"
@@ -157,6 +157,15 @@ int ProjectWindow::OpenWindowCount() {
     return n;
 }
 
+bool ProjectWindow::ProjectWindowOpen() {
+    // Only a project window stands in the way: the palette left open after a project closed, or the
+    // help viewer, does not.
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<const ArdvelsWindow*>(w) && isScreenWindow(w))
+            return true;
+    return false;
+}
+
 void ProjectWindow::Open() {
     fill(ProjectListFill::Fill::Open);
 }
@@ -259,7 +268,7 @@ bool ProjectWindow::openOrLogin(const QString& projectID) {
 
 void ProjectWindow::lbProject_DoubleClick() {
     closePalette();
-    if (OpenWindowCount() > 1) {
+    if (ProjectWindowOpen()) {
         fw::Ui().MsgBox(DialogStrings::OneProjectStr());
         return;
     }
@@ -270,7 +279,7 @@ void ProjectWindow::lbProject_DoubleClick() {
 }
 
 void ProjectWindow::bbOpenProject_Action() {
-    if (OpenWindowCount() > 1) {
+    if (ProjectWindowOpen()) {
         fw::Ui().MsgBox(DialogStrings::OneProjectStr());
         return;
     }
@@ -295,7 +304,7 @@ void ProjectWindow::backToWorkingDatabase(const QString& message) {
 
 void ProjectWindow::bbOpenReplica_Action() {
     using namespace DatabaseMethods;
-    if (OpenWindowCount() > 1) {
+    if (ProjectWindowOpen()) {
         fw::Ui().MsgBox(DialogStrings::OneProjectStr());
         return;
     }

@@ -21,6 +21,8 @@ public:
 
     // The windows open on screen, this one included; the one-window rule counts them.
     static int OpenWindowCount();
+    // A project's main window is on screen: only one project is open at a time.
+    static bool ProjectWindowOpen();
 
 public slots:
     void lbProject_DoubleClick();

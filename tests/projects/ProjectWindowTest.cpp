@@ -191,6 +191,30 @@ TEST_F(Chooser, OnlyOneProjectWindowAtATime) {
     EXPECT_TRUE(DatabaseMethods::DB->IsConnected());
 }
 
+// A window left on screen after a project closed is no project window and must not block the next open.
+TEST_F(Chooser, OpenAfterAProjectClosedOpensTheChosenProject) {
+    addProject(QStringLiteral("P1"));
+    addProject(QStringLiteral("P2"));
+    select(QStringLiteral("P1"));
+    chooser()->bbOpenProject_Action();
+    ASSERT_NE(mainWindow(), nullptr);
+    mainWindow()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(mainWindow(), nullptr);
+    QWidget other; // the palette, or the help viewer, still on screen
+    other.show();
+    for (int i = 0; i < 2; ++i) {
+        select(QStringLiteral("P2"));
+        ui().clear();
+        chooser()->bbOpenProject_Action();
+        EXPECT_TRUE(ui().messages().isEmpty()) << ui().lastMessage().toStdString();
+        ASSERT_NE(mainWindow(), nullptr);
+        EXPECT_EQ(mainWindow()->windowTitle(), QStringLiteral("P2"));
+        mainWindow()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 class Login : public Chooser {
 protected:
     void SetUp() override {
