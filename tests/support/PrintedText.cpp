@@ -45,15 +45,4 @@ int Smallest(const QList<Piece>& pieces) {
     return smallest;
 }
 
-int MostUsed(const QList<Piece>& pieces) {
-    QHash<int, qsizetype> characters;
-    for (const Piece& p : pieces)
-        characters[p.points] += p.text.size();
-    int most = 0;
-    for (auto it = characters.cbegin(); it != characters.cend(); ++it)
-        if (most == 0 || it.value() > characters.value(most))
-            most = it.key();
-    return most;
-}
-
 } // namespace PrintedText

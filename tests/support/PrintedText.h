@@ -15,6 +15,4 @@ struct Piece {
 std::optional<QList<Piece>> Read(const QString& pdf);
 // The smallest size of the pieces, 0 for none.
 int Smallest(const QList<Piece>& pieces);
-// The size most of the characters are printed at, 0 for none.
-int MostUsed(const QList<Piece>& pieces);
 } // namespace PrintedText
