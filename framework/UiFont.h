@@ -18,6 +18,14 @@ QFont UiFont();
 // and boldness, applied to base so that other attributes (italic, underline) stay.
 QFont StoredFont(const QString& family, int pixelSize, bool bold, QFont base = UiFont());
 
+// A font for paper: a pixel size is one of the screen's 1/96-inch pixels, while on a printer a pixel
+// is one of its dots, so a pixel-sized font prints as the points it shows at (12 pixels: 9 points).
+inline QFont FontForPaper(QFont font) {
+    if (font.pixelSize() > 0)
+        font.setPointSizeF(font.pixelSize() * 72.0 / 96.0);
+    return font;
+}
+
 // Sets a control's text size in pixels; 0 or less leaves the control alone.
 void SetTextPixelSize(QWidget* control, int pixels);
 

@@ -3,7 +3,6 @@
 #include "framework/SafeFile.h"
 #include "reports/RtfWriter.h"
 
-
 namespace ReportFiles {
 namespace {
 

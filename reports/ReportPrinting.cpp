@@ -1,5 +1,7 @@
 #include "reports/ReportPrinting.h"
 
+#include "framework/UiFont.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -11,6 +13,8 @@ namespace ReportPrinting {
 int Print(const QTextDocument& preview, QPagedPaintDevice& device) {
     device.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
     std::unique_ptr<QTextDocument> doc(preview.clone());
+    // The runs without a size of their own take the preview's UI font, which is sized in pixels.
+    doc->setDefaultFont(fw::FontForPaper(doc->defaultFont()));
     // Laid out for the device itself, so lines break where they will print.
     doc->documentLayout()->setPaintDevice(&device);
     const double toDevice = device.logicalDpiY() / 72.0;

@@ -3,6 +3,7 @@
 #include "app/store/DatabaseMethods.h"
 #include "framework/BusyScope.h"
 #include "framework/Resources.h"
+#include "framework/SafeFile.h"
 #include "framework/Text.h"
 #include "framework/UiServices.h"
 #include "framework/database/Database.h"
@@ -220,7 +221,20 @@ void StandardReportsOutputWindow::BevelButton6_Action() {
     if (!ReportPrintDialog::Run(printer))
         return;
     printer.setFullPage(true);
-    ReportPrinting::Print(*Preview()->document(), printer);
+    const QTextDocument& preview = *Preview()->document();
+    const QString file = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+    if (file.isEmpty()) {
+        ReportPrinting::Print(preview, printer);
+        return;
+    }
+    // A printed file holds the project's deciphered texts, so it is made like every exported one.
+    const QString error = fw::WriteFileThrough(file, [&](const QString& scratch) {
+        printer.setOutputFileName(scratch);
+        return ReportPrinting::Print(preview, printer) > 0 ? QString() : QStringLiteral("nothing could be printed");
+    });
+    printer.setOutputFileName(file);
+    if (!error.isEmpty())
+        fw::Ui().MsgBox(QStringLiteral("The report could not be printed to \"%1\": %2").arg(file, error));
 }
 
 void StandardReportsOutputWindow::BevelButton7_Action() {

@@ -7,7 +7,7 @@ packages=(
     libsqlcipher-dev libgcrypt20-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core fonts-liberation2
-    xvfb xauth openbox xdotool x11-utils imagemagick sqlcipher
+    xvfb xauth openbox xdotool x11-utils imagemagick sqlcipher poppler-utils
     clang libclang-rt-14-dev llvm
 )
 missing=()

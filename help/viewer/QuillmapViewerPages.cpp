@@ -2,6 +2,7 @@
 // and printing.
 #include "help/viewer/QuillmapViewer.h"
 
+#include "framework/SafeFile.h"
 #include "framework/UiServices.h"
 #include "framework/controls/TreeView.h"
 #include "help/render/qmCanvas.h"
@@ -463,20 +464,40 @@ void QuillmapViewer::PrintHelpPage() {
     const double scale = printer.resolution() / 96.0;
     const int printable = int(printer.pageLayout().paintRectPixels(printer.resolution()).height() / scale);
     const QList<int> offsets = HelpPrintPlan::Offsets(pagemaxheight, printable);
-    QPainter painter;
-    if (offsets.isEmpty() || !painter.begin(&printer)) {
+    const auto printPages = [&] {
+        QPainter painter;
+        if (offsets.isEmpty() || !painter.begin(&printer))
+            return false;
+        painter.scale(scale, scale);
+        qmPainterGraphics g(painter);
+        for (int i = 0; i < offsets.size(); ++i) {
+            if (i > 0)
+                printer.newPage();
+            m_helpView->mCurScrollPosition = offsets[i];
+            m_helpView->Render(g);
+        }
+        return painter.end();
+    };
+    const QString file = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+    bool printed = true;
+    QString writeError;
+    if (file.isEmpty()) {
+        printed = printPages();
+    } else {
+        // A file the program writes is its owner's alone, as every other one is.
+        writeError = fw::WriteFileThrough(file, [&](const QString& scratch) {
+            printer.setOutputFileName(scratch);
+            printed = printPages();
+            return printed ? QString() : QStringLiteral("nothing could be printed");
+        });
+        printer.setOutputFileName(file);
+    }
+    if (!printed) {
         reportError(QStringLiteral("Unable to print this selection."));
         return;
     }
-    painter.scale(scale, scale);
-    qmPainterGraphics g(painter);
-    for (int i = 0; i < offsets.size(); ++i) {
-        if (i > 0)
-            printer.newPage();
-        m_helpView->mCurScrollPosition = offsets[i];
-        m_helpView->Render(g);
-    }
-    painter.end();
+    if (!writeError.isEmpty())
+        reportError(QStringLiteral("The page could not be printed to \"%1\": %2").arg(file, writeError));
     m_scrollView->setValue(0);
     m_helpView->SetScrollPosition(0);
 }

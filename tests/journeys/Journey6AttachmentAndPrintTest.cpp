@@ -1,12 +1,15 @@
 // A file attached to a task through the attachments window and its file dialog, and the standard
-// reports opened from File > Print and each printed into a PDF file through the print dialog.
+// reports opened from File > Print and each printed into a PDF file through the print dialog, at the
+// preview's sizes and readable by its owner only.
 #include "tests/journeys/support/AppWindows.h"
 #include "tests/journeys/support/Journey.h"
 #include "tests/journeys/support/RecordWindows.h"
 #include "tests/journeys/support/StoredData.h"
+#include "tests/support/PrintedText.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
+#include <set>
 
 using namespace journey;
 
@@ -16,6 +19,9 @@ const QStringList kReports{QStringLiteral("Findings"), QStringLiteral("Notes"), 
                            QStringLiteral("Results"), QStringLiteral("Work Status")};
 // The project has no findings and no notes: the reports before this one print an empty page.
 constexpr int kFirstFilledReport = 2;
+constexpr int kTaskDetails = 2;
+// A new task's texts, in the editors' default 12 pixels: 9 points on paper.
+const QString kNewTaskText = QStringLiteral("Type here.");
 
 QString pdfOf(Session& s, int report) {
     return s.TempDir() + QStringLiteral("/report%1.pdf").arg(report);
@@ -61,6 +67,16 @@ TEST(Journeys, AttachmentAndReportsPrintedToPdf) {
             EXPECT_TRUE(bytes.contains("/FontDescriptor")) << kReports[r].toStdString() << " printed blank";
         }
     }
+    s.Step(QStringLiteral("check the sizes and the mode of the printed Task Details"));
+    const std::optional<QList<PrintedText::Piece>> printed = PrintedText::Read(pdfOf(s, kTaskDetails));
+    ASSERT_TRUE(printed) << "the Task Details PDF could not be read back";
+    EXPECT_GE(PrintedText::Smallest(*printed), 9);
+    std::set<int> defaultText;
+    for (const PrintedText::Piece& p : *printed)
+        if (p.text.trimmed() == kNewTaskText)
+            defaultText.insert(p.points);
+    EXPECT_EQ(defaultText, std::set<int>{9});
+    EXPECT_EQ(QFile::permissions(pdfOf(s, kTaskDetails)) & 0x7077, QFile::ReadOwner | QFile::WriteOwner);
     StoredData db(s.DatabaseFile());
     ASSERT_TRUE(db.IsOpen()) << db.Error().toStdString();
     QString taskID;

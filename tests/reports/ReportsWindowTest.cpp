@@ -6,6 +6,7 @@
 #include "reports/RegisterReportWindows.h"
 #include "reports/ReportPrintDialog.h"
 #include "reports/StandardReportsOutputWindow.h"
+#include "tests/support/PrintedText.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -14,7 +15,9 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <set>
 
 namespace {
 
@@ -47,6 +50,20 @@ protected:
     static QByteArray bytesOf(const QString& path) {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // The sizes the preview shows its text at, as points of a 96-dpi screen.
+    std::set<int> shownPoints() {
+        std::set<int> out;
+        const QTextDocument* doc = m_window->Preview()->document();
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                QFont font = it.fragment().charFormat().font().resolve(doc->defaultFont());
+                const QFontInfo shown(font);
+                if (!it.fragment().text().trimmed().isEmpty())
+                    out.insert(qRound(shown.pixelSize() * 0.75));
+            }
+        return out;
     }
 
     std::optional<fw::ScopedScriptedUi> m_ui;
@@ -148,6 +165,76 @@ TEST_F(ReportsWindow, PrintAsksThePrinterDialogEvenForAnEmptyPreview) {
     });
     click("BevelButton6");
     EXPECT_TRUE(bytesOf(pdf).startsWith("%PDF"));
+}
+
+TEST_F(ReportsWindow, EveryReportPrintsAtThePreviewsSizes) {
+    // The preview's default text is 12 screen pixels, 9 points on paper. The first report on an empty
+    // preview is all default text; the later plain ones are 13 points; the styled ones add their runs.
+    const struct {
+        const char* report;
+        std::set<int> points;
+    } cases[] = {{"Findings", {9}},
+                 {"Notes", {13}},
+                 {"Task Details", {9, 13, 18, 24}},
+                 {"Results", {10, 13, 18}},
+                 {"Work Status", {13}}};
+    for (const auto& c : cases) {
+        const QString report = QLatin1String(c.report);
+        generate(report);
+        ASSERT_EQ(shownPoints(), c.points) << c.report;
+        const QString pdf = m_dir.filePath(report + QStringLiteral(".pdf"));
+        ReportPrintDialog::SetRunner([&](QPrinter& printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            return true;
+        });
+        click("BevelButton6");
+        const std::optional<QList<PrintedText::Piece>> printed = PrintedText::Read(pdf);
+        ASSERT_TRUE(printed && !printed->isEmpty()) << c.report << ": no text read back";
+        std::set<int> sizes;
+        for (const PrintedText::Piece& p : *printed)
+            sizes.insert(p.points);
+        EXPECT_EQ(sizes, c.points) << c.report;
+    }
+}
+
+TEST_F(ReportsWindow, APrintedFileIsOwnerOnlyUnlessItReplacesOne) {
+    generate(QStringLiteral("Task Details"));
+    const auto given = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    const struct {
+        const char* name;
+        std::optional<QFile::Permissions> before;
+        std::optional<QFile::Permissions> after; // none: not written, and said so
+    } cases[] = {{"new.pdf", std::nullopt, QFile::ReadOwner | QFile::WriteOwner},
+                 {"old.pdf", given, given},
+                 {"no/such/folder/r.pdf", std::nullopt, std::nullopt}};
+    for (const auto& c : cases) {
+        const QString pdf = m_dir.filePath(QLatin1String(c.name));
+        if (c.before) {
+            QFile old(pdf);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("earlier");
+            old.close();
+            ASSERT_TRUE(QFile::setPermissions(pdf, *c.before));
+        }
+        ReportPrintDialog::SetRunner([&](QPrinter& printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            return true;
+        });
+        const qsizetype messages = (*m_ui)->messages().size();
+        click("BevelButton6");
+        if (c.after) {
+            EXPECT_TRUE(bytesOf(pdf).startsWith("%PDF")) << c.name;
+            EXPECT_EQ(QFile::permissions(pdf) & 0x7077, *c.after) << c.name;
+            EXPECT_EQ((*m_ui)->messages().size(), messages) << c.name;
+        } else {
+            EXPECT_FALSE(QFile::exists(pdf));
+            ASSERT_EQ((*m_ui)->messages().size(), messages + 1) << c.name;
+            EXPECT_TRUE((*m_ui)->lastMessage().startsWith(
+                QStringLiteral("The report could not be printed to \"%1\"").arg(pdf)));
+        }
+    }
 }
 
 TEST_F(ReportsWindow, StyleCommandsActOnlyWhileThePreviewIsActive) {

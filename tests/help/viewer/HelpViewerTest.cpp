@@ -14,6 +14,7 @@
 #include "help/viewer/QuillmapMedia.h"
 #include "help/viewer/QuillmapViewer.h"
 #include "mainwindow/FeatureWindows.h"
+#include "tests/support/PrintedText.h"
 #include "ui/menus/MenuBar1.h"
 
 #include <QFile>
@@ -28,6 +29,7 @@
 #include <QTest>
 #include <QtEndian>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace {
 
@@ -363,6 +365,14 @@ TEST_F(HelpViewerTest, PrintsThePageToPdf) {
     QFile f(pdf);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.read(5).startsWith("%PDF"));
+    // The page prints at the sizes the view shows: the heading's 24 and the link's 12 screen pixels.
+    const std::optional<QList<PrintedText::Piece>> printed = PrintedText::Read(pdf);
+    ASSERT_TRUE(printed);
+    std::set<int> sizes;
+    for (const PrintedText::Piece& p : *printed)
+        sizes.insert(p.points);
+    EXPECT_EQ(sizes, (std::set<int>{9, 18}));
+    EXPECT_EQ(f.permissions() & 0x7077, QFile::ReadOwner | QFile::WriteOwner);
     EXPECT_EQ(v->ScrollView()->value(), 0);
     EXPECT_TRUE(ui->messages().isEmpty());
     HelpPrintService::Install(std::move(previous));

@@ -1,0 +1,48 @@
+#include "tests/support/PrintedText.h"
+
+#include <QHash>
+#include <QProcess>
+#include <QXmlStreamReader>
+#include <algorithm>
+
+namespace PrintedText {
+
+std::optional<QList<Piece>> Read(const QString& pdf) {
+    QProcess tool;
+    // -zoom 1: sizes in points, as the file has them; -i: no images written beside the file.
+    tool.start(QStringLiteral("pdftohtml"), {QStringLiteral("-xml"), QStringLiteral("-i"), QStringLiteral("-stdout"),
+                                             QStringLiteral("-q"), QStringLiteral("-zoom"), QStringLiteral("1"), pdf});
+    if (!tool.waitForFinished(60000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
+        return std::nullopt;
+    QHash<QString, int> sizes; // font id -> size
+    QList<Piece> pieces;
+    int page = 0;
+    QXmlStreamReader xml(tool.readAllStandardOutput());
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        if (xml.name() == QLatin1String("page")) {
+            page = a.value(QLatin1String("number")).toInt();
+        } else if (xml.name() == QLatin1String("fontspec")) {
+            sizes.insert(a.value(QLatin1String("id")).toString(), a.value(QLatin1String("size")).toInt());
+        } else if (xml.name() == QLatin1String("text")) {
+            const int size = sizes.value(a.value(QLatin1String("font")).toString());
+            const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+            if (!text.trimmed().isEmpty())
+                pieces.append({text, size, page});
+        }
+    }
+    if (xml.hasError())
+        return std::nullopt;
+    return pieces;
+}
+
+int Smallest(const QList<Piece>& pieces) {
+    int smallest = 0;
+    for (const Piece& p : pieces)
+        smallest = smallest == 0 ? p.points : std::min(smallest, p.points);
+    return smallest;
+}
+
+} // namespace PrintedText

@@ -1,0 +1,18 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <optional>
+
+// The text of a PDF file as poppler reads it back: each piece of text with the size in points it is
+// printed at, in the order of the pages.
+namespace PrintedText {
+struct Piece {
+    QString text;
+    int points = 0; // rounded to whole points, as poppler gives them
+    int page = 0;
+};
+// Empty when the file cannot be read (or poppler's pdftohtml is missing): never an empty page.
+std::optional<QList<Piece>> Read(const QString& pdf);
+// The smallest size of the pieces, 0 for none.
+int Smallest(const QList<Piece>& pieces);
+} // namespace PrintedText
