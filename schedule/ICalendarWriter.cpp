@@ -3,7 +3,16 @@
 #include <QDate>
 #include <QRegularExpression>
 
-QByteArray ICalendarWriter::Calendar(const QString& projectID, const QList<ICalendarEvent>& events) {
+namespace {
+QDate sqlDate(const QString& stored) {
+    static const QRegularExpression form(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})$"));
+    const auto m = form.match(stored);
+    return m.hasMatch() ? QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()) : QDate();
+}
+} // namespace
+
+QByteArray ICalendarWriter::Calendar(const QString& projectID, const QList<ICalendarEvent>& events,
+                                     const QDateTime& stamp) {
     QByteArray out;
     const auto line = [&out](const QString& l) { out += FoldLine(l); };
     line(QStringLiteral("BEGIN:VCALENDAR"));
@@ -15,10 +24,12 @@ QByteArray ICalendarWriter::Calendar(const QString& projectID, const QList<ICale
     line(QStringLiteral("CALSCALE:GREGORIAN"));
     for (const ICalendarEvent& e : events) {
         line(QStringLiteral("BEGIN:VEVENT"));
-        line(QStringLiteral("DTSTART;VALUE=DATE:") + DateValue(e.startDate, false));
-        line(QStringLiteral("DTEND;VALUE=DATE:") + DateValue(e.endDate, true));
+        const ICalendarSpan span = Span(e.startDate, e.endDate);
+        line(QStringLiteral("DTSTART;VALUE=DATE:") + span.start);
+        line(QStringLiteral("DTEND;VALUE=DATE:") + span.end);
         line(QStringLiteral("SUMMARY:") + EscapeText(e.summary));
         line(QStringLiteral("UID:") + EscapeText(e.uid));
+        line(QStringLiteral("DTSTAMP:") + StampValue(stamp));
         line(QStringLiteral("SEQUENCE:2"));
         line(QStringLiteral("END:VEVENT"));
     }
@@ -63,14 +74,20 @@ QByteArray ICalendarWriter::FoldLine(const QString& line) {
 }
 
 QString ICalendarWriter::DateValue(const QString& stored, bool isEnd) {
-    static const QRegularExpression sqlDate(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})$"));
-    if (isEnd) {
-        if (const auto m = sqlDate.match(stored); m.hasMatch()) {
-            const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-            if (d.isValid())
-                return d.addDays(1).toString(QStringLiteral("yyyyMMdd"));
-        }
-    }
+    if (const QDate d = sqlDate(stored); isEnd && d.isValid())
+        return d.addDays(1).toString(QStringLiteral("yyyyMMdd"));
     QString value = stored;
     return value.remove(QLatin1Char('-'));
+}
+
+ICalendarSpan ICalendarWriter::Span(const QString& storedStart, const QString& storedEnd) {
+    const QDate start = sqlDate(storedStart);
+    const QDate end = sqlDate(storedEnd);
+    if (start.isValid() && end.isValid() && end < start)
+        return {DateValue(storedStart, false), DateValue(storedStart, true), true};
+    return {DateValue(storedStart, false), DateValue(storedEnd, true), false};
+}
+
+QString ICalendarWriter::StampValue(const QDateTime& stamp) {
+    return stamp.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
 }

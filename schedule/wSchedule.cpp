@@ -440,10 +440,10 @@ QString wSchedule::returnFormattedTextDate(const QDateTime& d, bool withTime) co
 void wSchedule::bbExport_Action() {
     if (DatabaseMethods::projectID.isEmpty() || !db())
         return;
-    const auto text = ICalendarExport::Build(*db(), DatabaseMethods::projectID, [this] {
+    const auto calendar = ICalendarExport::Build(*db(), DatabaseMethods::projectID, [this] {
         return generateUID(QStringLiteral("A2DB"), QStringLiteral("000A86CE0D75"));
     });
-    if (!text)
+    if (!calendar)
         return;
     fw::FileDialogSpec dialog;
     dialog.suggestedName = ICalendarExport::SuggestedFileName(DatabaseMethods::projectID);
@@ -451,6 +451,8 @@ void wSchedule::bbExport_Action() {
     if (path.isEmpty())
         return;
     QString error;
-    if (!ICalendarExport::Save(path, *text, &error))
+    if (!ICalendarExport::Save(path, calendar->text, &error))
         fw::Ui().MsgBox(error);
+    else if (const QString told = ICalendarExport::ReorderedMessage(path, calendar->reordered); !told.isEmpty())
+        fw::Ui().MsgBox(told);
 }

@@ -6,7 +6,8 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-multimedia-dev qt6-declarative-dev libgl-dev
     libsqlcipher-dev libgcrypt20-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-dejavu-core fonts-liberation2
+    fonts-dejavu-core fonts-liberation2 fonts-ipaexfont-gothic
+    python3-icalendar
     xvfb xauth openbox xdotool x11-utils imagemagick sqlcipher poppler-utils
     clang libclang-rt-14-dev llvm
 )

@@ -7,6 +7,7 @@
 #include "schedule/ScheduleUID.h"
 
 #include <QFile>
+#include <QTimeZone>
 
 namespace {
 
@@ -22,6 +23,7 @@ const char* const kGolden = "BEGIN:VCALENDAR\r\n"
                             "DTEND;VALUE=DATE:20050401\r\n"
                             "SUMMARY:P1 - Annual audit\r\n"
                             "UID:UID:20050115T0930057-A2DB-000A86CE0D75\r\n"
+                            "DTSTAMP:<stamp>\r\n"
                             "SEQUENCE:2\r\n"
                             "END:VEVENT\r\n"
                             "BEGIN:VEVENT\r\n"
@@ -29,6 +31,7 @@ const char* const kGolden = "BEGIN:VCALENDAR\r\n"
                             "DTEND;VALUE=DATE:20050115\r\n"
                             "SUMMARY:Plan\\, review\\; sign\\\\off - ann\r\n"
                             "UID:UID:20050115T09300542-A2DB-000A86CE0D75\r\n"
+                            "DTSTAMP:<stamp>\r\n"
                             "SEQUENCE:2\r\n"
                             "END:VEVENT\r\n"
                             "BEGIN:VEVENT\r\n"
@@ -36,6 +39,7 @@ const char* const kGolden = "BEGIN:VCALENDAR\r\n"
                             "DTEND;VALUE=DATE:20050202\r\n"
                             "SUMMARY:Field\\nwork - bob\r\n"
                             "UID:UID:20050115T0930059999-A2DB-000A86CE0D75\r\n"
+                            "DTSTAMP:<stamp>\r\n"
                             "SEQUENCE:2\r\n"
                             "END:VEVENT\r\n"
                             "END:VCALENDAR\r\n";
@@ -53,16 +57,33 @@ class ScheduleCoreTest : public ScheduleFixture {};
 TEST_F(ScheduleCoreTest, ExportOfASmallProjectIsTheExpectedText) {
     addAssignment("T1", "ann", "Plan, review; sign\\off", "1", "2005-01-10", "2005-01-14");
     addAssignment("T2", "bob", "Field\nwork", "2", "2005-02-01", "2005-02-01");
-    const auto text = ICalendarExport::Build(db(), "P1", fixedUIDs({7, 42, 9999}));
-    ASSERT_TRUE(text);
-    EXPECT_EQ(*text, QByteArray(kGolden));
+    const auto calendar = ICalendarExport::Build(db(), "P1", fixedUIDs({7, 42, 9999}));
+    ASSERT_TRUE(calendar);
+    // The fixture's clock is local time; the stamp is the same moment in UTC.
+    const QByteArray stamp =
+        QDateTime(QDate(2005, 1, 15), QTime(9, 30, 5)).toUTC().toString("yyyyMMdd'T'HHmmss'Z'").toLatin1();
+    EXPECT_EQ(calendar->text, QByteArray(kGolden).replace("<stamp>", stamp));
+    EXPECT_TRUE(calendar->reordered.isEmpty());
 }
 
-TEST_F(ScheduleCoreTest, ProjectWithoutAssignmentsGivesFifteenLines) {
-    const auto text = ICalendarExport::Build(db(), "P1", fixedUIDs({1}));
-    ASSERT_TRUE(text);
-    EXPECT_EQ(text->count("\r\n"), 15);
-    EXPECT_TRUE(text->endsWith("END:VCALENDAR\r\n"));
+TEST_F(ScheduleCoreTest, ProjectWithoutAssignmentsGivesSixteenLines) {
+    const auto calendar = ICalendarExport::Build(db(), "P1", fixedUIDs({1}));
+    ASSERT_TRUE(calendar);
+    EXPECT_EQ(calendar->text.count("\r\n"), 16);
+    EXPECT_TRUE(calendar->text.endsWith("END:VCALENDAR\r\n"));
+}
+
+TEST_F(ScheduleCoreTest, EventsEndingBeforeTheyStartAreNamed) {
+    addAssignment("T1", "ann", "Plan", "1", "2005-01-10", "2005-01-04");
+    addAssignment("T2", "bob", "Field", "2", "2005-01-10", "2005-01-10");
+    const auto calendar = ICalendarExport::Build(db(), "P1", fixedUIDs({1, 2, 3}));
+    ASSERT_TRUE(calendar);
+    EXPECT_TRUE(calendar->text.contains("DTSTART;VALUE=DATE:20050110\r\nDTEND;VALUE=DATE:20050111\r\nSUMMARY:Plan"));
+    EXPECT_EQ(calendar->reordered, QStringList{"Plan - ann (starts 2005-01-10, ends 2005-01-04)"});
+    EXPECT_EQ(ICalendarExport::ReorderedMessage("/x/P1.ics", calendar->reordered),
+              "The calendar was saved as \"P1.ics\". These events end before they start, so calendar programs would "
+              "drop them; each was written over its start day:\nPlan - ann (starts 2005-01-10, ends 2005-01-04)");
+    EXPECT_TRUE(ICalendarExport::ReorderedMessage("/x/P1.ics", {}).isEmpty());
 }
 
 TEST_F(ScheduleCoreTest, ProjectWithoutRowExportsNothing) {
@@ -71,10 +92,10 @@ TEST_F(ScheduleCoreTest, ProjectWithoutRowExportsNothing) {
 
 TEST_F(ScheduleCoreTest, RepeatedIdentifierIsDrawnAgain) {
     addAssignment("T1", "ann", "A", "1", "2005-01-10", "2005-01-14");
-    const auto text = ICalendarExport::Build(db(), "P1", fixedUIDs({5, 5, 6}));
-    ASSERT_TRUE(text);
-    EXPECT_TRUE(text->contains("UID:UID:20050115T0930055-A2DB"));
-    EXPECT_TRUE(text->contains("UID:UID:20050115T0930056-A2DB"));
+    const auto calendar = ICalendarExport::Build(db(), "P1", fixedUIDs({5, 5, 6}));
+    ASSERT_TRUE(calendar);
+    EXPECT_TRUE(calendar->text.contains("UID:UID:20050115T0930055-A2DB"));
+    EXPECT_TRUE(calendar->text.contains("UID:UID:20050115T0930056-A2DB"));
 }
 
 TEST_F(ScheduleCoreTest, SaveReplacesAnEarlierCalendar) {
@@ -143,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FoldTest,
 
 TEST(ICalendarWriterTest, LongSummaryIsFoldedInTheFile) {
     const QString name(100, QLatin1Char('x'));
-    const QByteArray text = ICalendarWriter::Calendar("P", {{"2005-01-01", "2005-01-01", name, "UID:1"}});
+    const QByteArray text = ICalendarWriter::Calendar("P", {{"2005-01-01", "2005-01-01", name, "UID:1"}}, QDateTime());
     EXPECT_TRUE(text.contains("SUMMARY:" + QByteArray(67, 'x') + "\r\n " + QByteArray(33, 'x') + "\r\n"));
 }
 
@@ -163,6 +184,35 @@ INSTANTIATE_TEST_SUITE_P(Cases, DateValueTest,
                                            DateValueCase{"2004-02-28", true, "20040229"}, DateValueCase{"", false, ""},
                                            DateValueCase{"", true, ""}, DateValueCase{"2004/3/7", true, "2004/3/7"},
                                            DateValueCase{"7-3-2004", false, "732004"}));
+
+struct SpanCase {
+    const char* start;
+    const char* end;
+    const char* startValue;
+    const char* endValue;
+    bool reordered;
+};
+class SpanTest : public ::testing::TestWithParam<SpanCase> {};
+TEST_P(SpanTest, EndBeforeStartIsWrittenOverTheStartDay) {
+    const SpanCase& c = GetParam();
+    const ICalendarSpan span = ICalendarWriter::Span(c.start, c.end);
+    EXPECT_EQ(span.start, QString(c.startValue));
+    EXPECT_EQ(span.end, QString(c.endValue));
+    EXPECT_EQ(span.reordered, c.reordered);
+}
+INSTANTIATE_TEST_SUITE_P(Cases, SpanTest,
+                         ::testing::Values(SpanCase{"2005-01-03", "2005-01-05", "20050103", "20050106", false},
+                                           SpanCase{"2005-01-05", "2005-01-05", "20050105", "20050106", false},
+                                           SpanCase{"2005-01-05", "2005-01-03", "20050105", "20050106", true},
+                                           SpanCase{"2005-01-01", "2004-12-31", "20050101", "20050102", true},
+                                           SpanCase{"2005-12-31", "2005-01-01", "20051231", "20060101", true},
+                                           SpanCase{"2005-01-05", "", "20050105", "", false},
+                                           SpanCase{"2005/1/5", "2005-01-03", "2005/1/5", "20050104", false}));
+
+TEST(ICalendarWriterTest, StampIsUtc) {
+    EXPECT_EQ(ICalendarWriter::StampValue(QDateTime(QDate(2005, 1, 15), QTime(0, 30, 5), QTimeZone(3600))),
+              "20050114T233005Z");
+}
 
 struct UidCase {
     QDateTime at;

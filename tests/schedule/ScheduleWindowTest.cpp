@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -212,10 +213,44 @@ TEST_F(ScheduleWindowTest, ExportWritesTheCalendarAndASecondReplacesIt) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray text = f.readAll();
     EXPECT_EQ(text.count("BEGIN:VCALENDAR\r\n"), 1);
-    EXPECT_EQ(text.count("\r\n"), 29);
+    EXPECT_EQ(text.count("\r\n"), 32);
     EXPECT_TRUE(text.contains("SUMMARY:Planning - ann\r\nUID:UID:20050115T0930054-A2DB-000A86CE0D75\r\n"));
     EXPECT_EQ(w.UID, "UID:20050115T0930055-A2DB-000A86CE0D75");
     EXPECT_TRUE(m_ui->messages().isEmpty());
+}
+
+// The Python interpreter that has the icalendar parser: the system's, where the Debian package puts
+// it, before any other python3 on the path. Empty when none has it.
+QString icalendarPython(const QString& checker) {
+    for (const QString& python : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
+        QProcess p;
+        p.start(python, {checker, QStringLiteral("--probe")});
+        if (p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+            return python;
+    }
+    return {};
+}
+
+TEST_F(ScheduleWindowTest, ExportReadsBackAsAValidCalendar) {
+    const QString checker = QStringLiteral(ARDVELS_SOURCE_DIR "/tests/schedule/check_ics.py");
+    const QString python = icalendarPython(checker);
+    if (python.isEmpty())
+        GTEST_SKIP() << "python3's icalendar parser is not installed (scripts/deps.sh installs python3-icalendar)";
+    // An end before its start, as the assignment window stores it, and a name that needs escaping.
+    addAssignment("P1-1", "cy", "Review; sign, off", "1", "2005-03-10", "2005-03-02");
+    open();
+    const QString path = m_dir.filePath("P1.ics");
+    m_ui->answerFile(path);
+    QTest::mouseClick(button("bbExport"), Qt::LeftButton);
+    QProcess p;
+    p.start(python, {checker, path});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().toStdString() << p.readAllStandardError().toStdString();
+    ASSERT_EQ(m_ui->messages().size(), 1);
+    EXPECT_EQ(m_ui->messages().first(),
+              "The calendar was saved as \"P1.ics\". These events end before they start, so calendar programs would "
+              "drop them; each was written over its start day:\nReview; sign, off - cy (starts 2005-03-10, ends "
+              "2005-03-02)");
 }
 
 TEST_F(ScheduleWindowTest, ViewButtonsAndStepsMoveTheViews) {
