@@ -67,7 +67,7 @@ AttachmentStore::Copy AttachmentStore::WriteTemporaryCopy(fw::Database& db, cons
     const QByteArray bytes = rs->Field(QStringLiteral("Attachment")).BlobValue();
     rs->Close();
     QString error;
-    const QString path = AttachmentCopies::Write(name, bytes, &error);
+    const QString path = AttachmentCopies::Write(avTaskID, name, bytes, &error);
     if (path.isEmpty())
         return {StoreResult::Failed(error), {}};
     return {StoreResult::Done(), path};
