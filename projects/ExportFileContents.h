@@ -27,5 +27,5 @@ struct ExportTask {
 struct ExportFileContents {
     ExportProject project;
     QList<ExportTask> tasks;
-    QStringList leftOut; // rows of the project that the task tree could not show, by reference and why
+    QStringList leftOut; // rows the project's task tree could not show, by reference and why
 };

@@ -58,8 +58,8 @@ ExportFileReader::FileKind identify(fw::Database& file) {
 
 // The columns without which an imported task would not show in the tree.
 QStringList missingTaskColumns(fw::Database& file) {
-    static const char* const needed[] = {"avDepth", "avName", "avReference", "workStep", "workStep1", "workStep2",
-                                         "workStep3"};
+    static const char* const needed[] = {"avDepth",   "avName",    "avReference", "workStep",
+                                         "workStep1", "workStep2", "workStep3"};
     const QStringList present = folded(file.ColumnNames(QStringLiteral("Ardvel")));
     QStringList missing;
     for (const char* column : needed)
@@ -94,11 +94,13 @@ std::optional<ExportFileContents> ExportFileReader::Read(const QString& path) {
     for (tasks->MoveFirst(); !tasks->Eof(); tasks->MoveNext()) {
         ExportTask task;
         task.projectID = text(*tasks, "projectID");
-        // The project's key enciphers the texts, so a row of another project could never be read.
-        if (task.projectID != contents.project.projectID)
-            continue;
         task.avDepth = text(*tasks, "avDepth");
         task.avReference = text(*tasks, "avReference");
+        // The project's key enciphers the texts, so a row of another project could never be read.
+        if (task.projectID != contents.project.projectID) {
+            contents.leftOut << QStringLiteral("%1 (of project \"%2\")").arg(task.avReference, task.projectID);
+            continue;
+        }
         if (!showableDepth(task.avDepth)) {
             contents.leftOut << QStringLiteral("%1 (depth \"%2\")").arg(task.avReference, task.avDepth);
             continue;
@@ -129,10 +131,14 @@ QString ExportFileReader::RefusalMessage(const QString& path) {
     switch (Identify(path)) {
     case FileKind::WorkingDatabase:
         return QStringLiteral("The file %1 is an Ardvels working database, not an export file: its texts are "
-                              "enciphered already.").arg(name) + nothing;
+                              "enciphered already.")
+                   .arg(name) +
+               nothing;
     case FileKind::Replica:
         return QStringLiteral("The file %1 is an Ardvels replica, not an export file: a replica is merged, not "
-                              "imported.").arg(name) + nothing;
+                              "imported.")
+                   .arg(name) +
+               nothing;
     case FileKind::Archive:
         return QStringLiteral("The file %1 is an Ardvels archive, not an export file.").arg(name) + nothing;
     case FileKind::Export: {

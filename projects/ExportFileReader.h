@@ -17,7 +17,7 @@ public:
     // Nothing when the file is not an export file: it does not open as a database, it holds other
     // tables than Ardvel and Projects, its Projects has other columns than the export's (a working
     // database's or a replica's), it has no first Projects row, or its task table lacks a column
-    // the task tree needs. Only the task rows of the file's first project are taken; rows naming
-    // another project are left out, and rows the tree cannot show are listed in leftOut.
+    // the task tree needs. Only the task rows of the file's first project that the tree can show
+    // are taken; the rows left out, those naming another project among them, are listed in leftOut.
     static std::optional<ExportFileContents> Read(const QString& path);
 };

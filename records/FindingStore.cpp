@@ -51,9 +51,7 @@ StoreResult FindingStore::Insert(fw::Database& db, const Finding& f) {
     row.Column(QStringLiteral("targetDate"), f.targetDate);
     row.Column(QStringLiteral("avTaskID"), f.avTaskID);
     row.Column(QStringLiteral("projectID"), f.projectID);
-    if (!db.InsertRecord(QStringLiteral("Finding"), row) || !db.Commit())
-        return records::RollBackFailed(db);
-    return StoreResult::Done();
+    return records::CommitTaskRowInsert(db, QStringLiteral("Finding"), row, f.avTaskID, f.projectID);
 }
 
 StoreResult FindingStore::Overwrite(fw::Database& db, const QString& avTaskID, const QString& findingReference,
@@ -73,7 +71,7 @@ QList<FindingStore::Finding> FindingStore::ProjectFindings(fw::Database& db, con
 }
 
 StoreResult FindingStore::DeleteFirst(fw::Database& db, const QString& avTaskID, const QString& findingReference) {
-    return records::DeleteFirstRow(db, db.SQLSelect(QStringLiteral("SELECT findingReference FROM Finding WHERE "
+    return records::DeleteFirstRow(db, db.SQLSelect(QStringLiteral("SELECT avTaskID, projectID FROM Finding WHERE "
                                                                    "avTaskID = ? AND findingReference = ?"),
                                                     {avTaskID, findingReference}));
 }

@@ -42,9 +42,7 @@ StoreResult NoteStore::Insert(fw::Database& db, const Note& n) {
     row.Column(QStringLiteral("note"), n.note);
     row.Column(QStringLiteral("clearNote"), n.clearNote ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
     row.Column(QStringLiteral("reviewNote"), n.reviewNote ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
-    if (!db.InsertRecord(QStringLiteral("Note"), row) || !db.Commit())
-        return records::RollBackFailed(db);
-    return StoreResult::Done();
+    return records::CommitTaskRowInsert(db, QStringLiteral("Note"), row, n.avTaskID, n.projectID);
 }
 
 std::optional<NoteStore::Note> NoteStore::Find(fw::Database& db, const Key& key) {

@@ -1,6 +1,24 @@
 #include "records/RecordWrites.h"
 
+#include "app/store/TaskChangeStamp.h"
+
 namespace records {
+namespace {
+
+struct TaskOfRow {
+    QString avTaskID, projectID;
+    bool operator==(const TaskOfRow&) const = default;
+};
+
+TaskOfRow taskOf(fw::RecordSet& rs) {
+    return {rs.Field(QStringLiteral("avTaskID")).StringValue(), rs.Field(QStringLiteral("projectID")).StringValue()};
+}
+
+bool stamp(fw::Database& db, const TaskOfRow& task) {
+    return DatabaseMethods::StampTaskChanged(db, task.avTaskID, task.projectID);
+}
+
+} // namespace
 
 StoreResult RollBackFailed(fw::Database& db) {
     const QString message = db.ErrorMessage();
@@ -15,9 +33,20 @@ StoreResult RewriteFirstRow(fw::Database& db, std::unique_ptr<fw::RecordSet> rs,
     if (rs->RecordCount() == 0)
         return StoreResult::NotFound(QString());
     rs->MoveFirst();
-    if (!rs->Edit() || !write(*rs) || !rs->Update() || !db.Commit())
+    const TaskOfRow before = taskOf(*rs);
+    if (!rs->Edit() || !write(*rs))
+        return RollBackFailed(db);
+    const TaskOfRow after = taskOf(*rs);
+    if (!rs->Update() || !stamp(db, before) || (after != before && !stamp(db, after)) || !db.Commit())
         return RollBackFailed(db);
     rs->Close();
+    return StoreResult::Done();
+}
+
+StoreResult CommitTaskRowInsert(fw::Database& db, const QString& table, const fw::DatabaseRecord& row,
+                                const QString& avTaskID, const QString& projectID) {
+    if (!db.InsertRecord(table, row) || !stamp(db, {avTaskID, projectID}) || !db.Commit())
+        return RollBackFailed(db);
     return StoreResult::Done();
 }
 
@@ -27,7 +56,8 @@ StoreResult DeleteFirstRow(fw::Database& db, std::unique_ptr<fw::RecordSet> rs) 
     if (rs->RecordCount() == 0)
         return StoreResult::NotFound(QString());
     rs->MoveFirst();
-    if (!rs->DeleteRecord() || !db.Commit())
+    const TaskOfRow task = taskOf(*rs);
+    if (!rs->DeleteRecord() || !stamp(db, task) || !db.Commit())
         return RollBackFailed(db);
     rs->Close();
     return StoreResult::Done();

@@ -16,10 +16,19 @@ namespace records {
 // message is read first because the rollback may replace it.
 StoreResult RollBackFailed(fw::Database& db);
 
+// The select of a row to rewrite or delete names its avTaskID and projectID among its columns: the
+// task whose row it is moves its avDate1 in the same transaction (DatabaseMethods::StampTaskChanged).
+
 // Rewrites the first selected row with write and commits. NotFound, with no message, when the
-// select found nothing; write returns false when a field refused its value.
+// select found nothing; write returns false when a field refused its value. A row written over to
+// another task changes both tasks.
 StoreResult RewriteFirstRow(fw::Database& db, std::unique_ptr<fw::RecordSet> rs,
                             const std::function<bool(fw::RecordSet&)>& write);
+
+// A new row of a task's notes, findings or attachments is inserted: moves the task's avDate1 and
+// commits, or rolls back and fails.
+StoreResult CommitTaskRowInsert(fw::Database& db, const QString& table, const fw::DatabaseRecord& row,
+                                const QString& avTaskID, const QString& projectID);
 
 // Deletes the first selected row and commits at once: left pending, the delete would be undone
 // by the next rollback of any other failed write. NotFound when the select found nothing.

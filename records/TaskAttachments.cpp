@@ -10,6 +10,6 @@ QStringList TaskAttachments::Names(fw::Database& db, const QString& avTaskID) {
 
 StoreResult TaskAttachments::Remove(fw::Database& db, const QString& name, const QString& avTaskID) {
     return records::DeleteFirstRow(
-        db,
-        db.SQLSelect(QStringLiteral("SELECT Name FROM Attachments WHERE Name = ? AND avTaskID = ?"), {name, avTaskID}));
+        db, db.SQLSelect(QStringLiteral("SELECT avTaskID, projectID FROM Attachments WHERE Name = ? AND avTaskID = ?"),
+                         {name, avTaskID}));
 }

@@ -14,9 +14,12 @@ public:
     // can never reach outside the folder.
     static QString SafeFileName(const QString& storedName);
 
-    // Writes the bytes as the named copy, replacing an earlier copy of that name. Returns the copy's
-    // path, or empty with *error set.
-    static QString Write(const QString& storedName, const QByteArray& bytes, QString* error);
+    // The copy of the task's attachment, to be opened. Each task's file keeps its own copy for the
+    // life of the folder, named as stored unless another task's copy has that name. A copy the
+    // person has changed since it was written is returned as it is, never overwritten; an unchanged
+    // one is written again when the stored bytes differ. Returns the copy's path, or empty with
+    // *error set.
+    static QString Write(const QString& avTaskID, const QString& storedName, const QByteArray& bytes, QString* error);
 
     // Removes the folder with every copy in it.
     static void RemoveAll();

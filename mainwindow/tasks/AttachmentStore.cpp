@@ -1,5 +1,6 @@
 #include "mainwindow/tasks/AttachmentStore.h"
 
+#include "app/store/TaskChangeStamp.h"
 #include "framework/database/Database.h"
 #include "mainwindow/tasks/AttachmentCopies.h"
 
@@ -48,7 +49,8 @@ StoreResult AttachmentStore::StoreFile(fw::Database& db, const QString& filePath
     row.BlobColumn(QStringLiteral("Attachment"), bytes);
     row.Column(QStringLiteral("avTaskID"), avTaskID);
     row.Column(QStringLiteral("projectID"), projectID);
-    if (!db.InsertRecord(QStringLiteral("Attachments"), row) || !db.Commit())
+    if (!db.InsertRecord(QStringLiteral("Attachments"), row) ||
+        !DatabaseMethods::StampTaskChanged(db, avTaskID, projectID) || !db.Commit())
         return failed(db);
     return StoreResult::Done();
 }
@@ -65,7 +67,7 @@ AttachmentStore::Copy AttachmentStore::WriteTemporaryCopy(fw::Database& db, cons
     const QByteArray bytes = rs->Field(QStringLiteral("Attachment")).BlobValue();
     rs->Close();
     QString error;
-    const QString path = AttachmentCopies::Write(name, bytes, &error);
+    const QString path = AttachmentCopies::Write(avTaskID, name, bytes, &error);
     if (path.isEmpty())
         return {StoreResult::Failed(error), {}};
     return {StoreResult::Done(), path};

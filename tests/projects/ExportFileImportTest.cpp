@@ -271,6 +271,23 @@ TEST_F(Import, OnlyTheRowsOfTheFilesOwnProjectAreTaken) {
     EXPECT_EQ(column(QStringLiteral("SELECT projectID FROM Ardvel")), QStringList{QStringLiteral("EXP4")});
 }
 
+TEST_F(Import, TasksOfAnotherProjectAreNamedInTheEndMessage) {
+    const QString file = exportFile(QStringLiteral("six.avx"), {{"EXP6", "Mine", ""}},
+                                    {{"EXP6", "1", "Cash", "", ""},
+                                     {"OTHER", "2", "Theirs", "", ""},
+                                     {"EXP6", "3", "Sales", "", ""},
+                                     {"EXP6", "3.1", "Returns", "", ""},
+                                     {"OTHER", "5", "Also theirs", "", ""},
+                                     {"EXP6", "6", "Stock", "", ""}});
+    const auto outcome = ExportFileImport::ImportFile(file);
+    EXPECT_EQ(outcome.status, Status::Imported);
+    EXPECT_EQ(outcome.message, QStringLiteral("Import Complete!\n4 of 6 tasks were imported. Left out, as the task "
+                                              "tree cannot show them: 2 (of project \"OTHER\"), 5 (of project "
+                                              "\"OTHER\")."));
+    EXPECT_EQ(column(QStringLiteral("SELECT avReference FROM Ardvel WHERE projectID = 'EXP6' ORDER BY avReference")),
+              (QStringList{QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("3.1"), QStringLiteral("6")}));
+}
+
 TEST_F(Import, TasksTheTreeCannotShowAreNeverImported) {
     // A task table without a column the tree needs: the file is refused as a whole.
     for (const char* dropped : {"avName", "avDepth", "workStep"}) {

@@ -103,6 +103,28 @@ TEST_F(AttachmentStoreTest, DroppingTheSameNameAgainReplacesTheTasksCopyOnly) {
     EXPECT_EQ(read(AttachmentStore::WriteTemporaryCopy(db(), QStringLiteral("plan.doc"), kOtherTask).path), "first");
 }
 
+TEST_F(AttachmentStoreTest, OpeningAgainKeepsTheEditsInTheCopyAndRefreshesAnUntouchedOne) {
+    const QString file = makeFile(QStringLiteral("memo.txt"), "stored");
+    ASSERT_TRUE(AttachmentStore::StoreFile(db(), file, kTask, kProject).ok());
+    const QString opened = AttachmentStore::WriteTemporaryCopy(db(), QStringLiteral("memo.txt"), kTask).path;
+    ASSERT_EQ(read(opened), "stored");
+
+    // Dropped again in a new version: the untouched copy shows it.
+    makeFile(QStringLiteral("memo.txt"), "stored v2");
+    ASSERT_TRUE(AttachmentStore::StoreFile(db(), file, kTask, kProject).ok());
+    EXPECT_EQ(read(AttachmentStore::WriteTemporaryCopy(db(), QStringLiteral("memo.txt"), kTask).path), "stored v2");
+
+    QFile edit(opened);
+    ASSERT_TRUE(edit.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    edit.write("the person's edits");
+    edit.close();
+    const auto again = AttachmentStore::WriteTemporaryCopy(db(), QStringLiteral("memo.txt"), kTask);
+    ASSERT_TRUE(again.result.ok());
+    EXPECT_EQ(again.path, opened);
+    EXPECT_EQ(read(again.path), "the person's edits");
+    EXPECT_EQ(QFileInfo(opened).permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+}
+
 TEST_F(AttachmentStoreTest, AnotherTasksFileIsNotOpened) {
     ASSERT_TRUE(AttachmentStore::StoreFile(db(), makeFile(QStringLiteral("x.txt"), "x"), kOtherTask, kProject).ok());
     const auto copy = AttachmentStore::WriteTemporaryCopy(db(), QStringLiteral("x.txt"), kTask);
