@@ -41,3 +41,7 @@ int qmHTMLItem::WidthThatFits(int avail) {
 QString qmHTMLItem::Text() {
     return QString();
 }
+
+int qmHTMLItem::SpaceBefore(qmGraphics&) {
+    return 0;
+}
