@@ -45,3 +45,7 @@ QString qmHTMLItem::Text() {
 int qmHTMLItem::SpaceBefore(qmGraphics&) {
     return 0;
 }
+
+bool qmHTMLItem::JoinsPrevious() {
+    return false;
+}

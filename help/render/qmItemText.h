@@ -20,6 +20,8 @@ public:
     // The source has white space between this run and the one before it. The run itself is
     // trimmed, so the layout puts the blank back.
     bool mSpaceBefore = false;
+    // It follows another run without white space between them.
+    bool mJoinsPrevious = false;
 
     int MinWidth() override;
     int LineHeight() override;
@@ -29,6 +31,7 @@ public:
     void DrawContentLine(qmGraphics& g, const qmRect& box) override;
     void PrepareToRender(qmGraphics& g) override;
     int SpaceBefore(qmGraphics& g) override;
+    bool JoinsPrevious() override { return mJoinsPrevious; }
 
     // wholeWidth: the width of s on g when the caller has measured it already.
     int WrapChars(qmGraphics& g, const QString& s, int width, int wholeWidth = -1);

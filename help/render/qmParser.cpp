@@ -38,6 +38,7 @@ void qmParser::ParseHTML(const QString& source, bool readBodyStyle, qmItemHolder
 void qmParser::AddItem(std::shared_ptr<qmHTMLItem> item) {
     // Only white space between two runs counts; a break, picture or table ends it.
     mSpacePending = false;
+    mAfterText = false;
     if (mCurHolder)
         mCurHolder->AddPageItem(std::move(item));
 }
@@ -75,8 +76,10 @@ void qmParser::HandleText(const QString& text) {
     run->mSrcLen = int(text.size());
     run->mLinkTarget = mCurTarget;
     run->mSpaceBefore = spaceBefore;
+    run->mJoinsPrevious = mAfterText && !spaceBefore;
     AddItem(std::move(run));
     mSpacePending = spaceAfter;
+    mAfterText = true;
 }
 
 void qmParser::PrepareToParse() {

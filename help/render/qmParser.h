@@ -84,4 +84,6 @@ protected:
     bool mEnclosedSelfClosing = false;
     // The source has white space since the last text run, which the next run starts after.
     bool mSpacePending = false;
+    // The last item handed to the holder was a text run.
+    bool mAfterText = false;
 };

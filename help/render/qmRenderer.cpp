@@ -78,12 +78,26 @@ void qmRenderer::Render(qmGraphics& g, const qmItemList& items) {
         int lineLast = last;
         // The source's blank between two runs goes between them on a line, never before the first.
         bool lineHasContent = false;
+        // Runs without white space between them ("word" and "," after it) end a line only together:
+        // the first of the runs the item is joined to, and the line as it was before it.
+        int joinedFrom = i, usedBeforeJoined = 0, lineHBeforeJoined = lineH;
         for (int j = i; j <= last; ++j) {
             qmHTMLItem& item = *items[j];
             room = RightMargin(lineH) - LeftMargin(lineH);
             const int gap = lineHasContent && item.IsLineItem() ? item.SpaceBefore(g) : 0;
+            const bool joined = j > i && item.JoinsPrevious();
+            if (!joined) {
+                joinedFrom = j;
+                usedBeforeJoined = used;
+                lineHBeforeJoined = lineH;
+            }
             if (item.BreaksLine() || room < summed + gap + item.MinWidth()) {
                 lineLast = j > i ? j - 1 : i;
+                if (joined && joinedFrom > i) {
+                    lineLast = joinedFrom - 1;
+                    used = usedBeforeJoined;
+                    lineH = lineHBeforeJoined;
+                }
                 break;
             }
             if (item.IsLineItem()) {

@@ -394,6 +394,10 @@ TEST_F(LayoutTest, RunsKeepTheSpacingOfTheirSource) {
         // 30 pixels of room: the bold word does not fit after the first and starts the next line.
         {"aaaa <b>bbbb</b>", "aaaa|bbbb", 35},
         {"aa <b>bb</b>", "aa bb", 35}, // ends exactly at the right margin
+        // 45 pixels of room: the comma cannot start a line, so its word goes down with it.
+        {"<b>one</b> <b>two</b>, <b>three</b>", "one|two,|three", 50},
+        // Joined runs wider than a line still break where they must.
+        {"<b>one</b><i>two</i>,", "one|two,", 35},
     };
     for (const Case& c : cases) {
         FakeGraphics fg;
