@@ -290,12 +290,12 @@ void DWToolbar::SmoothResizeWindow(QWidget* w, int newWidth, int newHeight, int 
 void DWToolbar::ShowModeMenu() {
     using namespace DWToolbarLocalization;
     MenuChoiceTarget = nullptr;
-    // The rows' modes, in the menu's order; the mode in force is ticked (none while hidden).
+    // The rows' modes, in the menu's order; only the mode in force carries a tick (none while
+    // hidden), so the other rows show no empty boxes.
     std::vector<DWToolbarSupportMenu::RowLook> looks;
     for (const int mode : {0, 2, 1, 3, 4}) {
         DWToolbarSupportMenu::RowLook look;
-        look.checkable = true;
-        look.checked = mode == pMode;
+        look.checkable = look.checked = mode == pMode;
         looks.push_back(look);
     }
     contextMenu->OpenFromString(lang_BigIconsAndText() + ';' + lang_SmallIconsAndText() + ';' + lang_BigIcons() + ';' +

@@ -102,14 +102,14 @@ TEST(ToolbarMenuLooks, ModeMenuTicksTheModeInForce) {
         tb->SetMode(modes[row]);
         QStringList expected;
         for (int k = 0; k < 5; ++k)
-            expected << plain[k] + (k == row ? " [x]" : " [ ]");
+            expected << plain[k] + (k == row ? " [x]" : "");
         expected << "-"
                  << "Customize...";
         EXPECT_EQ(ShownRows([&] { tb->MouseDown(100, 10, true); }), expected) << modes[row];
     }
     tb->Hide();
     const QStringList hidden = ShownRows([&] { tb->ShowModeMenu(); });
-    EXPECT_EQ(hidden.filter("[x]"), QStringList()) << "nothing is ticked while the bar is hidden";
+    EXPECT_EQ(hidden.filter("["), QStringList()) << "nothing is ticked while the bar is hidden";
 }
 
 TEST(ToolbarMenuLooks, OverflowRowsCarryTheItemsPictures) {
