@@ -62,6 +62,23 @@ TEST(ToolbarSupportMenu, BuiltInPopUpReportsTheChosenRow) {
     EXPECT_EQ(target.choices, QStringList{"R&D"});
 }
 
+class ToolbarOnAWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DWWindowResize::SetDuration(0);
+        window.resize(400, 300);
+        tb = new DWToolbar(&window);
+        tb->UseWindowToolbarButton = false;
+        tb->setGeometry(0, 0, 400, 64);
+        tb->OpenControl();
+    }
+    QWidget window;
+    DWToolbar* tb = nullptr;
+};
+
+// The menus as the built-in pop-up shows them.
+using ToolbarMenuLooks = ToolbarOnAWindow;
+
 // What the built-in pop-up shows for each row: its text, "[x]" or "[ ]" when it can be ticked, "*"
 // with a picture, "~" when greyed; the pop-up is then dismissed.
 QStringList ShownRows(const std::function<void()>& open, QList<QImage>* pictures = nullptr) {
@@ -87,14 +104,7 @@ QStringList ShownRows(const std::function<void()>& open, QList<QImage>* pictures
     return shown;
 }
 
-TEST(ToolbarMenuLooks, ModeMenuTicksTheModeInForce) {
-    DWWindowResize::SetDuration(0);
-    QWidget window;
-    window.resize(400, 300);
-    auto* tb = new DWToolbar(&window);
-    tb->UseWindowToolbarButton = false;
-    tb->setGeometry(0, 0, 400, 64);
-    tb->OpenControl();
+TEST_F(ToolbarMenuLooks, ModeMenuTicksTheModeInForce) {
     const QStringList plain{"Icons and text", "Small icons and text", "Icons", "Small icons", "Text only"};
     // Mode by mode in the menu's order of rows.
     const int modes[] = {0, 2, 1, 3, 4};
@@ -112,14 +122,7 @@ TEST(ToolbarMenuLooks, ModeMenuTicksTheModeInForce) {
     EXPECT_EQ(hidden.filter("["), QStringList()) << "nothing is ticked while the bar is hidden";
 }
 
-TEST(ToolbarMenuLooks, OverflowRowsCarryTheItemsPictures) {
-    DWWindowResize::SetDuration(0);
-    QWidget window;
-    window.resize(400, 300);
-    auto* tb = new DWToolbar(&window);
-    tb->UseWindowToolbarButton = false;
-    tb->setGeometry(0, 0, 400, 64);
-    tb->OpenControl();
+TEST_F(ToolbarMenuLooks, OverflowRowsCarryTheItemsPictures) {
     QImage red(32, 32, QImage::Format_ARGB32);
     red.fill(QColor(220, 0, 0));
     tb->AddItem(Wide(350, "Wide"));
@@ -161,18 +164,8 @@ TEST(ToolbarTexts, EnglishDefaultsAndLookup) {
     SetLookup(previous);
 }
 
-class ToolbarMenus : public ::testing::Test {
+class ToolbarMenus : public ToolbarOnAWindow {
 protected:
-    void SetUp() override {
-        DWWindowResize::SetDuration(0);
-        window.resize(400, 300);
-        tb = new DWToolbar(&window);
-        tb->UseWindowToolbarButton = false;
-        tb->setGeometry(0, 0, 400, 64);
-        tb->OpenControl();
-    }
-    QWidget window;
-    DWToolbar* tb = nullptr;
     ScopedMenuChooser chooser;
 };
 
