@@ -122,7 +122,7 @@ int qmItemText::WidthThatFits(int avail) {
 }
 
 int qmItemText::SpaceBefore(qmGraphics& g) {
-    // Only before the run's first piece: a piece that wraps starts a line of its own.
+    // Only before the run's start: where it wraps, the rest starts a line of its own.
     if (!mSpaceBefore || mRenderTextPos > 1)
         return 0;
     if (mSpaceMeasuredOn != &g) {

@@ -350,9 +350,9 @@ TEST_F(LayoutTest, CancelEndsTheLayoutAfterTheLine) {
 }
 
 namespace {
-// The lines a person reads: each text piece in drawing order, "|" between lines, a blank for each
-// blank's width of room between two pieces (or before a line's first, after the padding of 5), and
-// "^n" for n pixels of room that are no blank.
+// The lines a person reads: the drawn texts in drawing order, "|" between lines, a blank for each
+// blank's width of room between two of them (or before a line's first, after the padding of 5),
+// and "^n" for n pixels of room that are no blank.
 QString ShownLines(const FakeGraphics& g) {
     QString out;
     int y = 0, end = 0;
