@@ -290,14 +290,23 @@ void DWToolbar::SmoothResizeWindow(QWidget* w, int newWidth, int newHeight, int 
 void DWToolbar::ShowModeMenu() {
     using namespace DWToolbarLocalization;
     MenuChoiceTarget = nullptr;
+    // The rows' modes, in the menu's order; only the mode in force carries a tick (none while
+    // hidden), so the other rows show no empty boxes.
+    std::vector<DWToolbarSupportMenu::RowLook> looks;
+    for (const int mode : {0, 2, 1, 3, 4}) {
+        DWToolbarSupportMenu::RowLook look;
+        look.checkable = look.checked = mode == pMode;
+        looks.push_back(look);
+    }
     contextMenu->OpenFromString(lang_BigIconsAndText() + ';' + lang_SmallIconsAndText() + ';' + lang_BigIcons() + ';' +
-                                lang_SmallIcons() + ';' + lang_TextOnly() + ';' + QStringLiteral("-;") +
-                                lang_Customize());
+                                    lang_SmallIcons() + ';' + lang_TextOnly() + ';' + QStringLiteral("-;") +
+                                    lang_Customize(),
+                                std::move(looks));
 }
 
 void DWToolbar::ShowHiddenItemsMenu() {
     MenuChoiceTarget = nullptr;
-    HiddenItemsListMenu->OpenFromString(HiddenMenuStrings.join(QLatin1Char(';')));
+    HiddenItemsListMenu->OpenFromString(HiddenMenuStrings.join(QLatin1Char(';')), HiddenMenuLooks);
 }
 
 void DWToolbar::OpenMenuFor(DWToolBarItem* item, const QString& rows) {
@@ -371,6 +380,7 @@ void DWToolbar::DrawTo(QPainter& g) {
     int x = 13;
     const int last = LastVisibleItem();
     HiddenMenuStrings.clear();
+    HiddenMenuLooks.clear();
     for (int i = 0; i < Count(); ++i) {
         DWToolBarItem* item = Item(i);
         if (Reordering && i == DragElement) {
@@ -383,8 +393,14 @@ void DWToolbar::DrawTo(QPainter& g) {
                 // spaces give no row
             } else if (dynamic_cast<DWToolBarSeparator*>(item)) {
                 HiddenMenuStrings.append(QStringLiteral("-"));
+                HiddenMenuLooks.emplace_back();
             } else {
                 HiddenMenuStrings.append(item->Caption());
+                // The row shows the item as the bar would: its picture, and greyed when disabled.
+                DWToolbarSupportMenu::RowLook look;
+                look.icon = item->Icon(true);
+                look.enabled = item->Enabled();
+                HiddenMenuLooks.push_back(look);
                 item->Draw(g, x, 0, i == ItemPressed, -1, Reordering);
             }
         } else {

@@ -1,5 +1,6 @@
 #pragma once
 #include "DWToolBarItem.h"
+#include "DWToolbarSupportMenu.h"
 #include "MenuActionAcceptor.h"
 
 #include <QColor>
@@ -8,8 +9,6 @@
 #include <QWidget>
 #include <memory>
 #include <vector>
-
-class DWToolbarSupportMenu;
 
 // A customizable toolbar across the top of a window: a row of items from left to right in one of
 // five display modes (0 icons and text, 1 icons, 2 small icons and text, 3 small icons, 4 text only)
@@ -152,6 +151,7 @@ private:
     QImage chev;
     std::unique_ptr<DWToolbarSupportMenu> HiddenItemsListMenu;
     QStringList HiddenMenuStrings;
+    std::vector<DWToolbarSupportMenu::RowLook> HiddenMenuLooks;
     bool TriggerReorderEvent = false;
     int pSavedMode = -1;
     bool internalModeChange = true;

@@ -1,8 +1,13 @@
 #pragma once
+#include <QImage>
+#include <QList>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 class MenuActionAcceptor;
+class QAction;
+class QMenu;
 
 // A pop-up menu built from one text, rows separated by ";" and a row "-" for a separator line.
 // It reports the chosen row's text to its target before OpenFromString returns.
@@ -11,14 +16,25 @@ public:
     // The target is not owned: the toolbar owns its menus and is their target.
     explicit DWToolbarSupportMenu(MenuActionAcceptor* target);
 
-    // The text is trimmed at both ends as a whole, not row by row. Returns after the choice has been
-    // handled or the menu dismissed.
-    void OpenFromString(const QString& rows);
+    // What a row shows besides its text: the state it stands for and the item's picture.
+    struct RowLook {
+        bool checkable = false;
+        bool checked = false;
+        bool enabled = true;
+        QImage icon;
+    };
+
+    // The text is trimmed at both ends as a whole, not row by row. looks go with the rows in order;
+    // rows past its end look plain. Returns after the choice has been handled or the menu dismissed.
+    void OpenFromString(const QString& rows, std::vector<RowLook> looks = {});
     // The framework's report of a chosen row.
     void Action(const QString& choice);
 
     // The rows of the last opening, "-" for separators.
     const QStringList& Rows() const { return m_rows; }
+    RowLook Look(int row) const;
+    // Adds the rows to m as the built-in presenter shows them; one action per row.
+    QList<QAction*> Fill(QMenu& m) const;
 
     // Shows the menu and gives the index of the chosen row, or -1 when it was dismissed. The built-in
     // presenter pops up a QMenu at the mouse; tests install their own. Returns the previous one.
@@ -28,4 +44,5 @@ public:
 private:
     MenuActionAcceptor* target;
     QStringList m_rows;
+    std::vector<RowLook> m_looks;
 };

@@ -41,3 +41,11 @@ int qmHTMLItem::WidthThatFits(int avail) {
 QString qmHTMLItem::Text() {
     return QString();
 }
+
+int qmHTMLItem::SpaceBefore(qmGraphics&) {
+    return 0;
+}
+
+bool qmHTMLItem::JoinsPrevious() {
+    return false;
+}

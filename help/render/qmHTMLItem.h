@@ -29,6 +29,12 @@ public:
     virtual void Reset();
     virtual int WidthThatFits(int avail);
     virtual QString Text();
+    // The blank the page's source has before the item, in pixels, as the layout puts it between
+    // the item and the one before it on its line; never at a line's start.
+    virtual int SpaceBefore(qmGraphics& g);
+    // The item follows the one before it without white space in the source, so that a line may
+    // not end between the two.
+    virtual bool JoinsPrevious();
 };
 
 using qmItemList = std::vector<std::shared_ptr<qmHTMLItem>>;

@@ -40,10 +40,13 @@ void qmItemFlow::Render(qmGraphics& g, qmRenderer& r) {
     box.top = r.mCursorY;
     box.width = r.RightMargin(r.mLineHeight) - box.left;
     // Nothing left to draw also finishes the item, else a line with no room would carry it for ever.
-    if (mRenderWidthLeft < box.width || mRenderWidthLeft <= 0) {
+    if (mRenderWidthLeft <= box.width || mRenderWidthLeft <= 0) {
+        const int drawnWidth = std::max(mRenderWidthLeft, 0);
         box.width = mRenderWidthLeft + 2;
         DrawContentLine(g, box);
-        r.mCursorX = box.Right();
+        // The next item starts at the text's own end: the two pixels of slack in the box would
+        // stand between a word and the punctuation after it.
+        r.mCursorX = box.left + drawnWidth;
         mDone = true;
     } else {
         DrawContentLine(g, box);

@@ -121,6 +121,18 @@ int qmItemText::WidthThatFits(int avail) {
     return g.StringWidth(rest.left(n));
 }
 
+int qmItemText::SpaceBefore(qmGraphics& g) {
+    // Only before the run's start: where it wraps, the rest starts a line of its own.
+    if (!mSpaceBefore || mRenderTextPos > 1)
+        return 0;
+    if (mSpaceMeasuredOn != &g) {
+        SetupGraphics(g);
+        mSpaceWidth = g.StringWidth(QStringLiteral(" "));
+        mSpaceMeasuredOn = &g;
+    }
+    return mSpaceWidth;
+}
+
 int qmItemText::LineHeight() {
     qmGraphics& g = qmScratchGraphics::Context();
     g.TextFont = textFont;
@@ -133,6 +145,7 @@ void qmItemText::Reset() {
     mRenderTextPos = 1;
     mMeasuredOn = nullptr;
     mMinWidth = -1;
+    mSpaceMeasuredOn = nullptr;
     qmGraphics& g = qmScratchGraphics::Context();
     SetupGraphics(g);
     mRenderWidthLeft = g.StringWidth(mText);

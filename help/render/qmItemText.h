@@ -17,6 +17,11 @@ public:
     bool underline = false;
     QColor textColor = QColor(0, 0, 0);
     QString textFont = QStringLiteral("System");
+    // The source has white space between this run and the one before it. The run itself is
+    // trimmed, so the layout puts the blank back.
+    bool mSpaceBefore = false;
+    // It follows another run without white space between them.
+    bool mJoinsPrevious = false;
 
     int MinWidth() override;
     int LineHeight() override;
@@ -25,6 +30,8 @@ public:
     QString Text() override;
     void DrawContentLine(qmGraphics& g, const qmRect& box) override;
     void PrepareToRender(qmGraphics& g) override;
+    int SpaceBefore(qmGraphics& g) override;
+    bool JoinsPrevious() override { return mJoinsPrevious; }
 
     // wholeWidth: the width of s on g when the caller has measured it already.
     int WrapChars(qmGraphics& g, const QString& s, int width, int wholeWidth = -1);
@@ -39,4 +46,6 @@ private:
     const qmGraphics* mMeasuredOn = nullptr;
     int mMeasuredAt = 0;
     int mMinWidth = -1;
+    const qmGraphics* mSpaceMeasuredOn = nullptr;
+    int mSpaceWidth = 0;
 };

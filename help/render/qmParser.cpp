@@ -36,13 +36,24 @@ void qmParser::ParseHTML(const QString& source, bool readBodyStyle, qmItemHolder
 }
 
 void qmParser::AddItem(std::shared_ptr<qmHTMLItem> item) {
+    // Only white space between two runs counts; a break, picture or table ends it.
+    mSpacePending = false;
+    mAfterText = false;
     if (mCurHolder)
         mCurHolder->AddPageItem(std::move(item));
 }
 
 void qmParser::HandleText(const QString& text) {
-    if (T::Trim(text).isEmpty())
+    // The runs are trimmed; whether the source had white space between two of them is kept
+    // apart, so that "of <b>tasks</b>, up" keeps its blank and loses none before the comma.
+    const QString trimmed = T::Trim(text);
+    if (trimmed.isEmpty()) {
+        if (!text.isEmpty())
+            mSpacePending = true;
         return;
+    }
+    const bool spaceBefore = mSpacePending || text.front() != trimmed.front();
+    const bool spaceAfter = text.back() != trimmed.back();
     QString s = text;
     s.replace(QChar(13), QChar(u' '));
     s.replace(QLatin1String("  "), QLatin1String(" "));
@@ -64,7 +75,11 @@ void qmParser::HandleText(const QString& text) {
     run->mSrcStart = mCurPos + mSrcOffset;
     run->mSrcLen = int(text.size());
     run->mLinkTarget = mCurTarget;
+    run->mSpaceBefore = spaceBefore;
+    run->mJoinsPrevious = mAfterText && !spaceBefore;
     AddItem(std::move(run));
+    mSpacePending = spaceAfter;
+    mAfterText = true;
 }
 
 void qmParser::PrepareToParse() {

@@ -82,4 +82,8 @@ protected:
     void SkipHead();
     // Whether the element FindEnclosedText last read closed itself ("<td/>").
     bool mEnclosedSelfClosing = false;
+    // The source has white space since the last text run, which the next run starts after.
+    bool mSpacePending = false;
+    // The last item handed to the holder was a text run.
+    bool mAfterText = false;
 };

@@ -76,23 +76,41 @@ void qmRenderer::Render(qmGraphics& g, const qmItemList& items) {
         int used = 0;
         int room = 0;
         int lineLast = last;
+        // The source's blank between two runs goes between them on a line, never before the first.
+        bool lineHasContent = false;
+        // Runs without white space between them ("word" and "," after it) end a line only together:
+        // the first of the runs the item is joined to, and the line as it was before it.
+        int joinedFrom = i, usedBeforeJoined = 0, lineHBeforeJoined = lineH;
         for (int j = i; j <= last; ++j) {
             qmHTMLItem& item = *items[j];
             room = RightMargin(lineH) - LeftMargin(lineH);
-            if (item.BreaksLine() || room < summed + item.MinWidth()) {
+            const int gap = lineHasContent && item.IsLineItem() ? item.SpaceBefore(g) : 0;
+            const bool joined = j > i && item.JoinsPrevious();
+            if (!joined) {
+                joinedFrom = j;
+                usedBeforeJoined = used;
+                lineHBeforeJoined = lineH;
+            }
+            if (item.BreaksLine() || room < summed + gap + item.MinWidth()) {
                 lineLast = j > i ? j - 1 : i;
+                if (joined && joinedFrom > i) {
+                    lineLast = joinedFrom - 1;
+                    used = usedBeforeJoined;
+                    lineH = lineHBeforeJoined;
+                }
                 break;
             }
             if (item.IsLineItem()) {
+                lineHasContent = true;
                 lineH = std::max(lineH, item.LineHeight());
                 const int maxW = item.MaxWidth();
-                if (room < summed + maxW) {
+                if (room < summed + gap + maxW) {
                     if (mAlignment != 0)
-                        used = summed + item.WidthThatFits(room - summed);
+                        used = summed + gap + item.WidthThatFits(room - summed - gap);
                     lineLast = j;
                     break;
                 }
-                summed += maxW;
+                summed += gap + maxW;
                 used = summed;
             } else if (!item.mDone) {
                 item.Render(g, *this);
@@ -106,10 +124,17 @@ void qmRenderer::Render(qmGraphics& g, const qmItemList& items) {
 
         int lineBottom = mCursorY + lineH;
         mLineHeight = lineH;
+        lineHasContent = false;
         for (int k = i; k <= lineLast; ++k) {
-            if (items[k]->mDone)
+            qmHTMLItem& item = *items[k];
+            if (item.mDone)
                 continue;
-            items[k]->Render(g, *this);
+            if (item.IsLineItem()) {
+                if (lineHasContent)
+                    mCursorX += item.SpaceBefore(g);
+                lineHasContent = true;
+            }
+            item.Render(g, *this);
             lineBottom = std::max(lineBottom, mCursorY);
         }
 

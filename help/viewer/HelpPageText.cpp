@@ -1,5 +1,6 @@
 #include "help/viewer/HelpPageText.h"
 
+#include <QMimeDatabase>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -41,6 +42,15 @@ HelpPageText::FileKind HelpPageText::KindOf(const QString& fileName) {
         return {Kind::Audio, e};
     if (fileName.contains(QLatin1String(".htm"), Qt::CaseInsensitive))
         return {Kind::Markup, QString()};
+    // Any other movie or sound goes to the media window too, which plays it or says why it cannot:
+    // a link to it must not do nothing.
+    const QMimeDatabase mimes;
+    const QString type = mimes.mimeTypeForFile(fileName, QMimeDatabase::MatchExtension).name();
+    const QString extension = QLatin1Char('.') + mimes.suffixForFileName(fileName);
+    if (type.startsWith(QLatin1String("video/")))
+        return {Kind::Video, extension};
+    if (type.startsWith(QLatin1String("audio/")))
+        return {Kind::Audio, extension};
     return {};
 }
 

@@ -62,6 +62,83 @@ TEST(ToolbarSupportMenu, BuiltInPopUpReportsTheChosenRow) {
     EXPECT_EQ(target.choices, QStringList{"R&D"});
 }
 
+class ToolbarOnAWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DWWindowResize::SetDuration(0);
+        window.resize(400, 300);
+        tb = new DWToolbar(&window);
+        tb->UseWindowToolbarButton = false;
+        tb->setGeometry(0, 0, 400, 64);
+        tb->OpenControl();
+    }
+    QWidget window;
+    DWToolbar* tb = nullptr;
+};
+
+// The menus as the built-in pop-up shows them.
+using ToolbarMenuLooks = ToolbarOnAWindow;
+
+// What the built-in pop-up shows for each row: its text, "[x]" or "[ ]" when it can be ticked, "*"
+// with a picture, "~" when greyed; the pop-up is then dismissed.
+QStringList ShownRows(const std::function<void()>& open, QList<QImage>* pictures = nullptr) {
+    QStringList shown;
+    QTimer::singleShot(0, [&] {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(popup, nullptr);
+        for (QAction* a : popup->actions()) {
+            QString row = a->isSeparator() ? QString("-") : a->text();
+            if (a->isCheckable())
+                row += a->isChecked() ? " [x]" : " [ ]";
+            if (!a->icon().isNull())
+                row += " *";
+            if (!a->isEnabled())
+                row += " ~";
+            shown << row;
+            if (pictures)
+                pictures->append(a->icon().pixmap(16, 16).toImage());
+        }
+        QTest::keyClick(popup, Qt::Key_Escape);
+    });
+    open();
+    return shown;
+}
+
+TEST_F(ToolbarMenuLooks, ModeMenuTicksTheModeInForce) {
+    const QStringList plain{"Icons and text", "Small icons and text", "Icons", "Small icons", "Text only"};
+    // Mode by mode in the menu's order of rows.
+    const int modes[] = {0, 2, 1, 3, 4};
+    for (int row = 0; row < 5; ++row) {
+        tb->SetMode(modes[row]);
+        QStringList expected;
+        for (int k = 0; k < 5; ++k)
+            expected << plain[k] + (k == row ? " [x]" : "");
+        expected << "-"
+                 << "Customize...";
+        EXPECT_EQ(ShownRows([&] { tb->MouseDown(100, 10, true); }), expected) << modes[row];
+    }
+    tb->Hide();
+    const QStringList hidden = ShownRows([&] { tb->ShowModeMenu(); });
+    EXPECT_EQ(hidden.filter("["), QStringList()) << "nothing is ticked while the bar is hidden";
+}
+
+TEST_F(ToolbarMenuLooks, OverflowRowsCarryTheItemsPictures) {
+    QImage red(32, 32, QImage::Format_ARGB32);
+    red.fill(QColor(220, 0, 0));
+    tb->AddItem(Wide(350, "Wide"));
+    tb->AddItem(std::make_shared<DWToolBarButton>("Find", red));
+    tb->AddItem(std::make_shared<DWToolBarSeparator>());
+    auto off = std::make_shared<DWToolBarButton>("Off", red);
+    off->SetEnabled(false);
+    tb->AddItem(off);
+    Render(*tb);
+    ASSERT_EQ(tb->LastVisibleItem(), 0);
+    QList<QImage> pictures;
+    EXPECT_EQ(ShownRows([&] { tb->MouseDown(396, 10, false); }, &pictures), (QStringList{"Find *", "-", "Off * ~"}));
+    ASSERT_EQ(pictures.size(), 3);
+    EXPECT_EQ(pictures[0].pixelColor(8, 8), QColor(220, 0, 0)) << "the row shows the button's own picture";
+}
+
 TEST(ToolbarTexts, EnglishDefaultsAndLookup) {
     using namespace DWToolbarLocalization;
     EXPECT_EQ(lang_BigIconsAndText(), "Icons and text");
@@ -87,18 +164,8 @@ TEST(ToolbarTexts, EnglishDefaultsAndLookup) {
     SetLookup(previous);
 }
 
-class ToolbarMenus : public ::testing::Test {
+class ToolbarMenus : public ToolbarOnAWindow {
 protected:
-    void SetUp() override {
-        DWWindowResize::SetDuration(0);
-        window.resize(400, 300);
-        tb = new DWToolbar(&window);
-        tb->UseWindowToolbarButton = false;
-        tb->setGeometry(0, 0, 400, 64);
-        tb->OpenControl();
-    }
-    QWidget window;
-    DWToolbar* tb = nullptr;
     ScopedMenuChooser chooser;
 };
 

@@ -1,4 +1,5 @@
 #include "FakeGraphics.h"
+#include "ParserTestSupport.h"
 #include "RecordingRenderer.h"
 #include "help/render/qmItemAlign.h"
 #include "help/render/qmItemBreak.h"
@@ -234,10 +235,11 @@ TEST_F(LayoutTest, WrapCharsFindsTheLongestPieceThatFits) {
     };
     UnevenGraphics uneven;
     qmItemText t("x");
-    for (const QString& text : {QStringLiteral("mim imimim m iii mmmm i mi im mmmmmmmmmm i"), QStringLiteral("mmmiiimmm"),
-                               QStringLiteral("  two  spaces  "), QStringLiteral(" ")})
+    for (const QString& text : {QStringLiteral("mim imimim m iii mmmm i mi im mmmmmmmmmm i"),
+                                QStringLiteral("mmmiiimmm"), QStringLiteral("  two  spaces  "), QStringLiteral(" ")})
         for (int width = 0; width <= 260; ++width)
-            EXPECT_EQ(t.WrapChars(uneven, text, width), oneByOne(uneven, text, width)) << qPrintable(text) << " " << width;
+            EXPECT_EQ(t.WrapChars(uneven, text, width), oneByOne(uneven, text, width))
+                << qPrintable(text) << " " << width;
 }
 
 TEST_F(LayoutTest, ALongTextInANarrowColumnMeasuresInAboutLinearTime) {
@@ -283,14 +285,14 @@ TEST_F(LayoutTest, RunWrapsIntoPieces) {
     EXPECT_TRUE(run->mDone);
 }
 
-TEST_F(LayoutTest, RunThatFitsEndsTwoPixelsAfterItsText) {
+TEST_F(LayoutTest, RunThatFitsEndsAtItsText) {
     qmRenderer r(300);
     auto run = TextRun(QString(25, u'x')); // 150 pixels
     run->Reset();
     r.mCursorX = 100;
     r.mLineHeight = 16;
     run->Render(g, r);
-    EXPECT_EQ(r.mCursorX, 252);
+    EXPECT_EQ(r.mCursorX, 250);
     EXPECT_TRUE(run->mDone);
 }
 
@@ -345,4 +347,62 @@ TEST_F(LayoutTest, CancelEndsTheLayoutAfterTheLine) {
     r.Render(g, {a, std::make_shared<qmItemBreak>(0), b});
     EXPECT_TRUE(a->mDone);
     EXPECT_FALSE(b->mDone);
+}
+
+namespace {
+// The lines a person reads: the drawn texts in drawing order, "|" between lines, a blank for each
+// blank's width of room between two of them (or before a line's first, after the padding of 5),
+// and "^n" for n pixels of room that are no blank.
+QString ShownLines(const FakeGraphics& g) {
+    QString out;
+    int y = 0, end = 0;
+    bool first = true;
+    for (const FakeGraphics::Op& op : g.Of("text")) {
+        if (first || op.b != y) {
+            if (!first)
+                out += u'|';
+            y = op.b;
+            end = 5;
+            first = false;
+        }
+        const int gap = op.a - end;
+        out += QString(std::max(gap, 0) / g.charWidth, u' ');
+        if (gap % g.charWidth != 0)
+            out += QStringLiteral("^%1").arg(gap % g.charWidth);
+        out += op.text;
+        end = op.a + int(op.text.size()) * g.charWidth;
+    }
+    return out;
+}
+} // namespace
+
+TEST_F(LayoutTest, RunsKeepTheSpacingOfTheirSource) {
+    struct Case {
+        const char* markup;
+        const char* shown;
+        int pageWidth;
+    } cases[] = {
+        {"A tree of <b>tasks</b>, up to six.", "A tree of tasks, up to six.", 400},
+        {"five standard <b>reports</b>.", "five standard reports.", 400},
+        {"name in the <a href=\"p.html\">preferences</a>, then", "name in the preferences, then", 400},
+        {"un<b>bold</b>ed", "unbolded", 400},
+        {"<b>one</b> <i>two</i>", "one two", 400},
+        {"one<b> two </b>three", "one two three", 400},
+        {"<b>one</b><i> </i><u>two</u>", "one two", 400},
+        {"first<br> second <b>third</b>", "first|second third", 400},
+        {"<p> Para <b>bold</b></p> <p> next</p>", "Para bold|next", 400},
+        // 30 pixels of room: the bold word does not fit after the first and starts the next line.
+        {"aaaa <b>bbbb</b>", "aaaa|bbbb", 35},
+        {"aa <b>bb</b>", "aa bb", 35}, // ends exactly at the right margin
+        // 45 pixels of room: the comma cannot start a line, so its word goes down with it.
+        {"<b>one</b> <b>two</b>, <b>three</b>", "one|two,|three", 50},
+        // Joined runs wider than a line still break where they must.
+        {"<b>one</b><i>two</i>,", "one|two,", 35},
+    };
+    for (const Case& c : cases) {
+        FakeGraphics fg;
+        RecordingRenderer r(c.pageWidth);
+        r.Render(fg, ParsePage(QString::fromUtf8(c.markup)));
+        EXPECT_EQ(ShownLines(fg), QString::fromUtf8(c.shown)) << c.markup;
+    }
 }

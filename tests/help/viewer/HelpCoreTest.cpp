@@ -168,7 +168,9 @@ TEST(HelpPageText, KindsByName) {
     } cases[] = {
         {"notes.txt.htm", HelpPageText::Kind::Text, ""},   {"diagram.gif.html", HelpPageText::Kind::Picture, ".gif"},
         {"Guide.HTML", HelpPageText::Kind::Markup, ""},    {"sound.aiff", HelpPageText::Kind::Audio, ".aif"},
-        {"clip.MPEG", HelpPageText::Kind::Video, ".MPEG"}, {"readme", HelpPageText::Kind::None, ""}};
+        {"clip.MPEG", HelpPageText::Kind::Video, ".MPEG"}, {"readme", HelpPageText::Kind::None, ""},
+        {"clip.mp4", HelpPageText::Kind::Video, ".mp4"},   {"tone.ogg", HelpPageText::Kind::Audio, ".ogg"},
+        {"notes.pdf", HelpPageText::Kind::None, ""}};
     for (const auto& c : cases) {
         const auto k = HelpPageText::KindOf(c.name);
         EXPECT_EQ(k.kind, c.kind) << c.name;

@@ -352,6 +352,25 @@ TEST_F(HelpViewerTest, MediaWindowFitsTheMediaAndRefusesWhatCannotPlay) {
     QuillmapMedia::ShowHook = nullptr;
 }
 
+TEST_F(HelpViewerTest, LinkToAMediaFileItCannotPlaySaysSo) {
+    QuillmapViewer* v = openHelp();
+    ASSERT_NE(v, nullptr);
+    int shown = 0;
+    QuillmapMedia::ShowHook = [&shown](QuillmapMedia&) { ++shown; };
+    // Kinds outside the viewer's own lists of movies and sounds, and nothing a player can read.
+    for (const char* file : {"clip.mp4", "tone.ogg"}) {
+        fx.write(qPrintable(QString("Help/") + file), "not a movie at all");
+        ui->clear();
+        click(v, file);
+        EXPECT_EQ(ui->lastMessage(), QString("The file \"%1\" cannot be played: it is damaged or in a format this "
+                                             "computer cannot play.")
+                                         .arg(file));
+        EXPECT_FALSE(v->StatusWheel()->isVisible()) << file;
+    }
+    EXPECT_EQ(shown, 0);
+    QuillmapMedia::ShowHook = nullptr;
+}
+
 TEST_F(HelpViewerTest, PrintsThePageToPdf) {
     QuillmapViewer* v = openHelp();
     ASSERT_NE(v, nullptr);
