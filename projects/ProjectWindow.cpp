@@ -8,6 +8,7 @@
 #include "framework/BusyScope.h"
 #include "framework/Resources.h"
 #include "framework/Text.h"
+#include "framework/UiFont.h"
 #include "framework/UiServices.h"
 #include "framework/database/Database.h"
 #include "mainwindow/ArdvelsWindow.h"
@@ -17,7 +18,6 @@
 #include "mainwindow/WorkingDatabase.h"
 #include "projects/AboutWindow.h"
 #include "projects/ColumnListBox.h"
-#include "framework/UiFont.h"
 #include "projects/ExportFileImport.h"
 #include "projects/PrefsWindow.h"
 #include "projects/ProjectPictures.h"
@@ -344,6 +344,8 @@ void ProjectWindow::closeProjectWindows() {
 }
 
 void ProjectWindow::bbQuit_Action() {
+    if (CancelClose())
+        return;
     closeProjectWindows();
     if (DB) {
         DB->Commit();
@@ -351,6 +353,12 @@ void ProjectWindow::bbQuit_Action() {
     }
     closePalette();
     close();
+}
+
+bool ProjectWindow::CancelClose() {
+    if (DatabaseMethods::w && !DatabaseMethods::w->IsClosing())
+        DatabaseMethods::w->close();
+    return DatabaseMethods::w && !DatabaseMethods::w->IsClosing();
 }
 
 void ProjectWindow::Close() {
