@@ -4,6 +4,7 @@
 #include "app/security/Security.h"
 #include "app/store/ArdvelRows.h"
 #include "app/store/DatabaseMethods.h"
+#include "framework/BusyScope.h"
 #include "framework/Clock.h"
 #include "framework/Resources.h"
 #include "framework/Text.h"
@@ -668,7 +669,11 @@ StoreResult ArdvelsWindow::storeShownWorkPaper() {
     m_editors.StoreInto(*priorNodeAV);
     if (!TextHasChanged)
         return StoreResult::Skipped();
-    const StoreResult saved = DatabaseMethods::saveAV(*priorNodeAV);
+    // Another program holding the file makes the write wait for it, up to the engine's timeout.
+    const StoreResult saved = [this] {
+        const fw::BusyScope busy;
+        return DatabaseMethods::saveAV(*priorNodeAV);
+    }();
     // A task deleted meanwhile has no row to write; nothing is left to try.
     if (saved.status != StoreResult::Status::Failed)
         TextHasChanged = false;

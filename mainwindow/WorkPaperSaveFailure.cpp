@@ -8,7 +8,9 @@ namespace {
 QString notSaved(const QString& task, const QString& file, const QString& engineError) {
     QString text = QStringLiteral("The work paper \"%1\" could not be saved in the database \"%2\"")
                        .arg(task, QDir::toNativeSeparators(file));
-    return engineError.isEmpty() ? text + QLatin1Char('.') : text + QStringLiteral(": ") + engineError;
+    if (!engineError.isEmpty())
+        text += QStringLiteral(": ") + engineError;
+    return text.endsWith(QLatin1Char('.')) ? text : text + QLatin1Char('.');
 }
 
 } // namespace
