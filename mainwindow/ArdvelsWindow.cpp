@@ -110,6 +110,10 @@ void showMessageOnFailure(const StoreResult& r) {
         fw::Ui().MsgBox(r.message);
 }
 
+QString openDatabaseFile() {
+    return DatabaseMethods::DB ? DatabaseMethods::DB->DatabaseFile() : DatabaseMethods::DBName;
+}
+
 void fillList(QTreeWidget* list, const QList<TaskSideLists::Row>& rows, QWidget* label, QLabel* count) {
     list->clear();
     QList<QTreeWidgetItem*> items;
@@ -223,8 +227,8 @@ bool ArdvelsWindow::CancelClose() {
         const StoreResult stored = storeShownWorkPaper();
         if (stored.status != StoreResult::Status::Failed)
             return false;
-        const QString file = DatabaseMethods::DB ? DatabaseMethods::DB->DatabaseFile() : DatabaseMethods::DBName;
-        switch (fw::Ui().MessageDialog(WorkPaperSaveFailure::CloseQuestion(shownTaskCaption(), file, stored.message))) {
+        switch (fw::Ui().MessageDialog(
+            WorkPaperSaveFailure::CloseQuestion(shownTaskCaption(), openDatabaseFile(), stored.message))) {
         case fw::MessageDialogSpec::Button::Action:
             continue;
         case fw::MessageDialogSpec::Button::Alternate:
@@ -602,8 +606,7 @@ void ArdvelsWindow::TaskTreeView_NodeMouseDown(fw::TreeViewNode* node, int, int)
     // would take the only copy of what was typed out of sight.
     if (const StoreResult stored = storeShownWorkPaper(); stored.status == StoreResult::Status::Failed) {
         reselectShownTask();
-        const QString file = DatabaseMethods::DB ? DatabaseMethods::DB->DatabaseFile() : DatabaseMethods::DBName;
-        fw::Ui().MsgBox(WorkPaperSaveFailure::SelectionMsg(shownTaskCaption(), file, stored.message));
+        fw::Ui().MsgBox(WorkPaperSaveFailure::SelectionMsg(shownTaskCaption(), openDatabaseFile(), stored.message));
         m_selecting = false;
         return;
     }
