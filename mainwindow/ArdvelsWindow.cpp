@@ -4,6 +4,7 @@
 #include "app/security/Security.h"
 #include "app/store/ArdvelRows.h"
 #include "app/store/DatabaseMethods.h"
+#include "framework/BusyScope.h"
 #include "framework/Clock.h"
 #include "framework/Resources.h"
 #include "framework/Text.h"
@@ -26,6 +27,7 @@
 #include "mainwindow/TaskTreeHandlers.h"
 #include "mainwindow/WorkPaperEditor.h"
 #include "mainwindow/WorkPaperHandlers.h"
+#include "mainwindow/WorkPaperSaveFailure.h"
 #include "mainwindow/WorkingDatabase.h"
 #include "toolbar/DWToolBarButton.h"
 #include "toolbar/DWToolBarButtonWithMenu.h"
@@ -107,6 +109,10 @@ QImage toolbarPicture(const QPixmap& picture, bool whiteTransparent) {
 void showMessageOnFailure(const StoreResult& r) {
     if (r.status == StoreResult::Status::Failed && !r.message.isEmpty())
         fw::Ui().MsgBox(r.message);
+}
+
+QString openDatabaseFile() {
+    return DatabaseMethods::DB ? DatabaseMethods::DB->DatabaseFile() : DatabaseMethods::DBName;
 }
 
 void fillList(QTreeWidget* list, const QList<TaskSideLists::Row>& rows, QWidget* label, QLabel* count) {
@@ -207,8 +213,32 @@ void ArdvelsWindow::Open() {
                 db->Rollback();
         }
     }
-    // A new project shows no task until one is selected.
+    // A new project shows no task until one is selected. Until then the editors belong to no work
+    // paper, and what was typed into them would vanish at the first selection.
     DatabaseMethods::av.reset();
+    m_editors.SetReadOnly(true);
+}
+
+bool ArdvelsWindow::CancelClose() {
+    // Closed already: a second close would run Close, and its reconnection, again.
+    if (IsClosing())
+        return true;
+    // A work paper that could not be written is dropped only on the person's say.
+    for (;;) {
+        const StoreResult stored = storeShownWorkPaper();
+        if (stored.status != StoreResult::Status::Failed)
+            return false;
+        switch (fw::Ui().MessageDialog(
+            WorkPaperSaveFailure::CloseQuestion(shownTaskCaption(), openDatabaseFile(), stored.message))) {
+        case fw::MessageDialogSpec::Button::Action:
+            continue;
+        case fw::MessageDialogSpec::Button::Alternate:
+            TextHasChanged = false;
+            return false;
+        case fw::MessageDialogSpec::Button::Cancel:
+            return true;
+        }
+    }
 }
 
 void ArdvelsWindow::Close() {
@@ -220,15 +250,9 @@ void ArdvelsWindow::Close() {
     for (const QPointer<QWidget>& palette : palettes)
         if (palette)
             palette->close();
-    // Only a changed work paper is written: a save moves its avDate1, and an untouched task that
-    // looked saved would count as changed when a replica is merged.
-    if (priorNodeAV) {
-        DatabaseMethods::av = priorNodeAV;
-        m_editors.StoreInto(*priorNodeAV);
-        if (TextHasChanged)
-            saveWorkPaper(*priorNodeAV);
-        TextHasChanged = false;
-    }
+    // The shown work paper was written (or dropped by the person) in CancelClose. Only a changed one
+    // is written: a save moves its avDate1, and an untouched task that looked saved would count as
+    // changed when a replica is merged.
     if (DatabaseMethods::DB)
         DatabaseMethods::DB->Commit();
     if (DatabaseMethods::Replica && !WorkingDatabase::Reconnect())
@@ -579,20 +603,22 @@ void ArdvelsWindow::TaskTreeView_NodeMouseDown(fw::TreeViewNode* node, int, int)
     m_selecting = true;
     fw::TreeView* tree = TaskTreeView();
     tree->ScrollNodeToView(tree->SelectedIndex());
-    Control(QStringLiteral("SignOffBevelButton"))->hide();
-    if (priorNodeAV) {
-        DatabaseMethods::av = priorNodeAV;
-        m_editors.StoreInto(*priorNodeAV);
-        if (TextHasChanged)
-            saveWorkPaper(*priorNodeAV);
-        TextHasChanged = false;
+    // A work paper that could not be written stays shown: loading the next task over the editors
+    // would take the only copy of what was typed out of sight.
+    if (const StoreResult stored = storeShownWorkPaper(); stored.status == StoreResult::Status::Failed) {
+        reselectShownTask();
+        fw::Ui().MsgBox(WorkPaperSaveFailure::SelectionMsg(shownTaskCaption(), openDatabaseFile(), stored.message));
+        m_selecting = false;
+        return;
     }
+    Control(QStringLiteral("SignOffBevelButton"))->hide();
     const ArdvelPtr clicked = ArdvelOf(node);
     DatabaseMethods::av = clicked;
     if (clicked) {
         // The tree was read without the texts: the first showing of a task reads them.
         showMessageOnFailure(DatabaseMethods::LoadArdvelTexts(*clicked));
         m_editors.Load(*clicked);
+        m_editors.SetReadOnly(false);
     }
     showNode(node);
     priorNodeAV = clicked;
@@ -636,6 +662,39 @@ void ArdvelsWindow::showSignOff(const QString& avTaskID) {
 
 void ArdvelsWindow::saveWorkPaper(const Ardvel& av) {
     showMessageOnFailure(DatabaseMethods::saveAV(av));
+}
+
+StoreResult ArdvelsWindow::storeShownWorkPaper() {
+    if (!priorNodeAV)
+        return StoreResult::Skipped();
+    DatabaseMethods::av = priorNodeAV;
+    m_editors.StoreInto(*priorNodeAV);
+    if (!TextHasChanged)
+        return StoreResult::Skipped();
+    // Another program holding the file makes the write wait for it, up to the engine's timeout.
+    const StoreResult saved = [this] {
+        const fw::BusyScope busy;
+        return DatabaseMethods::saveAV(*priorNodeAV);
+    }();
+    // A task deleted meanwhile has no row to write; nothing is left to try.
+    if (saved.status != StoreResult::Status::Failed)
+        TextHasChanged = false;
+    return saved;
+}
+
+void ArdvelsWindow::reselectShownTask() {
+    fw::TreeView* tree = TaskTreeView();
+    if (currentNode && ArdvelOf(currentNode) == priorNodeAV) {
+        tree->SetSelectedNode(currentNode);
+        tree->scrollToItem(currentNode);
+    } else {
+        tree->setCurrentItem(nullptr);
+        tree->clearSelection();
+    }
+}
+
+QString ArdvelsWindow::shownTaskCaption() const {
+    return priorNodeAV ? TaskNumbering::Caption(priorNodeAV->avReference, priorNodeAV->avName) : QString();
 }
 
 // ---- the editors ----

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/store/Ardvel.h"
+#include "app/store/StoreResult.h"
 #include "framework/Window.h"
 #include "mainwindow/CommandRules.h"
 #include "mainwindow/TabCaptions.h"
@@ -189,6 +190,7 @@ public:
 
 protected:
     void Open() override;
+    bool CancelClose() override;
     void Close() override;
     void keyPressEvent(QKeyEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
@@ -208,6 +210,11 @@ private:
 
     void showSignOff(const QString& avTaskID);
     void saveWorkPaper(const Ardvel& av);
+    // Stores the editors into the shown work paper and writes it when it is marked as changed. A
+    // failed write keeps the mark, so the next selection and the close try again.
+    StoreResult storeShownWorkPaper();
+    void reselectShownTask();
+    QString shownTaskCaption() const;
     bool renumberOne(fw::TreeViewNode* node, const QString& reference);
     void setToolbarMode(const QString& key);
     void followKeyboardSelection();

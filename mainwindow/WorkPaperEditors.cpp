@@ -53,3 +53,8 @@ void WorkPaperEditors::SetEnabled(bool enabled) const {
     for (WorkPaperEditor* e : m_editors)
         e->setEnabled(enabled);
 }
+
+void WorkPaperEditors::SetReadOnly(bool readOnly) const {
+    for (WorkPaperEditor* e : m_editors)
+        e->setReadOnly(readOnly);
+}

@@ -23,6 +23,7 @@ public:
     // Leaves no selection in any editor but the one given.
     void CollapseSelectionsBut(int editor) const;
     void SetEnabled(bool enabled) const;
+    void SetReadOnly(bool readOnly) const;
 
 private:
     std::array<WorkPaperEditor*, 8> m_editors{};

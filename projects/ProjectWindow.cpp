@@ -353,6 +353,8 @@ void ProjectWindow::closeProjectWindows() {
 }
 
 void ProjectWindow::bbQuit_Action() {
+    if (CancelClose())
+        return;
     closeProjectWindows();
     if (DB) {
         DB->Commit();
@@ -360,6 +362,12 @@ void ProjectWindow::bbQuit_Action() {
     }
     closePalette();
     close();
+}
+
+bool ProjectWindow::CancelClose() {
+    if (DatabaseMethods::w && !DatabaseMethods::w->IsClosing())
+        DatabaseMethods::w->close();
+    return DatabaseMethods::w && !DatabaseMethods::w->IsClosing();
 }
 
 void ProjectWindow::Close() {

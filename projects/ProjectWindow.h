@@ -43,6 +43,9 @@ public slots:
 
 protected:
     void Open() override;
+    // Refused while the project's window stays open, which it does until its work is stored or
+    // the person lets it go.
+    bool CancelClose() override;
     void Close() override;
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;

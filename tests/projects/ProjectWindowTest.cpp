@@ -2,6 +2,7 @@
 #include "ProjectsFixture.h"
 
 #include "app/store/DatabaseSchema.h"
+#include "framework/controls/TreeView.h"
 #include "mainwindow/ArdvelsWindow.h"
 #include "projects/ColumnListBox.h"
 #include "projects/ProjectWindow.h"
@@ -361,6 +362,25 @@ TEST_F(Chooser, QuitClosesTheProjectWindowBeforeTheDatabase) {
     EXPECT_FALSE(paletteOpen());
     EXPECT_EQ(quits, 1);
     EXPECT_TRUE(m_chooser.isNull() || !m_chooser->isVisible());
+}
+
+TEST_F(Chooser, QuitWaitsWhileTheProjectWindowKeepsAnUnsavedWorkPaper) {
+    addProject(QStringLiteral("P1"));
+    addTask(QStringLiteral("P1"), QStringLiteral("1"), QStringLiteral("Planning"));
+    select(QStringLiteral("P1"));
+    chooser()->bbOpenProject_Action();
+    ASSERT_NE(mainWindow(), nullptr);
+    mainWindow()->TaskTreeView_NodeMouseDown(mainWindow()->TaskTreeView()->Root(0), 0, 0);
+    mainWindow()->TextHasChanged = true;
+    DatabaseMethods::DB->SetFailAfter(0);
+    ui().answerDialog(Button::Cancel);
+    chooser()->bbQuit_Action();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_NE(mainWindow(), nullptr);
+    EXPECT_TRUE(mainWindow()->TextHasChanged);
+    EXPECT_TRUE(DatabaseMethods::DB->IsConnected());
+    EXPECT_FALSE(m_chooser.isNull());
+    EXPECT_EQ(quits, 0);
 }
 
 TEST_F(Chooser, ClosingTheChooserCommitsWhatIsPending) {

@@ -1,0 +1,36 @@
+#include "mainwindow/WorkPaperSaveFailure.h"
+
+#include <QDir>
+
+namespace WorkPaperSaveFailure {
+namespace {
+
+QString notSaved(const QString& task, const QString& file, const QString& engineError) {
+    QString text = QStringLiteral("The work paper \"%1\" could not be saved in the database \"%2\"")
+                       .arg(task, QDir::toNativeSeparators(file));
+    if (!engineError.isEmpty())
+        text += QStringLiteral(": ") + engineError;
+    return text.endsWith(QLatin1Char('.')) ? text : text + QLatin1Char('.');
+}
+
+} // namespace
+
+QString SelectionMsg(const QString& task, const QString& file, const QString& engineError) {
+    return notSaved(task, file, engineError) +
+           QStringLiteral("\n\nThe task stays open with your changes. Select another task to try again.");
+}
+
+fw::MessageDialogSpec CloseQuestion(const QString& task, const QString& file, const QString& engineError) {
+    fw::MessageDialogSpec desc;
+    desc.icon = fw::MessageDialogSpec::Icon::Caution;
+    desc.title = QStringLiteral("Work Paper Not Saved");
+    desc.message = notSaved(task, file, engineError);
+    desc.explanation = QStringLiteral("Select 'Try Again' to save it now, 'Discard Changes' to close without your "
+                                      "changes, or 'Cancel' to keep the window open.");
+    desc.actionCaption = QStringLiteral("Try Again");
+    desc.cancelCaption = QStringLiteral("Cancel");
+    desc.alternateCaption = QStringLiteral("Discard Changes");
+    return desc;
+}
+
+} // namespace WorkPaperSaveFailure

@@ -1,0 +1,16 @@
+#pragma once
+#include "framework/UiServices.h"
+
+#include <QString>
+
+// What the window tells when the shown work paper could not be written: the task, the database file
+// and the engine's own words, so the person knows what holds their work and where.
+namespace WorkPaperSaveFailure {
+
+// At a selection, which stays on the task so the typed text stays in view.
+QString SelectionMsg(const QString& task, const QString& file, const QString& engineError);
+// At the close, which waits for the person's say: Action tries again, Alternate drops the
+// changes, Cancel keeps the window open.
+fw::MessageDialogSpec CloseQuestion(const QString& task, const QString& file, const QString& engineError);
+
+} // namespace WorkPaperSaveFailure
