@@ -315,6 +315,11 @@ void ArdvelsWindow::changeEvent(QEvent* e) {
     fw::Window::changeEvent(e);
     if (e->type() == QEvent::WindowStateChange && isMaximized())
         Maximize();
+    // The palette's commands and other windows read the project from the database: typing is
+    // written when the person turns to them. A failure stays marked and is told at the next
+    // selection or the close, not here, where a message would take the focus again.
+    if (e->type() == QEvent::ActivationChange && !isActiveWindow() && TextHasChanged && !m_selecting && !IsClosing())
+        storeShownWorkPaper();
 }
 
 void ArdvelsWindow::Maximize() {
@@ -409,9 +414,10 @@ void ArdvelsWindow::openGated(CommandRules::Command command, const QString& wind
     const CommandRules::Context context{Security::currentRole, Security::currentUser,
                                         TaskTreeView()->SelectedNode() != nullptr, DatabaseMethods::av != nullptr};
     const CommandRules::Check check = CommandRules::Gate(command, context);
-    if (check.runs)
+    if (check.runs) {
+        storeBeforeReading();
         FeatureWindows::Open(window);
-    else if (!check.message.isEmpty())
+    } else if (!check.message.isEmpty())
         fw::Ui().MsgBox(check.message);
 }
 
@@ -662,6 +668,13 @@ void ArdvelsWindow::showSignOff(const QString& avTaskID) {
 
 void ArdvelsWindow::saveWorkPaper(const Ardvel& av) {
     showMessageOnFailure(DatabaseMethods::saveAV(av));
+}
+
+void ArdvelsWindow::storeBeforeReading() {
+    if (m_selecting)
+        return;
+    if (const StoreResult stored = storeShownWorkPaper(); stored.status == StoreResult::Status::Failed)
+        fw::Ui().MsgBox(WorkPaperSaveFailure::BeforeReadingMsg(shownTaskCaption(), openDatabaseFile(), stored.message));
 }
 
 StoreResult ArdvelsWindow::storeShownWorkPaper() {

@@ -213,6 +213,9 @@ private:
     // Stores the editors into the shown work paper and writes it when it is marked as changed. A
     // failed write keeps the mark, so the next selection and the close try again.
     StoreResult storeShownWorkPaper();
+    // The same before a command reads the project from the database, so what it shows holds what
+    // the person typed; a failure is told, and the command goes on.
+    void storeBeforeReading();
     void reselectShownTask();
     QString shownTaskCaption() const;
     bool renumberOne(fw::TreeViewNode* node, const QString& reference);

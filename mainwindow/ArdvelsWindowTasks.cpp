@@ -54,6 +54,7 @@ bool ArdvelsWindow::_ProjectDeleteTask_Action() {
 }
 
 bool ArdvelsWindow::_ExportWorkSteps_Action() {
+    storeBeforeReading();
     TaskCommands::ExportWorkSteps(DatabaseMethods::DB.get(), DatabaseMethods::projectID);
     return false;
 }

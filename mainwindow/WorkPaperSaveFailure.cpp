@@ -20,6 +20,12 @@ QString SelectionMsg(const QString& task, const QString& file, const QString& en
            QStringLiteral("\n\nThe task stays open with your changes. Select another task to try again.");
 }
 
+QString BeforeReadingMsg(const QString& task, const QString& file, const QString& engineError) {
+    return notSaved(task, file, engineError) +
+           QStringLiteral("\n\nWhat opens now does not hold your latest changes; they stay in the editors, and the "
+                          "next selection tries again.");
+}
+
 fw::MessageDialogSpec CloseQuestion(const QString& task, const QString& file, const QString& engineError) {
     fw::MessageDialogSpec desc;
     desc.icon = fw::MessageDialogSpec::Icon::Caution;

@@ -9,6 +9,9 @@ namespace WorkPaperSaveFailure {
 
 // At a selection, which stays on the task so the typed text stays in view.
 QString SelectionMsg(const QString& task, const QString& file, const QString& engineError);
+// Before a command that reads the project from the database (a report, an export): what it shows
+// lacks the latest changes, which stay in the editors.
+QString BeforeReadingMsg(const QString& task, const QString& file, const QString& engineError);
 // At the close, which waits for the person's say: Action tries again, Alternate drops the
 // changes, Cancel keeps the window open.
 fw::MessageDialogSpec CloseQuestion(const QString& task, const QString& file, const QString& engineError);

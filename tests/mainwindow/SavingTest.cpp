@@ -149,3 +149,35 @@ TEST_F(WorkPaperSaving, NothingCanBeTypedBeforeATaskIsSelected) {
     typeInto(w->Editor(0), " kept");
     EXPECT_EQ(w->Editor(0)->toPlainText(), "Old step kept");
 }
+
+// A report, an export or another window reads the project from the database: what the person typed
+// into the shown work paper is written first, or they are told it could not be.
+class BeforeReading : public MainWindowFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BeforeReading, TypingIsStoredBeforeACommandReadsTheProject) {
+    const bool fails = GetParam();
+    addProject("P1");
+    const ArdvelPtr first = addTask("P1", "1", "First", 1, "Old step");
+    ArdvelsWindow* w = openProject("P1");
+    clickTask("1");
+    typeInto(w->Editor(0), " and more");
+    (*m_ui)->clear();
+    if (fails)
+        DatabaseMethods::DB->SetFailAfter(0);
+    w->_ReportsStandard_Action();
+    DatabaseMethods::DB->SetFailAfter(-1);
+    if (fails) {
+        ASSERT_EQ((*m_ui)->messages().size(), 1);
+        EXPECT_TRUE((*m_ui)->lastMessage().contains("does not hold your latest changes"));
+        EXPECT_TRUE(w->TextHasChanged);
+        EXPECT_EQ(storedText(first->avTaskID, "workStep"), "Old step"); // as the fixture stored it
+        w->TextHasChanged = false;
+    } else {
+        EXPECT_TRUE((*m_ui)->messages().isEmpty()) << (*m_ui)->lastMessage().toStdString();
+        EXPECT_FALSE(w->TextHasChanged);
+        EXPECT_EQ(plainOf(storedText(first->avTaskID, "workStep")), "Old step and more");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, BeforeReading, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Failing" : "Working"; });
