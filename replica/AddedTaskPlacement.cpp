@@ -37,8 +37,8 @@ QString AddedTaskPlacement::Place(const QString& masterParentReference, const QS
     QString reference = top ? number : masterParentReference + QLatin1Char('.') + number;
     if (number.toInt() <= 0 || m_taken.contains(reference)) {
         const int next = m_lastChild.value(masterParentReference);
-        reference = top ? TaskNumbering::RootReference(next)
-                        : TaskNumbering::ChildReference(masterParentReference, next);
+        reference =
+            top ? TaskNumbering::RootReference(next) : TaskNumbering::ChildReference(masterParentReference, next);
     }
     take(reference);
     return reference;

@@ -111,8 +111,7 @@ bool writtenSince(const Table& t, const Rows& rows, int row, const QDateTime& ma
 
 // Runs run(marks, params) for each batch of ids in turn, with "?, ?, ..." and the ids to bind; stops
 // at the first batch that fails.
-template <typename Run>
-bool inBatches(const QList<qint64>& ids, Run run) {
+template <typename Run> bool inBatches(const QList<qint64>& ids, Run run) {
     for (qsizetype start = 0; start < ids.size(); start += kBatch) {
         QVariantList params;
         QString marks;
@@ -174,8 +173,8 @@ std::optional<Rows> ChildRowsReplacement::rowsOf(fw::Database& db, int table, co
     const Table& t = childTables()[size_t(table)];
     Rows out;
     out.columns = presentColumns(t, replicaSide ? m_replicaColumns[table] : m_workingColumns[table]);
-    const QString head = QStringLiteral("SELECT ") + out.columns.join(QStringLiteral(", ")) +
-                         QStringLiteral(" FROM ") + QLatin1String(t.name) + QStringLiteral(" WHERE rowid IN (");
+    const QString head = QStringLiteral("SELECT ") + out.columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+                         QLatin1String(t.name) + QStringLiteral(" WHERE rowid IN (");
     const bool read = inBatches(ids, [&](const QString& marks, const QVariantList& params) {
         auto rs = db.SQLSelect(head + marks + QStringLiteral(") ORDER BY rowid"), params);
         if (!rs)

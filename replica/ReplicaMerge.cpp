@@ -346,14 +346,16 @@ bool ReplicaMerge::Pass::addTasks(const std::vector<size_t>& unpaired) {
         for (const MasterRow& m : m_masterRows)
             masterReferenceOf.insert(m.taskID.toCaseFolded(), m.reference);
         for (const ReplicaRow& r : m_replicaRows)
-            if (const auto found = masterReferenceOf.constFind(r.taskID.toCaseFolded()); found != masterReferenceOf.cend())
+            if (const auto found = masterReferenceOf.constFind(r.taskID.toCaseFolded());
+                found != masterReferenceOf.cend())
                 placed.insert(r.reference, *found);
     }
     std::vector<size_t> added;
     for (size_t i : unpaired) {
         const ReplicaRow& r = m_replicaRows[i];
         // One that is older than the replica and untouched there was deleted at home since.
-        if (m_made.isValid() && ((r.created.isValid() && m_made < r.created) || (r.saved.isValid() && m_made < r.saved)))
+        if (m_made.isValid() &&
+            ((r.created.isValid() && m_made < r.created) || (r.saved.isValid() && m_made < r.saved)))
             added.push_back(i);
     }
     // Parents before their children.
@@ -366,7 +368,7 @@ bool ReplicaMerge::Pass::addTasks(const std::vector<size_t>& unpaired) {
         const ReplicaRow& r = m_replicaRows[i];
         const QString parent = AddedTaskPlacement::ParentReference(r.reference);
         const auto masterParent = placed.constFind(parent);
-        const QString reference = parent.isEmpty() ? placement.Place(QString(), r.reference)
+        const QString reference = parent.isEmpty()                ? placement.Place(QString(), r.reference)
                                   : masterParent != placed.cend() ? placement.Place(*masterParent, r.reference)
                                                                   : QString();
         if (reference.isEmpty()) {

@@ -46,7 +46,7 @@ public:
     enum class RunStatus { Merged, Stopped, Failed };
     struct RunResult {
         RunStatus status = RunStatus::Merged;
-        QString message; // why it failed
+        QString message;      // why it failed
         int tasksMerged = 0;  // brought back over their master rows
         int tasksSkipped = 0; // conflicts answered Skip
         int tasksAdded = 0;

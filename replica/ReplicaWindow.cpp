@@ -286,8 +286,7 @@ void ReplicaWindow::BevelButton3_Action() {
         return;
     }
     endMerge(merge.ProjectID(), progress);
-    fw::Ui().MsgBox(result.status == ReplicaMerge::RunStatus::Failed ? result.message
-                                                                     : ReplicaMerge::Account(result));
+    fw::Ui().MsgBox(result.status == ReplicaMerge::RunStatus::Failed ? result.message : ReplicaMerge::Account(result));
 }
 
 void ReplicaWindow::endMerge(const QString& projectID, const ReplicaProgress& progress) {

@@ -8,6 +8,7 @@
 #include "replica/ReplicaMerge.h"
 #include "tests/support/SampleRows.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -37,33 +38,30 @@ const Children kSame{};
 const Children kMasterNote{.masterAdded = true, .identical = false};
 const Children kReplicaNote{.replicaAdded = true, .identical = false};
 const Children kBothNotes{.replicaAdded = true, .masterAdded = true, .identical = false};
-const Children kMasterRowsOnly{.masterOther = true, .identical = false};  // deleted in the replica, or added at home
+const Children kMasterRowsOnly{.masterOther = true, .identical = false};   // deleted in the replica, or added at home
 const Children kReplicaRowsOnly{.replicaOther = true, .identical = false}; // added in the replica, or deleted at home
 
-INSTANTIATE_TEST_SUITE_P(Pairs, ReplicaRule,
-                         ::testing::Values(RuleCase{"UnsavedInReplica", 0, 500, kSame, Rule::KeepMaster},
-                                           RuleCase{"SavedBeforeReplica", -10, -20, kSame, Rule::KeepMaster},
-                                           RuleCase{"UnsavedInReplicaChildChanged", 0, -20, kMasterNote, Rule::KeepMaster},
-                                           RuleCase{"OneSecondLaterCounts", 1, -100, kSame, Rule::ReplicaWins},
-                                           RuleCase{"MasterSavedAtTheReplicasSecond", 60, 0, kSame, Rule::ReplicaWins},
-                                           RuleCase{"MasterOneSecondAfterReplica", 60, 1, kSame, Rule::Conflict},
-                                           RuleCase{"MasterSavedInBetween", 60, 30, kSame, Rule::Conflict},
-                                           RuleCase{"SameSecond", 60, 60, kSame, Rule::Conflict},
-                                           RuleCase{"MasterLater", 60, 61, kSame, Rule::Conflict},
-                                           RuleCase{"MasterChildRowChanged", 60, -100, kMasterNote, Rule::Conflict},
-                                           RuleCase{"BothChildAndRowChanged", 60, 30, kMasterNote, Rule::Conflict},
-                                           RuleCase{"ReplicaNoteAlone", 0, -100, kReplicaNote, Rule::ReplicaWins},
-                                           RuleCase{"NotesOnBothSides", 0, -100, kBothNotes, Rule::Conflict},
-                                           RuleCase{"ReplicaNoteMasterSaved", 0, 30, kReplicaNote, Rule::Conflict},
-                                           RuleCase{"RowsDifferNeitherSaved", 0, -100, kMasterRowsOnly,
-                                                    Rule::ReplicaWins},
-                                           RuleCase{"ReplicaRowsNeitherSaved", 0, 0, kReplicaRowsOnly,
-                                                    Rule::ReplicaWins},
-                                           RuleCase{"RowsDifferMasterSaved", 0, 30, kReplicaRowsOnly,
-                                                    Rule::KeepMaster},
-                                           RuleCase{"ReplicaSavedRowsDiffer", 60, -100, kMasterRowsOnly,
-                                                    Rule::ReplicaWins}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, ReplicaRule,
+    ::testing::Values(RuleCase{"UnsavedInReplica", 0, 500, kSame, Rule::KeepMaster},
+                      RuleCase{"SavedBeforeReplica", -10, -20, kSame, Rule::KeepMaster},
+                      RuleCase{"UnsavedInReplicaChildChanged", 0, -20, kMasterNote, Rule::KeepMaster},
+                      RuleCase{"OneSecondLaterCounts", 1, -100, kSame, Rule::ReplicaWins},
+                      RuleCase{"MasterSavedAtTheReplicasSecond", 60, 0, kSame, Rule::ReplicaWins},
+                      RuleCase{"MasterOneSecondAfterReplica", 60, 1, kSame, Rule::Conflict},
+                      RuleCase{"MasterSavedInBetween", 60, 30, kSame, Rule::Conflict},
+                      RuleCase{"SameSecond", 60, 60, kSame, Rule::Conflict},
+                      RuleCase{"MasterLater", 60, 61, kSame, Rule::Conflict},
+                      RuleCase{"MasterChildRowChanged", 60, -100, kMasterNote, Rule::Conflict},
+                      RuleCase{"BothChildAndRowChanged", 60, 30, kMasterNote, Rule::Conflict},
+                      RuleCase{"ReplicaNoteAlone", 0, -100, kReplicaNote, Rule::ReplicaWins},
+                      RuleCase{"NotesOnBothSides", 0, -100, kBothNotes, Rule::Conflict},
+                      RuleCase{"ReplicaNoteMasterSaved", 0, 30, kReplicaNote, Rule::Conflict},
+                      RuleCase{"RowsDifferNeitherSaved", 0, -100, kMasterRowsOnly, Rule::ReplicaWins},
+                      RuleCase{"ReplicaRowsNeitherSaved", 0, 0, kReplicaRowsOnly, Rule::ReplicaWins},
+                      RuleCase{"RowsDifferMasterSaved", 0, 30, kReplicaRowsOnly, Rule::KeepMaster},
+                      RuleCase{"ReplicaSavedRowsDiffer", 60, -100, kMasterRowsOnly, Rule::ReplicaWins}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReplicaRuleDates, MissingReplicaDatesKeepTheMaster) {
     const QDateTime made(QDate(2024, 3, 5), QTime(12, 0, 0));
@@ -456,5 +454,162 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"AnotherProject", OS::Opened}, RefusalCase{"UnrecordedReplica", OS::Opened},
                       RefusalCase{"LaterRowsDoNotCount", OS::Opened}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Field work and home work that touch only a task's child rows. The replica is one made before a
+// child row's save moved its task's date, so only its rows tell; at home the save moves it.
+enum class Op { Add, Change, Delete };
+enum class Side { Replica, Master, Both };
+enum class Outcome { BroughtBack, Kept, Prompt };
+
+struct ChildCase {
+    const char* name;
+    const char* table;
+    const char* text; // the column that tells the rows apart
+    Op op;
+    Side side;
+    Outcome expected;
+};
+
+class ReplicaChildRows : public ReplicaMergeTest, public ::testing::WithParamInterface<ChildCase> {
+protected:
+    void apply(fw::Database& db, const QString& tag) {
+        const ChildCase& c = GetParam();
+        const QString table = QLatin1String(c.table);
+        const QString text = QLatin1String(c.text);
+        bool done = false;
+        switch (c.op) {
+        case Op::Add:
+            done = table == QLatin1String("Note")
+                       ? db.SQLExecute(QStringLiteral("INSERT INTO Note (projectID, avTaskID, noteCreator, noteDate, "
+                                                      "note) VALUES ('P1', ?, 'ann', ?, ?)"),
+                                       {t1, fw::SQLDateTime(fw::Now()), tag})
+                       : db.SQLExecute(QStringLiteral("INSERT INTO %1 (projectID, avTaskID, %2) VALUES ('P1', ?, ?)")
+                                           .arg(table, text),
+                                       {t1, tag});
+            break;
+        case Op::Change:
+            done = db.SQLExecute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE avTaskID = ?").arg(table, text), {tag, t1});
+            break;
+        case Op::Delete:
+            done = db.SQLExecute(QStringLiteral("DELETE FROM %1 WHERE avTaskID = ?").arg(table), {t1});
+            break;
+        }
+        ASSERT_TRUE(done) << db.ErrorMessage().toStdString();
+        ASSERT_TRUE(db.Commit());
+    }
+    QStringList texts(fw::Database& db) {
+        return rows(db,
+                    QStringLiteral("SELECT %1 FROM %2 WHERE avTaskID = ? ORDER BY 1")
+                        .arg(QLatin1String(GetParam().text), QLatin1String(GetParam().table)),
+                    {t1});
+    }
+};
+
+TEST_P(ReplicaChildRows, ChangeOfAChildRowIsAChangeOfItsTask) {
+    const ChildCase& c = GetParam();
+    if (c.side != Side::Master)
+        apply(replica, QStringLiteral("field"));
+    if (c.side == Side::Both)
+        saveInReplica(t1, 60, QStringLiteral("step"));
+    if (c.side != Side::Replica) {
+        apply(working(), QStringLiteral("home"));
+        saveInMaster(t1, 120);
+    }
+    const QStringList home = texts(working());
+    const QStringList field = texts(replica);
+
+    const auto result = merge(); // a conflict is skipped
+    ASSERT_EQ(result.status, ReplicaMerge::RunStatus::Merged) << result.message.toStdString();
+    EXPECT_EQ(asked.size(), c.expected == Outcome::Prompt ? 1 : 0);
+    EXPECT_EQ(texts(working()), c.expected == Outcome::BroughtBack ? field : home);
+    EXPECT_EQ(result.tasksMerged, c.expected == Outcome::BroughtBack ? 1 : 0);
+}
+
+#define CHILD_CASES(prefix, table, text)                                                                               \
+    ChildCase{prefix "AddedInReplica", table, text, Op::Add, Side::Replica, Outcome::BroughtBack},                     \
+        ChildCase{prefix "ChangedInReplica", table, text, Op::Change, Side::Replica, Outcome::BroughtBack},            \
+        ChildCase{prefix "DeletedInReplica", table, text, Op::Delete, Side::Replica, Outcome::BroughtBack},            \
+        ChildCase{prefix "AddedAtHome", table, text, Op::Add, Side::Master, Outcome::Kept},                            \
+        ChildCase{prefix "ChangedAtHome", table, text, Op::Change, Side::Master, Outcome::Kept},                       \
+        ChildCase{prefix "DeletedAtHome", table, text, Op::Delete, Side::Master, Outcome::Kept},                       \
+        ChildCase{prefix "AddedOnBoth", table, text, Op::Add, Side::Both, Outcome::Prompt},                            \
+        ChildCase{prefix "ChangedOnBoth", table, text, Op::Change, Side::Both, Outcome::Prompt}, ChildCase {           \
+        prefix "DeletedOnBoth", table, text, Op::Delete, Side::Both, Outcome::Prompt                                   \
+    }
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReplicaChildRows,
+                         ::testing::Values(CHILD_CASES("Note", "Note", "note"),
+                                           CHILD_CASES("Finding", "Finding", "findingTitle"),
+                                           CHILD_CASES("Attachment", "Attachments", "Name")),
+                         [](const auto& info) { return std::string(info.param.name); });
+#undef CHILD_CASES
+
+class ReplicaManyNotes : public ReplicaMergeTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ReplicaManyNotes, AllComeBackWhole) {
+    const int count = GetParam();
+    auto addNotes = [&](int from, int to) {
+        for (int i = from; i < to; ++i)
+            ASSERT_TRUE(replica.SQLExecute(QStringLiteral("INSERT INTO Note (projectID, avTaskID, noteCreator, "
+                                                          "noteDate, note) VALUES ('P1', ?, 'ann', ?, ?)"),
+                                           {t1, fw::SQLDateTime(fw::Now()), QString::number(i)}));
+        ASSERT_TRUE(replica.Commit());
+    };
+    const QString counted = QStringLiteral("SELECT count(*), count(DISTINCT note) FROM Note WHERE avTaskID = ?");
+    // The field writes them all and deletes the one the task had.
+    addNotes(0, count);
+    ASSERT_TRUE(replica.SQLExecute(QStringLiteral("DELETE FROM Note WHERE note = 'note a'")) && replica.Commit());
+    auto result = merge();
+    ASSERT_EQ(result.status, ReplicaMerge::RunStatus::Merged) << result.message.toStdString();
+    EXPECT_EQ(one(working(), counted, {t1}), QStringLiteral("%1|%1").arg(count));
+    EXPECT_EQ(one(working(), QStringLiteral("SELECT count(*) FROM Note WHERE note = 'note a'")), QStringLiteral("0"));
+    // Now both sides hold them all, and one more comes back.
+    addNotes(count, count + 1);
+    result = merge();
+    ASSERT_EQ(result.status, ReplicaMerge::RunStatus::Merged) << result.message.toStdString();
+    EXPECT_EQ(one(working(), counted, {t1}), QStringLiteral("%1|%1").arg(count + 1));
+    EXPECT_TRUE(asked.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, ReplicaManyNotes, ::testing::Values(1000, 5000));
+
+QByteArray fileBytes(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST_F(ReplicaMergeTest, DamagedReplicaIsRefusedBeforeAnythingIsWritten) {
+    saveInReplica(t1, 60, QStringLiteral("done in the field"));
+    const qint64 root =
+        one(replica, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Finding'")).toLongLong();
+    const qint64 pageSize = one(replica, QStringLiteral("PRAGMA page_size")).toLongLong();
+    ASSERT_GT(root, 1);
+    replica.Close();
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek((root - 1) * pageSize));
+        ASSERT_EQ(f.write(QByteArray(int(pageSize), '\0')), pageSize);
+    }
+    const QByteArray before = fileBytes(working().DatabaseFile());
+    ReplicaMerge m(file);
+    EXPECT_EQ(m.Open(working()), ReplicaMerge::OpenStatus::Damaged);
+    EXPECT_TRUE(m.DamageMessage().contains(QDir::toNativeSeparators(file))) << m.DamageMessage().toStdString();
+    EXPECT_EQ(fileBytes(working().DatabaseFile()), before);
+    EXPECT_EQ(one(working(), QStringLiteral("SELECT merged FROM Merge")), QStringLiteral("FALSE"));
+}
+
+TEST_F(ReplicaMergeTest, ReplicaTableThatCannotBeReadFailsTheMerge) {
+    saveInReplica(t1, 60, QStringLiteral("done in the field"));
+    ReplicaMerge m(file);
+    ASSERT_EQ(m.Open(working()), ReplicaMerge::OpenStatus::Opened);
+    // Gone after the check: its rows would otherwise count as deleted in the field.
+    ASSERT_TRUE(replica.SQLExecute(QStringLiteral("DROP TABLE Finding")) && replica.Commit());
+    const QStringList before = snapshot();
+    const auto result = m.Run(working(), m_progress, {});
+    EXPECT_EQ(result.status, ReplicaMerge::RunStatus::Failed);
+    EXPECT_TRUE(result.message.contains(QDir::toNativeSeparators(file))) << result.message.toStdString();
+    EXPECT_EQ(snapshot(), before);
+}
 
 } // namespace

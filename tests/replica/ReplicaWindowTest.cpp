@@ -174,7 +174,8 @@ TEST_F(ReplicaWindowTest, MergeEndsInTheReplicasProjectWithTheWindowsShown) {
     const QString file = makeReplica(QStringLiteral("P1"));
     (*m_ui)->answerFile(file);
     click("BevelButton3");
-    EXPECT_EQ((*m_ui)->messages(), QStringList{QStringLiteral("Merge complete.\nTasks brought back: 0\nTasks skipped: 0\nTasks added: 0")});
+    EXPECT_EQ((*m_ui)->messages(),
+              QStringList{QStringLiteral("Merge complete.\nTasks brought back: 0\nTasks skipped: 0\nTasks added: 0")});
     EXPECT_EQ(DatabaseMethods::projectID, QStringLiteral("P1"));
     ASSERT_TRUE(DatabaseMethods::w);
     EXPECT_EQ(DatabaseMethods::w->windowTitle(), QStringLiteral("P1"));
@@ -191,7 +192,8 @@ TEST_F(ReplicaWindowTest, MergeClosesTheOpenProjectFirstAndReopensIt) {
     const QPointer<ArdvelsWindow> before = DatabaseMethods::w.data();
     (*m_ui)->answerFile(file);
     click("BevelButton3");
-    EXPECT_EQ((*m_ui)->messages(), QStringList{QStringLiteral("Merge complete.\nTasks brought back: 1\nTasks skipped: 0\nTasks added: 0")});
+    EXPECT_EQ((*m_ui)->messages(),
+              QStringList{QStringLiteral("Merge complete.\nTasks brought back: 1\nTasks skipped: 0\nTasks added: 0")});
     ASSERT_TRUE(DatabaseMethods::w);
     EXPECT_NE(DatabaseMethods::w.data(), before.data());
     EXPECT_TRUE(!before || before->IsClosing());
@@ -213,7 +215,8 @@ TEST_F(ReplicaWindowTest, MergeStartedWhileTheReplicaIsOpenFindsItsRowInTheWorki
     window()->show();
     (*m_ui)->answerFile(file);
     click("BevelButton3");
-    EXPECT_EQ((*m_ui)->messages(), QStringList{QStringLiteral("Merge complete.\nTasks brought back: 1\nTasks skipped: 0\nTasks added: 0")});
+    EXPECT_EQ((*m_ui)->messages(),
+              QStringList{QStringLiteral("Merge complete.\nTasks brought back: 1\nTasks skipped: 0\nTasks added: 0")});
     EXPECT_FALSE(DatabaseMethods::Replica);
     EXPECT_EQ(working().DatabaseFile(), workingFile);
     EXPECT_EQ(one(working(), QStringLiteral("SELECT merged FROM Merge")), QStringLiteral("TRUE"));
