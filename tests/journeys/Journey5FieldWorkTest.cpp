@@ -16,38 +16,14 @@ namespace {
 
 const QString kProject = QStringLiteral("ACME58");
 
-// The notes listing's controls, and those of the note and finding forms.
-constexpr QPoint kFirstNoteRow{100, 30}, kDeleteNote{18, 166}, kInsertNote{49, 166}, kCloseNotes{363, 167};
+// The notes listing's first row and its Delete Selected Note.
+constexpr QPoint kFirstNoteRow{100, 30}, kDeleteNote{18, 166};
 
-// Saves the form, and closes the listing it was opened from when that is still open.
-void SaveAndLeaveListing(Session& s, const XWindow& main, const XWindow& form, QPoint save, const XWindow& listing,
-                         QPoint close) {
-    s.Click(form, save.x(), save.y());
-    s.WaitGone(form);
-    if (s.Viewable(listing)) {
-        s.Activate(listing);
-        s.Click(listing, close.x(), close.y());
-        s.WaitGone(listing);
-    }
-    s.WaitWindow(main.title);
-}
-
-// The notes of the task as the file holds them now, read from a copy.
-QStringList notesNow(Session& s, const QString& file) {
+// How many notes the file holds now, read from a copy; -1 when the copy cannot be read.
+int notesNow(Session& s, const QString& file) {
     const auto db = StoredData::Snapshot(file, s.TempDir() + QStringLiteral("/snapshot.avr"));
-    QStringList out;
-    if (db && db->IsOpen())
-        for (const QVariantMap& row : db->Rows(QStringLiteral("SELECT note FROM Note ORDER BY note")))
-            out << row.value(QStringLiteral("note")).toString();
-    return out;
-}
-
-void AddNote(Session& s, const XWindow& main, const XWindow& notes, const QString& text) {
-    s.Click(notes, kInsertNote.x(), kInsertNote.y());
-    const XWindow note = s.WaitWindow(QStringLiteral("Note Input"), 300);
-    s.Click(note, 240, 130);
-    s.Type(text);
-    SaveAndLeaveListing(s, main, note, {432, 277}, notes, kCloseNotes);
+    const QVariant count = db && db->IsOpen() ? db->Value(QStringLiteral("SELECT count(*) FROM Note")) : QVariant();
+    return count.isValid() ? count.toInt() : -1;
 }
 
 } // namespace
@@ -84,20 +60,14 @@ TEST(Journeys, ReplicaFieldWorkInChildRowsComesBack) {
     XWindow notes = s.WaitWindow(QStringLiteral("Notes"), 185);
     s.Click(notes, kFirstNoteRow.x(), kFirstNoteRow.y());
     s.Click(notes, kDeleteNote.x(), kDeleteNote.y());
-    s.WaitUntil([&] { return notesNow(s, replicaFile).isEmpty(); }, QStringLiteral("the note was not deleted"));
+    s.WaitUntil([&] { return notesNow(s, replicaFile) == 0; }, QStringLiteral("the note was not deleted"));
 
     s.Step(QStringLiteral("in the replica: a note on task 2"));
     AddNote(s, main, notes, QStringLiteral("Note from the field"));
 
     s.Step(QStringLiteral("in the replica: a finding on task 2"));
-    ClickToolbar(s, main, MainToolbar::Findings);
-    const XWindow findings = s.WaitWindow(QStringLiteral("Finding Listing"), 253);
-    s.Click(findings, 48, 235); // Insert Finding
-    const XWindow finding = s.WaitWindow(QStringLiteral("Finding Input"), 557);
-    s.TypeInto(finding, 200, 74, QStringLiteral("Stock count differences"));
-    s.TypeInto(finding, 520, 74, QStringLiteral("F-7"));
-    TypeDate(s, finding, 130, 113, QStringLiteral("2029-07-14"));
-    SaveAndLeaveListing(s, main, finding, {546, 531}, findings, {562, 235});
+    AddFinding(s, main, QStringLiteral("Stock count differences"), QStringLiteral("F-7"), QStringLiteral("2029-07-14"),
+               QStringLiteral("Three bins short."));
 
     s.Step(QStringLiteral("in the replica: an attachment on task 2"));
     AttachFile(s, main, evidence);
