@@ -271,11 +271,17 @@ void ReplicaWindow::BevelButton3_Action() {
     ReplicaWindow* shown = Shared();
     shown->mirrorProgress(progress, false);
     shown->show();
+    std::optional<fw::BusyScope> busy(std::in_place);
     ReplicaMerge::Hooks hooks;
-    hooks.askConflict = askConflict;
+    // The question waits on the person, so the busy cursor goes while it is up.
+    hooks.askConflict = [&busy](const fw::MessageDialogSpec& desc) {
+        busy.reset();
+        const ReplicaMerge::Choice choice = askConflict(desc);
+        busy.emplace();
+        return choice;
+    };
     // Paints what is shown; the user's input waits until the merge ends.
     hooks.step = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
-    std::optional<fw::BusyScope> busy(std::in_place);
     hooks.step();
     const ReplicaMerge::RunResult result = merge.Run(*DatabaseMethods::DB, progress, hooks);
     busy.reset();
