@@ -1,5 +1,6 @@
 #include "replica/ChildRowsReplacement.h"
 
+#include "framework/Text.h"
 #include "framework/database/Database.h"
 
 #include <vector>
@@ -13,6 +14,10 @@ struct ChildRowsReplacement::Table {
 namespace {
 
 using Table = ChildRowsReplacement::Table;
+using Rows = ChildRowsReplacement::Rows;
+
+// Well below the engine's limit of bound parameters in one statement.
+constexpr int kBatch = 500;
 
 const std::vector<Table>& childTables() {
     static const std::vector<Table> t{
@@ -30,54 +35,106 @@ bool isMark(const QString& column) {
     return column == QLatin1String("clearNote") || column == QLatin1String("reviewNote");
 }
 
-QString idList(const QList<qint64>& ids, QVariantList* params) {
-    QString marks;
-    for (qint64 id : ids) {
-        marks += marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
-        params->append(id);
-    }
-    return marks;
-}
-
-// The columns a replacement writes from the replica's rows, as far as the replica has them.
-QStringList comparedColumns(const Table& t, const QStringList& replicaColumns) {
+// The columns of the table that a side holds of those the replacement reads or writes.
+QStringList presentColumns(const Table& t, const QStringList& sideColumns) {
     QStringList out;
     for (const char* c : t.always)
         out << QLatin1String(c);
     for (const char* c : t.whenPresent)
-        if (replicaColumns.contains(QLatin1String(c), Qt::CaseInsensitive))
+        if (sideColumns.contains(QLatin1String(c), Qt::CaseInsensitive))
             out << QLatin1String(c);
     return out;
 }
 
-// What a master row and a replica row hold alike. A mark the replica never carried (NULL: the file
-// was made without the marks) tells nothing.
-bool sameRow(fw::RecordSet& master, fw::RecordSet& replica, const QStringList& columns) {
+bool isNull(const QVariant& v) {
+    return !v.isValid() || v.isNull();
+}
+
+// A value as the engine gave it, in bytes, so a text and a blob of one content compare alike.
+QByteArray bytesOf(const QVariant& v) {
+    return v.metaType().id() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
+}
+
+bool truthOf(const QVariant& v) {
+    const int type = v.metaType().id();
+    if (type == QMetaType::LongLong || type == QMetaType::Int || type == QMetaType::Double)
+        return v.toDouble() != 0;
+    const QString text = QString::fromUtf8(bytesOf(v)).trimmed();
+    return text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || text.toDouble() != 0;
+}
+
+// What a row holds in the compared columns but the marks, as one key.
+QByteArray contentKey(const Rows& rows, int row, const QStringList& columns) {
+    QByteArray key;
     for (const QString& c : columns) {
-        const fw::DatabaseField r = replica.Field(c);
-        const fw::DatabaseField m = master.Field(c);
-        if (isMark(c)) {
-            if (!r.IsNull() && r.BooleanValue() != m.BooleanValue())
-                return false;
-        } else if (c == QLatin1String("Attachment")) {
-            if (r.IsNull() != m.IsNull() || r.BlobValue() != m.BlobValue())
-                return false;
-        } else if (r.IsNull() != m.IsNull() || r.StringValue() != m.StringValue()) {
-            return false;
+        if (isMark(c))
+            continue;
+        const QVariant v = rows.value(row, c);
+        if (isNull(v)) {
+            key += '\x01';
+        } else {
+            const QByteArray b = bytesOf(v);
+            key += QByteArray::number(b.size()) + ':' + b;
         }
+    }
+    return key;
+}
+
+// A mark the replica never carried (NULL: the file was made without the marks) tells nothing.
+bool marksAgree(const Rows& master, int m, const Rows& replica, int r, const QStringList& columns) {
+    for (const QString& c : columns) {
+        if (!isMark(c))
+            continue;
+        const QVariant rv = replica.value(r, c);
+        if (!isNull(rv) && truthOf(rv) != (!isNull(master.value(m, c)) && truthOf(master.value(m, c))))
+            return false;
     }
     return true;
 }
 
 // The texts a note is known by, as the note list finds it again.
-QString noteKey(fw::RecordSet& rs) {
+QString noteKey(const Rows& rows, int row) {
     QString key;
     for (const char* c : {"noteDate", "avName", "noteCreator", "projectID"})
-        key += rs.Field(QLatin1String(c)).StringValue() + QChar(0x1f);
+        key += QString::fromUtf8(bytesOf(rows.value(row, QLatin1String(c)))) + QChar(0x1f);
     return key;
 }
 
+// A note written since the replica was made: dated later, or with no readable date at all.
+bool writtenSince(const Table& t, const Rows& rows, int row, const QDateTime& made) {
+    if (qstrcmp(t.name, "Note") != 0 || !made.isValid())
+        return false;
+    const QVariant date = rows.value(row, QStringLiteral("noteDate"));
+    const QDateTime written = isNull(date) ? QDateTime() : fw::DateTimeFromSQL(QString::fromUtf8(bytesOf(date)));
+    return !written.isValid() || made < written;
+}
+
+// Runs run(marks, params) for each batch of ids in turn, with "?, ?, ..." and the ids to bind; stops
+// at the first batch that fails.
+template <typename Run> bool inBatches(const QList<qint64>& ids, Run run) {
+    for (qsizetype start = 0; start < ids.size(); start += kBatch) {
+        QVariantList params;
+        QString marks;
+        for (qsizetype i = start; i < std::min<qsizetype>(ids.size(), start + kBatch); ++i) {
+            marks += marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
+            params.append(ids.at(i));
+        }
+        if (!run(marks, params))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
+
+int Rows::indexOf(const QString& column) const {
+    return int(columns.indexOf(column));
+}
+
+QVariant Rows::value(int row, const QString& column) const {
+    const int i = indexOf(column);
+    return i < 0 ? QVariant() : values.at(row).value(i);
+}
 
 ChildRowsReplacement::ChildRowsReplacement(fw::Database& working, fw::Database& replicaDB)
     : m_working(working), m_replica(replicaDB) {}
@@ -89,7 +146,7 @@ bool ChildRowsReplacement::Load() {
     m_workingColumns.clear();
     for (const Table& t : childTables()) {
         const QString name = QLatin1String(t.name);
-        const QString sql = QStringLiteral("SELECT rowid, avTaskID FROM ") + name;
+        const QString sql = QStringLiteral("SELECT rowid, avTaskID FROM ") + name + QStringLiteral(" ORDER BY rowid");
         auto read = [&sql](fw::Database& db, RowIds* ids) {
             auto rs = db.SQLSelect(sql);
             if (!rs)
@@ -99,127 +156,146 @@ bool ChildRowsReplacement::Load() {
             return true;
         };
         RowIds master, replica;
-        if (!read(m_working, &master))
+        if (!read(m_working, &master) || !read(m_replica, &replica))
             return false;
-        // A replica table that cannot be read holds no rows for the merge.
-        read(m_replica, &replica);
         m_masterIds.append(std::move(master));
         m_replicaIds.append(std::move(replica));
         m_replicaColumns.append(m_replica.ColumnNames(name));
         m_workingColumns.append(m_working.ColumnNames(name));
-        if (m_workingColumns.last().isEmpty())
+        if (m_workingColumns.last().isEmpty() || m_replicaColumns.last().isEmpty())
             return false;
     }
     return true;
 }
 
-std::unique_ptr<fw::RecordSet> ChildRowsReplacement::rowsOf(fw::Database& db, const Table& t,
-                                                            const QList<qint64>& ids) {
-    QVariantList params;
-    const QString marks = idList(ids, &params);
-    return db.SQLSelect(QStringLiteral("SELECT * FROM ") + QLatin1String(t.name) + QStringLiteral(" WHERE rowid IN (") +
-                            marks + QStringLiteral(") ORDER BY rowid"),
-                        params);
+std::optional<Rows> ChildRowsReplacement::rowsOf(fw::Database& db, int table, const QList<qint64>& ids,
+                                                 bool replicaSide) {
+    const Table& t = childTables()[size_t(table)];
+    Rows out;
+    out.columns = presentColumns(t, replicaSide ? m_replicaColumns[table] : m_workingColumns[table]);
+    const QString head = QStringLiteral("SELECT ") + out.columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+                         QLatin1String(t.name) + QStringLiteral(" WHERE rowid IN (");
+    const bool read = inBatches(ids, [&](const QString& marks, const QVariantList& params) {
+        auto rs = db.SQLSelect(head + marks + QStringLiteral(") ORDER BY rowid"), params);
+        if (!rs)
+            return false;
+        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+            QVariantList row;
+            row.reserve(out.columns.size());
+            for (int c = 1; c <= out.columns.size(); ++c)
+                row.append(rs->IdxField(c).Value());
+            out.values.append(std::move(row));
+        }
+        return true;
+    });
+    if (!read)
+        return std::nullopt;
+    return out;
 }
 
-std::optional<ChildRowsReplacement::Comparison> ChildRowsReplacement::Compare(const QString& taskID) {
+std::optional<ChildRowsReplacement::Comparison> ChildRowsReplacement::Compare(const QString& taskID,
+                                                                              const QDateTime& replicaMade) {
     Comparison out;
     for (int i = 0; i < int(childTables().size()); ++i) {
         const Table& t = childTables()[size_t(i)];
         const QList<qint64> replicaIds = m_replicaIds[i].value(taskID);
-        if (replicaIds.isEmpty())
-            continue;
-        auto replica = rowsOf(m_replica, t, replicaIds);
         const QList<qint64> masterIds = m_masterIds[i].value(taskID);
-        auto master = masterIds.isEmpty() ? nullptr : rowsOf(m_working, t, masterIds);
-        if (!masterIds.isEmpty() && !master)
-            return std::nullopt;
-        const int masterCount = master ? master->RecordCount() : 0;
-        const int replicaCount = replica ? replica->RecordCount() : 0;
-        if (replicaCount == 0)
+        if (replicaIds.isEmpty() && masterIds.isEmpty())
             continue;
-        const QStringList columns = comparedColumns(t, m_replicaColumns[i]);
+        const std::optional<Rows> replica = rowsOf(m_replica, i, replicaIds, true);
+        const std::optional<Rows> master = replica ? rowsOf(m_working, i, masterIds, false) : std::nullopt;
+        if (!master)
+            return std::nullopt;
+        const QStringList columns = presentColumns(t, m_replicaColumns[i]);
         // Rows are paired one to one, each master row with the first replica row still free that holds it.
-        std::vector<bool> taken(size_t(replicaCount), false);
-        if (master)
-            master->MoveFirst();
-        for (int m = 0; m < masterCount; ++m, master->MoveNext()) {
+        QHash<QByteArray, QList<int>> byContent;
+        for (int r = 0; r < replica->values.size(); ++r)
+            byContent[contentKey(*replica, r, columns)].append(r);
+        std::vector<bool> taken(size_t(replica->values.size()), false);
+        for (int m = 0; m < master->values.size(); ++m) {
             bool held = false;
-            replica->MoveFirst();
-            for (int r = 0; r < replicaCount; ++r, replica->MoveNext()) {
-                if (!taken[size_t(r)] && sameRow(*master, *replica, columns)) {
+            for (int r : byContent.value(contentKey(*master, m, columns))) {
+                if (!taken[size_t(r)] && marksAgree(*master, m, *replica, r, columns)) {
                     taken[size_t(r)] = held = true;
                     break;
                 }
             }
-            if (!held)
-                out.masterChanged = true;
-        }
-        if (out.masterChanged || masterCount != replicaCount)
+            if (held)
+                continue;
             out.identical = false;
+            (writtenSince(t, *master, m, replicaMade) ? out.masterAdded : out.masterOther) = true;
+        }
+        for (int r = 0; r < replica->values.size(); ++r) {
+            if (taken[size_t(r)])
+                continue;
+            out.identical = false;
+            (writtenSince(t, *replica, r, replicaMade) ? out.replicaAdded : out.replicaOther) = true;
+        }
     }
     return out;
 }
 
 bool ChildRowsReplacement::replaceChildRows(const QString& taskID) {
     for (int i = 0; i < int(childTables().size()); ++i)
-        if (!replaceTable(i, m_replicaIds[i].value(taskID), taskID))
+        if (!replaceTable(i, taskID))
             return false;
     return true;
 }
 
-bool ChildRowsReplacement::replaceTable(int index, const QList<qint64>& replicaIds, const QString& taskID) {
-    if (replicaIds.isEmpty())
-        return true;
+bool ChildRowsReplacement::replaceTable(int index, const QString& taskID) {
     const Table& t = childTables()[size_t(index)];
     RowIds& masterIds = m_masterIds[index];
-    auto replicaRows = rowsOf(m_replica, t, replicaIds);
-    if (!replicaRows || replicaRows->RecordCount() < 1)
+    const QList<qint64> replicaIds = m_replicaIds[index].value(taskID);
+    const QList<qint64> oldIds = masterIds.value(taskID);
+    if (replicaIds.isEmpty() && oldIds.isEmpty())
         return true;
+    const std::optional<Rows> replicaRows = rowsOf(m_replica, index, replicaIds, true);
+    if (!replicaRows)
+        return false;
     const QString table = QLatin1String(t.name);
     const QStringList& targetColumns = m_workingColumns[index];
-    const QList<qint64> oldIds = masterIds.value(taskID);
 
     // A note that comes back from a replica made without its marks keeps the marks it has at home.
     QHash<QString, QHash<QString, QVariant>> homeMarks;
     if (!oldIds.isEmpty()) {
-        auto master = rowsOf(m_working, t, oldIds);
+        const std::optional<Rows> master = rowsOf(m_working, index, oldIds, false);
         if (!master)
             return false;
         for (const char* c : t.whenPresent) {
-            if (!isMark(QLatin1String(c)))
+            const QString column = QLatin1String(c);
+            if (!isMark(column) || master->indexOf(column) < 0)
                 continue;
-            for (master->MoveFirst(); !master->Eof(); master->MoveNext()) {
-                const fw::DatabaseField f = master->Field(QLatin1String(c));
-                QHash<QString, QVariant>& marks = homeMarks[noteKey(*master)];
-                if (f.IsValid() && !f.IsNull() && !marks.contains(QLatin1String(c)))
-                    marks.insert(QLatin1String(c), f.Value());
+            for (int m = 0; m < master->values.size(); ++m) {
+                const QVariant v = master->value(m, column);
+                QHash<QString, QVariant>& marks = homeMarks[noteKey(*master, m)];
+                if (!isNull(v) && !marks.contains(column))
+                    marks.insert(column, v);
             }
         }
-        QVariantList params;
-        const QString marks = idList(oldIds, &params);
-        if (!m_working.SQLExecute(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE rowid IN (") + marks +
-                                      QStringLiteral(")"),
-                                  params))
+        const bool deleted = inBatches(oldIds, [&](const QString& marks, const QVariantList& params) {
+            return m_working.SQLExecute(
+                QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE rowid IN (") + marks + ')', params);
+        });
+        if (!deleted)
             return false;
     }
     QList<qint64> newIds;
-    for (replicaRows->MoveFirst(); !replicaRows->Eof(); replicaRows->MoveNext()) {
+    for (int r = 0; r < replicaRows->values.size(); ++r) {
         fw::DatabaseRecord row;
         for (const char* column : t.always)
-            row.SetColumnValue(QLatin1String(column), replicaRows->Field(QLatin1String(column)).Value());
+            row.SetColumnValue(QLatin1String(column), replicaRows->value(r, QLatin1String(column)));
         for (const char* c : t.whenPresent) {
             const QString column = QLatin1String(c);
             // A column the working table lacks would refuse the whole row.
             if (!targetColumns.contains(column, Qt::CaseInsensitive))
                 continue;
-            const fw::DatabaseField field = replicaRows->Field(column);
-            if (isMark(column) && field.IsNull()) {
-                const QVariant home = homeMarks.value(noteKey(*replicaRows)).value(column);
+            const QVariant value = replicaRows->value(r, column);
+            if (isMark(column) && isNull(value)) {
+                const QVariant home = homeMarks.value(noteKey(*replicaRows, r)).value(column);
                 if (home.isValid())
                     row.SetColumnValue(column, home);
-            } else if (field.IsValid()) {
-                row.SetColumnValue(column, field.Value());
+            } else if (replicaRows->indexOf(column) >= 0) {
+                row.SetColumnValue(column, value);
             }
         }
         if (!m_working.InsertRecord(table, row))

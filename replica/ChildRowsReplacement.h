@@ -1,51 +1,62 @@
 #pragma once
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <memory>
 #include <optional>
 
 namespace fw {
 class Database;
-class RecordSet;
 } // namespace fw
 
 // Replaces a task's attachments, findings and notes in the working database with the replica's, table
-// by table. A table in which the replica holds no rows of the task is left alone, so a child row
-// deleted in the replica goes only when the replica keeps others of its kind. Rows are found by
-// avTaskID alone. Nothing is committed here.
+// by table, so rows added, changed or deleted in the replica all come back. Rows are found by avTaskID
+// alone. Nothing is committed here.
 //
 // One object serves a whole merge: it reads once where every task's rows lie on both sides, so each
-// task costs lookups by row id rather than a scan of the tables.
+// task costs lookups by row id rather than a scan of the tables. Those lookups go in batches of a
+// fixed size, as the engine takes only so many parameters in one statement.
 class ChildRowsReplacement {
 public:
     ChildRowsReplacement(fw::Database& working, fw::Database& replicaDB);
 
-    // Reads both sides' row ids by task; false, with the failing database's error set, when the
-    // working database refuses a select. A table the replica lacks counts as one without rows.
+    // Reads both sides' row ids by task; false, with the failing database's error set, when either
+    // side refuses a select (a child table the replica lacks included).
     bool Load();
 
+    // How the two sides' rows of a task differ, from the rows alone: a row that one side holds and
+    // the other does not is a note written on that side since the replica was made (its date says
+    // so, or it has none), or else a row either side may have changed or deleted.
     struct Comparison {
-        // A master row of a table the replacement would replace that the replica does not hold as it
-        // is: added or changed at home since the replica was made (or changed in the replica; the
-        // merge cannot tell which, so it asks).
-        bool masterChanged = false;
+        bool replicaAdded = false;
+        bool masterAdded = false;
+        bool replicaOther = false; // a replica row the master lacks that is no such note
+        bool masterOther = false;
         // The replacement would leave every table's rows as they are.
         bool identical = true;
     };
-    // Nothing, with the working database's error set, when a select there is refused.
-    std::optional<Comparison> Compare(const QString& taskID);
+    // Nothing, with the failing database's error set, when a select is refused.
+    std::optional<Comparison> Compare(const QString& taskID, const QDateTime& replicaMade);
 
-    // False, with the working database's error set, when a select, delete or insert is refused.
+    // False, with the failing database's error set, when a select, delete or insert is refused.
     bool replaceChildRows(const QString& taskID);
 
     struct Table;
+    // One side's rows of a task in one table, with the values of the columns that side has.
+    struct Rows {
+        QStringList columns;
+        QList<QVariantList> values;
+        int indexOf(const QString& column) const;
+        QVariant value(int row, const QString& column) const;
+    };
 
 private:
     using RowIds = QHash<QString, QList<qint64>>;
-    std::unique_ptr<fw::RecordSet> rowsOf(fw::Database& db, const Table& t, const QList<qint64>& ids);
-    bool replaceTable(int index, const QList<qint64>& replicaIds, const QString& taskID);
+    std::optional<Rows> rowsOf(fw::Database& db, int table, const QList<qint64>& ids, bool replicaSide);
+    bool replaceTable(int index, const QString& taskID);
 
     fw::Database& m_working;
     fw::Database& m_replica;

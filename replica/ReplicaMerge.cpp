@@ -4,6 +4,7 @@
 #include "app/store/ScopedProgKey.h"
 #include "framework/Clock.h"
 #include "framework/Text.h"
+#include "replica/AddedTaskPlacement.h"
 #include "replica/ChildRowsReplacement.h"
 #include "replica/ReplicaFile.h"
 #include "replica/ReplicaProgress.h"
@@ -25,14 +26,29 @@ const char* const kPairingColumns[] = {"avTaskID", "projectID", "avDate1", "repl
 ReplicaMerge::RunResult failed(fw::Database& working, const fw::Database& replica) {
     ReplicaMerge::RunResult result;
     result.status = ReplicaMerge::RunStatus::Failed;
-    result.message = working.Error() ? working.ErrorMessage() : QString();
-    if (result.message.isEmpty() && replica.Error())
-        result.message = replica.ErrorMessage();
-    if (result.message.isEmpty())
-        result.message = QStringLiteral("The replica could not be merged: one of its task rows cannot be read. "
-                                        "Nothing was changed.");
+    QString why = working.Error() ? working.ErrorMessage() : QString();
+    if (why.isEmpty() && replica.Error())
+        why = replica.ErrorMessage();
+    if (why.isEmpty())
+        why = QStringLiteral("one of its task rows cannot be read");
+    result.message = QStringLiteral("The replica \"%1\" could not be merged: %2. Nothing was changed, and the "
+                                    "replica is not marked merged.")
+                         .arg(QDir::toNativeSeparators(replica.DatabaseFile()), why);
     working.Rollback();
     return result;
+}
+
+// A list of tasks for the account, kept short enough for a message box.
+QString named(const QString& heading, const QStringList& tasks) {
+    if (tasks.isEmpty())
+        return QString();
+    constexpr int kShown = 20;
+    QString text = QStringLiteral("\n") + heading;
+    for (qsizetype i = 0; i < std::min<qsizetype>(tasks.size(), kShown); ++i)
+        text += QStringLiteral("\n    ") + tasks.at(i);
+    if (tasks.size() > kShown)
+        text += QStringLiteral("\n    and %1 more").arg(tasks.size() - kShown);
+    return text;
 }
 
 } // namespace
@@ -77,13 +93,32 @@ fw::MessageDialogSpec ReplicaMerge::ConflictQuestion(const QString& avReference,
     return desc;
 }
 
+QString ReplicaMerge::Account(const RunResult& r) {
+    QString text = QStringLiteral("Merge complete.\nTasks brought back: %1\nTasks skipped: %2\nTasks added: %3")
+                       .arg(r.tasksMerged)
+                       .arg(r.tasksSkipped)
+                       .arg(r.tasksAdded);
+    text += named(QStringLiteral("Left out, as their parent task is no longer in the project (the replica stays "
+                                 "unmerged):"),
+                  r.leftOut);
+    text += named(QStringLiteral("Deleted in the replica, kept here:"), r.keptDeleted);
+    return text;
+}
+
 ReplicaMerge::Rule ReplicaMerge::Decide(const QDateTime& replicaDate, const QDateTime& replicaSaved,
-                                        const QDateTime& masterSaved, bool masterChildChanged) {
-    // Without both replica dates nothing shows the task changed in the replica.
-    if (!replicaDate.isValid() || !replicaSaved.isValid() || !(replicaDate < replicaSaved))
+                                        const QDateTime& masterSaved, const ChildRowsReplacement::Comparison& c) {
+    // Without the replica's date nothing shows which side changed.
+    if (!replicaDate.isValid())
+        return Rule::KeepMaster;
+    bool replicaChanged = (replicaSaved.isValid() && replicaDate < replicaSaved) || c.replicaAdded;
+    const bool masterChanged = (masterSaved.isValid() && replicaDate < masterSaved) || c.masterAdded;
+    // Child rows that differ while neither task row moved: a save of a child row moves its task's
+    // date at home, but not in replicas made before it did, so the difference is the replica's.
+    if (!replicaChanged && !masterChanged && (c.replicaOther || c.masterOther))
+        replicaChanged = true;
+    if (!replicaChanged)
         return Rule::KeepMaster;
     // Which change came later says nothing of which one the team wants: either way one would be lost.
-    const bool masterChanged = masterChildChanged || (masterSaved.isValid() && replicaDate < masterSaved);
     return masterChanged ? Rule::Conflict : Rule::ReplicaWins;
 }
 
@@ -102,6 +137,12 @@ ReplicaMerge::OpenStatus ReplicaMerge::Open(fw::Database& working) {
 ReplicaMerge::OpenStatus ReplicaMerge::OpenReplica() {
     if (!m_replica.Connect())
         return OpenStatus::ConnectFailed;
+    // A damaged page reads as missing rows, which the merge would take for deletions.
+    if (!m_replica.QuickCheck()) {
+        m_damage = QStringLiteral("The replica \"%1\" is damaged and cannot be merged: %2. Nothing was changed.")
+                       .arg(QDir::toNativeSeparators(m_replica.DatabaseFile()), m_replica.ErrorMessage());
+        return OpenStatus::Damaged;
+    }
     const ReplicaFile::Identity id = ReplicaFile::Identify(m_replica);
     if (!id.isReplica)
         return OpenStatus::NotReplica;
@@ -115,13 +156,15 @@ ReplicaMerge::OpenStatus ReplicaMerge::OpenReplica() {
     return OpenStatus::Opened;
 }
 
-void ReplicaMerge::FindMergeRow(fw::Database& working) {
+bool ReplicaMerge::FindMergeRow(fw::Database& working) {
     auto merge = selectMergeRow(working);
     m_recorded = merge && merge->RecordCount() > 0;
+    m_alreadyMerged = false;
     if (m_recorded) {
         merge->MoveFirst();
         m_alreadyMerged = merge->Field(QStringLiteral("merged")).BooleanValue();
     }
+    return bool(merge);
 }
 
 // One run of the merge over the task rows of both sides.
@@ -137,12 +180,14 @@ private:
     struct MasterRow {
         qint64 rowid;
         QString taskID;
-        QDateTime saved;
+        QDateTime saved, created;
+        QString reference;
     };
     struct ReplicaRow {
         qint64 rowid;
         QString taskID;
-        QDateTime made, saved;
+        QDateTime made, saved, created;
+        QString reference;
     };
 
     bool markMergeRow();
@@ -152,12 +197,22 @@ private:
     std::unique_ptr<fw::RecordSet> wholeRow(fw::Database& db, qint64 rowid) {
         return db.SQLSelect(QStringLiteral("SELECT * FROM Ardvel WHERE rowid = ?"), {rowid});
     }
+    struct Named {
+        QString reference, name;
+        QString text() const { return reference + QStringLiteral(" -- ") + name; }
+    };
+    // A task row's reference and its name, read under the merged project's key; nothing when the
+    // row cannot be read.
+    std::optional<Named> taskName(fw::Database& db, qint64 rowid);
     // Nothing would change: the task row and its child rows are the replica's already (a replica
-    // merged before, continued after a stop).
-    bool alreadyAlike(const MasterRow& master, const ReplicaRow& replica, bool childRowsAlike);
-    fw::MessageDialogSpec conflictQuestion(const MasterRow& master);
+    // merged before, continued after a stop). Nothing when a row cannot be read.
+    std::optional<bool> alreadyAlike(const MasterRow& master, const ReplicaRow& replica, bool childRowsAlike);
     // The replica row over its master row, then the task's child rows. Nothing is committed.
     bool mergeArdvel(const MasterRow& master, const ReplicaRow& replica);
+    // A task of the replica alone that was made or saved there: under its parent, with its child rows.
+    bool addTasks(const std::vector<size_t>& unpaired);
+    bool addTask(const ReplicaRow& row, const QString& reference);
+    bool nameKeptTasks(const std::vector<bool>& paired);
 
     ReplicaMerge& m_merge;
     fw::Database& m_working;
@@ -166,6 +221,7 @@ private:
     ChildRowsReplacement m_children;
     std::vector<MasterRow> m_masterRows;
     std::vector<ReplicaRow> m_replicaRows;
+    QDateTime m_made; // when the replica was made: the same on all its rows
     RunResult m_result;
 };
 
@@ -185,23 +241,30 @@ bool ReplicaMerge::Pass::markMergeRow() {
 
 bool ReplicaMerge::Pass::readKeys() {
     const QVariantList project{m_merge.m_identity.projectID};
-    auto master = m_working.SQLSelect(
-        QStringLiteral("SELECT rowid, avTaskID, avDate1 FROM Ardvel WHERE projectID = ? ORDER BY rowid"), project);
+    auto master = m_working.SQLSelect(QStringLiteral("SELECT rowid, avTaskID, avDate1, avDate, avReference FROM Ardvel "
+                                                     "WHERE projectID = ? ORDER BY rowid"),
+                                      project);
     if (!master)
         return false;
     m_masterRows.reserve(size_t(master->RecordCount()));
     for (master->MoveFirst(); !master->Eof(); master->MoveNext())
-        m_masterRows.push_back(
-            {master->IdxField(1).IntegerValue(), master->IdxField(2).StringValue(), master->IdxField(3).DateValue()});
-    auto replica = m_merge.m_replica.SQLSelect(
-        QStringLiteral("SELECT rowid, avTaskID, replicaDate, avDate1 FROM Ardvel WHERE projectID = ? ORDER BY rowid"),
-        project);
+        m_masterRows.push_back({master->IdxField(1).IntegerValue(), master->IdxField(2).StringValue(),
+                                master->IdxField(3).DateValue(), master->IdxField(4).DateValue(),
+                                master->IdxField(5).StringValue()});
+    auto replica = m_merge.m_replica.SQLSelect(QStringLiteral("SELECT rowid, avTaskID, replicaDate, avDate1, avDate, "
+                                                              "avReference FROM Ardvel WHERE projectID = ? ORDER BY "
+                                                              "rowid"),
+                                               project);
     if (!replica)
-        return true;
+        return false;
     m_replicaRows.reserve(size_t(replica->RecordCount()));
-    for (replica->MoveFirst(); !replica->Eof(); replica->MoveNext())
+    for (replica->MoveFirst(); !replica->Eof(); replica->MoveNext()) {
         m_replicaRows.push_back({replica->IdxField(1).IntegerValue(), replica->IdxField(2).StringValue(),
-                                 replica->IdxField(3).DateValue(), replica->IdxField(4).DateValue()});
+                                 replica->IdxField(3).DateValue(), replica->IdxField(4).DateValue(),
+                                 replica->IdxField(5).DateValue(), replica->IdxField(6).StringValue()});
+        if (!m_made.isValid())
+            m_made = m_replicaRows.back().made;
+    }
     return true;
 }
 
@@ -214,27 +277,26 @@ void ReplicaMerge::Pass::showProgress(int done) {
         m_hooks.step();
 }
 
-bool ReplicaMerge::Pass::alreadyAlike(const MasterRow& master, const ReplicaRow& replica, bool childRowsAlike) {
+std::optional<ReplicaMerge::Pass::Named> ReplicaMerge::Pass::taskName(fw::Database& db, qint64 rowid) {
+    auto row = db.SQLSelect(QStringLiteral("SELECT avReference, avName FROM Ardvel WHERE rowid = ?"), {rowid});
+    if (!row || row->RecordCount() == 0)
+        return std::nullopt;
+    row->MoveFirst();
+    // The name is enciphered under the merged project's key, whichever project was opened last.
+    const ScopedProgKey key(m_merge.m_identity.projectID);
+    return Named{row->IdxField(1).StringValue(), ProtectedText::Read(row->IdxField(2).StringValue())};
+}
+
+std::optional<bool> ReplicaMerge::Pass::alreadyAlike(const MasterRow& master, const ReplicaRow& replica,
+                                                     bool childRowsAlike) {
     if (!childRowsAlike)
         return false;
     auto masterRow = wholeRow(m_working, master.rowid);
     auto replicaRow = wholeRow(m_merge.m_replica, replica.rowid);
-    return masterRow && replicaRow && masterRow->RecordCount() == 1 && replicaRow->RecordCount() == 1 &&
+    if (!masterRow || !replicaRow)
+        return std::nullopt;
+    return masterRow->RecordCount() == 1 && replicaRow->RecordCount() == 1 &&
            TaskRowTransfer::Unchanged(*masterRow, *replicaRow);
-}
-
-fw::MessageDialogSpec ReplicaMerge::Pass::conflictQuestion(const MasterRow& master) {
-    auto row =
-        m_working.SQLSelect(QStringLiteral("SELECT avReference, avName FROM Ardvel WHERE rowid = ?"), {master.rowid});
-    QString reference, name;
-    if (row && row->RecordCount() > 0) {
-        row->MoveFirst();
-        reference = row->IdxField(1).StringValue();
-        // The name is enciphered under the merged project's key, whichever project was opened last.
-        const ScopedProgKey key(m_merge.m_identity.projectID);
-        name = ProtectedText::Read(row->IdxField(2).StringValue());
-    }
-    return ConflictQuestion(reference, name);
 }
 
 bool ReplicaMerge::Pass::mergeArdvel(const MasterRow& master, const ReplicaRow& replica) {
@@ -248,56 +310,163 @@ bool ReplicaMerge::Pass::mergeArdvel(const MasterRow& master, const ReplicaRow& 
     return m_children.replaceChildRows(master.taskID);
 }
 
-ReplicaMerge::RunResult ReplicaMerge::Pass::Run() {
-    if (!markMergeRow() || !readKeys())
-        return failed(m_working, m_merge.m_replica);
-    if (!m_replicaRows.empty() && !m_masterRows.empty()) {
-        if (!m_children.Load())
-            return failed(m_working, m_merge.m_replica);
-        QStringList masterIDs;
-        masterIDs.reserve(qsizetype(m_masterRows.size()));
-        for (const MasterRow& m : m_masterRows)
-            masterIDs << m.taskID;
-        const TaskPairing pairing(masterIDs);
-        for (size_t i = 0; i < m_replicaRows.size(); ++i) {
-            showProgress(int(i));
-            const ReplicaRow& replica = m_replicaRows[i];
-            // Several master rows with one ID are each decided on their own, in their order.
-            for (int index : pairing.Partners(replica.taskID)) {
-                const MasterRow& master = m_masterRows[size_t(index)];
-                if (Decide(replica.made, replica.saved, master.saved) == Rule::KeepMaster)
-                    continue;
-                const std::optional<ChildRowsReplacement::Comparison> children = m_children.Compare(master.taskID);
-                if (!children)
-                    return failed(m_working, m_merge.m_replica);
-                if (Decide(replica.made, replica.saved, master.saved, children->masterChanged) == Rule::ReplicaWins) {
-                    if (m_hooks.replicaWins)
-                        m_hooks.replicaWins();
-                } else {
-                    if (alreadyAlike(master, replica, children->identical))
-                        continue;
-                    const Choice choice =
-                        m_hooks.askConflict ? m_hooks.askConflict(conflictQuestion(master)) : Choice::Skip;
-                    if (choice == Choice::Skip)
-                        continue;
-                    if (choice == Choice::Cancel) {
-                        // What was merged before the stop stays, as does the Merge row's mark.
-                        if (!m_working.Commit())
-                            return failed(m_working, m_merge.m_replica);
-                        m_result.status = RunStatus::Stopped;
-                        return m_result;
-                    }
-                }
-                if (!mergeArdvel(master, replica))
-                    return failed(m_working, m_merge.m_replica);
-                ++m_result.tasksMerged;
-            }
-        }
-        m_progress.SetValue(100);
-        if (m_hooks.step)
-            m_hooks.step();
+bool ReplicaMerge::Pass::addTask(const ReplicaRow& row, const QString& reference) {
+    auto replicaRow = wholeRow(m_merge.m_replica, row.rowid);
+    const QStringList columns = m_working.ColumnNames(QStringLiteral("Ardvel"));
+    if (!replicaRow || replicaRow->RecordCount() == 0 || columns.isEmpty())
+        return false;
+    replicaRow->MoveFirst();
+    fw::DatabaseRecord record;
+    for (int i = 1; i <= replicaRow->FieldCount(); ++i) {
+        const fw::DatabaseField field = replicaRow->IdxField(i);
+        const QString name = field.Name();
+        // The key is the master's to give; replicaDate is filled in replica files only.
+        if (name.compare(QLatin1String("av_ID"), Qt::CaseInsensitive) == 0 ||
+            name.compare(QLatin1String("replicaDate"), Qt::CaseInsensitive) == 0 ||
+            !columns.contains(name, Qt::CaseInsensitive))
+            continue;
+        if (name.compare(QLatin1String("avReference"), Qt::CaseInsensitive) == 0)
+            record.Column(name, reference);
+        else if (name.compare(QLatin1String("avDepth"), Qt::CaseInsensitive) == 0)
+            record.IntegerColumn(name, AddedTaskPlacement::Depth(reference));
+        else
+            record.SetColumnValue(name, field.Value());
     }
-    if (!m_working.Commit())
+    return m_working.InsertRecord(QStringLiteral("Ardvel"), record) && m_children.replaceChildRows(row.taskID);
+}
+
+bool ReplicaMerge::Pass::addTasks(const std::vector<size_t>& unpaired) {
+    // Where each replica task sits in the master, by its replica reference.
+    QHash<QString, QString> placed;
+    QStringList masterReferences;
+    for (const MasterRow& m : m_masterRows)
+        masterReferences << m.reference;
+    {
+        QHash<QString, QString> masterReferenceOf;
+        for (const MasterRow& m : m_masterRows)
+            masterReferenceOf.insert(m.taskID.toCaseFolded(), m.reference);
+        for (const ReplicaRow& r : m_replicaRows)
+            if (const auto found = masterReferenceOf.constFind(r.taskID.toCaseFolded());
+                found != masterReferenceOf.cend())
+                placed.insert(r.reference, *found);
+    }
+    std::vector<size_t> added;
+    for (size_t i : unpaired) {
+        const ReplicaRow& r = m_replicaRows[i];
+        // One that is older than the replica and untouched there was deleted at home since.
+        if (m_made.isValid() &&
+            ((r.created.isValid() && m_made < r.created) || (r.saved.isValid() && m_made < r.saved)))
+            added.push_back(i);
+    }
+    // Parents before their children.
+    std::stable_sort(added.begin(), added.end(), [this](size_t a, size_t b) {
+        return AddedTaskPlacement::Depth(m_replicaRows[a].reference) <
+               AddedTaskPlacement::Depth(m_replicaRows[b].reference);
+    });
+    AddedTaskPlacement placement(masterReferences);
+    for (size_t i : added) {
+        const ReplicaRow& r = m_replicaRows[i];
+        const QString parent = AddedTaskPlacement::ParentReference(r.reference);
+        const auto masterParent = placed.constFind(parent);
+        const QString reference = parent.isEmpty()                ? placement.Place(QString(), r.reference)
+                                  : masterParent != placed.cend() ? placement.Place(*masterParent, r.reference)
+                                                                  : QString();
+        if (reference.isEmpty()) {
+            const std::optional<Named> name = taskName(m_merge.m_replica, r.rowid);
+            if (!name)
+                return false;
+            m_result.leftOut << name->text();
+            continue;
+        }
+        if (!addTask(r, reference))
+            return false;
+        placed.insert(r.reference, reference);
+        ++m_result.tasksAdded;
+    }
+    return true;
+}
+
+bool ReplicaMerge::Pass::nameKeptTasks(const std::vector<bool>& paired) {
+    if (!m_made.isValid())
+        return true;
+    for (size_t i = 0; i < m_masterRows.size(); ++i) {
+        const MasterRow& m = m_masterRows[i];
+        // One made at home after the replica was never in it.
+        if (paired[i] || (m.created.isValid() && m_made < m.created))
+            continue;
+        const std::optional<Named> name = taskName(m_working, m.rowid);
+        if (!name)
+            return false;
+        m_result.keptDeleted << name->text();
+    }
+    return true;
+}
+
+ReplicaMerge::RunResult ReplicaMerge::Pass::Run() {
+    if (!readKeys() || !m_children.Load())
+        return failed(m_working, m_merge.m_replica);
+    QStringList masterIDs;
+    masterIDs.reserve(qsizetype(m_masterRows.size()));
+    for (const MasterRow& m : m_masterRows)
+        masterIDs << m.taskID;
+    const TaskPairing pairing(masterIDs);
+    std::vector<bool> paired(m_masterRows.size(), false);
+    std::vector<size_t> unpaired;
+    for (size_t i = 0; i < m_replicaRows.size(); ++i) {
+        showProgress(int(i));
+        const ReplicaRow& replica = m_replicaRows[i];
+        const QList<int> partners = pairing.Partners(replica.taskID);
+        if (partners.isEmpty())
+            unpaired.push_back(i);
+        // Several master rows with one ID are each decided on their own, in their order.
+        for (int index : partners) {
+            paired[size_t(index)] = true;
+            const MasterRow& master = m_masterRows[size_t(index)];
+            const std::optional<ChildRowsReplacement::Comparison> children = m_children.Compare(master.taskID, m_made);
+            if (!children)
+                return failed(m_working, m_merge.m_replica);
+            const Rule rule = Decide(replica.made, replica.saved, master.saved, *children);
+            if (rule == Rule::KeepMaster)
+                continue;
+            if (rule == Rule::ReplicaWins) {
+                if (m_hooks.replicaWins)
+                    m_hooks.replicaWins();
+            } else {
+                const std::optional<bool> alike = alreadyAlike(master, replica, children->identical);
+                if (!alike)
+                    return failed(m_working, m_merge.m_replica);
+                if (*alike)
+                    continue;
+                const std::optional<Named> name = taskName(m_working, master.rowid);
+                if (!name)
+                    return failed(m_working, m_merge.m_replica);
+                const Choice choice = m_hooks.askConflict
+                                          ? m_hooks.askConflict(ConflictQuestion(name->reference, name->name))
+                                          : Choice::Skip;
+                if (choice == Choice::Skip) {
+                    ++m_result.tasksSkipped;
+                    continue;
+                }
+                if (choice == Choice::Cancel) {
+                    // What was merged before the stop stays, as does the Merge row's mark.
+                    if (!markMergeRow() || !m_working.Commit())
+                        return failed(m_working, m_merge.m_replica);
+                    m_result.status = RunStatus::Stopped;
+                    return m_result;
+                }
+            }
+            if (!mergeArdvel(master, replica))
+                return failed(m_working, m_merge.m_replica);
+            ++m_result.tasksMerged;
+        }
+    }
+    if (!addTasks(unpaired) || !nameKeptTasks(paired))
+        return failed(m_working, m_merge.m_replica);
+    m_progress.SetValue(100);
+    if (m_hooks.step)
+        m_hooks.step();
+    // A task left out is still to come back: a later merge of the file must not ask as if it had.
+    if ((m_result.leftOut.isEmpty() && !markMergeRow()) || !m_working.Commit())
         return failed(m_working, m_merge.m_replica);
     return m_result;
 }

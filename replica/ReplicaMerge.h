@@ -2,6 +2,7 @@
 #include "app/store/StoreResult.h"
 #include "framework/UiServices.h"
 #include "framework/database/Database.h"
+#include "replica/ChildRowsReplacement.h"
 
 #include <QDateTime>
 #include <QString>
@@ -11,11 +12,13 @@ class ReplicaProgress;
 
 // Merge Replica below the window: opens a replica file beside the working database, checks it,
 // and brings back every task that changed only in the replica, with its attachments, findings and
-// notes; a task changed on both sides since the replica was made is put to the caller.
+// notes; a task changed on both sides since the replica was made is put to the caller. Tasks added
+// in the replica come back too; tasks deleted there stay in the master, and the account names them.
 //
 // Everything the merge writes to the working database (the Merge row's mark, task rows, child
 // rows) is one transaction: committed at the end, or when the user stops at a conflict (keeping
-// what was merged so far), and rolled back on the first failure.
+// what was merged so far), and rolled back on the first failure, a failed read included. The
+// Merge row is marked only when every task of the replica found its place.
 //
 // Replica rows are paired with master rows by a lookup on avTaskID, and only the dates and keys of
 // the task rows are held; whole rows are read one at a time where a task is decided.
@@ -25,6 +28,7 @@ public:
         Opened,
         ConnectFailed, // not a database file, or missing
         NotReplica,    // no replica row, or no task table with the columns the merge reads
+        Damaged,       // the file fails the engine's integrity check; see DamageMessage()
     };
     enum class Choice { Merge, Skip, Cancel };
     // How a pair of rows is decided.
@@ -42,9 +46,15 @@ public:
     enum class RunStatus { Merged, Stopped, Failed };
     struct RunResult {
         RunStatus status = RunStatus::Merged;
-        QString message; // why it failed
-        int tasksMerged = 0;
+        QString message;      // why it failed
+        int tasksMerged = 0;  // brought back over their master rows
+        int tasksSkipped = 0; // conflicts answered Skip
+        int tasksAdded = 0;
+        QStringList leftOut;     // added in the replica, with no place in the master: "reference name"
+        QStringList keptDeleted; // deleted in the replica, kept in the master
     };
+    // The short account the merge ends with.
+    static QString Account(const RunResult& result);
 
     explicit ReplicaMerge(const QString& replicaFile);
 
@@ -53,16 +63,19 @@ public:
     static QString AbortedMsg();
     static fw::MessageDialogSpec ConflictQuestion(const QString& avReference, const QString& plainName);
 
-    // From the replica row's replicaDate and avDate1, the master row's avDate1, and whether a master
-    // child row of the task changed since the replica was made. A change on both sides is a
-    // conflict whichever came later; a replica change alone wins.
+    // From the replica row's replicaDate and avDate1, the master row's avDate1, and how the task's
+    // child rows differ: a child row added, changed or deleted is a change of its task. A change on
+    // both sides is a conflict whichever came later; a replica change alone wins.
     static Rule Decide(const QDateTime& replicaDate, const QDateTime& replicaSaved, const QDateTime& masterSaved,
-                       bool masterChildChanged = false);
+                       const ChildRowsReplacement::Comparison& children = {});
 
-    // Connects the replica and checks it is one the merge can read; reads only.
+    // Connects the replica and checks it is whole and one the merge can read; reads only.
     OpenStatus OpenReplica();
-    // Finds the replica's Merge row in the working database; reads only.
-    void FindMergeRow(fw::Database& working);
+    // Why OpenReplica found the file damaged, naming it.
+    QString DamageMessage() const { return m_damage; }
+    // Finds the replica's Merge row in the working database; reads only. False, with the
+    // database's error set, when the select is refused.
+    bool FindMergeRow(fw::Database& working);
     // Both of the above.
     OpenStatus Open(fw::Database& working);
     QString ProjectID() const { return m_identity.projectID; }
@@ -82,6 +95,7 @@ private:
     std::unique_ptr<fw::RecordSet> selectMergeRow(fw::Database& working);
 
     fw::Database m_replica;
+    QString m_damage;
     struct {
         QString projectID;
         QString replicaNumber;

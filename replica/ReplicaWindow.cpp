@@ -227,6 +227,9 @@ void ReplicaWindow::BevelButton3_Action() {
     case ReplicaMerge::OpenStatus::NotReplica:
         fw::Ui().MsgBox(DialogStrings::NotReplicaStr());
         return;
+    case ReplicaMerge::OpenStatus::Damaged:
+        fw::Ui().MsgBox(merge.DamageMessage());
+        return;
     case ReplicaMerge::OpenStatus::Opened:
         break;
     }
@@ -243,7 +246,13 @@ void ReplicaWindow::BevelButton3_Action() {
         fw::Ui().MsgBox(DialogStrings::DBConnectErrorStr());
         return;
     }
-    merge.FindMergeRow(*DatabaseMethods::DB);
+    if (!merge.FindMergeRow(*DatabaseMethods::DB)) {
+        fw::Ui().MsgBox(QStringLiteral("The working database could not be read: %1. Nothing was changed.")
+                            .arg(DatabaseMethods::DB->ErrorMessage()));
+        if (closedFirst)
+            Shared()->show();
+        return;
+    }
     if (merge.AlreadyMerged() &&
         fw::Ui().MessageDialog(ReplicaMerge::AlreadyMergedQuestion()) == fw::MessageDialogSpec::Button::Cancel) {
         fw::Ui().MsgBox(ReplicaMerge::AbortedMsg());
@@ -258,20 +267,32 @@ void ReplicaWindow::BevelButton3_Action() {
         fw::Ui().MsgBox(DialogStrings::DBConnectErrorStr());
         return;
     }
+    // The close took this window with it; a window of its own shows the progress for the whole merge.
+    ReplicaWindow* shown = Shared();
+    shown->mirrorProgress(progress, false);
+    shown->show();
+    std::optional<fw::BusyScope> busy(std::in_place);
     ReplicaMerge::Hooks hooks;
-    hooks.askConflict = askConflict;
-    hooks.replicaWins = [] {
-        if (ReplicaWindow* open = Existing())
-            open->hide();
+    // The question waits on the person, so the busy cursor goes while it is up.
+    hooks.askConflict = [&busy](const fw::MessageDialogSpec& desc) {
+        busy.reset();
+        const ReplicaMerge::Choice choice = askConflict(desc);
+        busy.emplace();
+        return choice;
     };
     // Paints what is shown; the user's input waits until the merge ends.
     hooks.step = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+    hooks.step();
     const ReplicaMerge::RunResult result = merge.Run(*DatabaseMethods::DB, progress, hooks);
-    if (result.status == ReplicaMerge::RunStatus::Stopped)
+    busy.reset();
+    if (result.status == ReplicaMerge::RunStatus::Stopped) {
+        // Stopped at a conflict: nothing is reopened, so the progress goes too.
+        if (ReplicaWindow* open = Existing())
+            open->close();
         return;
-    if (result.status == ReplicaMerge::RunStatus::Failed)
-        fw::Ui().MsgBox(result.message);
+    }
     endMerge(merge.ProjectID(), progress);
+    fw::Ui().MsgBox(result.status == ReplicaMerge::RunStatus::Failed ? result.message : ReplicaMerge::Account(result));
 }
 
 void ReplicaWindow::endMerge(const QString& projectID, const ReplicaProgress& progress) {

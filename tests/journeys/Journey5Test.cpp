@@ -65,7 +65,8 @@ TEST_P(Journeys5, ReplicaConflictRoundTrip) {
     const XWindow prompt = WaitUntitledDialog(s);
     s.Key(QLatin1String(a.keys));
     if (a.reopened) {
-        s.Step(QStringLiteral("the merge ends with the replica window over the reopened project"));
+        s.Step(QStringLiteral("the merge ends with its account, the replica window over the reopened project"));
+        DismissMessage(s);
         replicas = s.WaitWindow(Titles::Replicas);
         CloseReplicaWindow(s, replicas);
         main = s.WaitWindow(project, 660);

@@ -1,6 +1,6 @@
-// A note and a finding on a task; the standard reports exported as rich and plain text; users and assignments: a user is made in the user manager, a task assigned to that user with dates
-// typed with the keyboard (a year other than the current one), and the project, which now has
-// assignments, opens only through a login with that user.
+// A note and a finding on a task; the standard reports exported as rich and plain text; users and assignments: a user
+// is made in the user manager, a task assigned to that user with dates typed with the keyboard (a year other than the
+// current one), and the project, which now has assignments, opens only through a login with that user.
 #include "tests/journeys/support/AppWindows.h"
 #include "tests/journeys/support/Journey.h"
 #include "tests/journeys/support/RecordWindows.h"
@@ -19,19 +19,6 @@ namespace {
 const QStringList kReports{QStringLiteral("Findings"), QStringLiteral("Notes"), QStringLiteral("Task Details"),
                            QStringLiteral("Results"), QStringLiteral("Work Status")};
 constexpr int kFirstFilledReport = 0;
-
-// Saves the form, and closes the listing it was opened from when that is still open.
-void SaveAndLeaveListing(Session& s, const XWindow& main, const XWindow& form, QPoint save, const XWindow& listing,
-                         QPoint close) {
-    s.Click(form, save.x(), save.y());
-    s.WaitGone(form);
-    if (s.Viewable(listing)) {
-        s.Activate(listing);
-        s.Click(listing, close.x(), close.y());
-        s.WaitGone(listing);
-    }
-    s.WaitWindow(main.title);
-}
 
 // The standard reports, each generated and exported as rich text and as plain text.
 void ExportReports(Session& s, const XWindow& main) {
@@ -70,24 +57,11 @@ TEST(Journeys, UserAssignmentWithTypedDatesAndLogin) {
     s.Step(QStringLiteral("select the first task and add a note to it"));
     ClickTreeRow(s, main, 1);
     ClickToolbar(s, main, MainToolbar::Notes);
-    const XWindow notes = s.WaitWindow(QStringLiteral("Notes"), 185);
-    s.Click(notes, 49, 166); // Insert New Note
-    const XWindow note = s.WaitWindow(QStringLiteral("Note Input"), 300);
-    s.Click(note, 240, 130);
-    s.Type(QStringLiteral("Ask for the bank statements"));
-    SaveAndLeaveListing(s, main, note, {432, 277}, notes, {363, 167});
+    AddNote(s, main, s.WaitWindow(QStringLiteral("Notes"), 185), QStringLiteral("Ask for the bank statements"));
 
     s.Step(QStringLiteral("record a finding on the task, its date typed"));
-    ClickToolbar(s, main, MainToolbar::Findings);
-    const XWindow findings = s.WaitWindow(QStringLiteral("Finding Listing"), 253);
-    s.Click(findings, 48, 235); // Insert Finding
-    const XWindow finding = s.WaitWindow(QStringLiteral("Finding Input"), 557);
-    s.TypeInto(finding, 200, 74, QStringLiteral("Unreconciled account"));
-    s.TypeInto(finding, 520, 74, QStringLiteral("F-1"));
-    TypeDate(s, finding, 130, 113, QStringLiteral("2029-07-14"));
-    s.Click(finding, 300, 220);
-    s.Type(QStringLiteral("The suspense account was not reconciled."));
-    SaveAndLeaveListing(s, main, finding, {546, 531}, findings, {562, 235});
+    AddFinding(s, main, QStringLiteral("Unreconciled account"), QStringLiteral("F-1"), QStringLiteral("2029-07-14"),
+               QStringLiteral("The suspense account was not reconciled."));
 
     s.Step(QStringLiteral("open the user manager from the Users menu"));
     OpenMenuItem(s, main, MainMenu::Users, 1);
@@ -144,12 +118,14 @@ TEST(Journeys, UserAssignmentWithTypedDatesAndLogin) {
         ASSERT_TRUE(rtf.open(QIODevice::ReadOnly)) << rtf.fileName().toStdString();
         EXPECT_TRUE(rtf.readAll().startsWith("{\\rtf")) << kReports[r].toStdString();
     }
-    const auto found = db.Rows(QStringLiteral("SELECT findingTitle, findingDate FROM Finding WHERE projectID = 'AUD9'"));
+    const auto found =
+        db.Rows(QStringLiteral("SELECT findingTitle, findingDate FROM Finding WHERE projectID = 'AUD9'"));
     ASSERT_EQ(found.size(), 1);
     EXPECT_EQ(found[0].value(QStringLiteral("findingTitle")).toString(), QStringLiteral("Unreconciled account"));
     EXPECT_TRUE(found[0].value(QStringLiteral("findingDate")).toString().startsWith(QStringLiteral("2029")))
         << found[0].value(QStringLiteral("findingDate")).toString().toStdString();
-    const auto rows = db.Rows(QStringLiteral("SELECT loginName, startDate, endDate FROM Assignments WHERE projectID = 'AUD9'"));
+    const auto rows =
+        db.Rows(QStringLiteral("SELECT loginName, startDate, endDate FROM Assignments WHERE projectID = 'AUD9'"));
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].value(QStringLiteral("loginName")).toString(), QStringLiteral("ada"));
     EXPECT_EQ(rows[0].value(QStringLiteral("startDate")).toString(), QStringLiteral("2031-01-05"));

@@ -1,49 +1,67 @@
 #include "ReplicaFixture.h"
 
+#include "app/store/ArdvelRows.h"
 #include "app/store/DatabaseSchema.h"
 #include "app/store/ProtectedText.h"
 #include "app/store/ScopedProgKey.h"
 #include "framework/Text.h"
 #include "replica/ReplicaMerge.h"
+#include "tests/support/SampleRows.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace {
 
 using Rule = ReplicaMerge::Rule;
 using Choice = ReplicaMerge::Choice;
+using Children = ChildRowsReplacement::Comparison;
 
 struct RuleCase {
     const char* name;
     int replicaSaved; // seconds after the replica was made
     int masterSaved;
-    bool masterChildChanged;
+    Children children;
     Rule expected;
 };
 
 class ReplicaRule : public ::testing::TestWithParam<RuleCase> {};
 
-TEST_P(ReplicaRule, DecidesFromTheThreeDatesAndTheMastersChildRows) {
+TEST_P(ReplicaRule, DecidesFromTheThreeDatesAndTheChildRows) {
     const QDateTime made(QDate(2024, 3, 5), QTime(12, 0, 0));
     const RuleCase& c = GetParam();
-    EXPECT_EQ(
-        ReplicaMerge::Decide(made, made.addSecs(c.replicaSaved), made.addSecs(c.masterSaved), c.masterChildChanged),
-        c.expected);
+    EXPECT_EQ(ReplicaMerge::Decide(made, made.addSecs(c.replicaSaved), made.addSecs(c.masterSaved), c.children),
+              c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pairs, ReplicaRule,
-                         ::testing::Values(RuleCase{"UnsavedInReplica", 0, 500, false, Rule::KeepMaster},
-                                           RuleCase{"SavedBeforeReplica", -10, -20, false, Rule::KeepMaster},
-                                           RuleCase{"UnsavedInReplicaChildChanged", 0, -20, true, Rule::KeepMaster},
-                                           RuleCase{"OneSecondLaterCounts", 1, -100, false, Rule::ReplicaWins},
-                                           RuleCase{"MasterSavedAtTheReplicasSecond", 60, 0, false, Rule::ReplicaWins},
-                                           RuleCase{"MasterOneSecondAfterReplica", 60, 1, false, Rule::Conflict},
-                                           RuleCase{"MasterSavedInBetween", 60, 30, false, Rule::Conflict},
-                                           RuleCase{"SameSecond", 60, 60, false, Rule::Conflict},
-                                           RuleCase{"MasterLater", 60, 61, false, Rule::Conflict},
-                                           RuleCase{"MasterChildRowChanged", 60, -100, true, Rule::Conflict},
-                                           RuleCase{"BothChildAndRowChanged", 60, 30, true, Rule::Conflict}),
-                         [](const auto& info) { return std::string(info.param.name); });
+const Children kSame{};
+const Children kMasterNote{.masterAdded = true, .identical = false};
+const Children kReplicaNote{.replicaAdded = true, .identical = false};
+const Children kBothNotes{.replicaAdded = true, .masterAdded = true, .identical = false};
+const Children kMasterRowsOnly{.masterOther = true, .identical = false};   // deleted in the replica, or added at home
+const Children kReplicaRowsOnly{.replicaOther = true, .identical = false}; // added in the replica, or deleted at home
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, ReplicaRule,
+    ::testing::Values(RuleCase{"UnsavedInReplica", 0, 500, kSame, Rule::KeepMaster},
+                      RuleCase{"SavedBeforeReplica", -10, -20, kSame, Rule::KeepMaster},
+                      RuleCase{"UnsavedInReplicaChildChanged", 0, -20, kMasterNote, Rule::KeepMaster},
+                      RuleCase{"OneSecondLaterCounts", 1, -100, kSame, Rule::ReplicaWins},
+                      RuleCase{"MasterSavedAtTheReplicasSecond", 60, 0, kSame, Rule::ReplicaWins},
+                      RuleCase{"MasterOneSecondAfterReplica", 60, 1, kSame, Rule::Conflict},
+                      RuleCase{"MasterSavedInBetween", 60, 30, kSame, Rule::Conflict},
+                      RuleCase{"SameSecond", 60, 60, kSame, Rule::Conflict},
+                      RuleCase{"MasterLater", 60, 61, kSame, Rule::Conflict},
+                      RuleCase{"MasterChildRowChanged", 60, -100, kMasterNote, Rule::Conflict},
+                      RuleCase{"BothChildAndRowChanged", 60, 30, kMasterNote, Rule::Conflict},
+                      RuleCase{"ReplicaNoteAlone", 0, -100, kReplicaNote, Rule::ReplicaWins},
+                      RuleCase{"NotesOnBothSides", 0, -100, kBothNotes, Rule::Conflict},
+                      RuleCase{"ReplicaNoteMasterSaved", 0, 30, kReplicaNote, Rule::Conflict},
+                      RuleCase{"RowsDifferNeitherSaved", 0, -100, kMasterRowsOnly, Rule::ReplicaWins},
+                      RuleCase{"ReplicaRowsNeitherSaved", 0, 0, kReplicaRowsOnly, Rule::ReplicaWins},
+                      RuleCase{"RowsDifferMasterSaved", 0, 30, kReplicaRowsOnly, Rule::KeepMaster},
+                      RuleCase{"ReplicaSavedRowsDiffer", 60, -100, kMasterRowsOnly, Rule::ReplicaWins}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReplicaRuleDates, MissingReplicaDatesKeepTheMaster) {
     const QDateTime made(QDate(2024, 3, 5), QTime(12, 0, 0));
@@ -80,6 +98,16 @@ protected:
                                               "priority = NULL WHERE avTaskID = ?"),
                                {fw::SQLDateTime(made.addSecs(seconds)), cipher(workStep), taskID}));
         ASSERT_TRUE(replica.Commit());
+    }
+    // A task made in the replica now; its avTaskID.
+    QString addReplicaTask(const QString& reference, const QString& name) {
+        m_clock->advanceSeconds(1);
+        const ScopedProgKey key(QStringLiteral("P1"));
+        const Ardvel av = SampleTask(QStringLiteral("P1"), reference, name, QStringLiteral("field step"));
+        fw::DatabaseRecord row = DatabaseMethods::ArdvelInsertRecord(av, fw::Now());
+        row.Column(QStringLiteral("replicaDate"), fw::SQLDateTime(made));
+        EXPECT_TRUE(replica.InsertRecord(QStringLiteral("Ardvel"), row) && replica.Commit());
+        return av.avTaskID;
     }
     void saveInMaster(const QString& taskID, int seconds) {
         ASSERT_TRUE(working().SQLExecute(QStringLiteral("UPDATE Ardvel SET avDate1 = ? WHERE avTaskID = ?"),
@@ -141,22 +169,58 @@ TEST_F(ReplicaMergeTest, TaskChangedOnlyInTheReplicaComesBackWithItsChildRows) {
     EXPECT_EQ(
         rows(working(), QStringLiteral("SELECT note, noteClear FROM Note WHERE avTaskID = ? ORDER BY note"), {t1}),
         (QStringList{QStringLiteral("field|<null>"), QStringLiteral("note a|<null>")}));
+    // Dropped in the replica, so dropped here too.
     EXPECT_EQ(one(working(), QStringLiteral("SELECT count(*) FROM Attachments WHERE avTaskID = ?"), {t1}),
-              QStringLiteral("1"));
+              QStringLiteral("0"));
     EXPECT_EQ(rows(working(), QStringLiteral("SELECT findingTitle, targetDate FROM Finding WHERE avTaskID = ?"), {t1}),
               QStringList{QStringLiteral("a|2024-04-01")});
     EXPECT_EQ(rows(working(), QStringLiteral("SELECT merged, mergeDate FROM Merge")),
               QStringList{QStringLiteral("TRUE|") + fw::SQLDateTime(fw::Now())});
 }
 
-TEST_F(ReplicaMergeTest, TasksOnOneSideOnlyAreLeftAlone) {
-    ASSERT_TRUE(
-        replica.SQLExecute(QStringLiteral("UPDATE Ardvel SET avTaskID = 'only-here', avDate1 = ? WHERE avTaskID = ?"),
-                           {fw::SQLDateTime(made.addSecs(60)), t3}));
-    ASSERT_TRUE(replica.Commit());
-    const QStringList before = rows(working(), QStringLiteral("SELECT * FROM Ardvel ORDER BY av_ID"));
-    EXPECT_EQ(merge().status, ReplicaMerge::RunStatus::Merged);
-    EXPECT_EQ(rows(working(), QStringLiteral("SELECT * FROM Ardvel ORDER BY av_ID")), before);
+TEST_F(ReplicaMergeTest, TasksAddedInTheReplicaComeBackUnderTheirParents) {
+    // At home since the replica was made: a task takes 1.3, and 1.1 is deleted.
+    m_clock->advanceSeconds(1);
+    const QString home = addTask(QStringLiteral("P1"), QStringLiteral("1.3"), QStringLiteral("Home"));
+    ASSERT_TRUE(working().SQLExecute(QStringLiteral("DELETE FROM Ardvel WHERE avTaskID = ?"), {t2}) &&
+                working().Commit());
+    // In the field: 1.3 with a note and a child of its own, a second top task, a task under the 1.1
+    // that is gone at home; 1.2 deleted.
+    const QString fieldTask = addReplicaTask(QStringLiteral("1.3"), QStringLiteral("Field"));
+    ASSERT_TRUE(replica.SQLExecute(
+        QStringLiteral("INSERT INTO Note (projectID, avTaskID, noteCreator, note) VALUES ('P1', ?, 'ann', 'seen')"),
+        {fieldTask}));
+    addReplicaTask(QStringLiteral("1.3.1"), QStringLiteral("Field child"));
+    addReplicaTask(QStringLiteral("2"), QStringLiteral("Second"));
+    addReplicaTask(QStringLiteral("1.1.1"), QStringLiteral("Orphan"));
+    ASSERT_TRUE(replica.SQLExecute(QStringLiteral("DELETE FROM Ardvel WHERE avTaskID = ?"), {t3}) && replica.Commit());
+
+    const auto result = merge();
+    ASSERT_EQ(result.status, ReplicaMerge::RunStatus::Merged) << result.message.toStdString();
+    EXPECT_EQ(result.tasksAdded, 3);
+    EXPECT_EQ(result.leftOut, QStringList{QStringLiteral("1.1.1 -- Orphan")});
+    EXPECT_EQ(result.keptDeleted, QStringList{QStringLiteral("1.2 -- Check")});
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(rows(working(), QStringLiteral("SELECT avReference, avDepth FROM Ardvel ORDER BY avReference")),
+              (QStringList{QStringLiteral("1|1"), QStringLiteral("1.2|2"), QStringLiteral("1.3|2"),
+                           QStringLiteral("1.4|2"), QStringLiteral("1.4.1|3"), QStringLiteral("2|1")}));
+    EXPECT_EQ(one(working(), QStringLiteral("SELECT avReference FROM Ardvel WHERE avTaskID = ?"), {home}),
+              QStringLiteral("1.3"));
+    EXPECT_EQ(one(working(), QStringLiteral("SELECT avReference FROM Ardvel WHERE avTaskID = ?"), {fieldTask}),
+              QStringLiteral("1.4"));
+    EXPECT_EQ(rows(working(), QStringLiteral("SELECT note FROM Note WHERE avTaskID = ?"), {fieldTask}),
+              QStringList{QStringLiteral("seen")});
+    // The orphan is still to come back, so the replica is not marked merged.
+    EXPECT_EQ(one(working(), QStringLiteral("SELECT merged FROM Merge")), QStringLiteral("FALSE"));
+    const QString account = ReplicaMerge::Account(result);
+    EXPECT_TRUE(account.contains(QStringLiteral("Tasks added: 3"))) << account.toStdString();
+    EXPECT_TRUE(account.contains(QStringLiteral("\n    1.1.1 -- Orphan"))) << account.toStdString();
+    EXPECT_TRUE(account.contains(QStringLiteral("kept here:\n    1.2 -- Check"))) << account.toStdString();
+
+    // Once back, a second merge adds nothing more.
+    const auto again = merge();
+    EXPECT_EQ(again.tasksAdded, 0);
+    EXPECT_EQ(one(working(), QStringLiteral("SELECT count(*) FROM Ardvel")), QStringLiteral("6"));
 }
 
 TEST_F(ReplicaMergeTest, MasterChildRowAddedSinceTheReplicaWasMadeGoesToThePrompt) {
@@ -390,5 +454,162 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"AnotherProject", OS::Opened}, RefusalCase{"UnrecordedReplica", OS::Opened},
                       RefusalCase{"LaterRowsDoNotCount", OS::Opened}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Field work and home work that touch only a task's child rows. The replica is one made before a
+// child row's save moved its task's date, so only its rows tell; at home the save moves it.
+enum class Op { Add, Change, Delete };
+enum class Side { Replica, Master, Both };
+enum class Outcome { BroughtBack, Kept, Prompt };
+
+struct ChildCase {
+    const char* name;
+    const char* table;
+    const char* text; // the column that tells the rows apart
+    Op op;
+    Side side;
+    Outcome expected;
+};
+
+class ReplicaChildRows : public ReplicaMergeTest, public ::testing::WithParamInterface<ChildCase> {
+protected:
+    void apply(fw::Database& db, const QString& tag) {
+        const ChildCase& c = GetParam();
+        const QString table = QLatin1String(c.table);
+        const QString text = QLatin1String(c.text);
+        bool done = false;
+        switch (c.op) {
+        case Op::Add:
+            done = table == QLatin1String("Note")
+                       ? db.SQLExecute(QStringLiteral("INSERT INTO Note (projectID, avTaskID, noteCreator, noteDate, "
+                                                      "note) VALUES ('P1', ?, 'ann', ?, ?)"),
+                                       {t1, fw::SQLDateTime(fw::Now()), tag})
+                       : db.SQLExecute(QStringLiteral("INSERT INTO %1 (projectID, avTaskID, %2) VALUES ('P1', ?, ?)")
+                                           .arg(table, text),
+                                       {t1, tag});
+            break;
+        case Op::Change:
+            done = db.SQLExecute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE avTaskID = ?").arg(table, text), {tag, t1});
+            break;
+        case Op::Delete:
+            done = db.SQLExecute(QStringLiteral("DELETE FROM %1 WHERE avTaskID = ?").arg(table), {t1});
+            break;
+        }
+        ASSERT_TRUE(done) << db.ErrorMessage().toStdString();
+        ASSERT_TRUE(db.Commit());
+    }
+    QStringList texts(fw::Database& db) {
+        return rows(db,
+                    QStringLiteral("SELECT %1 FROM %2 WHERE avTaskID = ? ORDER BY 1")
+                        .arg(QLatin1String(GetParam().text), QLatin1String(GetParam().table)),
+                    {t1});
+    }
+};
+
+TEST_P(ReplicaChildRows, ChangeOfAChildRowIsAChangeOfItsTask) {
+    const ChildCase& c = GetParam();
+    if (c.side != Side::Master)
+        apply(replica, QStringLiteral("field"));
+    if (c.side == Side::Both)
+        saveInReplica(t1, 60, QStringLiteral("step"));
+    if (c.side != Side::Replica) {
+        apply(working(), QStringLiteral("home"));
+        saveInMaster(t1, 120);
+    }
+    const QStringList home = texts(working());
+    const QStringList field = texts(replica);
+
+    const auto result = merge(); // a conflict is skipped
+    ASSERT_EQ(result.status, ReplicaMerge::RunStatus::Merged) << result.message.toStdString();
+    EXPECT_EQ(asked.size(), c.expected == Outcome::Prompt ? 1 : 0);
+    EXPECT_EQ(texts(working()), c.expected == Outcome::BroughtBack ? field : home);
+    EXPECT_EQ(result.tasksMerged, c.expected == Outcome::BroughtBack ? 1 : 0);
+}
+
+#define CHILD_CASES(prefix, table, text)                                                                               \
+    ChildCase{prefix "AddedInReplica", table, text, Op::Add, Side::Replica, Outcome::BroughtBack},                     \
+        ChildCase{prefix "ChangedInReplica", table, text, Op::Change, Side::Replica, Outcome::BroughtBack},            \
+        ChildCase{prefix "DeletedInReplica", table, text, Op::Delete, Side::Replica, Outcome::BroughtBack},            \
+        ChildCase{prefix "AddedAtHome", table, text, Op::Add, Side::Master, Outcome::Kept},                            \
+        ChildCase{prefix "ChangedAtHome", table, text, Op::Change, Side::Master, Outcome::Kept},                       \
+        ChildCase{prefix "DeletedAtHome", table, text, Op::Delete, Side::Master, Outcome::Kept},                       \
+        ChildCase{prefix "AddedOnBoth", table, text, Op::Add, Side::Both, Outcome::Prompt},                            \
+        ChildCase{prefix "ChangedOnBoth", table, text, Op::Change, Side::Both, Outcome::Prompt}, ChildCase {           \
+        prefix "DeletedOnBoth", table, text, Op::Delete, Side::Both, Outcome::Prompt                                   \
+    }
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReplicaChildRows,
+                         ::testing::Values(CHILD_CASES("Note", "Note", "note"),
+                                           CHILD_CASES("Finding", "Finding", "findingTitle"),
+                                           CHILD_CASES("Attachment", "Attachments", "Name")),
+                         [](const auto& info) { return std::string(info.param.name); });
+#undef CHILD_CASES
+
+class ReplicaManyNotes : public ReplicaMergeTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ReplicaManyNotes, AllComeBackWhole) {
+    const int count = GetParam();
+    auto addNotes = [&](int from, int to) {
+        for (int i = from; i < to; ++i)
+            ASSERT_TRUE(replica.SQLExecute(QStringLiteral("INSERT INTO Note (projectID, avTaskID, noteCreator, "
+                                                          "noteDate, note) VALUES ('P1', ?, 'ann', ?, ?)"),
+                                           {t1, fw::SQLDateTime(fw::Now()), QString::number(i)}));
+        ASSERT_TRUE(replica.Commit());
+    };
+    const QString counted = QStringLiteral("SELECT count(*), count(DISTINCT note) FROM Note WHERE avTaskID = ?");
+    // The field writes them all and deletes the one the task had.
+    addNotes(0, count);
+    ASSERT_TRUE(replica.SQLExecute(QStringLiteral("DELETE FROM Note WHERE note = 'note a'")) && replica.Commit());
+    auto result = merge();
+    ASSERT_EQ(result.status, ReplicaMerge::RunStatus::Merged) << result.message.toStdString();
+    EXPECT_EQ(one(working(), counted, {t1}), QStringLiteral("%1|%1").arg(count));
+    EXPECT_EQ(one(working(), QStringLiteral("SELECT count(*) FROM Note WHERE note = 'note a'")), QStringLiteral("0"));
+    // Now both sides hold them all, and one more comes back.
+    addNotes(count, count + 1);
+    result = merge();
+    ASSERT_EQ(result.status, ReplicaMerge::RunStatus::Merged) << result.message.toStdString();
+    EXPECT_EQ(one(working(), counted, {t1}), QStringLiteral("%1|%1").arg(count + 1));
+    EXPECT_TRUE(asked.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, ReplicaManyNotes, ::testing::Values(1000, 5000));
+
+QByteArray fileBytes(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST_F(ReplicaMergeTest, DamagedReplicaIsRefusedBeforeAnythingIsWritten) {
+    saveInReplica(t1, 60, QStringLiteral("done in the field"));
+    const qint64 root =
+        one(replica, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Finding'")).toLongLong();
+    const qint64 pageSize = one(replica, QStringLiteral("PRAGMA page_size")).toLongLong();
+    ASSERT_GT(root, 1);
+    replica.Close();
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek((root - 1) * pageSize));
+        ASSERT_EQ(f.write(QByteArray(int(pageSize), '\0')), pageSize);
+    }
+    const QByteArray before = fileBytes(working().DatabaseFile());
+    ReplicaMerge m(file);
+    EXPECT_EQ(m.Open(working()), ReplicaMerge::OpenStatus::Damaged);
+    EXPECT_TRUE(m.DamageMessage().contains(QDir::toNativeSeparators(file))) << m.DamageMessage().toStdString();
+    EXPECT_EQ(fileBytes(working().DatabaseFile()), before);
+    EXPECT_EQ(one(working(), QStringLiteral("SELECT merged FROM Merge")), QStringLiteral("FALSE"));
+}
+
+TEST_F(ReplicaMergeTest, ReplicaTableThatCannotBeReadFailsTheMerge) {
+    saveInReplica(t1, 60, QStringLiteral("done in the field"));
+    ReplicaMerge m(file);
+    ASSERT_EQ(m.Open(working()), ReplicaMerge::OpenStatus::Opened);
+    // Gone after the check: its rows would otherwise count as deleted in the field.
+    ASSERT_TRUE(replica.SQLExecute(QStringLiteral("DROP TABLE Finding")) && replica.Commit());
+    const QStringList before = snapshot();
+    const auto result = m.Run(working(), m_progress, {});
+    EXPECT_EQ(result.status, ReplicaMerge::RunStatus::Failed);
+    EXPECT_TRUE(result.message.contains(QDir::toNativeSeparators(file))) << result.message.toStdString();
+    EXPECT_EQ(snapshot(), before);
+}
 
 } // namespace

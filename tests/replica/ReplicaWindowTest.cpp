@@ -174,7 +174,8 @@ TEST_F(ReplicaWindowTest, MergeEndsInTheReplicasProjectWithTheWindowsShown) {
     const QString file = makeReplica(QStringLiteral("P1"));
     (*m_ui)->answerFile(file);
     click("BevelButton3");
-    EXPECT_TRUE((*m_ui)->messages().isEmpty()) << (*m_ui)->lastMessage().toStdString();
+    EXPECT_EQ((*m_ui)->messages(),
+              QStringList{QStringLiteral("Merge complete.\nTasks brought back: 0\nTasks skipped: 0\nTasks added: 0")});
     EXPECT_EQ(DatabaseMethods::projectID, QStringLiteral("P1"));
     ASSERT_TRUE(DatabaseMethods::w);
     EXPECT_EQ(DatabaseMethods::w->windowTitle(), QStringLiteral("P1"));
@@ -191,7 +192,8 @@ TEST_F(ReplicaWindowTest, MergeClosesTheOpenProjectFirstAndReopensIt) {
     const QPointer<ArdvelsWindow> before = DatabaseMethods::w.data();
     (*m_ui)->answerFile(file);
     click("BevelButton3");
-    EXPECT_TRUE((*m_ui)->messages().isEmpty()) << (*m_ui)->lastMessage().toStdString();
+    EXPECT_EQ((*m_ui)->messages(),
+              QStringList{QStringLiteral("Merge complete.\nTasks brought back: 1\nTasks skipped: 0\nTasks added: 0")});
     ASSERT_TRUE(DatabaseMethods::w);
     EXPECT_NE(DatabaseMethods::w.data(), before.data());
     EXPECT_TRUE(!before || before->IsClosing());
@@ -213,7 +215,8 @@ TEST_F(ReplicaWindowTest, MergeStartedWhileTheReplicaIsOpenFindsItsRowInTheWorki
     window()->show();
     (*m_ui)->answerFile(file);
     click("BevelButton3");
-    EXPECT_TRUE((*m_ui)->messages().isEmpty()) << (*m_ui)->lastMessage().toStdString();
+    EXPECT_EQ((*m_ui)->messages(),
+              QStringList{QStringLiteral("Merge complete.\nTasks brought back: 1\nTasks skipped: 0\nTasks added: 0")});
     EXPECT_FALSE(DatabaseMethods::Replica);
     EXPECT_EQ(working().DatabaseFile(), workingFile);
     EXPECT_EQ(one(working(), QStringLiteral("SELECT merged FROM Merge")), QStringLiteral("TRUE"));
@@ -257,6 +260,7 @@ TEST_P(ReplicaWindowConflict, MainWindowsCloseDuringTheAnswerFreesNothingTheMerg
     (*m_ui)->answerFile(file);
     (*m_ui)->answerDialog(c.answer);
     bool goneDuringAnswer = false;
+    bool progressShownDuringAnswer = false;
     (*m_ui)->onDialog([&](const fw::MessageDialogSpec&) {
         // A shown dialog turns the event loop: the windows the main window's close let go go now.
         QEventLoop loop;
@@ -264,12 +268,17 @@ TEST_P(ReplicaWindowConflict, MainWindowsCloseDuringTheAnswerFreesNothingTheMerg
         loop.exec();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         goneDuringAnswer = first.isNull();
+        progressShownDuringAnswer = ReplicaWindow::Existing() && ReplicaWindow::Existing()->isVisible();
     });
     click("BevelButton3");
 
     EXPECT_TRUE(goneDuringAnswer);
-    ASSERT_EQ((*m_ui)->messages().size(), 1) << (*m_ui)->lastMessage().toStdString();
+    EXPECT_TRUE(progressShownDuringAnswer);
+    ASSERT_EQ((*m_ui)->messages().size(), c.reopened ? 2 : 1) << (*m_ui)->lastMessage().toStdString();
     EXPECT_TRUE((*m_ui)->messages().first().endsWith(QStringLiteral("1 -- Plan")));
+    if (c.reopened) {
+        EXPECT_TRUE((*m_ui)->lastMessage().startsWith(QStringLiteral("Merge complete.")));
+    }
     EXPECT_EQ(step(), QLatin1String(c.stepAfter));
     EXPECT_EQ(one(working(), QStringLiteral("SELECT merged FROM Merge")), QStringLiteral("TRUE"));
     ReplicaWindow* open = ReplicaWindow::Existing();

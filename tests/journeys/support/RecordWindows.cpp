@@ -6,6 +6,40 @@
 
 namespace journey {
 
+void SaveAndLeaveListing(Session& s, const XWindow& main, const XWindow& form, QPoint save, const XWindow& listing,
+                         QPoint close) {
+    s.Click(form, save.x(), save.y());
+    s.WaitGone(form);
+    if (s.Viewable(listing)) {
+        s.Activate(listing);
+        s.Click(listing, close.x(), close.y());
+        s.WaitGone(listing);
+    }
+    s.WaitWindow(main.title);
+}
+
+void AddNote(Session& s, const XWindow& main, const XWindow& notes, const QString& text) {
+    s.Click(notes, 49, 166); // Insert New Note
+    const XWindow note = s.WaitWindow(QStringLiteral("Note Input"), 300);
+    s.Click(note, 240, 130);
+    s.Type(text);
+    SaveAndLeaveListing(s, main, note, {432, 277}, notes, {363, 167});
+}
+
+void AddFinding(Session& s, const XWindow& main, const QString& title, const QString& reference, const QString& date,
+                const QString& detail) {
+    ClickToolbar(s, main, MainToolbar::Findings);
+    const XWindow findings = s.WaitWindow(QStringLiteral("Finding Listing"), 253);
+    s.Click(findings, 48, 235); // Insert Finding
+    const XWindow finding = s.WaitWindow(QStringLiteral("Finding Input"), 557);
+    s.TypeInto(finding, 200, 74, title);
+    s.TypeInto(finding, 520, 74, reference);
+    TypeDate(s, finding, 130, 113, date);
+    s.Click(finding, 300, 220);
+    s.Type(detail);
+    SaveAndLeaveListing(s, main, finding, {546, 531}, findings, {562, 235});
+}
+
 namespace {
 constexpr int kAttachmentsHeight = 245;
 } // namespace
