@@ -372,7 +372,11 @@ TEST_F(Chooser, QuitWaitsWhileTheProjectWindowKeepsAnUnsavedWorkPaper) {
     ASSERT_NE(mainWindow(), nullptr);
     mainWindow()->TaskTreeView_NodeMouseDown(mainWindow()->TaskTreeView()->Root(0), 0, 0);
     mainWindow()->TextHasChanged = true;
-    DatabaseMethods::DB->SetFailAfter(0);
+    // Every write of the work paper fails, as on a file another program holds: the window writes it
+    // when it loses the focus and again at the close.
+    ASSERT_TRUE(DatabaseMethods::DB->SQLExecute(
+        QStringLiteral("CREATE TRIGGER held BEFORE UPDATE ON Ardvel BEGIN SELECT RAISE(ABORT, 'held'); END")));
+    ASSERT_TRUE(DatabaseMethods::DB->Commit());
     ui().answerDialog(Button::Cancel);
     chooser()->bbQuit_Action();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -381,6 +385,7 @@ TEST_F(Chooser, QuitWaitsWhileTheProjectWindowKeepsAnUnsavedWorkPaper) {
     EXPECT_TRUE(DatabaseMethods::DB->IsConnected());
     EXPECT_FALSE(m_chooser.isNull());
     EXPECT_EQ(quits, 0);
+    mainWindow()->TextHasChanged = false; // lets the fixture close it
 }
 
 TEST_F(Chooser, ClosingTheChooserCommitsWhatIsPending) {

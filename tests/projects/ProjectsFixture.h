@@ -16,6 +16,7 @@
 #include "framework/testing/ScriptedUiServices.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -59,9 +60,13 @@ protected:
             if (w->isWindow() && w->isVisible())
                 w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QList<QPointer<QWidget>> left;
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<fw::Window*>(w) && w->testAttribute(Qt::WA_DeleteOnClose))
-                delete w; // made by an accessor and never shown
+            left.append(w);
+        // Deleting one window may delete others of the list with it.
+        for (const QPointer<QWidget>& w : left)
+            if (w && qobject_cast<fw::Window*>(w.data()) && w->testAttribute(Qt::WA_DeleteOnClose))
+                delete w.data(); // made by an accessor and never shown
     }
 
     static void resetGlobals() {
