@@ -516,6 +516,10 @@ Geometry Session::SettledGeometry(const XWindow& w, Ms timeout) {
 
 void Session::Activate(const XWindow& w) {
     Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(w.id)}, 10s, false);
+    // Active is what the manager says; the keys that follow need the keyboard there as well.
+    const QString id = QString::number(w.id);
+    WaitUntil([&] { return FocusedWindow() == id; },
+              QStringLiteral("the window \"%1\" did not take the keyboard").arg(w.title), 10s);
 }
 
 void Session::MoveTo(const XWindow& w, int x, int y) {
