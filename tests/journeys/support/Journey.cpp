@@ -110,8 +110,8 @@ Session::Session(const QString& name) : m_name(name) {
     Step(QStringLiteral("find the programs a journey runs"));
     if (const QStringList missing = MissingTools(); !missing.isEmpty())
         Fail(QStringLiteral("not installed: %1").arg(missing.join(QStringLiteral(", "))));
-    char tmpl[] = "/tmp/ardvels-journey-XXXXXX";
-    if (!mkdtemp(tmpl))
+    QByteArray tmpl = (QDir::tempPath() + QStringLiteral("/ardvels-journey-XXXXXX")).toLocal8Bit();
+    if (!mkdtemp(tmpl.data()))
         Fail(QStringLiteral("no temporary folder"));
     m_tempDir = QString::fromLocal8Bit(tmpl);
     m_appDir = m_tempDir + QStringLiteral("/app");
@@ -259,6 +259,10 @@ void Session::StartWindowManager() {
     // The manager is up once it has named its check window on the root.
     WaitUntil(
         [this] {
+            if (waitpid(m_wm.pid, nullptr, WNOHANG) == m_wm.pid) {
+                m_wm.pid = 0;
+                Fail(QStringLiteral("openbox ended at its start (see wm.log)"));
+            }
             int code = 0;
             const QString out = Run(QStringLiteral("xprop"),
                                     {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}, 5s, &code);
