@@ -1,5 +1,5 @@
 // Paste, from the toolbar or with Ctrl+V, before anything was copied in the session leaves the
-// program running, and a copied text pasted afterwards is stored.
+// program running and the selected text as it was, and a copied text pasted afterwards is stored.
 #include "tests/journeys/support/AppWindows.h"
 #include "tests/journeys/support/Journey.h"
 #include "tests/journeys/support/StoredData.h"
@@ -13,6 +13,13 @@ namespace {
 constexpr int kCopyX = 645;
 constexpr int kPasteX = 741;
 constexpr int kToolbarY = 36;
+
+QString StoredWorkStep(StoredData& db) {
+    for (const ArdvelPtr& av : db.WorkPapers(QStringLiteral("PASTE1")))
+        if (av->avReference == QLatin1String("1"))
+            return RunsOf(av->workStep).Text();
+    return QStringLiteral("(no task 1 stored)");
+}
 } // namespace
 
 TEST(Journeys, PasteWithAnEmptyClipboard) {
@@ -20,15 +27,24 @@ TEST(Journeys, PasteWithAnEmptyClipboard) {
     XWindow chooser = RunWizard(s, QStringLiteral("PASTE1"), QStringLiteral("Paste Ltd"), {QStringLiteral("Cash")});
     XWindow main = OpenProject(s, chooser, 1, QStringLiteral("PASTE1"));
 
-    s.Step(QStringLiteral("Paste into the work step editor with nothing copied"));
+    s.Step(QStringLiteral("Paste over the whole work step with nothing copied"));
     ClickTreeRow(s, main, 1);
     ClickEditor(s, main, Editor::WorkStep);
+    s.Key(QStringLiteral("ctrl+a"));
+    s.Type(QStringLiteral("Kept"));
+    // Selected, so a paste that put anything in its place, even nothing, would show.
+    s.Key(QStringLiteral("ctrl+a"));
     s.Click(main, kPasteX, kToolbarY);
     s.Key(QStringLiteral("ctrl+v"));
     // The crash came at once; the window coming back to the front afterwards shows the program lived.
     CloseWindow(s, main);
     s.WaitGone(QStringLiteral("PASTE1"));
     ASSERT_TRUE(s.AppRunning()) << "Ardvels ended at the Paste";
+    {
+        const auto stored = StoredData::Snapshot(s.DatabaseFile(), s.TempDir() + QStringLiteral("/after-paste.rsd"));
+        ASSERT_TRUE(stored && stored->IsOpen());
+        EXPECT_EQ(StoredWorkStep(*stored).toStdString(), "Kept") << "the Paste of nothing changed the text";
+    }
     main = OpenProject(s, chooser, 1, QStringLiteral("PASTE1"));
     ClickTreeRow(s, main, 1);
 
@@ -50,10 +66,5 @@ TEST(Journeys, PasteWithAnEmptyClipboard) {
     s.Step(QStringLiteral("check the stored work step"));
     StoredData db(s.DatabaseFile());
     ASSERT_TRUE(db.IsOpen()) << db.Error().toStdString();
-    ArdvelPtr first;
-    for (const ArdvelPtr& av : db.WorkPapers(QStringLiteral("PASTE1")))
-        if (av->avReference == QLatin1String("1"))
-            first = av;
-    ASSERT_TRUE(first) << "no task 1 stored";
-    EXPECT_EQ(RunsOf(first->workStep).Text(), QStringLiteral("TickTick"));
+    EXPECT_EQ(StoredWorkStep(db).toStdString(), "TickTick");
 }

@@ -10,6 +10,7 @@
 #include "replica/RegisterReplicaWindows.h"
 #include "replica/ReplicaWindow.h"
 #include "ui/palette/PaletteTools.h"
+#include "ui/palette/ToolBarWindow.h"
 #include "ui/texts/DialogStrings.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 namespace {
@@ -321,6 +323,40 @@ TEST_F(ReplicaWindowTest, PaletteOpensTheWindowOnlyForAdministrators) {
     for (int i = 0; i < 200 && !shown; ++i)
         QTest::qWait(10);
     EXPECT_TRUE(shown);
+    PaletteTools::SetOpener(PaletteTools::Tool::Replicas, {});
+}
+
+// A merge closes the palette with the project window while the replica window is open: the window
+// must open once the palette's click has returned, or that click goes on in a freed palette.
+TEST_F(ReplicaWindowTest, PaletteClosedUnderTheReplicaWindowItOpened) {
+    RegisterReplicaWindows();
+    QPointer<ToolBarWindow> palette = ToolBarWindow::Shared();
+    palette->show();
+    QToolButton* replicas = palette->Control<QToolButton>(QStringLiteral("BevelButton6"));
+    // Connected after the palette's own handler, so it runs once that handler has returned.
+    bool clickReturned = false, openedAfterClick = false, shown = false;
+    QObject::connect(replicas, &QToolButton::clicked, [&] { clickReturned = true; });
+    QTimer merge;
+    QObject::connect(&merge, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* r = qobject_cast<ReplicaWindow*>(w); r && r->isVisible()) {
+                if (!shown)
+                    openedAfterClick = clickReturned;
+                shown = true;
+                if (palette)
+                    palette->close(); // freed by the loop the window runs in
+                else
+                    r->close();
+            }
+    });
+    merge.start(10);
+    // Through the palette's window, as the windowing system delivers a click.
+    QTest::mouseClick(palette->windowHandle(), Qt::LeftButton, {}, replicas->mapTo(palette, replicas->rect().center()));
+    for (int i = 0; i < 300 && (!shown || palette); ++i)
+        QTest::qWait(10);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(openedAfterClick);
+    EXPECT_FALSE(palette);
     PaletteTools::SetOpener(PaletteTools::Tool::Replicas, {});
 }
 

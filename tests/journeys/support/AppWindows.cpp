@@ -8,13 +8,6 @@ constexpr int kMainHeight = 660;
 constexpr int kPromptHeight = 79;
 constexpr int kEncryptHeight = 85;
 
-QStringList visibleIds(Session& s, const QString& title) {
-    return s.Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                      ExactTitle(title)},
-                     5s, false)
-        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
 // The File menu's items after its first, Page Setup: Print, Import, Export, Encrypt, Decrypt.
 void encryptionWindow(Session& s, const XWindow& main, int downs, const QString& password, int messages) {
     s.Activate(main);
@@ -30,11 +23,10 @@ void encryptionWindow(Session& s, const XWindow& main, int downs, const QString&
 } // namespace
 
 void DismissMessage(Session& s) {
-    const XWindow box = s.WaitWindow(Titles::Message);
+    const XWindow box = WaitMessageBox(s);
     s.Key(QStringLiteral("Return"));
-    const QString id = QString::number(box.id);
-    s.WaitUntil([&] { return !visibleIds(s, Titles::Message).contains(id); },
-                QStringLiteral("the message box did not close"));
+    // Search by name never finds a message box (it has no WM_NAME): wait on the box itself.
+    s.WaitGone(box);
 }
 
 void AnswerPasswordPrompt(Session& s, const QString& password) {
@@ -136,21 +128,8 @@ void MergeReplica(Session& s, const XWindow& replicas, const QString& file) {
 }
 
 XWindow WaitUntitledDialog(Session& s) {
-    XWindow found;
-    s.WaitUntil(
-        [&] {
-            const QString id = s.Xdotool({QStringLiteral("getactivewindow")}, 10s, false).trimmed();
-            if (id.isEmpty())
-                return false;
-            const QString name = s.Xdotool({QStringLiteral("getwindowname"), id}, 10s, false).trimmed();
-            if (!name.isEmpty() && name != QLatin1String("Ardvels"))
-                return false;
-            found.id = id.toULong();
-            found.title = name;
-            return true;
-        },
-        QStringLiteral("no dialog without a title got the focus"), 20s);
-    return found;
+    // Qt leaves the name empty or gives the program's; openbox shows the program's name.
+    return s.WaitDialog({QString(), Titles::Message});
 }
 
 void CloseReplicaWindow(Session& s, const XWindow& replicas) {
@@ -196,7 +175,7 @@ void PickColor(Session& s, const XWindow& main, const QString& hex) {
     const QString title = QStringLiteral("Select a Text Color");
     const XWindow picker = s.WaitWindow(title);
     s.TypeInto(picker, 440, 348, hex); // the "HTML:" field
-    s.Click(picker, 391, 383);          // OK
+    s.Click(picker, 391, 383);         // OK
     s.WaitGone(title);
     s.WaitWindow(main.title);
 }
@@ -212,7 +191,7 @@ void AddProjectInChooser(Session& s, const XWindow& chooser, const QString& proj
 }
 
 XWindow WaitMessageBox(Session& s, const QString& title) {
-    return s.WaitWindow(title);
+    return s.WaitDialog({title});
 }
 
 void ClickMessageButton(Session& s, const XWindow& box, int fromRight, int fromBottom) {

@@ -49,7 +49,8 @@ XWindow OpenReplicaWindow(Session& s);
 void CreateReplica(Session& s, const XWindow& replicas, int row, const QString& file);
 // In the replica window: Merge Replica of the file; returns once the file dialog is gone.
 void MergeReplica(Session& s, const XWindow& replicas, const QString& file);
-// A message dialog without a title (the window manager shows the program's name) once it has the focus.
+// The program's dialog without a title (the window manager shows the program's name), once it holds
+// the keyboard.
 XWindow WaitUntitledDialog(Session& s);
 // The replica window's Close.
 void CloseReplicaWindow(Session& s, const XWindow& replicas);
@@ -70,7 +71,7 @@ namespace journey {
 
 // Types the ID and name into the chooser's fields and presses Add.
 void AddProjectInChooser(Session& s, const XWindow& chooser, const QString& projectID, const QString& name);
-// A message box of the program (they carry the application's name as title) once it has the focus.
+// A message box of the program (they carry the application's name as title) once it holds the keyboard.
 XWindow WaitMessageBox(Session& s, const QString& title = QStringLiteral("Ardvels"));
 // Clicks a message box's button with the mouse at the centre given from the box's bottom-right
 // corner (the button row is laid out from the right).

@@ -5,13 +5,16 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QThread>
+#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +26,21 @@ using Clock = std::chrono::steady_clock;
 
 QString SourceAppDir() {
     return qEnvironmentVariable("ARDVELS_APP_DIR", QStringLiteral(ARDVELS_JOURNEY_APP_DIR));
+}
+
+// The programs a journey runs, with what each is for.
+QStringList MissingTools() {
+    const struct {
+        const char* program;
+        const char* use;
+    } tools[] = {
+        {"Xvfb", "the display"},        {"openbox", "the window manager"}, {"xdotool", "the input and the windows"},
+        {"xprop", "window properties"}, {"xwininfo", "window geometry"},   {"import", "screenshots (ImageMagick)"}};
+    QStringList missing;
+    for (const auto& t : tools)
+        if (QStandardPaths::findExecutable(QLatin1String(t.program)).isEmpty())
+            missing << QStringLiteral("%1 (%2)").arg(QLatin1String(t.program), QLatin1String(t.use));
+    return missing;
 }
 
 bool CopyTree(const QString& from, const QString& to) {
@@ -89,28 +107,43 @@ QString ExactTitle(const QString& title) {
 }
 
 Session::Session(const QString& name) : m_name(name) {
-    char tmpl[] = "/tmp/ardvels-journey-XXXXXX";
-    if (!mkdtemp(tmpl))
+    Step(QStringLiteral("find the programs a journey runs"));
+    if (const QStringList missing = MissingTools(); !missing.isEmpty())
+        Fail(QStringLiteral("not installed: %1").arg(missing.join(QStringLiteral(", "))));
+    QByteArray tmpl = (QDir::tempPath() + QStringLiteral("/ardvels-journey-XXXXXX")).toLocal8Bit();
+    if (!mkdtemp(tmpl.data()))
         Fail(QStringLiteral("no temporary folder"));
     m_tempDir = QString::fromLocal8Bit(tmpl);
     m_appDir = m_tempDir + QStringLiteral("/app");
-    Step(QStringLiteral("copy the application's folder"));
-    if (!CopyTree(SourceAppDir(), m_appDir))
-        Fail(QStringLiteral("could not copy %1").arg(SourceAppDir()));
-    for (const QString& f : {QStringLiteral("ArdvelsDB.rsd"), QStringLiteral(".avpw")})
-        QFile::remove(m_appDir + QLatin1Char('/') + f);
-    StartDisplay();
-    StartWindowManager();
-    StartApp();
+    // A constructor that throws runs no destructor: what was started is stopped here.
+    try {
+        Step(QStringLiteral("copy the application's folder"));
+        if (!CopyTree(SourceAppDir(), m_appDir))
+            Fail(QStringLiteral("could not copy %1").arg(SourceAppDir()));
+        for (const QString& f : {QStringLiteral("ArdvelsDB.rsd"), QStringLiteral(".avpw")})
+            QFile::remove(m_appDir + QLatin1Char('/') + f);
+        StartDisplay();
+        StartWindowManager();
+        StartApp();
+    } catch (...) {
+        m_failed = true;
+        End();
+        throw;
+    }
 }
 
 Session::~Session() {
+    End();
+}
+
+void Session::End() {
     if (AppRunning() || !m_screenKept)
         KeepScreen();
     Stop(m_app);
     Stop(m_wm);
     Stop(m_xvfb);
-    if (!m_failed && !std::uncaught_exceptions())
+    // A failed check after the last step counts as much as a failed step: its evidence is kept.
+    if (!m_failed && !std::uncaught_exceptions() && !::testing::Test::HasFailure())
         QDir(m_tempDir).removeRecursively();
     else
         fprintf(stderr, "journey %s: files kept in %s\n", qPrintable(m_name), qPrintable(m_tempDir));
@@ -152,6 +185,8 @@ pid_t Session::Spawn(const QStringList& argv, const QString& logFile, int keepFd
     const pid_t pid = fork();
     if (pid == 0) {
         setpgid(0, 0);
+        // Ends with the journey even when the test program is killed (a ctest time-out).
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         const int out = open(log.constData(), O_WRONLY | O_CREAT | O_APPEND, 0600);
         if (out >= 0) {
             dup2(out, 1);
@@ -219,10 +254,15 @@ void Session::StartDisplay() {
 void Session::StartWindowManager() {
     Step(QStringLiteral("start openbox"));
     m_wm.what = QStringLiteral("openbox");
-    m_wm.pid = Spawn({QStringLiteral("openbox"), QStringLiteral("--sm-disable")}, m_tempDir + QStringLiteral("/wm.log"));
+    m_wm.pid =
+        Spawn({QStringLiteral("openbox"), QStringLiteral("--sm-disable")}, m_tempDir + QStringLiteral("/wm.log"));
     // The manager is up once it has named its check window on the root.
     WaitUntil(
         [this] {
+            if (waitpid(m_wm.pid, nullptr, WNOHANG) == m_wm.pid) {
+                m_wm.pid = 0;
+                Fail(QStringLiteral("openbox ended at its start (see wm.log)"));
+            }
             int code = 0;
             const QString out = Run(QStringLiteral("xprop"),
                                     {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}, 5s, &code);
@@ -300,16 +340,63 @@ QString Session::Run(const QString& program, const QStringList& args, Ms timeout
 QString Session::Xdotool(const QStringList& args, Ms timeout, bool mustSucceed) {
     int code = 0;
     const QString out = Run(QStringLiteral("xdotool"), args, timeout, &code);
+    if (code == 127)
+        Fail(QStringLiteral("xdotool could not be run"));
     if (code != 0 && mustSucceed)
         Fail(QStringLiteral("xdotool %1 failed").arg(args.join(QLatin1Char(' '))));
     return out;
 }
 
 bool Session::Shown(const QString& title) {
-    return !Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), ExactTitle(title)},
+    return !Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                     ExactTitle(title)},
                     5s, false)
                 .trimmed()
                 .isEmpty();
+}
+
+QString Session::FocusedWindow() {
+    // The manager names the active window before the server has moved the keyboard there, and keys
+    // sent in between reach the window that had it: both must agree.
+    const QString active = Xdotool({QStringLiteral("getactivewindow")}, 5s, false).trimmed();
+    if (active.isEmpty())
+        return {};
+    return Xdotool({QStringLiteral("getwindowfocus")}, 5s, false).trimmed() == active ? active : QString();
+}
+
+QString Session::Property(unsigned long id, const QString& name) {
+    int code = 0;
+    const QString out =
+        Run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(id), name}, 5s, &code).trimmed();
+    const int equals = out.indexOf(QLatin1Char('='));
+    return code == 0 && equals >= 0 ? out.mid(equals + 1).trimmed() : QString();
+}
+
+XWindow Session::WaitDialog(const QStringList& titles, Ms timeout) {
+    XWindow w;
+    WaitUntil(
+        [&] {
+            if (!AppRunning())
+                Fail(QStringLiteral("Ardvels ended while waiting for a dialog"));
+            const QString focused = FocusedWindow();
+            if (focused.isEmpty())
+                return false;
+            const unsigned long id = focused.toULong();
+            // A box without a title is named by nothing but what it is: the program's dialog.
+            if (Property(id, QStringLiteral("_NET_WM_PID")) != QString::number(m_app.pid) ||
+                !Property(id, QStringLiteral("_NET_WM_WINDOW_TYPE"))
+                     .contains(QLatin1String("_NET_WM_WINDOW_TYPE_DIALOG")))
+                return false;
+            const QString name = Xdotool({QStringLiteral("getwindowname"), focused}, 5s, false).trimmed();
+            if (!titles.contains(name))
+                return false;
+            w.id = id;
+            w.title = name;
+            return true;
+        },
+        QStringLiteral("no dialog titled \"%1\" got the keyboard").arg(titles.join(QStringLiteral("\" or \""))),
+        timeout);
+    return w;
 }
 
 XWindow Session::WaitWindow(const QString& title, Ms timeout, bool active) {
@@ -320,23 +407,22 @@ XWindow Session::WaitWindow(const QString& title, Ms timeout, bool active) {
             if (!AppRunning())
                 Fail(QStringLiteral("Ardvels ended while waiting for the window \"%1\"").arg(title));
             // Qt names message boxes only in _NET_WM_NAME, which search --name does not read.
-            const QString focused = Xdotool({QStringLiteral("getactivewindow")}, 5s, false).trimmed();
+            const QString focused = FocusedWindow();
             if (!focused.isEmpty() &&
                 Xdotool({QStringLiteral("getwindowname"), focused}, 5s, false).trimmed() == title) {
                 w.id = focused.toULong();
                 return true;
             }
-            const QStringList ids =
-                Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                         ExactTitle(title)},
-                        5s, false)
-                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            const QStringList ids = Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                             QStringLiteral("--name"), ExactTitle(title)},
+                                            5s, false)
+                                        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
             if (ids.isEmpty())
                 return false;
             w.id = ids.last().toULong();
             if (!active)
                 return true;
-            // Keys typed before the manager has moved the focus would reach the window behind.
+            // Keys typed before the window holds the keyboard would reach the window behind.
             if (ids.contains(focused)) {
                 w.id = focused.toULong();
                 return true;
@@ -345,7 +431,8 @@ XWindow Session::WaitWindow(const QString& title, Ms timeout, bool active) {
                 Xdotool({QStringLiteral("windowactivate"), ids.first()}, 5s, false);
             return false;
         },
-        QStringLiteral("the window \"%1\" was not shown%2").arg(title, active ? QStringLiteral(" with the focus") : QString()),
+        QStringLiteral("the window \"%1\" was not shown%2")
+            .arg(title, active ? QStringLiteral(" with the focus") : QString()),
         timeout);
     return w;
 }
@@ -433,6 +520,10 @@ Geometry Session::SettledGeometry(const XWindow& w, Ms timeout) {
 
 void Session::Activate(const XWindow& w) {
     Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(w.id)}, 10s, false);
+    // Active is what the manager says; the keys that follow need the keyboard there as well.
+    const QString id = QString::number(w.id);
+    WaitUntil([&] { return FocusedWindow() == id; },
+              QStringLiteral("the window \"%1\" did not take the keyboard").arg(w.title), 10s);
 }
 
 void Session::MoveTo(const XWindow& w, int x, int y) {
@@ -489,8 +580,8 @@ void Session::Screenshot(const QString& file) {
     if (m_display.isEmpty() || m_xvfb.pid <= 0)
         return;
     int code = 0;
-    Run(QStringLiteral("import"), {QStringLiteral("-display"), m_display, QStringLiteral("-window"), QStringLiteral("root"), file},
-        20s, &code);
+    Run(QStringLiteral("import"),
+        {QStringLiteral("-display"), m_display, QStringLiteral("-window"), QStringLiteral("root"), file}, 20s, &code);
 }
 
 QImage Session::Grab(const XWindow& w, const QRect& layoutRect) {

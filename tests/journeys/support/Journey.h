@@ -44,7 +44,7 @@ public:
     Session& operator=(const Session&) = delete;
 
     QString AppDir() const { return m_appDir; }
-    QString DatabaseFile() const; // "ArdvelsDB.rsd" in the copy
+    QString DatabaseFile() const;                 // "ArdvelsDB.rsd" in the copy
     QString TempDir() const { return m_tempDir; } // scratch folder beside the copy, removed at the end
     QString Display() const { return m_display; }
 
@@ -65,10 +65,16 @@ public:
     XWindow WaitWindow(const QString& title, Ms timeout = 20s, bool active = true);
     // The inset is taken from the layout's height: the window is that much taller than its layout.
     XWindow WaitWindow(const QString& title, int layoutHeight, Ms timeout = 20s);
+    // The program's dialog (a message box, a prompt) titled one of the titles, once it holds the keyboard.
+    XWindow WaitDialog(const QStringList& titles, Ms timeout = 20s);
     void WaitGone(const QString& title, Ms timeout = 15s);
     // This window, found before, is closed or hidden (for windows that search cannot name).
     void WaitGone(const XWindow& w, Ms timeout = 15s);
     bool Viewable(const XWindow& w);
+    // The window that is active and holds the keyboard (keys typed now reach it), else empty.
+    QString FocusedWindow();
+    // An X property of the window as xprop prints it after the "=", empty when it is not set.
+    QString Property(unsigned long id, const QString& name);
     // The program's windows on the screen, popup menus included.
     QStringList VisibleWindows();
     // Right-clicks at the place and waits for the popup menu the program opens there.
@@ -115,6 +121,8 @@ private:
     QString Run(const QString& program, const QStringList& args, Ms timeout, int* exitCode);
     pid_t Spawn(const QStringList& argv, const QString& logFile, int keepFd = -1);
     void Stop(Child& c);
+    // Stops what was started, keeps the screenshot, and keeps the folder after any failure.
+    void End();
     QString Prefix() const;
 
     QString m_name;
