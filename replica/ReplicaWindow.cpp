@@ -233,15 +233,20 @@ void ReplicaWindow::BevelButton3_Action() {
     case ReplicaMerge::OpenStatus::Opened:
         break;
     }
+    // False when the main window stays open: its work paper could not be written and the person
+    // kept the window. The merge would then write under an open project and open it a second time.
     auto closeMainWindow = [] {
         if (DatabaseMethods::w && !DatabaseMethods::w->IsClosing())
             DatabaseMethods::w->close();
+        return !DatabaseMethods::w || DatabaseMethods::w->IsClosing() || !DatabaseMethods::w->isVisible();
     };
     // With a replica open in place of the working database, the Merge row is in the working file,
     // which the main window's close connects again.
     const bool closedFirst = DatabaseMethods::Replica;
-    if (closedFirst)
-        closeMainWindow();
+    if (closedFirst && !closeMainWindow()) {
+        fw::Ui().MsgBox(ReplicaMerge::AbortedMsg());
+        return;
+    }
     if (!DatabaseMethods::DB) {
         fw::Ui().MsgBox(DialogStrings::DBConnectErrorStr());
         return;
@@ -262,7 +267,11 @@ void ReplicaWindow::BevelButton3_Action() {
     }
     // Closed before the merge writes anything: its close saves the work paper shown when it was
     // changed and commits, and may connect the working database in place of a replica.
-    closeMainWindow();
+    if (!closeMainWindow()) {
+        fw::Ui().MsgBox(ReplicaMerge::AbortedMsg());
+        Shared()->show();
+        return;
+    }
     if (!DatabaseMethods::DB) {
         fw::Ui().MsgBox(DialogStrings::DBConnectErrorStr());
         return;

@@ -4,10 +4,12 @@
 #include "app/store/ProtectedText.h"
 #include "app/store/ScopedProgKey.h"
 #include "framework/Text.h"
+#include "framework/controls/TreeView.h"
 #include "framework/testing/ScriptedUiServices.h"
 #include "mainwindow/ArdvelsWindow.h"
 #include "mainwindow/DatabaseMethodsOpenProject.h"
 #include "replica/RegisterReplicaWindows.h"
+#include "replica/ReplicaMerge.h"
 #include "replica/ReplicaWindow.h"
 #include "ui/palette/PaletteTools.h"
 #include "ui/palette/ToolBarWindow.h"
@@ -200,6 +202,31 @@ TEST_F(ReplicaWindowTest, MergeClosesTheOpenProjectFirstAndReopensIt) {
     EXPECT_NE(DatabaseMethods::w.data(), before.data());
     EXPECT_TRUE(!before || before->IsClosing());
     EXPECT_EQ(one(working(), QStringLiteral("SELECT workStep FROM Ardvel")), stored);
+}
+
+// The person kept the main window because its work paper could not be written: nothing is merged.
+TEST_F(ReplicaWindowTest, MergeStopsWhenTheMainWindowStaysOpen) {
+    const QString file = makeReplica(QStringLiteral("P1"));
+    ASSERT_TRUE(workDoneInReplica(file, cipher(QStringLiteral("from the field"))));
+    m_clock->advanceSeconds(120);
+    ASSERT_TRUE(DatabaseMethods::openProject(QStringLiteral("P1")));
+    const QPointer<ArdvelsWindow> w = DatabaseMethods::w.data();
+    w->TaskTreeView_NodeMouseDown(w->TaskTreeView()->Root(0), 0, 0);
+    w->TextHasChanged = true;
+    ASSERT_TRUE(DatabaseMethods::DB->SQLExecute(
+        QStringLiteral("CREATE TRIGGER held BEFORE UPDATE ON Ardvel BEGIN SELECT RAISE(ABORT, 'held'); END")));
+    ASSERT_TRUE(DatabaseMethods::DB->Commit());
+    const QString before = one(working(), QStringLiteral("SELECT workStep FROM Ardvel"));
+    (*m_ui)->answerFile(file);
+    (*m_ui)->answerDialog(fw::MessageDialogSpec::Button::Cancel); // keep the window
+    click("BevelButton3");
+    EXPECT_EQ((*m_ui)->lastMessage(), ReplicaMerge::AbortedMsg());
+    ASSERT_TRUE(w);
+    EXPECT_FALSE(w->IsClosing());
+    EXPECT_EQ(DatabaseMethods::w.data(), w.data());
+    EXPECT_EQ(one(working(), QStringLiteral("SELECT workStep FROM Ardvel")), before);
+    EXPECT_EQ(one(working(), QStringLiteral("SELECT merged FROM Merge")), QStringLiteral("FALSE"));
+    w->TextHasChanged = false;
 }
 
 TEST_F(ReplicaWindowTest, MergeStartedWhileTheReplicaIsOpenFindsItsRowInTheWorkingDatabase) {
