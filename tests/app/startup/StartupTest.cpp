@@ -159,9 +159,16 @@ TEST_F(Startup, AWrongPasswordNeverTouchesTheFileNorRunsTheWizard) {
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(order, QStringList{QStringLiteral("splash")});
     EXPECT_EQ(quits, 1);
-    ASSERT_EQ(ui().messages().size(), 1);
-    EXPECT_TRUE(ui().messages().first().startsWith(QStringLiteral("Database Connection Error.\n")));
-    EXPECT_GT(ui().messages().first().size(), QStringLiteral("Database Connection Error.\n").size());
+    // Each says what happened to which file, and the engine's words come last.
+    const QStringList messages = ui().messages();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Database Connection Error. The password does not open the "
+                                                      "database ") +
+                                       dbPath()))
+        << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("\nThe database engine reported: "))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[1].startsWith(QStringLiteral("Database Connection Error. No password was given")));
+    EXPECT_TRUE(messages[1].contains(dbPath()));
     app.Close();
     EXPECT_EQ(fileBytes(dbPath()), before);
     EXPECT_TRUE(QFile::exists(path(DatabaseMethods::kPasswordFileName)));
@@ -231,7 +238,8 @@ TEST_F(Startup, StoredLocations) {
          true,
          0},
         {"an empty first row", {QString(), DatabasePreferences::LocationOfFile(second)}, "LOCAL", false, 0},
-        {"a missing file", {DatabasePreferences::LocationOfFile(path(QStringLiteral("gone.rsd")))}, "LOCAL", true, 0},
+        // The person is asked, naming both files, and goes on with the application folder's database.
+        {"a missing file", {DatabasePreferences::LocationOfFile(path(QStringLiteral("gone.rsd")))}, "LOCAL", true, 1},
         {"a file that does not open", {DatabasePreferences::LocationOfFile(garbage)}, "LOCAL", true, 1},
     };
     for (const auto& c : cases) {
@@ -245,9 +253,15 @@ TEST_F(Startup, StoredLocations) {
         ui().clear();
         ASSERT_EQ(StartupDatabase::ConnectWorkingDatabase([](const QString& m) { fw::Ui().MsgBox(m); }),
                   StartupDatabase::Outcome::Connected);
-        StartupDatabase::FollowStoredLocation([](const QString& m) { fw::Ui().MsgBox(m); });
+        if (c.messages > 0)
+            ui().answerDialog(fw::MessageDialogSpec::Button::Action);
+        EXPECT_TRUE(StartupDatabase::FollowStoredLocation([](const QString& m) { fw::Ui().MsgBox(m); }));
         ASSERT_TRUE(DatabaseMethods::DB->IsConnected());
         EXPECT_EQ(column(QStringLiteral("SELECT projectID FROM Projects")), QStringList{QLatin1String(c.project)});
+        if (c.messages > 0) {
+            ASSERT_EQ(ui().requests().size(), 1);
+            EXPECT_TRUE(ui().requests()[0].dialog.explanation.contains(dbPath()));
+        }
         EXPECT_EQ(DatabaseMethods::IsRemote, c.remote);
         EXPECT_EQ(ui().messages().size(), c.messages);
     }
@@ -295,7 +309,7 @@ TEST_F(Startup, EachKindOfFileAtEitherLocation) {
          true},
         {"zero bytes", Empty, 0, false, "is empty: it is not an Ardvels database", true},
         {"another program's database", Foreign, 0, false, "is not an Ardvels database", true},
-        {"damaged pages", Damaged, 0, false, "malformed", true},
+        {"damaged pages", Damaged, 0, false, "is damaged: parts of it cannot be read", true},
     };
     const QString password = QStringLiteral("right-password");
     const auto makeDatabase = [](const QString& file, const QStringList& projects) {
@@ -379,6 +393,9 @@ TEST_F(Startup, EachKindOfFileAtEitherLocation) {
                 ++prompts;
                 return password;
             });
+            // The stored file did not open: the person goes on with the application folder's database.
+            if (alternate && !c.opens && c.kind != Damaged)
+                ui().answerDialog(fw::MessageDialogSpec::Button::Action);
             passSplash();
             closeChooser();
             Ardvels app1;
@@ -395,14 +412,14 @@ TEST_F(Startup, EachKindOfFileAtEitherLocation) {
             if (c.told) {
                 ASSERT_EQ(messages.size(), 1) << messages.join(QLatin1Char('|')).toStdString();
                 EXPECT_TRUE(messages.first().contains(QLatin1String(c.told))) << messages.first().toStdString();
-                if (c.kind == Empty || c.kind == Foreign) {
+                if (c.kind == Empty || c.kind == Foreign || c.kind == Damaged) {
                     EXPECT_TRUE(messages.first().contains(target)) << messages.first().toStdString();
                 }
             } else {
                 EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
             }
             if (c.kind == Damaged) {
-                // The failed lookup refuses the add rather than writing into the damaged table.
+                // Connected again, the damaged file still refuses the add rather than being written into.
                 DatabaseMethods::dbFile = target;
                 ASSERT_TRUE(DatabaseMethods::DBConnect());
                 EXPECT_FALSE(ProjectHandler().AddProject(QStringLiteral("NEW"), QStringLiteral("New")).ok());
