@@ -1,7 +1,7 @@
 #include "app/store/DatabaseMethods.h"
 
-#include "app/store/DatabaseSchema.h"
 #include "app/security/Security.h"
+#include "app/store/DatabaseSchema.h"
 #include "framework/AppFolder.h"
 #include "framework/database/Database.h"
 #include "ui/texts/DialogStrings.h"
@@ -42,8 +42,9 @@ PasswordPrompt SetPasswordPrompt(PasswordPrompt p) {
 
 QString PasswordFileOf(const QString& databaseFile) {
     const QFileInfo info(QFileInfo(databaseFile).absoluteFilePath());
-    const QString name = info.fileName() == kDatabaseFileName ? kPasswordFileName
-                                                              : QStringLiteral(".") + info.fileName() + kPasswordFileName;
+    const QString name = info.fileName() == kDatabaseFileName
+                             ? kPasswordFileName
+                             : QStringLiteral(".") + info.fileName() + kPasswordFileName;
     return info.absolutePath() + QLatin1Char('/') + name;
 }
 

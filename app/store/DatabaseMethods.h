@@ -38,9 +38,9 @@ PasswordPrompt SetPasswordPrompt(PasswordPrompt prompt);
 
 enum class ConnectResult {
     Connected,
-    NoFileSet,   // dbFile is empty
-    FileMissing, // nothing at dbFile
-    OpenFailed,  // the file is there but would not open: wrong password, damaged or foreign file
+    NoFileSet,          // dbFile is empty
+    FileMissing,        // nothing at dbFile
+    OpenFailed,         // the file is there but would not open: wrong password, damaged or foreign file
     NotWorkingDatabase, // it opened, but is empty or another program's database: left untouched
 };
 

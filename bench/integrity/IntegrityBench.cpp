@@ -69,8 +69,12 @@ void check(benchmark::State& state, bool cold) {
     state.counters["MB"] = double(QFileInfo(db.DatabaseFile()).size()) / 1e6;
 }
 
-void BM_QuickCheckPlainWarm(benchmark::State& state) { check(state, false); }
-void BM_QuickCheckPlainCold(benchmark::State& state) { check(state, true); }
+void BM_QuickCheckPlainWarm(benchmark::State& state) {
+    check(state, false);
+}
+void BM_QuickCheckPlainCold(benchmark::State& state) {
+    check(state, true);
+}
 
 void BM_QuickCheckEncryptedWarm(benchmark::State& state) {
     static const bool encrypted = DatabaseMethods::DB->Encrypt(QStringLiteral("bench password"));
@@ -80,7 +84,9 @@ void BM_QuickCheckEncryptedWarm(benchmark::State& state) {
     }
     check(state, false);
 }
-void BM_QuickCheckEncryptedCold(benchmark::State& state) { check(state, true); }
+void BM_QuickCheckEncryptedCold(benchmark::State& state) {
+    check(state, true);
+}
 
 BENCHMARK(BM_QuickCheckPlainWarm)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(BM_QuickCheckPlainCold)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
