@@ -26,14 +26,9 @@ constexpr int kLargeTexts = 2048;
 std::unique_ptr<BenchStore> g_store;
 
 bool prepare() {
-    QString dir = qEnvironmentVariable("ARDVELS_APP_DIR");
-    if (dir.isEmpty())
-        dir = QStringLiteral(ARDVELS_BENCH_APP_DIR);
-    g_store = std::make_unique<BenchStore>(dir);
-    if (!g_store->IsReady()) {
-        std::fprintf(stderr, "store not ready: %s\n", qPrintable(g_store->Error()));
+    g_store = BenchStore::Open(QStringLiteral(ARDVELS_BENCH_APP_DIR));
+    if (!g_store)
         return false;
-    }
     if (!ProjectGenerator::WriteProject(QStringLiteral("BENCH-A"), kTasks / 2, kSmallTexts) ||
         !ProjectGenerator::WriteProject(QStringLiteral("BENCH-B"), kTasks / 2, kLargeTexts)) {
         std::fprintf(stderr, "projects not written: %s\n", qPrintable(DatabaseMethods::DB->ErrorMessage()));

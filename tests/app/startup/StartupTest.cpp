@@ -100,6 +100,18 @@ protected:
         DatabaseMethods::DBName = DatabaseMethods::dbFile = fw::AppFile(DatabaseMethods::kDatabaseFileName);
     }
 
+    // One case of a table in a fresh application folder, with nothing left of the case before (a
+    // chooser that never showed because that case quit first).
+    void startCase(const QTemporaryDir& folder) {
+        StopAllDrivers();
+        fw::SetApplicationFolder(folder.path());
+        resetGlobals();
+        ui().clear();
+        order.clear();
+        listed.clear();
+        quits = 0;
+    }
+
     QStringList order;
     QStringList listed;
     bool databaseBeforeSplashClosed = true;
@@ -337,12 +349,7 @@ TEST_F(Startup, EachKindOfFileAtEitherLocation) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.what) + (alternate ? " at an alternate location" : " in the app folder"));
             QTemporaryDir folder;
-            fw::SetApplicationFolder(folder.path());
-            resetGlobals();
-            ui().clear();
-            order.clear();
-            listed.clear();
-            quits = 0;
+            startCase(folder);
             const QString app = folder.filePath(DatabaseMethods::kDatabaseFileName);
             ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("else")));
             const QString target = alternate ? folder.filePath(QStringLiteral("else/ArdvelsDB.rsd")) : app;
@@ -603,13 +610,7 @@ TEST_F(Startup, EachStartupFailureNamesItsFile) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         QTemporaryDir folder;
-        fw::SetApplicationFolder(folder.path());
-        resetGlobals();
-        ui().clear();
-        order.clear();
-        listed.clear();
-        quits = 0;
-        StopAllDrivers(); // the chooser of a case that quit first never showed
+        startCase(folder);
         const bool stored = c.kind == StoredWrongPassword || c.kind == StoredGivenUp;
         const QString app = folder.filePath(DatabaseMethods::kDatabaseFileName);
         const QString target = stored ? folder.filePath(QStringLiteral("shared.rsd")) : app;
