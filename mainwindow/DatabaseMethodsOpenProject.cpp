@@ -12,12 +12,18 @@
 #include "mainwindow/TaskTreePlan.h"
 #include "ui/texts/DialogStrings.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 
 namespace DatabaseMethods {
 
 namespace {
+
+QString projectNotOpenedMsg(const QString& id, const QString& why) {
+    return QStringLiteral("The project %1 was not opened. ").arg(id) + why;
+}
 
 void centreOnMainScreen(QWidget& window) {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -66,13 +72,28 @@ bool openProject(const QString& id) {
         fw::Ui().MsgBox(DialogStrings::DBConnectErrorStr());
         return false;
     }
+    // The connection's own check counts (start-up, the return from a replica); a replica opened in
+    // place of the working database is checked here.
+    if (!DB->PassedCheck() && (!DB->CheckFindings().isEmpty() || !DB->QuickCheck())) {
+        fw::Ui().MsgBox(projectNotOpenedMsg(id, DamagedDatabaseMessage(DB->DatabaseFile(), DB->CheckFindings())));
+        return false;
+    }
     projectID = id;
+    Security::progKey = Security::ProgKeyFor(projectID);
+    // Read before the window is made: a failed read opens nothing rather than an empty tree.
+    StoreResult read;
+    const std::vector<ArdvelPtr> papers = LoadProjectTree(id, &read);
+    if (!read) {
+        fw::Ui().MsgBox(projectNotOpenedMsg(
+            id, QStringLiteral("The tasks cannot be read from %1.\nThe database engine reported: %2")
+                    .arg(QDir::toNativeSeparators(QFileInfo(DB->DatabaseFile()).absoluteFilePath()), read.message)));
+        return false;
+    }
     auto* window = new ArdvelsWindow();
     w = window;
     centreOnMainScreen(*window);
     window->SetTabCaptions(TabCaptions::Load(DB.get(), projectID));
-    Security::progKey = Security::ProgKeyFor(projectID);
-    buildTaskTree(*window, LoadProjectTree(id));
+    buildTaskTree(*window, papers);
     window->setWindowTitle(id);
     window->TaskTreeView()->Refresh();
     return true;

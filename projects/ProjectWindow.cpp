@@ -188,8 +188,11 @@ void ProjectWindow::fill(ProjectListFill::Fill which) {
     const auto rows = ProjectListFill::Rows(*DB, which);
     // An empty list would pass for a database without projects; a damaged one must say so.
     if (!rows) {
-        if (!m_listFailed)
-            fw::Ui().MsgBox(QStringLiteral("The projects cannot be listed: ") + DB->ErrorMessage());
+        // A file that failed its check was named when it was connected, and again at each open.
+        if (!m_listFailed && DB->CheckFindings().isEmpty())
+            fw::Ui().MsgBox(QStringLiteral("The projects cannot be listed from %1: ")
+                                .arg(QDir::toNativeSeparators(QFileInfo(DB->DatabaseFile()).absoluteFilePath())) +
+                            DB->ErrorMessage());
         m_listFailed = true;
         return;
     }

@@ -64,7 +64,10 @@ void Ardvels::Open() {
     dbFile = DBName;
     switch (StartupDatabase::ConnectWorkingDatabase(tell)) {
     case StartupDatabase::Outcome::Connected:
-        StartupDatabase::FollowStoredLocation(tell);
+        if (!StartupDatabase::FollowStoredLocation(tell)) {
+            ApplicationQuit::Quit();
+            return;
+        }
         if (!StartupDatabase::HasMergeTable())
             UpgradeAVDB();
         showProjectChooser();

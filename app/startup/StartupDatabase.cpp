@@ -6,6 +6,9 @@
 #include "framework/database/Database.h"
 #include "ui/texts/DialogStrings.h"
 
+#include "framework/UiServices.h"
+
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -41,14 +44,34 @@ void connected(const StartupDatabase::Tell& tell) {
     DatabaseMethods::RemoveStaleCopies(DatabaseMethods::dbFile);
 }
 
-} // namespace
-
-QString StartupDatabase::NotOpenedMessage(const QString& engineError) {
-    return engineError.isEmpty() ? DialogStrings::DBConnectErrorStr()
-                                 : DialogStrings::DBConnectErrorStr() + QLatin1Char('\n') + engineError;
+QString native(const QString& file) {
+    return QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
 }
 
-StartupDatabase::Outcome StartupDatabase::ConnectWorkingDatabase(const Tell& tell) {
+// The key of an encrypted file comes from the password, so typing it again can change the outcome.
+bool asksPassword(const QString& file) {
+    using namespace DatabaseMethods;
+    return !IsPlainDatabaseFile(file) &&
+           (QFileInfo::exists(PasswordFileOf(file)) || QFileInfo::exists(PendingPasswordFileOf(file)));
+}
+
+QString noPasswordMsg(const QString& file) {
+    return DialogStrings::DBConnectErrorStr() +
+           QStringLiteral(" No password was given, so the encrypted database %1 was not opened. It was left as it "
+                          "is. Start Ardvels again and type the database's password.")
+               .arg(native(file));
+}
+
+QString notWorkingDatabaseMsg(const QString& why) {
+    return DialogStrings::DBConnectErrorStr() + QLatin1Char(' ') + why +
+           QStringLiteral(" Move it away, or put the right file in its place, and start Ardvels again.");
+}
+
+enum class Attempt { Connected, Missing, Failed };
+
+// Connects dbFile, asking for its password again after a wrong one. A failure that ends the
+// attempt is not told but returned in `failure`, so the caller can say what happens next.
+Attempt connectFile(const StartupDatabase::Tell& tell, QString& failure) {
     using namespace DatabaseMethods;
     PromptWatch prompt;
     for (;;) {
@@ -56,52 +79,115 @@ StartupDatabase::Outcome StartupDatabase::ConnectWorkingDatabase(const Tell& tel
         switch (TryDBConnect()) {
         case ConnectResult::Connected:
             connected(tell);
-            return Outcome::Connected;
+            return Attempt::Connected;
         case ConnectResult::NoFileSet:
         case ConnectResult::FileMissing:
-            return Outcome::NoDatabase;
+            return Attempt::Missing;
         case ConnectResult::NotWorkingDatabase:
-            tell(LastConnectError());
-            return Outcome::GaveUp;
+            failure = notWorkingDatabaseMsg(LastConnectError());
+            return Attempt::Failed;
         case ConnectResult::OpenFailed:
             break;
         }
-        if (prompt.gaveUp())
-            return Outcome::GaveUp;
-        tell(NotOpenedMessage(LastConnectError()));
-        // Without a password file there is nothing the person could change by trying again.
-        if (!QFileInfo::exists(PasswordFileOf(dbFile)) && !QFileInfo::exists(PendingPasswordFileOf(dbFile)))
-            return Outcome::GaveUp;
+        if (prompt.gaveUp()) {
+            failure = noPasswordMsg(dbFile);
+            return Attempt::Failed;
+        }
+        const QString message = StartupDatabase::NotOpenedMessage(dbFile, LastConnectError());
+        if (!asksPassword(dbFile)) {
+            failure = message;
+            return Attempt::Failed;
+        }
+        tell(message);
     }
 }
 
-void StartupDatabase::FollowStoredLocation(const Tell& tell) {
+// The stored file did not open: the person chooses between the application folder's database,
+// named, and quitting. True to go on.
+bool goOnWithoutStoredFile(const QString& why, const QString& stored, const QString& appFolderFile) {
+    fw::MessageDialogSpec desc;
+    desc.icon = fw::MessageDialogSpec::Icon::Caution;
+    desc.title = DialogStrings::DBConnectErrorStr();
+    desc.message = why;
+    desc.explanation = QStringLiteral("Ardvels can go on with the database of the application's folder, %1. What you "
+                                      "do then is stored there, not in %2. Or quit, and start Ardvels again once %2 "
+                                      "can be opened.")
+                           .arg(native(appFolderFile), native(stored));
+    desc.actionCaption = QStringLiteral("Go On");
+    desc.cancelCaption = QStringLiteral("Quit");
+    return fw::Ui().MessageDialog(desc) == fw::MessageDialogSpec::Button::Action;
+}
+
+} // namespace
+
+QString StartupDatabase::NotOpenedMessage(const QString& file, const QString& engineError) {
+    const QString name = native(file);
+    QString what;
+    if (QFileInfo(file).isDir())
+        what = QStringLiteral("%1 is a folder, not a database file. It was left as it is. Move or rename the folder, "
+                              "then start Ardvels again.");
+    else if (asksPassword(file))
+        what = QStringLiteral("The password does not open the database %1. Type it again, or close the prompt to "
+                              "quit.");
+    else if (!DatabaseMethods::IsPlainDatabaseFile(file))
+        what = QStringLiteral("%1 cannot be opened as an Ardvels database: it is another kind of file, a damaged one, "
+                              "or a database encrypted without its password file. It was left as it is. Move it away "
+                              "to start with a new database, or put back a copy that opens.");
+    else
+        what = QStringLiteral("The database %1 cannot be opened. It was left as it is. Put back a copy that opens, "
+                              "or move it away to start with a new database.");
+    QString message = DialogStrings::DBConnectErrorStr() + QLatin1Char(' ') + what.arg(name);
+    if (!engineError.isEmpty())
+        message += QStringLiteral("\nThe database engine reported: ") + engineError;
+    return message;
+}
+
+StartupDatabase::Outcome StartupDatabase::ConnectWorkingDatabase(const Tell& tell) {
+    QString failure;
+    switch (connectFile(tell, failure)) {
+    case Attempt::Connected:
+        return Outcome::Connected;
+    case Attempt::Missing:
+        return Outcome::NoDatabase;
+    case Attempt::Failed:
+        break;
+    }
+    tell(failure);
+    return Outcome::GaveUp;
+}
+
+bool StartupDatabase::FollowStoredLocation(const Tell& tell) {
     using namespace DatabaseMethods;
     if (!DB)
-        return;
+        return true;
     const QString location = StartupWiring::StoredLocation(*DB);
     if (location.isEmpty())
-        return;
+        return true;
     IsRemote = true;
     const QString file = StartupWiring::FileOfLocation(location);
-    // Even the file already open is connected afresh, asking for its password again.
-    if (file.isEmpty() || !QFileInfo(file).isFile())
-        return;
-    // The first database stays open until the stored one has opened in its place.
-    std::unique_ptr<fw::Database> first = std::move(DB);
     const QString firstFile = dbFile;
-    dbFile = file;
-    if (TryDBConnect() == ConnectResult::Connected) {
-        first->Close();
-        connected(tell);
-        return;
+    if (file.isEmpty() || !QFileInfo(file).isFile()) {
+        const QString missing = file.isEmpty() ? location : native(file);
+        return goOnWithoutStoredFile(
+            DialogStrings::DBConnectErrorStr() +
+                QStringLiteral(" The working database is stored at %1, but there is no file there (a shared volume "
+                               "may not be connected).")
+                    .arg(missing),
+            file.isEmpty() ? location : file, firstFile);
     }
-    const QString error = LastConnectResult() == ConnectResult::NotWorkingDatabase ? LastConnectError()
-                                                                                  : NotOpenedMessage(LastConnectError());
+    // Even the file already open is connected afresh, asking for its password again. The first
+    // database stays open until the stored one has opened in its place.
+    std::unique_ptr<fw::Database> first = std::move(DB);
+    dbFile = file;
+    QString failure;
+    if (connectFile(tell, failure) == Attempt::Connected) {
+        first->Close();
+        return true;
+    }
     DB = std::move(first);
     dbFile = firstFile;
     Connected = true;
-    tell(error);
+    return goOnWithoutStoredFile(failure, file, firstFile);
 }
 
 bool StartupDatabase::HasMergeTable() {

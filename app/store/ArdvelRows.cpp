@@ -174,12 +174,23 @@ ArdvelPtr ReadArdvelRow(fw::RecordSet& rows) {
 
 namespace {
 
-std::vector<ArdvelPtr> loadProject(const QString& select, const QString& projectID, bool textsLater) {
+std::vector<ArdvelPtr> loadProject(const QString& select, const QString& projectID, bool textsLater,
+                                   StoreResult* result = nullptr) {
     std::vector<ArdvelPtr> loaded;
-    if (!DB)
+    if (result)
+        *result = StoreResult::Done();
+    if (!DB) {
+        if (result)
+            *result = notConnected();
         return loaded;
+    }
     auto rs = DB->SQLSelect(select, {projectID});
-    if (!rs || rs->RecordCount() == 0)
+    if (!rs) {
+        if (result)
+            *result = StoreResult::Failed(DB->ErrorMessage());
+        return loaded;
+    }
+    if (rs->RecordCount() == 0)
         return loaded;
     const RowColumns columns(*rs);
     loaded.reserve(size_t(rs->RecordCount()));
@@ -202,11 +213,11 @@ std::vector<ArdvelPtr> LoadProjectArdvels(const QString& projectID) {
     return loadProject(QStringLiteral("SELECT * FROM Ardvel WHERE projectID = ?"), projectID, false);
 }
 
-std::vector<ArdvelPtr> LoadProjectTree(const QString& projectID) {
+std::vector<ArdvelPtr> LoadProjectTree(const QString& projectID, StoreResult* result) {
     return loadProject(
         QStringLiteral(
             "SELECT av_ID, avTaskID, projectID, avDepth, avName, avReference FROM Ardvel WHERE projectID = ?"),
-        projectID, true);
+        projectID, true, result);
 }
 
 StoreResult LoadArdvelTexts(Ardvel& av) {

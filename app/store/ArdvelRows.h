@@ -30,8 +30,9 @@ ArdvelPtr ReadArdvelRow(fw::RecordSet& rows);
 // Every work paper of the project, ordered by reference in text order (1, 1.1, 1.10, 1.2, ...).
 std::vector<ArdvelPtr> LoadProjectArdvels(const QString& projectID);
 // The same papers with what the task tree shows (name, reference, depth, IDs); their texts stay
-// in the database, marked by textsInRow, until LoadArdvelTexts reads them.
-std::vector<ArdvelPtr> LoadProjectTree(const QString& projectID);
+// in the database, marked by textsInRow, until LoadArdvelTexts reads them. A failed read gives no
+// papers and, in result, the engine's message: it is never an empty project.
+std::vector<ArdvelPtr> LoadProjectTree(const QString& projectID, StoreResult* result = nullptr);
 // Reads and deciphers the texts of a paper from LoadProjectTree; Done at once for a paper that
 // has them. On failure the paper stays marked, so a save leaves the stored texts alone.
 StoreResult LoadArdvelTexts(Ardvel& av);

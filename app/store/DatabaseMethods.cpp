@@ -1,7 +1,7 @@
 #include "app/store/DatabaseMethods.h"
 
-#include "app/store/DatabaseSchema.h"
 #include "app/security/Security.h"
+#include "app/store/DatabaseSchema.h"
 #include "framework/AppFolder.h"
 #include "framework/database/Database.h"
 #include "ui/texts/DialogStrings.h"
@@ -42,8 +42,9 @@ PasswordPrompt SetPasswordPrompt(PasswordPrompt p) {
 
 QString PasswordFileOf(const QString& databaseFile) {
     const QFileInfo info(QFileInfo(databaseFile).absoluteFilePath());
-    const QString name = info.fileName() == kDatabaseFileName ? kPasswordFileName
-                                                              : QStringLiteral(".") + info.fileName() + kPasswordFileName;
+    const QString name = info.fileName() == kDatabaseFileName
+                             ? kPasswordFileName
+                             : QStringLiteral(".") + info.fileName() + kPasswordFileName;
     return info.absolutePath() + QLatin1Char('/') + name;
 }
 
@@ -82,6 +83,16 @@ QString staleSetAsideMsg(const QString& file, const QString& setAside) {
 QByteArray fileContent(const QString& file) {
     QFile f(file);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString readOnlyRefusal(const QString& file) {
+    return QStringLiteral("Nothing can be saved into %1: the file is read-only. Quit, make the file and its folder "
+                          "writable, and start Ardvels again.")
+        .arg(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()));
+}
+
+QString joined(const QString& first, const QString& second) {
+    return first.isEmpty() ? second : first + QStringLiteral("\n\n") + second;
 }
 
 bool renameOver(const QString& from, const QString& to) {
@@ -138,15 +149,26 @@ ConnectResult TryDBConnect() {
         return g_lastResult;
     }
     g_lastResult = ConnectResult::Connected;
+    // Before anything is written (the lookup indexes, an upgrade, the person's work): a damaged
+    // file stays open for reading only, so the person can see what is there and copy it away.
+    if (!Replica) {
+        if (!DB->QuickCheck())
+            g_lastNotice = DamagedDatabaseMessage(dbFile, DB->CheckFindings());
+        else if (DB->IsReadOnly()) {
+            DB->RefuseWrites(readOnlyRefusal(dbFile));
+            g_lastNotice = ReadOnlyDatabaseMessage(dbFile);
+        }
+    }
     if (keyFile == pending)
         renameOver(pending, passwordFile);
     if (!Replica && plain && QFileInfo::exists(passwordFile)) {
         const QString setAside = StalePasswordFileOf(dbFile);
         if (renameOver(passwordFile, setAside))
-            g_lastNotice = staleSetAsideMsg(dbFile, setAside);
+            g_lastNotice = joined(g_lastNotice, staleSetAsideMsg(dbFile, setAside));
     }
     // Selecting or saving a task looks it up by ID; without an index that scans every task.
-    DatabaseSchema::EnsureLookupIndexes(*DB);
+    if (DB->WriteRefusal().isEmpty())
+        DatabaseSchema::EnsureLookupIndexes(*DB);
     return g_lastResult;
 }
 
@@ -178,6 +200,19 @@ QString LastConnectError() {
 }
 QString LastConnectNotice() {
     return g_lastNotice;
+}
+
+QString DamagedDatabaseMessage(const QString& file, const QString& findings) {
+    return QStringLiteral("Database Read Error. The database %1 is damaged: parts of it cannot be read, so what "
+                          "Ardvels shows of it may be incomplete. Ardvels writes nothing into it. Quit, copy the file "
+                          "away as it is, and put back a copy from your backup.\nThe check found: %2")
+        .arg(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()), findings);
+}
+
+QString ReadOnlyDatabaseMessage(const QString& file) {
+    return QStringLiteral("The database %1 is read-only: you can look at its projects, but nothing you change can be "
+                          "saved. To work in it, quit, make the file and its folder writable, and start Ardvels again.")
+        .arg(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()));
 }
 
 QString NoDatabaseFileTitle() {

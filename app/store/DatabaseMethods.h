@@ -38,9 +38,9 @@ PasswordPrompt SetPasswordPrompt(PasswordPrompt prompt);
 
 enum class ConnectResult {
     Connected,
-    NoFileSet,   // dbFile is empty
-    FileMissing, // nothing at dbFile
-    OpenFailed,  // the file is there but would not open: wrong password, damaged or foreign file
+    NoFileSet,          // dbFile is empty
+    FileMissing,        // nothing at dbFile
+    OpenFailed,         // the file is there but would not open: wrong password, damaged or foreign file
     NotWorkingDatabase, // it opened, but is empty or another program's database: left untouched
 };
 
@@ -59,7 +59,8 @@ bool IsPlainDatabaseFile(const QString& file);
 // key; a password file found beside it is set aside (LastConnectNotice says so). Otherwise, when
 // the file's password file exists and no replica is being opened, the password is asked first.
 // Unless a replica is opened, a file without the working tables is refused before anything is
-// written into it.
+// written into it, and the file's integrity is checked: a damaged or read-only file stays
+// connected with its writes refused, and LastConnectNotice says what is wrong.
 ConnectResult TryDBConnect();
 // The same, as a yes/no answer; LastConnectResult() and LastConnectError() tell why it failed.
 bool DBConnect();
@@ -71,6 +72,10 @@ QString LastConnectNotice(); // what the person should hear once about a connect
 // the copies being written, their journals, a pending password file beside a plain file, and
 // unfinished backup copies in the application's folder.
 void RemoveStaleCopies(const QString& databaseFile);
+
+// A database that failed its integrity check: its name, what the person can do, the check's findings.
+QString DamagedDatabaseMessage(const QString& file, const QString& findings);
+QString ReadOnlyDatabaseMessage(const QString& file);
 
 // The message dialog a window shows for ConnectResult::NoFileSet.
 QString NoDatabaseFileTitle();

@@ -38,8 +38,10 @@ StoreResult ProjectHandler::AddProject(const QString& projectID, const QString& 
     row.Column(QStringLiteral("projectStartDate"), today);
     row.IntegerColumn(QStringLiteral("replicaCount"), 0);
     if (!db->InsertRecord(QStringLiteral("Projects"), row) || !db->Commit()) {
+        // The engine's words say which file refused and why (a read-only or damaged one).
+        const QString why = db->ErrorMessage();
         db->Rollback();
-        return StoreResult::Failed(updateErrorMsg());
+        return StoreResult::Failed(updateErrorMsg() + QLatin1Char('\n') + why);
     }
     return StoreResult::Done();
 }

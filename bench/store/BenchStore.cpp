@@ -6,6 +6,7 @@
 #include "framework/plugin/PluginEntryTable.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdio>
 
 BenchStore::BenchStore(const QString& appDir) {
     // The library's records live in its static data: the host stays for the whole run.
@@ -27,6 +28,17 @@ BenchStore::BenchStore(const QString& appDir) {
     m_ready = made.result == DatabaseMethods::CreateResult::Created;
     if (!m_ready)
         m_error = made.message + QLatin1Char(' ') + made.engineError;
+}
+
+std::unique_ptr<BenchStore> BenchStore::Open(const QString& builtInAppDir) {
+    QString dir = qEnvironmentVariable("ARDVELS_APP_DIR");
+    if (dir.isEmpty())
+        dir = builtInAppDir;
+    auto store = std::make_unique<BenchStore>(dir);
+    if (store->IsReady())
+        return store;
+    std::fprintf(stderr, "store not ready: %s\n", qPrintable(store->Error()));
+    return nullptr;
 }
 
 BenchStore::~BenchStore() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QTemporaryDir>
+#include <memory>
 
 namespace benchmark {
 class State;
@@ -15,6 +16,10 @@ public:
     ~BenchStore();
     BenchStore(const BenchStore&) = delete;
     BenchStore& operator=(const BenchStore&) = delete;
+
+    // The store in the folder named by ARDVELS_APP_DIR, else builtInAppDir; null, with the reason
+    // on the error output, when it is not ready.
+    static std::unique_ptr<BenchStore> Open(const QString& builtInAppDir);
 
     bool IsReady() const { return m_ready; }
     QString Error() const { return m_error; }

@@ -36,6 +36,31 @@ Database::~Database() {
     Close();
 }
 
+void Database::SetDatabaseFile(const QString& path) {
+    if (QFileInfo(path).absoluteFilePath() != QFileInfo(m_file).absoluteFilePath()) {
+        m_connection->RefuseWrites(QString());
+        m_connection->SetCheckedGeneration(0);
+        m_checkFindings.clear();
+    }
+    m_file = path;
+}
+
+void Database::RefuseWrites(const QString& reason) {
+    m_connection->RefuseWrites(reason);
+}
+
+QString Database::WriteRefusal() const {
+    return m_connection->WriteRefusal();
+}
+
+bool Database::IsReadOnly() const {
+    return IsConnected() && sqlite3_db_readonly(m_connection->Handle(), "main") == 1;
+}
+
+bool Database::PassedCheck() const {
+    return IsConnected() && m_connection->CheckedGeneration() == m_connection->Generation();
+}
+
 bool Database::IsConnected() const {
     return m_connection->IsOpen();
 }
@@ -93,6 +118,10 @@ bool Database::Decrypt() {
 bool Database::Rekey(const QString& key) {
     if (!IsConnected()) {
         m_connection->SetError(QStringLiteral("The database is not connected."));
+        return false;
+    }
+    if (!m_connection->WriteRefusal().isEmpty()) {
+        m_connection->SetError(m_connection->WriteRefusal());
         return false;
     }
     // The export reads what is committed, and ATTACH cannot run inside a transaction.
@@ -227,16 +256,28 @@ qint64 Database::LastRowID() const {
 }
 
 bool Database::QuickCheck() {
-    detail::SqlRows rows;
-    if (!m_connection->CountStatement() || !m_connection->Exec(QStringLiteral("PRAGMA quick_check(5)"), {}, &rows))
+    if (!IsConnected()) {
+        m_connection->SetError(QStringLiteral("The database is not connected."));
         return false;
+    }
+    detail::SqlRows rows;
     QStringList findings;
-    for (const QVariantList& row : rows.rows)
-        findings.append(row.value(0).toString());
-    if (findings == QStringList{QStringLiteral("ok")})
-        return true;
-    m_connection->SetError(findings.isEmpty() ? QStringLiteral("The integrity check gave no answer.")
-                                              : findings.join(QLatin1Char('\n')));
+    if (m_connection->CountStatement() && m_connection->Exec(QStringLiteral("PRAGMA quick_check(5)"), {}, &rows)) {
+        for (const QVariantList& row : rows.rows)
+            findings.append(row.value(0).toString());
+        if (findings == QStringList{QStringLiteral("ok")}) {
+            m_connection->SetCheckedGeneration(m_connection->Generation());
+            return true;
+        }
+        m_connection->SetError(findings.isEmpty() ? QStringLiteral("The integrity check gave no answer.")
+                                                  : findings.join(QLatin1Char('\n')));
+    }
+    // A page that cannot be read makes the check itself fail; either way the file is not trusted.
+    m_checkFindings = m_connection->ErrorMessage();
+    m_connection->SetCheckedGeneration(0);
+    m_connection->RefuseWrites(
+        QStringLiteral("Nothing is written into %1: the file failed its integrity check (%2).")
+            .arg(QDir::toNativeSeparators(QFileInfo(m_file).absoluteFilePath()), m_checkFindings));
     return false;
 }
 

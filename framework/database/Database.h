@@ -34,7 +34,8 @@ public:
     Database& operator=(const Database&) = delete;
 
     QString DatabaseFile() const { return m_file; }
-    void SetDatabaseFile(const QString& path) { m_file = path; }
+    // Another file lifts a refusal of writes (see QuickCheck and RefuseWrites); the same one keeps it.
+    void SetDatabaseFile(const QString& path);
     // The key of the next CreateDatabaseFile or Connect; empty for a plain file. Never read back.
     void SetEncryptionKey(const QString& key) { m_key = key; }
 
@@ -64,8 +65,21 @@ public:
     qint64 LastRowID() const;
 
     // The engine's quick integrity check of the whole file. False, with the check's first findings
-    // (or the engine's error) in ErrorMessage(), when any page cannot be read as it should.
+    // (or the engine's error) in ErrorMessage() and CheckFindings(), when any page cannot be read as
+    // it should. A file that failed it is never written into again through this object: every
+    // statement that would write fails with a message naming the file, while reading goes on.
     bool QuickCheck();
+    // The open connection has passed QuickCheck.
+    bool PassedCheck() const;
+    // What the last failed QuickCheck found; empty when none failed.
+    QString CheckFindings() const { return m_checkFindings; }
+
+    // From now on every statement that would write (and Encrypt, Decrypt) fails with the reason.
+    void RefuseWrites(const QString& reason);
+    // Why writes are refused, or empty.
+    QString WriteRefusal() const;
+    // The engine opened the file for reading only (it or its folder cannot be written).
+    bool IsReadOnly() const;
 
     bool TableExists(const QString& table);
     QStringList ColumnNames(const QString& table); // in the table's order; empty for a missing table
@@ -81,6 +95,7 @@ private:
     std::shared_ptr<detail::SqlConnection> m_connection;
     QString m_file;
     QString m_key;
+    QString m_checkFindings;
 };
 
 } // namespace fw

@@ -82,11 +82,18 @@ bool SqlConnection::Run(const QString& sql, const QVariantList& params, SqlRows*
     if (!CountStatement())
         return false;
     Statement statement = Prepare(sql);
-    if (!statement || !Bind(statement.get(), params) || !BeginIfWriting(statement.get()) ||
-        !StepAll(statement.get(), out))
+    if (!statement || !RefuseIfWriting(statement.get()) || !Bind(statement.get(), params) ||
+        !BeginIfWriting(statement.get()) || !StepAll(statement.get(), out))
         return false;
     ClearError();
     return true;
+}
+
+bool SqlConnection::RefuseIfWriting(sqlite3_stmt* statement) {
+    if (m_writeRefusal.isEmpty() || sqlite3_stmt_readonly(statement))
+        return true;
+    SetError(m_writeRefusal);
+    return false;
 }
 
 bool SqlConnection::Exec(const QString& sql, const QVariantList& params, SqlRows* out) {

@@ -54,8 +54,18 @@ public:
     Statement Prepare(const QString& sql, bool reportErrors = true);
     bool Bind(sqlite3_stmt* statement, const QVariantList& params);
     bool BeginIfWriting(sqlite3_stmt* statement);
+    // False, with the refusal as the error, for a statement that would write while writes are refused.
+    bool RefuseIfWriting(sqlite3_stmt* statement);
     bool StepAll(sqlite3_stmt* statement, SqlRows* out);
     bool InTransaction() const;
+
+    // Once set, every statement that would write fails with this text; reading goes on. Kept across
+    // a close and a new open, so reconnecting the same file does not lift it.
+    void RefuseWrites(const QString& why) { m_writeRefusal = why; }
+    QString WriteRefusal() const { return m_writeRefusal; }
+    // The connection whose file passed the integrity check; 0 for none.
+    quint64 CheckedGeneration() const { return m_checkedGeneration; }
+    void SetCheckedGeneration(quint64 generation) { m_checkedGeneration = generation; }
 
     bool Error() const { return m_error; }
     QString ErrorMessage() const { return m_errorMessage; }
@@ -72,6 +82,8 @@ private:
     int m_failAfter = -1;
     bool m_error = false;
     QString m_errorMessage;
+    QString m_writeRefusal;
+    quint64 m_checkedGeneration = 0;
 };
 
 } // namespace fw::detail

@@ -74,14 +74,19 @@ void EncryptionJourney(const QString& name, bool alternate) {
     s.StartApp();
     AnswerPasswordPrompt(s, QStringLiteral("not-the-password"));
     DismissMessage(s);
+    // Asked again, at either location; closing the prompt gives up.
+    const XWindow prompt = s.WaitWindow(Titles::PasswordPrompt, 79);
+    CloseWindow(s, prompt);
     if (alternate) {
-        // The database of the application's folder stays open in its place.
+        // Going on with the database of the application's folder is the person's choice, asked
+        // with both files named.
+        s.WaitWindow(QStringLiteral("Database Connection Error."));
+        s.Key(QStringLiteral("Return"));
         chooser = WaitChooser(s);
         QuitFromChooser(s, XWindow{0, QStringLiteral("ENC4"), 0}, chooser);
     } else {
-        // Asked again; closing the prompt gives up and ends the program.
-        const XWindow prompt = s.WaitWindow(Titles::PasswordPrompt, 79);
-        CloseWindow(s, prompt);
+        // No password was given: said, then the program ends.
+        DismissMessage(s);
         s.WaitAppExit();
     }
     EXPECT_EQ(bytesOf(target), sealed);
@@ -101,7 +106,8 @@ void EncryptionJourney(const QString& name, bool alternate) {
     {
         StoredData db(target);
         ASSERT_TRUE(db.IsOpen()) << db.Error().toStdString();
-        EXPECT_EQ(db.Value(QStringLiteral("SELECT projectName FROM Projects")).toString(), QStringLiteral("Sealed Ltd"));
+        EXPECT_EQ(db.Value(QStringLiteral("SELECT projectName FROM Projects")).toString(),
+                  QStringLiteral("Sealed Ltd"));
         EXPECT_FALSE(db.WorkPapers(QStringLiteral("ENC4")).empty());
     }
 

@@ -7,6 +7,8 @@
 #include "app/startup/StartupSequence.h"
 #include "app/store/DatabaseSchema.h"
 #include "app/store/avEncryptDecrypt.h"
+#include "mainwindow/ArdvelsWindow.h"
+#include "mainwindow/DatabaseMethodsOpenProject.h"
 #include "mainwindow/FeatureWindows.h"
 #include "projects/ColumnListBox.h"
 #include "projects/DatabasePreferences.h"
@@ -16,10 +18,16 @@
 #include "projects/wWizard3.h"
 #include "ui/menus/StandardCommands.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QtEndian>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -92,6 +100,18 @@ protected:
         DatabaseMethods::DBName = DatabaseMethods::dbFile = fw::AppFile(DatabaseMethods::kDatabaseFileName);
     }
 
+    // One case of a table in a fresh application folder, with nothing left of the case before (a
+    // chooser that never showed because that case quit first).
+    void startCase(const QTemporaryDir& folder) {
+        StopAllDrivers();
+        fw::SetApplicationFolder(folder.path());
+        resetGlobals();
+        ui().clear();
+        order.clear();
+        listed.clear();
+        quits = 0;
+    }
+
     QStringList order;
     QStringList listed;
     bool databaseBeforeSplashClosed = true;
@@ -159,9 +179,16 @@ TEST_F(Startup, AWrongPasswordNeverTouchesTheFileNorRunsTheWizard) {
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(order, QStringList{QStringLiteral("splash")});
     EXPECT_EQ(quits, 1);
-    ASSERT_EQ(ui().messages().size(), 1);
-    EXPECT_TRUE(ui().messages().first().startsWith(QStringLiteral("Database Connection Error.\n")));
-    EXPECT_GT(ui().messages().first().size(), QStringLiteral("Database Connection Error.\n").size());
+    // Each says what happened to which file, and the engine's words come last.
+    const QStringList messages = ui().messages();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Database Connection Error. The password does not open the "
+                                                      "database ") +
+                                       dbPath()))
+        << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("\nThe database engine reported: "))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[1].startsWith(QStringLiteral("Database Connection Error. No password was given")));
+    EXPECT_TRUE(messages[1].contains(dbPath()));
     app.Close();
     EXPECT_EQ(fileBytes(dbPath()), before);
     EXPECT_TRUE(QFile::exists(path(DatabaseMethods::kPasswordFileName)));
@@ -231,7 +258,8 @@ TEST_F(Startup, StoredLocations) {
          true,
          0},
         {"an empty first row", {QString(), DatabasePreferences::LocationOfFile(second)}, "LOCAL", false, 0},
-        {"a missing file", {DatabasePreferences::LocationOfFile(path(QStringLiteral("gone.rsd")))}, "LOCAL", true, 0},
+        // The person is asked, naming both files, and goes on with the application folder's database.
+        {"a missing file", {DatabasePreferences::LocationOfFile(path(QStringLiteral("gone.rsd")))}, "LOCAL", true, 1},
         {"a file that does not open", {DatabasePreferences::LocationOfFile(garbage)}, "LOCAL", true, 1},
     };
     for (const auto& c : cases) {
@@ -245,9 +273,15 @@ TEST_F(Startup, StoredLocations) {
         ui().clear();
         ASSERT_EQ(StartupDatabase::ConnectWorkingDatabase([](const QString& m) { fw::Ui().MsgBox(m); }),
                   StartupDatabase::Outcome::Connected);
-        StartupDatabase::FollowStoredLocation([](const QString& m) { fw::Ui().MsgBox(m); });
+        if (c.messages > 0)
+            ui().answerDialog(fw::MessageDialogSpec::Button::Action);
+        EXPECT_TRUE(StartupDatabase::FollowStoredLocation([](const QString& m) { fw::Ui().MsgBox(m); }));
         ASSERT_TRUE(DatabaseMethods::DB->IsConnected());
         EXPECT_EQ(column(QStringLiteral("SELECT projectID FROM Projects")), QStringList{QLatin1String(c.project)});
+        if (c.messages > 0) {
+            ASSERT_EQ(ui().requests().size(), 1);
+            EXPECT_TRUE(ui().requests()[0].dialog.explanation.contains(dbPath()));
+        }
         EXPECT_EQ(DatabaseMethods::IsRemote, c.remote);
         EXPECT_EQ(ui().messages().size(), c.messages);
     }
@@ -284,9 +318,9 @@ TEST_F(Startup, EachKindOfFileAtEitherLocation) {
         const char* what;
         Kind kind;
         int prompts;
-        bool opens;        // the chooser lists the file's project
-        const char* told;  // part of the one message, or null for none
-        bool untouched;    // the file's bytes stay as they were
+        bool opens;       // the chooser lists the file's project
+        const char* told; // part of the one message, or null for none
+        bool untouched;   // the file's bytes stay as they were
     } cases[] = {
         {"plain", Plain, 0, true, nullptr, false},
         {"encrypted with its password file", Encrypted, 1, true, nullptr, false},
@@ -295,7 +329,7 @@ TEST_F(Startup, EachKindOfFileAtEitherLocation) {
          true},
         {"zero bytes", Empty, 0, false, "is empty: it is not an Ardvels database", true},
         {"another program's database", Foreign, 0, false, "is not an Ardvels database", true},
-        {"damaged pages", Damaged, 0, false, "malformed", true},
+        {"damaged pages", Damaged, 0, false, "is damaged: parts of it cannot be read", true},
     };
     const QString password = QStringLiteral("right-password");
     const auto makeDatabase = [](const QString& file, const QStringList& projects) {
@@ -315,12 +349,7 @@ TEST_F(Startup, EachKindOfFileAtEitherLocation) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.what) + (alternate ? " at an alternate location" : " in the app folder"));
             QTemporaryDir folder;
-            fw::SetApplicationFolder(folder.path());
-            resetGlobals();
-            ui().clear();
-            order.clear();
-            listed.clear();
-            quits = 0;
+            startCase(folder);
             const QString app = folder.filePath(DatabaseMethods::kDatabaseFileName);
             ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("else")));
             const QString target = alternate ? folder.filePath(QStringLiteral("else/ArdvelsDB.rsd")) : app;
@@ -379,6 +408,9 @@ TEST_F(Startup, EachKindOfFileAtEitherLocation) {
                 ++prompts;
                 return password;
             });
+            // The stored file did not open: the person goes on with the application folder's database.
+            if (alternate && !c.opens && c.kind != Damaged)
+                ui().answerDialog(fw::MessageDialogSpec::Button::Action);
             passSplash();
             closeChooser();
             Ardvels app1;
@@ -395,14 +427,14 @@ TEST_F(Startup, EachKindOfFileAtEitherLocation) {
             if (c.told) {
                 ASSERT_EQ(messages.size(), 1) << messages.join(QLatin1Char('|')).toStdString();
                 EXPECT_TRUE(messages.first().contains(QLatin1String(c.told))) << messages.first().toStdString();
-                if (c.kind == Empty || c.kind == Foreign) {
+                if (c.kind == Empty || c.kind == Foreign || c.kind == Damaged) {
                     EXPECT_TRUE(messages.first().contains(target)) << messages.first().toStdString();
                 }
             } else {
                 EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
             }
             if (c.kind == Damaged) {
-                // The failed lookup refuses the add rather than writing into the damaged table.
+                // Connected again, the damaged file still refuses the add rather than being written into.
                 DatabaseMethods::dbFile = target;
                 ASSERT_TRUE(DatabaseMethods::DBConnect());
                 EXPECT_FALSE(ProjectHandler().AddProject(QStringLiteral("NEW"), QStringLiteral("New")).ok());
@@ -419,6 +451,250 @@ TEST_F(Startup, EachKindOfFileAtEitherLocation) {
             closeAllWindows();
         }
     }
+    fw::SetApplicationFolder(m_dir.path());
+}
+
+QByteArray sha256(const QByteArray& bytes) {
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+// A task table of many pages, one leaf in the middle of it zeroed: the pages before it and the end
+// of the table, where a new task goes, still read.
+void zeroMiddleLeafOfTaskTable(const QString& file) {
+    int root = 0, pageSize = 0;
+    {
+        fw::Database db(file);
+        ASSERT_TRUE(db.Connect());
+        auto rs = db.SQLSelect(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Ardvel'"));
+        ASSERT_TRUE(rs && rs->RecordCount() == 1);
+        rs->MoveFirst();
+        root = int(rs->IdxField(1).IntegerValue());
+        auto size = db.SQLSelect(QStringLiteral("PRAGMA page_size"));
+        ASSERT_TRUE(size && size->RecordCount() == 1);
+        size->MoveFirst();
+        pageSize = int(size->IdxField(1).IntegerValue());
+    }
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(qint64(root - 1) * pageSize));
+    const QByteArray page = f.read(pageSize);
+    ASSERT_EQ(quint8(page[0]), 0x05) << "the task table fits one page";
+    const int cells = qFromBigEndian<quint16>(page.constData() + 3);
+    ASSERT_GE(cells, 3);
+    const int cell = qFromBigEndian<quint16>(page.constData() + 12 + 2 * (cells / 2));
+    const quint32 leaf = qFromBigEndian<quint32>(page.constData() + cell);
+    ASSERT_TRUE(f.seek(qint64(leaf - 1) * pageSize));
+    f.write(QByteArray(pageSize, '\0'));
+}
+
+// A working database whose task table has a zeroed page: it is named at start-up with the check's
+// findings, no project of it opens, and nothing the person tries changes a byte of it.
+TEST_F(Startup, ADamagedTaskTableIsNamedAtStartAndAtOpenAndNeverWrittenInto) {
+    makeWorkingDatabase({QStringLiteral("P1")});
+    Security::progKey = Security::ProgKeyFor(QStringLiteral("P1"));
+    for (int i = 1; i <= 80; ++i) {
+        Ardvel av;
+        av.avReference = QString::number(i);
+        av.avName = QStringLiteral("Task %1").arg(i);
+        av.projectID = QStringLiteral("P1");
+        av.avDepth = 1;
+        av.avTaskID = NewTaskID(av.avReference, av.projectID, fw::Now());
+        av.workStep = QString(1500, QLatin1Char('w'));
+        ASSERT_TRUE(DatabaseMethods::DB->InsertRecord(QStringLiteral("Ardvel"),
+                                                      DatabaseMethods::ArdvelInsertRecord(av, fw::Now())));
+    }
+    ASSERT_TRUE(DatabaseMethods::DB->Commit());
+    DatabaseMethods::DBClose();
+    zeroMiddleLeafOfTaskTable(dbPath());
+    const QByteArray before = sha256(fileBytes(dbPath()));
+    connectAsAtStart();
+    passSplash();
+    QStringList atStart, atOpen;
+    StoreResult added;
+    WhenShown<ProjectWindow>([&](ProjectWindow* c) {
+        atStart = ui().messages();
+        ui().clear();
+        c->ProjectList()->SetListIndex(0);
+        c->bbOpenProject_Action();
+        atOpen = ui().messages();
+        EXPECT_FALSE(DatabaseMethods::w);
+        Ardvel av;
+        av.avReference = QStringLiteral("81");
+        av.projectID = QStringLiteral("P1");
+        av.avDepth = 1;
+        av.avTaskID = NewTaskID(av.avReference, av.projectID, fw::Now());
+        added = DatabaseMethods::createAV(av);
+        c->bbQuit_Action();
+    });
+    Ardvels app;
+    app.Open();
+    app.Close();
+    ASSERT_EQ(atStart.size(), 1) << atStart.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(atStart[0].startsWith(QStringLiteral("Database Read Error. The database ") + dbPath()));
+    EXPECT_TRUE(atStart[0].contains(QStringLiteral("The check found: *** in database main ***")))
+        << atStart[0].toStdString();
+    ASSERT_EQ(atOpen.size(), 1) << atOpen.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(atOpen[0].startsWith(QStringLiteral("The project P1 was not opened. Database Read Error.")));
+    EXPECT_TRUE(atOpen[0].contains(dbPath()));
+    EXPECT_FALSE(added.ok());
+    EXPECT_TRUE(added.message.contains(dbPath())) << added.message.toStdString();
+    EXPECT_EQ(sha256(fileBytes(dbPath())), before);
+}
+
+// A task row that cannot be read when the project opens is a failure named with its file, never an
+// empty tree; here the file passed its check at start-up and was damaged while the program ran.
+TEST_F(Startup, AFailedReadOfTheTasksOpensNoProject) {
+    makeWorkingDatabase({QStringLiteral("P1")});
+    ASSERT_TRUE(DatabaseMethods::DB->QuickCheck());
+    ASSERT_TRUE(DatabaseMethods::DB->SQLExecute(QStringLiteral("DROP INDEX ArdvelProjectIndex")) &&
+                DatabaseMethods::DB->SQLExecute(QStringLiteral("ALTER TABLE Ardvel RENAME TO ArdvelGone")) &&
+                DatabaseMethods::DB->Commit());
+    EXPECT_FALSE(DatabaseMethods::openProject(QStringLiteral("P1")));
+    EXPECT_FALSE(DatabaseMethods::w);
+    ASSERT_EQ(ui().messages().size(), 1);
+    EXPECT_TRUE(ui().lastMessage().startsWith(QStringLiteral("The project P1 was not opened. The tasks cannot be "
+                                                             "read from ") +
+                                              dbPath()))
+        << ui().lastMessage().toStdString();
+    EXPECT_TRUE(ui().lastMessage().contains(QStringLiteral("no such table")));
+}
+
+// Read-only even for a superuser, who writes through the file's mode: then the immutable flag too.
+// False when the file system can do neither.
+bool makeReadOnly(const QString& file, bool readOnly) {
+    QFile::setPermissions(file, readOnly ? QFile::ReadOwner : QFile::ReadOwner | QFile::WriteOwner);
+    const QByteArray name = QFile::encodeName(file);
+    const int fd = ::open(name.constData(), O_RDONLY);
+    int flags = 0;
+    if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+        flags = readOnly && ::access(name.constData(), W_OK) == 0 ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+    }
+    if (fd >= 0)
+        ::close(fd);
+    return !readOnly || ::access(name.constData(), W_OK) != 0;
+}
+
+// Each start-up file that does not simply open: the one file named in every message, the program's
+// words before the engine's, nothing written, and never another file opened unasked.
+TEST_F(Startup, EachStartupFailureNamesItsFile) {
+    enum Kind { Text, Folder, ReadOnly, WrongPassword, EmptyPassword, StoredWrongPassword, StoredGivenUp };
+    const struct {
+        const char* what;
+        Kind kind;
+        QStringList passwords; // typed at each prompt in turn
+        QStringList told;      // the start of each message, in order
+        const char* listed;    // the project the chooser lists, or null when the program quits first
+    } cases[] = {
+        {"a text file", Text, {}, {"Database Connection Error. %1 cannot be opened as an Ardvels database"}, nullptr},
+        {"a folder", Folder, {}, {"Database Connection Error. %1 is a folder, not a database file."}, nullptr},
+        {"a read-only file", ReadOnly, {}, {"The database %1 is read-only"}, "TARGET"},
+        {"a wrong password, then the right one",
+         WrongPassword,
+         {"wrong-password", "right-password"},
+         {"Database Connection Error. The password does not open the database %1."},
+         "TARGET"},
+        {"an empty password", EmptyPassword, {""}, {"Database Connection Error. No password was given"}, nullptr},
+        {"a wrong password at the stored location, then the right one",
+         StoredWrongPassword,
+         {"wrong-password", "right-password"},
+         {"Database Connection Error. The password does not open the database %1."},
+         "TARGET"},
+        {"a wrong password at the stored location, then none: the person quits",
+         StoredGivenUp,
+         {"wrong-password", ""},
+         {"Database Connection Error. The password does not open the database %1.",
+          "Database Connection Error. No password was given"},
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir folder;
+        startCase(folder);
+        const bool stored = c.kind == StoredWrongPassword || c.kind == StoredGivenUp;
+        const QString app = folder.filePath(DatabaseMethods::kDatabaseFileName);
+        const QString target = stored ? folder.filePath(QStringLiteral("shared.rsd")) : app;
+        if (stored) {
+            makeWorkingDatabase({QStringLiteral("APP")});
+            storeLocations({DatabasePreferences::LocationOfFile(target)});
+            DatabaseMethods::DBClose();
+        }
+        switch (c.kind) {
+        case Text:
+            writeFile(target, "Project list\nnot a database\n");
+            break;
+        case Folder:
+            ASSERT_TRUE(QDir().mkdir(target));
+            break;
+        default: {
+            DatabaseMethods::dbFile = target;
+            fw::Database db(target);
+            ASSERT_TRUE(db.CreateDatabaseFile() && DatabaseSchema::CreateTables(db) &&
+                        DatabaseSchema::EnsureLookupIndexes(db));
+            fw::DatabaseRecord r;
+            r.Column(QStringLiteral("projectID"), QStringLiteral("TARGET"));
+            ASSERT_TRUE(db.InsertRecord(QStringLiteral("Projects"), r) && db.Commit());
+            db.Close();
+            if (c.kind != ReadOnly) {
+                ASSERT_TRUE(DatabaseMethods::DBConnect());
+                avEncryptDecrypt encrypt;
+                ASSERT_TRUE(encrypt.AVDBEncrypt(QStringLiteral("right-password")))
+                    << DatabaseMethods::DB->ErrorMessage().toStdString();
+                DatabaseMethods::DBClose();
+            }
+        }
+        }
+        if (c.kind == ReadOnly && !makeReadOnly(target, true)) {
+            ADD_FAILURE() << "this file system cannot make a file read-only";
+            continue;
+        }
+        const QByteArray before = c.kind == Folder ? QByteArray() : sha256(fileBytes(target));
+        connectAsAtStart();
+        int prompt = 0;
+        DatabaseMethods::SetPasswordPrompt([&] { return c.passwords.value(prompt++); });
+        StoreResult added = StoreResult::Done();
+        passSplash();
+        WhenShown<ProjectWindow>([&](ProjectWindow* w) {
+            for (int i = 0; i < w->ProjectList()->ListCount(); ++i)
+                listed << w->ProjectList()->Cell(i, 0);
+            if (c.kind == ReadOnly)
+                added = ProjectHandler().AddProject(QStringLiteral("NEW"), QStringLiteral("New"));
+            w->close();
+        });
+        Ardvels app1;
+        app1.Open();
+        app1.Close();
+        DatabaseMethods::DBClose();
+
+        EXPECT_EQ(prompt, c.passwords.size()) << ui().messages().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(listed, c.listed ? QStringList{QLatin1String(c.listed)} : QStringList());
+        EXPECT_EQ(quits, 1); // the chooser's close quits too
+        const QStringList messages = ui().messages();
+        ASSERT_EQ(messages.size(), c.told.size()) << messages.join(QLatin1Char('|')).toStdString();
+        for (int i = 0; i < c.told.size(); ++i) {
+            QString start = c.told[i];
+            if (start.contains(QLatin1String("%1")))
+                start = start.arg(target);
+            EXPECT_TRUE(messages[i].startsWith(start)) << messages[i].toStdString();
+            EXPECT_TRUE(messages[i].contains(target)) << messages[i].toStdString();
+        }
+        // The last word on a stored file given up: go on with the application folder's file, or quit.
+        if (c.kind == StoredGivenUp) {
+            const auto& asked = ui().requests().last();
+            EXPECT_EQ(asked.kind, QStringLiteral("MessageDialog"));
+            EXPECT_TRUE(asked.dialog.explanation.contains(app) && asked.dialog.explanation.contains(target));
+        }
+        if (c.kind == ReadOnly) {
+            EXPECT_FALSE(added.ok());
+            EXPECT_TRUE(added.message.contains(target)) << added.message.toStdString();
+            makeReadOnly(target, false);
+        }
+        if (c.kind != Folder && (!c.listed || c.kind == ReadOnly)) {
+            EXPECT_EQ(sha256(fileBytes(target)), before);
+        }
+        closeAllWindows();
+    }
+    DatabaseMethods::SetPasswordPrompt({});
     fw::SetApplicationFolder(m_dir.path());
 }
 

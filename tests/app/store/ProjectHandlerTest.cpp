@@ -54,7 +54,7 @@ TEST_F(Projects, FailedInsertIsReportedAndLeavesNoRow) {
     const StoreResult r = handler.AddProject(QStringLiteral("P"), QStringLiteral("N"));
     DB->SetFailAfter(-1);
     EXPECT_EQ(r.status, StoreResult::Status::Failed);
-    EXPECT_EQ(r.message, QStringLiteral("Error occurred while updating database file."));
+    EXPECT_EQ(r.message, QStringLiteral("Error occurred while updating database file.\nInjected failure."));
     EXPECT_TRUE(column(QStringLiteral("SELECT projectID FROM Projects")).isEmpty());
 }
 

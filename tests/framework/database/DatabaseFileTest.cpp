@@ -4,9 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <chrono>
 #include <future>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <thread>
 
@@ -266,6 +266,51 @@ TEST_F(DatabaseFileTest, QuickCheckPassesAWholeFileAndNamesADamagedOne) {
     EXPECT_FALSE(db.ErrorMessage().isEmpty());
     db.Close();
     EXPECT_EQ(ReadAll(Path()), damaged);
+}
+
+// Once the file failed its check nothing is written into it, not even into its whole tables, and
+// connecting it again does not lift that; another file does.
+TEST_F(DatabaseFileTest, AFileThatFailedItsCheckRefusesEveryWriteNamingIt) {
+    MakeDatabase(Path());
+    {
+        Database db(Path());
+        ASSERT_TRUE(db.Connect());
+        for (int i = 0; i < 400; ++i)
+            ASSERT_TRUE(db.SQLExecute(QStringLiteral("INSERT INTO Projects VALUES (?1, ?2)"),
+                                      {QString::number(i), QString(60, QLatin1Char('x'))}));
+        ASSERT_TRUE(db.SQLExecute(QStringLiteral("CREATE TABLE Whole (a)")) && db.Commit());
+    }
+    ZeroRootPage(Path(), QStringLiteral("Projects"));
+    const QByteArray damaged = ReadAll(Path());
+    Database db(Path());
+    ASSERT_TRUE(db.Connect());
+    ASSERT_FALSE(db.QuickCheck());
+    const QString findings = db.CheckFindings();
+    EXPECT_FALSE(findings.isEmpty());
+    const auto refused = [&](bool result) {
+        EXPECT_FALSE(result);
+        EXPECT_TRUE(db.ErrorMessage().contains(Path())) << db.ErrorMessage().toStdString();
+        EXPECT_TRUE(db.ErrorMessage().contains(findings));
+    };
+    refused(db.SQLExecute(QStringLiteral("INSERT INTO Whole VALUES (1)")));
+    fw::DatabaseRecord r;
+    r.IntegerColumn(QStringLiteral("a"), 2);
+    refused(db.InsertRecord(QStringLiteral("Whole"), r));
+    refused(db.Encrypt(QStringLiteral("a password")));
+    EXPECT_TRUE(db.SQLSelect(QStringLiteral("SELECT count(*) FROM Whole")));
+    db.Close();
+    ASSERT_TRUE(db.Connect());
+    refused(db.SQLExecute(QStringLiteral("CREATE TABLE More (b)")));
+    EXPECT_TRUE(db.Commit());
+    db.Close();
+    EXPECT_EQ(ReadAll(Path()), damaged);
+
+    const QString other = Path(QStringLiteral("other.rsd"));
+    MakeDatabase(other);
+    db.SetDatabaseFile(other);
+    ASSERT_TRUE(db.Connect());
+    EXPECT_TRUE(db.SQLExecute(QStringLiteral("INSERT INTO Projects VALUES ('P9', 'Nine')")))
+        << db.ErrorMessage().toStdString();
 }
 
 TEST_F(DatabaseFileTest, AWriteWaitsForAnotherConnectionToLetGo) {
