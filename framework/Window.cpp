@@ -1,5 +1,6 @@
 #include "Window.h"
 #include "BevelButton.h"
+#include "ElidingLabel.h"
 #include "ModalWait.h"
 #include "TabOrder.h"
 #include "TextArea.h"
@@ -43,6 +44,12 @@ QWidget* makeBuiltIn(QWidget* parent, const ControlSpec& s) {
         return b;
     }
     if (k == QLatin1String("StaticText")) {
+        // A text filled in at run time that may outgrow its box.
+        if (s.extra.value(QStringLiteral("elide")).toBool()) {
+            auto* l = new ElidingLabel(s.caption, parent);
+            l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            return l;
+        }
         auto* l = new QLabel(s.caption, parent);
         l->setWordWrap(s.extra.value(QStringLiteral("multiline"), true).toBool());
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
