@@ -20,11 +20,6 @@ QString ElidingLabel::ShownText() const {
     return fontMetrics().elidedText(text(), Qt::ElideMiddle, textRect().width());
 }
 
-QSize ElidingLabel::minimumSizeHint() const {
-    // Any width will do: the text gives way.
-    return {0, QLabel::minimumSizeHint().height()};
-}
-
 bool ElidingLabel::event(QEvent* e) {
     if (e->type() == QEvent::ToolTip && IsElided()) {
         QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), text(), this);

@@ -15,8 +15,6 @@ public:
     QString ShownText() const;
     bool IsElided() const { return ShownText() != text(); }
 
-    QSize minimumSizeHint() const override;
-
 protected:
     bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
