@@ -1,6 +1,8 @@
 #include "Window.h"
 #include "BevelButton.h"
+#include "ElidingLabel.h"
 #include "ModalWait.h"
+#include "TabOrder.h"
 #include "TextArea.h"
 #include "UiFont.h"
 
@@ -19,8 +21,8 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSlider>
-#include <QTabWidget>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTextEdit>
 
 namespace fw {
@@ -34,13 +36,20 @@ QHash<QString, Window::ControlFactory>& factories() {
 QWidget* makeBuiltIn(QWidget* parent, const ControlSpec& s) {
     const QString& k = s.kind;
     if (k == QLatin1String("PushButton") || k == QLatin1String("BevelButton")) {
-        auto* b = k == QLatin1String("BevelButton") ? new BevelButton(s.caption, parent) : new QPushButton(s.caption, parent);
+        auto* b =
+            k == QLatin1String("BevelButton") ? new BevelButton(s.caption, parent) : new QPushButton(s.caption, parent);
         b->setAutoDefault(false);
         if (s.extra.value(QStringLiteral("default")).toBool())
             b->setDefault(true);
         return b;
     }
     if (k == QLatin1String("StaticText")) {
+        // A text filled in at run time that may outgrow its box.
+        if (s.extra.value(QStringLiteral("elide")).toBool()) {
+            auto* l = new ElidingLabel(s.caption, parent);
+            l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            return l;
+        }
         auto* l = new QLabel(s.caption, parent);
         l->setWordWrap(s.extra.value(QStringLiteral("multiline"), true).toBool());
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -57,6 +66,8 @@ QWidget* makeBuiltIn(QWidget* parent, const ControlSpec& s) {
         auto* t = new TextArea(parent);
         t->setAcceptRichText(s.extra.value(QStringLiteral("styled"), true).toBool());
         t->setReadOnly(s.extra.value(QStringLiteral("readOnly")).toBool());
+        // A field of a form passes Tab on; only a field that asks for it types Tab as a character.
+        t->setTabChangesFocus(!s.extra.value(QStringLiteral("acceptTabs")).toBool());
         if (!s.caption.isEmpty())
             t->setPlainText(s.caption);
         return t;
@@ -104,10 +115,12 @@ QWidget* makeBuiltIn(QWidget* parent, const ControlSpec& s) {
 
 // The events a kind of control reports, as (signal, handler suffix).
 QList<QPair<const char*, const char*>> eventsOf(const QWidget* w) {
-    if (qobject_cast<const QPushButton*>(w) || qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w))
+    if (qobject_cast<const QPushButton*>(w) || qobject_cast<const QCheckBox*>(w) ||
+        qobject_cast<const QRadioButton*>(w))
         return {{"clicked()", "_Action"}};
     if (qobject_cast<const QLineEdit*>(w))
-        return {{"textChanged(QString)", "_TextChange"}, {"returnPressed()", "_KeyReturn"},
+        return {{"textChanged(QString)", "_TextChange"},
+                {"returnPressed()", "_KeyReturn"},
                 {"editingFinished()", "_LostFocus"}};
     if (qobject_cast<const QTextEdit*>(w))
         return {{"textChanged()", "_TextChange"}, {"selectionChanged()", "_SelChange"}};
@@ -131,7 +144,9 @@ Window::Window(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) 
 
 Window::~Window() = default;
 
-void Window::RegisterControlKind(const QString& kind, ControlFactory factory) { factories()[kind] = std::move(factory); }
+void Window::RegisterControlKind(const QString& kind, ControlFactory factory) {
+    factories()[kind] = std::move(factory);
+}
 
 QWidget* Window::AddControl(const ControlSpec& desc) {
     QWidget* w = nullptr;
@@ -169,7 +184,9 @@ void Window::AdoptControl(QWidget* control, const ControlSpec& desc) {
     control->show();
 }
 
-QWidget* Window::Control(const QString& name) const { return findChild<QWidget*>(name); }
+QWidget* Window::Control(const QString& name) const {
+    return findChild<QWidget*>(name);
+}
 
 Window::Placement* Window::placementOf(const QWidget* control) {
     for (auto& p : m_placements)
@@ -246,7 +263,9 @@ void Window::BindHandlers() {
     }
 }
 
-void Window::ShowModal() { ShowModalAndWait(this); }
+void Window::ShowModal() {
+    ShowModalAndWait(this);
+}
 
 void Window::SetMenuBar(QWidget* bar) {
     const int h = bar ? std::max(bar->sizeHint().height(), 1) : 0;
@@ -273,6 +292,8 @@ void Window::showEvent(QShowEvent* e) {
             if (!p.refSize.isValid() || p.refSize.isEmpty())
                 p.refSize = size();
         Open();
+        // Made in the order of their property blocks, the controls would take Tab in that order.
+        OrderTabsByReading(this);
         emit windowOpened();
     }
     QWidget::showEvent(e);
@@ -299,7 +320,7 @@ void Window::resizeEvent(QResizeEvent* e) {
 void Window::keyPressEvent(QKeyEvent* e) {
     // Reached only when the focused control left the key alone (a line edit does; a text area not).
     const bool confirm = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-    QAbstractButton* button = confirm ? m_defaultButton.data()
+    QAbstractButton* button = confirm                      ? m_defaultButton.data()
                               : e->key() == Qt::Key_Escape ? m_cancelButton.data()
                                                            : nullptr;
     if (button && button->isEnabled()) {

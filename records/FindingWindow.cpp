@@ -63,7 +63,7 @@ void FindingWindow::buildControls() {
                 18,
                 false,
                 kLTR,
-                {{"multiline", false}}});
+                {{"elide", true}}});
     AddControls({
         {"FindingTitleEditField", "EditField", 117, 63, 165, 22, "", system, 0, false, kLT},
         {"StaticText1", "StaticText", 324, 63, 128, 25, Strings::FIFindingReferenceStr(), system, 11, false, kTR},
@@ -73,18 +73,8 @@ void FindingWindow::buildControls() {
     });
     AdoptControl(date1, {"FindingDateControl", "DateControl", 100, 102, 116, 23, "", system, 0, false, kLT});
     AddControl({"StaticText4", "StaticText", 9, 102, 89, 25, Strings::FIFindingDateStr(), system, 11, false, kLT});
-    AddControl({"AVTaskIDStaticText",
-                "StaticText",
-                240,
-                529,
-                124,
-                14,
-                "avTaskID",
-                system,
-                7,
-                false,
-                kLRB,
-                {{"multiline", false}}});
+    AddControl(
+        {"AVTaskIDStaticText", "StaticText", 240, 529, 124, 14, "avTaskID", system, 7, false, kLRB, {{"elide", true}}});
     AddControls({
         {"Separator2", "Separator", 9, 88, 582, 8, "", system, 0, false, kLTR},
         {"FindingCategoryComboBox",

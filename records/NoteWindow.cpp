@@ -22,9 +22,11 @@ NoteWindow::NoteWindow() : fw::Window(nullptr, Qt::Dialog) {
     setFixedSize(483, 300);
     const QString system = QStringLiteral("System");
     const QVariantMap oneLine{{QStringLiteral("multiline"), false}};
+    // Filled from the task and the note: a long project ID, task name or task ID gives way in the middle.
+    const QVariantMap eliding{{QStringLiteral("elide"), true}};
     AddControls({
         {"NoteEditField", "TextArea", 5, 41, 473, 191, "", system, 0, false, {}, {{"styled", false}}},
-        {"AVTaskIDStaticText", "StaticText", 5, 238, 140, 13, "avTaskID", system, 9, false, {}, oneLine},
+        {"AVTaskIDStaticText", "StaticText", 5, 238, 140, 13, "avTaskID", system, 9, false, {}, eliding},
         {"CurrentUserStaticText",
          "StaticText",
          353,
@@ -36,9 +38,9 @@ NoteWindow::NoteWindow() : fw::Window(nullptr, Qt::Dialog) {
          9,
          false,
          {},
-         oneLine},
-        {"ProjectIDStaticText", "StaticText", 5, 1, 100, 20, "Project ID", system, 10, true, {}, oneLine},
-        {"AVNameStaticText", "StaticText", 103, 1, 277, 20, "AV Name", system, 10, true, {}, oneLine},
+         eliding},
+        {"ProjectIDStaticText", "StaticText", 5, 1, 100, 20, "Project ID", system, 10, true, {}, eliding},
+        {"AVNameStaticText", "StaticText", 103, 1, 277, 20, "AV Name", system, 10, true, {}, eliding},
         {"NoteDateStaticText", "StaticText", 378, 1, 100, 20, "Note Date", system, 10, true, {}, oneLine},
         {"StaticText6", "StaticText", 5, 23, 100, 20, Strings::NINoteStr(), system},
         {"bbUpdate", "BevelButton", 389, 259, 89, 36, Strings::UpdateStr(), system},

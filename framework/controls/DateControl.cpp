@@ -63,6 +63,8 @@ DateControl::DateControl(QWidget* parent) : QWidget(parent), m_edit(new TypedDat
     m_edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     m_edit->setDate(Today());
     setFocusProxy(m_edit);
+    // A control that takes no focus of its own cannot be given a place in the Tab order.
+    setFocusPolicy(m_edit->focusPolicy());
     connect(m_edit, &QDateEdit::dateChanged, this, [this] { emit Change(); });
 }
 

@@ -4,26 +4,31 @@
 #include "tests/windows/WindowCatalog.h"
 
 #include "framework/BevelButton.h"
+#include "framework/ElidingLabel.h"
 #include "framework/Resources.h"
 #include "framework/Window.h"
+#include "records/NoteWindow.h"
+#include "records/RenameTabWindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QRegularExpression>
+#include <QCoreApplication>
 #include <QDir>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextDocument>
-#include <QCoreApplication>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTreeWidget>
 
 namespace {
@@ -35,10 +40,8 @@ struct KnownMisfit {
     const char* reason;
 };
 const KnownMisfit kKnownMisfits[] = {
-    {"NoteWindow", "AVTaskIDStaticText",
-     "shows the task's ID (reference, project ID and creation time), wider than the 140-pixel box the layout gives it "
-     "for any project ID of more than a few characters"},
-    {"wSchedule", "lbTaskListing", "the fourth column, \"Task ID\", is 5 pixels wide in the layout: a key, not for reading"},
+    {"wSchedule", "lbTaskListing",
+     "the fourth column, \"Task ID\", is 5 pixels wide in the layout: a key, not for reading"},
 };
 
 bool isKnown(const QString& window, const QString& control) {
@@ -74,9 +77,27 @@ QSize textSize(const QFont& font, const QString& text) {
     return {w, fm.height() * int(lines.size())};
 }
 
+// A label that elides fits when what it draws fits and, cut, its tooltip shows the whole text.
+std::optional<Misfit> elidingLabelFits(const fw::ElidingLabel* l) {
+    if (auto m = fits(l->ShownText(), textSize(l->font(), l->ShownText()), l->contentsRect().size()))
+        return m;
+    if (!l->IsElided())
+        return std::nullopt;
+    QToolTip::hideText();
+    QHelpEvent help(QEvent::ToolTip, l->rect().center(), l->mapToGlobal(l->rect().center()));
+    QCoreApplication::sendEvent(const_cast<fw::ElidingLabel*>(l), &help);
+    const QString tip = QToolTip::text();
+    QToolTip::hideText();
+    if (tip == l->text())
+        return std::nullopt;
+    return Misfit{QStringLiteral("tooltip \"%1\" of \"%2\"").arg(tip, l->text()), {}, {}};
+}
+
 std::optional<Misfit> labelFits(const QLabel* l) {
     if (l->text().isEmpty() || l->pixmap().cacheKey() != QPixmap().cacheKey())
         return std::nullopt;
+    if (auto* eliding = qobject_cast<const fw::ElidingLabel*>(l))
+        return elidingLabelFits(eliding);
     const QRect r = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
     if (Qt::mightBeRichText(l->text()) || l->textFormat() == Qt::RichText) {
         QTextDocument doc;
@@ -222,6 +243,8 @@ QList<QWidget*> controlsOf(QWidget* window) {
 }
 
 QString describe(const char* window, const QWidget* control, const Misfit& m) {
+    if (!m.needs.isValid())
+        return QStringLiteral("%1 / %2: %3").arg(QLatin1String(window), control->objectName(), m.text);
     return QStringLiteral("%1 / %2: \"%3\" needs %4x%5, has %6x%7")
         .arg(QLatin1String(window), control->objectName(), m.text)
         .arg(m.needs.width())
@@ -274,6 +297,64 @@ TEST_P(EveryWindow, NoControlUnderTheMenuBar) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, EveryWindow, ::testing::ValuesIn(AllWindows()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// What windows fill in at run time, at its longest: a 20-character project ID, a 60-character task
+// name four levels down (so its task ID carries a four-part reference), and what else a window
+// fills a label with.
+const QString kLongProjectID = QStringLiteral("ACME-HOLDINGS-FY2026");
+const QString kLongTaskName = QStringLiteral("Announcement & Preliminary Discussion of the Audit Programme");
+
+struct RunTimeText {
+    const char* window;
+    std::function<void(QWidget*)> fill;
+};
+const RunTimeText kRunTimeTexts[] = {
+    {"NoteWindow",
+     [](QWidget* w) {
+         NoteStore::Note stored;
+         stored.avTaskID = QStringLiteral("1.1.1.1-") + kLongProjectID + QStringLiteral("-2026-12-27 14:30:05");
+         stored.projectID = kLongProjectID;
+         stored.noteCreator = NoteStore::UnassignedCreator();
+         stored.avName = kLongTaskName;
+         stored.noteDate = QStringLiteral("2026-12-27 14:30:05");
+         static_cast<NoteWindow*>(w)->LoadStored(stored);
+     }},
+    {"RenameTabWindow",
+     [](QWidget* w) {
+         for (int n = 1; n <= 4; ++n)
+             static_cast<RenameTabWindow*>(w)->CurrentTabStaticText(n)->setText(
+                 QStringLiteral("Analytical Review Procedures"));
+     }},
+};
+
+class EveryWindowLongTexts : public WindowsFixture, public ::testing::WithParamInterface<WindowCase> {
+protected:
+    std::pair<QString, QString> addProjectData() override {
+        addProject(kLongProjectID, QStringLiteral("ACME Holdings International Ltd."));
+        addTask(kLongProjectID, QStringLiteral("1"), QStringLiteral("Planning"), 1);
+        addTask(kLongProjectID, QStringLiteral("1.1"), QStringLiteral("Engagement"), 2);
+        addTask(kLongProjectID, QStringLiteral("1.1.1"), QStringLiteral("Kick-off"), 3);
+        addTask(kLongProjectID, QStringLiteral("1.1.1.1"), kLongTaskName, 4);
+        return {kLongProjectID, QStringLiteral("1.1.1.1")};
+    }
+};
+
+TEST_P(EveryWindowLongTexts, RunTimeTextsFitOrElide) {
+    const WindowCase& c = GetParam();
+    QWidget* window = build(c);
+    for (const RunTimeText& t : kRunTimeTexts)
+        if (QLatin1String(t.window) == QLatin1String(c.name))
+            t.fill(window);
+    QCoreApplication::processEvents();
+    QStringList misfits;
+    for (QWidget* control : controlsOf(window))
+        if (auto m = controlFits(control); m && !isKnown(QLatin1String(c.name), control->objectName()))
+            misfits << describe(c.name, control, *m);
+    EXPECT_TRUE(misfits.isEmpty()) << misfits.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, EveryWindowLongTexts, ::testing::ValuesIn(AllWindows()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -118,20 +118,29 @@ void WindowsFixture::SetUp() {
         return;
     copyFolder(qEnvironmentVariable("ARDVELS_APP_DIR", QStringLiteral(ARDVELS_TEST_APP_DIR)) + QStringLiteral("/Help"),
                m_dir.filePath(QStringLiteral("Help")));
-    addProject(QStringLiteral("ACME2007AR"), QStringLiteral("ACME Co., Ltd."));
-    addTask(QStringLiteral("ACME2007AR"), QStringLiteral("1"), QStringLiteral("Cash handling"), 1);
-    addTask(QStringLiteral("ACME2007AR"), QStringLiteral("1.1"), QStringLiteral("Count the petty cash"), 2);
-    addTask(QStringLiteral("ACME2007AR"), QStringLiteral("2"), QStringLiteral("Payroll"), 1);
+    const auto [projectID, reference] = addProjectData();
     fw::DatabaseRecord user;
-    for (const auto& [column, value] : {std::pair{"firstName", "Ann"}, {"lastName", "O'Hara"}, {"loginName", "ann"},
-                                        {"userID", "ann"}, {"email", "ann@example.org"}, {"role", "Administrator"}})
+    for (const auto& [column, value] : {std::pair{"firstName", "Ann"},
+                                        {"lastName", "O'Hara"},
+                                        {"loginName", "ann"},
+                                        {"userID", "ann"},
+                                        {"email", "ann@example.org"},
+                                        {"role", "Administrator"}})
         user.Column(QLatin1String(column), QLatin1String(value));
     user.Column(QStringLiteral("password"), UserStore::Verifier(QStringLiteral("pw")));
     ASSERT_TRUE(DatabaseMethods::DB->InsertRecord(QStringLiteral("Users"), user));
     ASSERT_TRUE(DatabaseMethods::DB->Commit());
-    ASSERT_NE(openProject(QStringLiteral("ACME2007AR")), nullptr);
+    ASSERT_NE(openProject(projectID), nullptr);
     window()->show();
-    clickTask(QStringLiteral("1"));
+    clickTask(reference);
+}
+
+std::pair<QString, QString> WindowsFixture::addProjectData() {
+    addProject(QStringLiteral("ACME2007AR"), QStringLiteral("ACME Co., Ltd."));
+    addTask(QStringLiteral("ACME2007AR"), QStringLiteral("1"), QStringLiteral("Cash handling"), 1);
+    addTask(QStringLiteral("ACME2007AR"), QStringLiteral("1.1"), QStringLiteral("Count the petty cash"), 2);
+    addTask(QStringLiteral("ACME2007AR"), QStringLiteral("2"), QStringLiteral("Payroll"), 1);
+    return {QStringLiteral("ACME2007AR"), QStringLiteral("1")};
 }
 
 QWidget* WindowsFixture::build(const WindowCase& c) {

@@ -2,6 +2,7 @@
 #include "tests/mainwindow/MainWindowFixture.h"
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 // Every window of the program, as a name and a way to build it over an open project.
@@ -23,6 +24,8 @@ inline void PrintTo(const WindowCase& c, std::ostream* os) {
 class WindowsFixture : public MainWindowFixture {
 protected:
     void SetUp() override;
+    // Adds the project and tasks the windows show; returns the project to open and the task to select.
+    virtual std::pair<QString, QString> addProjectData();
     // Builds, shows and settles one window; the main window itself is returned as it is.
     QWidget* build(const WindowCase& c);
 };
