@@ -84,7 +84,8 @@ UserStore::Result UserStore::AddUser(fw::Database& db, const User& user) {
             return {Outcome::SameName, {}};
         if (fw::TextEquals(text(*rows, "loginName"), user.loginName))
             return {Outcome::SameLogin, {}};
-        if (fw::TextEquals(text(*rows, "email"), user.email))
+        // An empty email is no address to clash with.
+        if (!user.email.isEmpty() && fw::TextEquals(text(*rows, "email"), user.email))
             return {Outcome::SameEmail, {}};
     }
     fw::DatabaseRecord record;

@@ -123,6 +123,24 @@ TEST_F(UserManager, ANewUserIsCheckedInOrder) {
     }
 }
 
+// An empty email is no address: two users without one are two users.
+TEST_F(UserManager, UsersWithoutAnEmailAreNotTheSameUser) {
+    UserManWindow* w = open();
+    for (const char* login : {"cy", "ed"}) {
+        SCOPED_TRACE(login);
+        ui().clear();
+        click(w, "bbAddUser");
+        ASSERT_TRUE(adding(w));
+        type(w, "FirstNameEditField", QString::fromUtf8(login));
+        type(w, "LastNameEditField", QStringLiteral("Field"));
+        type(w, "LoginIDEditField", QString::fromUtf8(login));
+        type(w, "PasswordEditField", QStringLiteral("field pass"));
+        click(w, "bbUpdateUser");
+        EXPECT_TRUE(ui().messages().isEmpty()) << ui().lastMessage().toStdString();
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT * FROM Users")), 4);
+}
+
 TEST_F(UserManager, TheStoredPasswordIsAVerifierThatLogsIn) {
     UserManWindow* w = open();
     w->Control<QComboBox>(QStringLiteral("RoleComboBox"))->setEditText(QStringLiteral("Administrator"));
