@@ -9,7 +9,9 @@ TreeViewNode::TreeViewNode(const QString& caption, const QPixmap& picture) : QTr
     SetPicture(picture);
 }
 
-void TreeViewNode::SetPicture(const QPixmap& p) { setIcon(0, p.isNull() ? QIcon() : QIcon(p)); }
+void TreeViewNode::SetPicture(const QPixmap& p) {
+    setIcon(0, p.isNull() ? QIcon() : QIcon(p));
+}
 
 int TreeViewNode::Depth() const {
     int d = 1;
@@ -18,8 +20,12 @@ int TreeViewNode::Depth() const {
     return d;
 }
 
-TreeViewNode* TreeViewNode::Child(int i) const { return static_cast<TreeViewNode*>(child(i)); }
-TreeViewNode* TreeViewNode::Parent() const { return static_cast<TreeViewNode*>(parent()); }
+TreeViewNode* TreeViewNode::Child(int i) const {
+    return static_cast<TreeViewNode*>(child(i));
+}
+TreeViewNode* TreeViewNode::Parent() const {
+    return static_cast<TreeViewNode*>(parent());
+}
 
 void TreeViewNode::SetExpanded(bool expanded) {
     auto* tree = qobject_cast<TreeView*>(treeWidget());
@@ -63,7 +69,9 @@ void TreeView::RemoveNode(int row) {
         delete item;
 }
 
-TreeViewNode* TreeView::Root(int i) const { return static_cast<TreeViewNode*>(topLevelItem(i)); }
+TreeViewNode* TreeView::Root(int i) const {
+    return static_cast<TreeViewNode*>(topLevelItem(i));
+}
 
 void TreeView::collectRows(QTreeWidgetItem* item, QList<QTreeWidgetItem*>& out) const {
     out.append(item);
@@ -79,7 +87,9 @@ QList<QTreeWidgetItem*> TreeView::visibleRows() const {
     return rows;
 }
 
-int TreeView::RowCount() const { return int(visibleRows().size()); }
+int TreeView::RowCount() const {
+    return int(visibleRows().size());
+}
 
 TreeViewNode* TreeView::NodeAt(int row) const {
     const auto rows = visibleRows();
@@ -121,6 +131,10 @@ void TreeView::ScrollNodeToView(int row) {
 void TreeView::mousePressEvent(QMouseEvent* e) {
     QTreeWidget::mousePressEvent(e);
     auto* node = static_cast<TreeViewNode*>(itemAt(e->position().toPoint()));
+    // A press on a node's triangle opens or closes it without selecting it: the shown task is still
+    // the selected one, as after a press beside the nodes.
+    if (node && !node->isSelected())
+        node = nullptr;
     emit NodeMouseDown(node, int(e->position().x()), int(e->position().y()));
 }
 

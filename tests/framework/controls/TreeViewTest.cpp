@@ -78,6 +78,19 @@ TEST(TreeView, MouseDownReportsNodeOrNone) {
     EXPECT_EQ(spy[1][0].value<TreeViewNode*>(), nullptr);
 }
 
+TEST(TreeView, APressOnATriangleReportsNoNodeAndKeepsTheSelection) {
+    Fixture f;
+    f.tree.SetSelectedNode(f.n2);
+    QSignalSpy spy(&f.tree, &TreeView::NodeMouseDown);
+    const QRect r = f.tree.visualItemRect(f.n1);
+    QTest::mouseClick(f.tree.viewport(), Qt::LeftButton, {},
+                      QPoint(r.left() - f.tree.indentation() / 2, r.center().y()));
+    EXPECT_TRUE(f.n1->Expanded());
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy[0][0].value<TreeViewNode*>(), nullptr);
+    EXPECT_EQ(f.tree.SelectedNode(), f.n2);
+}
+
 TEST(TreeView, ItemDataKeepsItsValue) {
     TreeViewNode n("x");
     n.SetItemData(QVariant::fromValue(42));
