@@ -67,7 +67,9 @@ std::optional<QColor> ScriptedUiServices::SelectColor(const QColor&, const QStri
     return c;
 }
 
-void ScriptedUiServices::Beep() { m_requests.append({QStringLiteral("Beep"), QString(), QString(), {}}); }
+void ScriptedUiServices::Beep() {
+    m_requests.append({QStringLiteral("Beep"), QString(), QString(), {}});
+}
 
 bool ScriptedUiServices::OpenUrl(const QString& url) {
     m_requests.append({QStringLiteral("OpenUrl"), url, QString(), {}});
@@ -76,7 +78,7 @@ bool ScriptedUiServices::OpenUrl(const QString& url) {
 
 bool ScriptedUiServices::LaunchFile(const QString& path) {
     m_requests.append({QStringLiteral("LaunchFile"), path, QString(), {}});
-    return true;
+    return m_launches;
 }
 
 ScopedScriptedUi::ScopedScriptedUi() {
@@ -85,6 +87,8 @@ ScopedScriptedUi::ScopedScriptedUi() {
     m_previous = SetUi(std::move(ui));
 }
 
-ScopedScriptedUi::~ScopedScriptedUi() { SetUi(std::move(m_previous)); }
+ScopedScriptedUi::~ScopedScriptedUi() {
+    SetUi(std::move(m_previous));
+}
 
 } // namespace fw

@@ -13,7 +13,8 @@ namespace fw {
 class ScriptedUiServices : public UiServices {
 public:
     struct Request {
-        QString kind; // "MsgBox", "MessageDialog", "OpenFile", "SaveFile", "SelectFolder", "SelectColor", "Beep", "OpenUrl", "LaunchFile"
+        QString kind; // "MsgBox", "MessageDialog", "OpenFile", "SaveFile", "SelectFolder", "SelectColor", "Beep",
+                      // "OpenUrl", "LaunchFile"
         QString text; // the message, dialog title or URL/path
         QString title;
         MessageDialogSpec dialog; // for MessageDialog
@@ -23,6 +24,8 @@ public:
     void answerDialog(MessageDialogSpec::Button b) { m_buttons.push_back(b); }
     void answerFile(const QString& path) { m_paths.push_back(path); }
     void answerColor(std::optional<QColor> c) { m_colors.push_back(c); }
+    // Whether a launched file or address finds a program to open it (a machine without one: false).
+    void launchesSucceed(bool succeed) { m_launches = succeed; }
     // Runs when the next MsgBox shows (e.g. to check state while the box is up).
     void onMsgBox(std::function<void(const QString&)> f) { m_onMsg = std::move(f); }
     // Runs at every MessageDialog before it is answered, as long as it is set (e.g. to turn the event
@@ -52,6 +55,7 @@ private:
     std::deque<std::optional<QColor>> m_colors;
     std::function<void(const QString&)> m_onMsg;
     std::function<void(const MessageDialogSpec&)> m_onDialog;
+    bool m_launches = true;
 };
 
 // Installs a ScriptedUiServices for the scope and restores the previous services after.

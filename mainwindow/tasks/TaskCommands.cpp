@@ -9,6 +9,7 @@
 #include "projects/ExportFileImport.h"
 #include "ui/texts/DialogStrings.h"
 
+#include <QDir>
 #include <QStandardPaths>
 
 namespace {
@@ -104,8 +105,15 @@ void TaskCommands::OpenAttachment(fw::Database* db, const QString& name, const Q
     if (!connected(db))
         return;
     const auto copy = AttachmentStore::WriteTemporaryCopy(*db, name, avTaskID);
-    if (Report(copy.result) && !copy.path.isEmpty())
-        fw::Ui().LaunchFile(copy.path);
+    if (Report(copy.result) && !copy.path.isEmpty() && !fw::Ui().LaunchFile(copy.path))
+        fw::Ui().MsgBox(NoViewerMsg(name, copy.path));
+}
+
+QString TaskCommands::NoViewerMsg(const QString& name, const QString& copy) {
+    return QStringLiteral("The attachment \"%1\" cannot be opened: no program on this computer opens this kind of "
+                          "file. A copy is saved as \"%2\"; open it from there with a program of your choice, or "
+                          "install one that opens it.")
+        .arg(name, QDir::toNativeSeparators(copy));
 }
 
 void TaskCommands::ExportWorkSteps(fw::Database* db, const QString& projectID) {

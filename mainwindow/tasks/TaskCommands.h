@@ -40,6 +40,8 @@ public:
                                const QString& projectID);
     // Opens the task's attachment of that name through its temporary copy.
     static void OpenAttachment(fw::Database* db, const QString& name, const QString& avTaskID);
+    // When no program opens an attachment's copy: names it and where the copy is.
+    static QString NoViewerMsg(const QString& name, const QString& copy);
 
     static void ExportWorkSteps(fw::Database* db, const QString& projectID);
     // Reads the chosen export file into DatabaseMethods::DB as a new project, through the import

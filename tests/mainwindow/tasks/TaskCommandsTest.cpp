@@ -117,6 +117,13 @@ TEST_F(TaskCommandsTest, AttachmentsNeedASelectedTaskAndOpenThroughTheirCopy) {
     ui->clear();
     TaskCommands::OpenAttachment(&db(), QStringLiteral("memo.txt"), QStringLiteral("t2"));
     EXPECT_TRUE(ui->requests().isEmpty());
+
+    // A machine with no program for the file: the person is told, with where the copy is.
+    ui->clear();
+    ui->launchesSucceed(false);
+    TaskCommands::OpenAttachment(&db(), QStringLiteral("memo.txt"), QStringLiteral("t1"));
+    ASSERT_EQ(ui->requests().size(), 2);
+    EXPECT_EQ(ui->lastMessage(), TaskCommands::NoViewerMsg(QStringLiteral("memo.txt"), ui->requests()[0].text));
 }
 
 TEST_F(TaskCommandsTest, SignOffSaysWhatRefusesAndSignsOnlyASelectedTask) {
