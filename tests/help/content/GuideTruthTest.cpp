@@ -13,11 +13,13 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTabBar>
@@ -99,12 +101,20 @@ protected:
         for (const ToolbarItems::Item& item : ToolbarItems::Items())
             if (item.caption)
                 out.buttons << plain(item.caption(), true);
+        QList<QPointer<QWidget>> built;
         for (const WindowCase& c : AllWindows()) {
             QWidget* w = build(c);
             addWindow(w, out);
-            if (w != window())
+            if (w != window()) {
                 w->hide(); // closing some of them closes the project too
+                built.append(w);
+            }
         }
+        // Hidden, they are not the fixture's to close: freed here.
+        for (const QPointer<QWidget>& w : built)
+            if (w)
+                w->deleteLater();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         // The merge's conflict question is asked through the UI services, with these buttons.
         for (const char* caption : {"Merge", "Skip", "Cancel", "Continue"})
             out.buttons << QLatin1String(caption);
