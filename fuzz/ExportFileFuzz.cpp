@@ -27,7 +27,8 @@ void makeWorkingDatabase() {
             fuzz::Fail("cannot export the seed project");
         fuzz::OfferSeed(fuzz::ReadFile(seed));
         for (const char* table : {"Ardvel", "Projects"})
-            db.SQLExecute(QStringLiteral("DELETE FROM ") + QLatin1String(table) + QStringLiteral(" WHERE projectID = 'EXP1'"));
+            db.SQLExecute(QStringLiteral("DELETE FROM ") + QLatin1String(table) +
+                          QStringLiteral(" WHERE projectID = 'EXP1'"));
         db.Commit();
         fuzz::AddProject(db, QStringLiteral("OPEN"), QStringLiteral("Open project"));
         fuzz::AddTask(QStringLiteral("OPEN"), QStringLiteral("1"), QStringLiteral("Plan"), QStringLiteral("Step"));
@@ -56,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (outcome.message.isEmpty())
         fuzz::Fail("an import ends without a message");
     const bool imported = outcome.status == ExportFileImport::Outcome::Status::Imported;
-    if (!working.CloseUnchanged() && !imported)
+    if (!working.EndUnchanged() && !imported)
         fuzz::Fail("a refused export file changed the working database:", outcome.message);
     if (fuzz::ReadFile(file) != input)
         fuzz::Fail("reading an export file changed it");

@@ -99,17 +99,28 @@ void WorkingDatabase::keep() {
 }
 
 void WorkingDatabase::Restore() {
+    if (m_connected && DatabaseMethods::DB && DatabaseMethods::DB->IsConnected())
+        return;
+    DatabaseMethods::DBClose();
     if (!WriteFile(ScratchPath(DatabaseMethods::kDatabaseFileName), m_bytes))
         Fail("cannot restore the working database");
     QFile::remove(ScratchPath(DatabaseMethods::kDatabaseFileName + QStringLiteral("-journal")));
     if (!DatabaseMethods::DBConnect())
         Fail("cannot connect the working database:", DatabaseMethods::LastConnectError());
+    m_connected = true;
 }
 
-bool WorkingDatabase::CloseUnchanged() {
-    DatabaseMethods::DBClose();
-    DatabaseMethods::DB.reset();
-    return ReadFile(ScratchPath(DatabaseMethods::kDatabaseFileName)) == m_bytes;
+bool WorkingDatabase::EndUnchanged() {
+    fw::Database* db = DatabaseMethods::DB.get();
+    // A rollback drops the writes not committed, as closing would.
+    const bool open = db && db->IsConnected() && db->Rollback();
+    if (!open)
+        DatabaseMethods::DBClose();
+    const bool unchanged = ReadFile(ScratchPath(DatabaseMethods::kDatabaseFileName)) == m_bytes;
+    if (open && !unchanged)
+        DatabaseMethods::DBClose();
+    m_connected = open && unchanged;
+    return unchanged;
 }
 
 } // namespace fuzz

@@ -1,6 +1,7 @@
 #pragma once
 // What the fuzz targets share: a headless application, the plug-in libraries bound as the program
-// binds them, a scratch folder, and a working database that is put back before every input.
+// binds them, a scratch folder, and a working database that holds the same bytes at the start of
+// every input.
 #include <QByteArray>
 #include <QString>
 #include <cstddef>
@@ -33,7 +34,9 @@ void Note(const QString& what);
 [[noreturn]] void Fail(const char* what, const QString& detail = QString());
 
 // The working database "ArdvelsDB.rsd" in the scratch folder (the application's folder for the
-// store), made once by the caller's set-up and restored to those bytes before each input.
+// store), made once by the caller's set-up and kept in memory as bytes. Its connection stays open
+// from one input to the next while the file holds those bytes, as the program keeps it open from one
+// merge or import to the next: connecting reads the whole schema, which costs more than most inputs.
 class WorkingDatabase {
 public:
     // Makes it, runs fill on it while connected in DatabaseMethods::DB, then keeps its bytes.
@@ -42,15 +45,18 @@ public:
         fill();
         keep();
     }
-    // Puts the kept bytes back and connects DatabaseMethods::DB.
+    // Connects DatabaseMethods::DB to the kept bytes, writing them back first when an input has
+    // changed them.
     void Restore();
-    // Closes the connection; true when the file holds the kept bytes.
-    bool CloseUnchanged();
+    // Drops what is not committed, as closing would; true when the file holds the kept bytes. A
+    // changed file is closed, for Restore to put back.
+    bool EndUnchanged();
 
 private:
     void create();
     void keep();
     QByteArray m_bytes;
+    bool m_connected = false;
 };
 
 } // namespace fuzz

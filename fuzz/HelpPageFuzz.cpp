@@ -67,6 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (!realFonts)
         qmScratchGraphics::Install(std::move(previous));
+    // The page goes with its input: libFuzzer runs an input again, and then looks for leaks, whenever
+    // it leaves more blocks than it found.
+    canvas->Reset();
     // Qt trims its font cache from a timer, as the viewer's event loop would let it.
     QCoreApplication::processEvents();
     return 0;

@@ -19,10 +19,10 @@ void makeWorkingDatabase() {
     working.Make([] {
         fw::Database& db = *DatabaseMethods::DB;
         fuzz::AddProject(db, QStringLiteral("P1"), QStringLiteral("First"));
-        const QString plan = fuzz::AddTask(QStringLiteral("P1"), QStringLiteral("1"), QStringLiteral("Plan"),
-                                           QStringLiteral("step"));
-        const QString done = fuzz::AddTask(QStringLiteral("P1"), QStringLiteral("1.1"), QStringLiteral("Do"),
-                                           QStringLiteral("step"));
+        const QString plan =
+            fuzz::AddTask(QStringLiteral("P1"), QStringLiteral("1"), QStringLiteral("Plan"), QStringLiteral("step"));
+        const QString done =
+            fuzz::AddTask(QStringLiteral("P1"), QStringLiteral("1.1"), QStringLiteral("Do"), QStringLiteral("step"));
         fuzz::AddChildRows(db, QStringLiteral("P1"), plan, QStringLiteral("a"));
         fixedClock->advanceSeconds(10);
         const QString seed = fuzz::ScratchPath(QStringLiteral("seed.avr"));
@@ -72,17 +72,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             ReplicaMerge::Hooks hooks;
             // Conflicts answered from the input, so both answers are tried.
             hooks.askConflict = [choice = size % 3](const fw::MessageDialogSpec&) {
-                return choice == 0 ? ReplicaMerge::Choice::Merge
-                                   : choice == 1 ? ReplicaMerge::Choice::Skip : ReplicaMerge::Choice::Cancel;
+                return choice == 0   ? ReplicaMerge::Choice::Merge
+                       : choice == 1 ? ReplicaMerge::Choice::Skip
+                                     : ReplicaMerge::Choice::Cancel;
             };
             const auto result = merge.Run(*DatabaseMethods::DB, progress, hooks);
-            fuzz::Note(QStringLiteral("merge %1, %2 tasks: %3").arg(int(result.status)).arg(result.tasksMerged).arg(result.message));
+            fuzz::Note(QStringLiteral("merge %1, %2 tasks: %3")
+                           .arg(int(result.status))
+                           .arg(result.tasksMerged)
+                           .arg(result.message));
             if (result.status == ReplicaMerge::RunStatus::Failed && result.message.isEmpty())
                 fuzz::Fail("a failed merge ends without a message");
             mayChange = result.status != ReplicaMerge::RunStatus::Failed;
         }
     }
-    if (!working.CloseUnchanged() && !mayChange)
+    if (!working.EndUnchanged() && !mayChange)
         fuzz::Fail("a refused replica or a failed merge changed the working database");
     return 0;
 }

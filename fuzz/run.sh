@@ -25,8 +25,11 @@ done
 if [ ${#targets[@]} -eq 0 ]; then
     for dir in "$root"/fuzz/corpus/*/; do targets+=("$(basename "$dir")"); done
 fi
-# Shorter allocation stacks: most of a target's time goes into recording them.
-ASAN_OPTIONS_EXTRA=${ASAN_OPTIONS_EXTRA:-malloc_context_size=8} source "$root/scripts/sanitize/env.sh"
+# Shorter allocation stacks: most of a target's time goes into recording them. A smaller quarantine
+# of freed blocks: the default 256 MB, held in the help renderer's many small strings with their
+# redzones, made a help page process grow past 1 GB while its live heap was 35 MB.
+ASAN_OPTIONS_EXTRA=${ASAN_OPTIONS_EXTRA:-malloc_context_size=8:quarantine_size_mb=64} \
+    source "$root/scripts/sanitize/env.sh"
 export QT_QPA_PLATFORM=offscreen
 
 dictionary() {
