@@ -12,6 +12,7 @@
 #include "help/render/qmTableCell.h"
 #include "help/render/qmTextOps.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 using T = qmTextOps;
@@ -279,9 +280,14 @@ namespace {
 const QString kListTable = QStringLiteral(R"(<table border="0" cellpadding="2" cellspacing="0" width="100%">)");
 
 QString ReplacePattern(QString text, const QString& pattern, const QString& with) {
-    const QRegularExpression re(pattern, QRegularExpression::CaseInsensitiveOption |
-                                             QRegularExpression::InvertedGreedinessOption);
-    return text.replace(re, with);
+    // A page parses its lists and quotes once per element: compiling the few patterns each time
+    // cost more than the replacing.
+    static QHash<QString, QRegularExpression> compiled;
+    auto it = compiled.find(pattern);
+    if (it == compiled.end())
+        it = compiled.insert(pattern, QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption |
+                                                                      QRegularExpression::InvertedGreedinessOption));
+    return text.replace(*it, with);
 }
 } // namespace
 
