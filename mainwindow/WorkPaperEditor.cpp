@@ -11,7 +11,7 @@ namespace {
 // Breaking a stretch that has no break opportunity takes Qt's line breaking time that grows with
 // the square of its length (64,000 characters took 1.7 s, 256,000 took 18 s); wrapping anywhere
 // takes linear time. Words and addresses of real work papers stay far below this.
-constexpr qsizetype kLongestStretch = 4096;
+constexpr qsizetype kLongestStretch = 1000;
 
 bool hasLongStretch(QStringView text) {
     qsizetype stretch = 0;

@@ -31,7 +31,7 @@ QString WorkPaperEditors::Load(const Ardvel& av) {
     }
     if (withheld.isEmpty())
         return QString();
-    return QStringLiteral("The task %1 holds more than the %2 characters the editors show in: %3. Each such text "
+    return QStringLiteral("The task \"%1\" holds more than the %2 characters the editors show in: %3. Each such text "
                           "is kept as stored; it is not shown and cannot be edited here.")
         .arg(TaskNumbering::Caption(av.avReference, av.avName), AVMethods::CharacterCount(AVMethods::kTextLimit),
              withheld.join(QStringLiteral(", ")));

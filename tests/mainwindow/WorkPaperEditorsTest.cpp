@@ -38,11 +38,12 @@ TEST_F(WorkPaperText, AStoredTextOverTheLimitIsWithheldAndStaysAsStored) {
     EXPECT_TRUE(editor->isReadOnly());
     EXPECT_EQ(editor->focusPolicy(), Qt::NoFocus);
     EXPECT_TRUE(editor->placeholderText().contains(AVMethods::CharacterCount(line.size())));
-    EXPECT_EQ((*m_ui)->messages(),
-              QStringList{QStringLiteral("The task 1 Dump holds more than the 250,000 characters the editors show in: "
-                                         "Work Step (%1 characters). Each such text is kept as stored; it is not "
-                                         "shown and cannot be edited here.")
-                              .arg(AVMethods::CharacterCount(line.size()))});
+    EXPECT_EQ(
+        (*m_ui)->messages(),
+        QStringList{QStringLiteral("The task \"1 Dump\" holds more than the 250,000 characters the editors show in: "
+                                   "Work Step (%1 characters). Each such text is kept as stored; it is not "
+                                   "shown and cannot be edited here.")
+                        .arg(AVMethods::CharacterCount(line.size()))});
     EXPECT_FALSE(w->Editor(1)->isReadOnly());
 
     // A click marks the work paper, and leaving the first editor hands its text to the task.
