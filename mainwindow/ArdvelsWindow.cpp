@@ -189,6 +189,7 @@ void ArdvelsWindow::SetTabCaptions(const TabCaptions::Captions& captions) {
         top->setTabText(i, captions[size_t(i)]);
         bottom->setTabText(i, captions[size_t(i + 4)]);
     }
+    m_editors.SetCaptions(captions);
 }
 
 // ---- the window's own events ----
@@ -620,10 +621,11 @@ void ArdvelsWindow::TaskTreeView_NodeMouseDown(fw::TreeViewNode* node, int, int)
     Control(QStringLiteral("SignOffBevelButton"))->hide();
     const ArdvelPtr clicked = ArdvelOf(node);
     DatabaseMethods::av = clicked;
+    QString withheld;
     if (clicked) {
         // The tree was read without the texts: the first showing of a task reads them.
         showMessageOnFailure(DatabaseMethods::LoadArdvelTexts(*clicked));
-        m_editors.Load(*clicked);
+        withheld = m_editors.Load(*clicked);
         m_editors.SetReadOnly(false);
     }
     showNode(node);
@@ -633,6 +635,8 @@ void ArdvelsWindow::TaskTreeView_NodeMouseDown(fw::TreeViewNode* node, int, int)
     listAttachments();
     listFindings();
     m_selecting = false;
+    if (!withheld.isEmpty())
+        fw::Ui().MsgBox(withheld);
 }
 
 void ArdvelsWindow::TaskTreeView_BeforeNodeExpanding(fw::TreeViewNode* node) {
@@ -724,7 +728,8 @@ void ArdvelsWindow::WorkStepEditField_LostFocus() {
         return;
     const ArdvelPtr a = ArdvelOf(node);
     DatabaseMethods::av = a;
-    if (a)
+    // A withheld text is not in the editor; its empty document must not replace it.
+    if (a && !m_editors.Withheld(0))
         a->workStep = Editor(0)->toPlainText();
 }
 

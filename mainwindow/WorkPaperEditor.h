@@ -4,6 +4,8 @@
 #include <functional>
 #include <optional>
 
+class StyledText;
+
 // One of the main window's eight styled-text editors. Reports focus and mouse presses, which the
 // plain text edit keeps to itself, and tells user changes apart from loading.
 class WorkPaperEditor : public fw::TextArea {
@@ -11,10 +13,14 @@ class WorkPaperEditor : public fw::TextArea {
 public:
     explicit WorkPaperEditor(QWidget* parent = nullptr);
 
-    // Replaces the content without counting as a change by the user.
+    // Replace the content without counting as a change by the user.
     void LoadPlainText(const QString& text);
-    void LoadDocument(const std::function<void(QTextDocument&)>& fill);
+    void LoadStyledText(const StyledText& text);
     void Clear();
+    // Shows none of a stored text too long to lay out in good time, only the note given, and takes
+    // no input until the next load: what is stored stays as it is.
+    void Withhold(const QString& note);
+    bool Withheld() const { return m_withheld; }
 
     // The user changed text or style since the last load.
     bool ChangedSinceLoad() const { return m_changedSinceLoad; }
@@ -36,7 +42,12 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
 
 private:
+    // shown is the text the document will hold; its longest stretch without a break picks the wrap.
+    void LoadDocument(QStringView shown, const std::function<void(QTextDocument&)>& fill);
+
     bool m_loading = false;
     bool m_changedSinceLoad = false;
+    bool m_withheld = false;
+    Qt::FocusPolicy m_focusPolicy = Qt::StrongFocus;
     std::optional<QString> m_loadedFrom;
 };

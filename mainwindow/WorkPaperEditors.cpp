@@ -6,23 +6,39 @@
 #include "mainwindow/TaskNumbering.h"
 #include "mainwindow/WorkPaperEditor.h"
 
-void WorkPaperEditors::Load(const Ardvel& av) {
+QString WorkPaperEditors::Load(const Ardvel& av) {
+    QStringList withheld;
     for (int i = 0; i < Count(); ++i) {
         WorkPaperEditor* e = At(i);
         const QString& text = av.*kArdvelTexts[size_t(i)].text;
         if (text.isEmpty()) {
             e->Clear();
-            e->SetLoadedFrom(text);
-            continue;
-        }
-        const std::optional<StyledText> styled =
-            TaskNumbering::IsStyledTextXML(text) ? AVMethods::LoadStyledText(text) : std::nullopt;
-        if (styled)
-            e->LoadDocument([&styled](QTextDocument& d) { StyledTextDocument::ToDocument(*styled, d); });
-        else
+        } else if (text.size() > AVMethods::kTextLimit) {
+            // Laid out whole, such a text held the program for minutes; cut short, a save would
+            // put the cut text over the stored one.
+            const QString size = AVMethods::CharacterCount(text.size());
+            e->Withhold(QStringLiteral("Not shown: this text holds %1 characters, more than the %2 the editors "
+                                       "show. It is kept as stored.")
+                            .arg(size, AVMethods::CharacterCount(AVMethods::kTextLimit)));
+            withheld << QStringLiteral("%1 (%2 characters)").arg(m_captions[size_t(i)], size);
+        } else if (const std::optional<StyledText> styled =
+                       TaskNumbering::IsStyledTextXML(text) ? AVMethods::LoadStyledText(text) : std::nullopt) {
+            e->LoadStyledText(*styled);
+        } else {
             e->LoadPlainText(text);
+        }
         e->SetLoadedFrom(text);
     }
+    if (withheld.isEmpty())
+        return QString();
+    return QStringLiteral("The task \"%1\" holds more than the %2 characters the editors show in: %3. Each such text "
+                          "is kept as stored; it is not shown and cannot be edited here.")
+        .arg(TaskNumbering::Caption(av.avReference, av.avName), AVMethods::CharacterCount(AVMethods::kTextLimit),
+             withheld.join(QStringLiteral(", ")));
+}
+
+bool WorkPaperEditors::Withheld(int i) const {
+    return At(i) && At(i)->Withheld();
 }
 
 void WorkPaperEditors::StoreInto(Ardvel& av) const {
@@ -34,7 +50,7 @@ void WorkPaperEditors::StoreInto(Ardvel& av) const {
         // could only show plain. A field replaced meanwhile (leaving the first editor puts its
         // plain text there) gets the editor's styled text back.
         const std::optional<QString>& loaded = e->LoadedFrom();
-        if (!e->ChangedSinceLoad() && (!loaded || *loaded == field))
+        if (e->Withheld() || (!e->ChangedSinceLoad() && (!loaded || *loaded == field)))
             continue;
         if (e->document()->isEmpty())
             field.clear();
@@ -56,5 +72,5 @@ void WorkPaperEditors::SetEnabled(bool enabled) const {
 
 void WorkPaperEditors::SetReadOnly(bool readOnly) const {
     for (WorkPaperEditor* e : m_editors)
-        e->setReadOnly(readOnly);
+        e->setReadOnly(readOnly || e->Withheld());
 }

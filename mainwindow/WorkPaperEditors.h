@@ -1,4 +1,7 @@
 #pragma once
+#include "mainwindow/TabCaptions.h"
+
+#include <QString>
 #include <array>
 #include <cstddef>
 
@@ -13,18 +16,26 @@ public:
     WorkPaperEditor* At(int i) const { return m_editors.at(std::size_t(i)); }
     static constexpr int Count() { return 8; }
 
+    // The tabs' captions, which name the texts in messages.
+    void SetCaptions(const TabCaptions::Captions& captions) { m_captions = captions; }
+
     // An empty text clears its editor; the styled-text XML is shown with its styles; any other text
-    // is a legacy text, shown plain (the old framework's style data cannot be read here).
-    void Load(const Ardvel& av);
+    // is a legacy text, shown plain (the old framework's style data cannot be read here). A text
+    // over AVMethods::kTextLimit is withheld: its editor shows a note instead and stays read-only.
+    // Returns the message that names the task and the texts withheld; empty when none was.
+    QString Load(const Ardvel& av);
+    bool Withheld(int i) const;
     // Each editor the user changed since it was loaded gives its field the styled-text XML, or the
     // empty text when the user emptied it. Untouched editors leave their fields as they are, unless
-    // the field was replaced since it was loaded.
+    // the field was replaced since it was loaded. A withheld text is never replaced.
     void StoreInto(Ardvel& av) const;
     // Leaves no selection in any editor but the one given.
     void CollapseSelectionsBut(int editor) const;
     void SetEnabled(bool enabled) const;
+    // Withheld editors stay read-only.
     void SetReadOnly(bool readOnly) const;
 
 private:
     std::array<WorkPaperEditor*, 8> m_editors{};
+    TabCaptions::Captions m_captions = TabCaptions::Defaults();
 };

@@ -28,4 +28,5 @@ struct ExportFileContents {
     ExportProject project;
     QList<ExportTask> tasks;
     QStringList leftOut; // rows the project's task tree could not show, by reference and why
+    QStringList tooLong; // rows with a name or text over AVMethods::kTextLimit, by reference and size
 };

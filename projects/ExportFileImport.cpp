@@ -1,6 +1,7 @@
 #include "projects/ExportFileImport.h"
 
 #include "app/security/Security.h"
+#include "app/store/AVMethods.h"
 #include "app/store/Ardvel.h"
 #include "app/store/DatabaseMethods.h"
 #include "app/store/ProtectedText.h"
@@ -109,13 +110,19 @@ Outcome ExportFileImport::Import(const ExportFileContents& contents) {
     Security::progKey = Security::ProgKeyFor(DatabaseMethods::projectID);
     if (!written)
         return failed(error);
-    if (contents.leftOut.isEmpty())
+    if (contents.leftOut.isEmpty() && contents.tooLong.isEmpty())
         return {Outcome::Status::Imported, DialogStrings::ImportCompleteStr()};
-    // The rows the task tree could not show were not written; the person is told which.
-    return {Outcome::Status::Imported,
-            DialogStrings::ImportCompleteStr() +
-                QStringLiteral("\n%1 of %2 tasks were imported. Left out, as the task tree cannot show them: %3.")
-                    .arg(contents.tasks.size())
-                    .arg(contents.tasks.size() + contents.leftOut.size())
-                    .arg(contents.leftOut.join(QStringLiteral(", ")))};
+    // The rows left out were not written; the person is told which, and why.
+    const qsizetype all = contents.tasks.size() + contents.leftOut.size() + contents.tooLong.size();
+    QString message = DialogStrings::ImportCompleteStr() +
+                      QStringLiteral("\n%1 of %2 tasks were imported.").arg(contents.tasks.size()).arg(all);
+    if (!contents.leftOut.isEmpty())
+        message += QStringLiteral(" Left out, as the task tree cannot show them: %1.")
+                       .arg(contents.leftOut.join(QStringLiteral(", ")));
+    if (!contents.tooLong.isEmpty())
+        message +=
+            QStringLiteral(" Left out, as a name or text is longer than the %1 characters the program "
+                           "shows: %2.")
+                .arg(AVMethods::CharacterCount(AVMethods::kTextLimit), contents.tooLong.join(QStringLiteral(", ")));
+    return {Outcome::Status::Imported, message};
 }

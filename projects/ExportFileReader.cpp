@@ -1,9 +1,11 @@
 #include "projects/ExportFileReader.h"
 
+#include "app/store/AVMethods.h"
 #include "app/store/Ardvel.h"
 #include "app/store/DatabaseSchema.h"
 #include "framework/database/Database.h"
 #include "ui/texts/DialogStrings.h"
+#include "ui/texts/Strings.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -75,6 +77,23 @@ bool showableDepth(const QString& depth) {
     return number && value >= 1 && value <= 6;
 }
 
+// The fields of a task over the limit, by the tab captions a new project starts with (the file
+// carries none), each with its length; empty when every field is within it.
+QStringList fieldsTooLong(const ExportTask& task) {
+    const std::array<QString, 8> captions{Strings::WorkStepStr(),   Strings::PolicyStr(),   Strings::BestPracticeStr(),
+                                          Strings::GuidanceStr(),   Strings::ResponseStr(), Strings::ConclusionStr(),
+                                          Strings::ReferencesStr(), Strings::OtherStr()};
+    QStringList fields;
+    const auto check = [&fields](const QString& field, const QString& value) {
+        if (value.size() > AVMethods::kTextLimit)
+            fields << QStringLiteral("%1: %2 characters").arg(field, AVMethods::CharacterCount(value.size()));
+    };
+    check(QStringLiteral("name"), task.avName);
+    for (size_t i = 0; i < captions.size(); ++i)
+        check(captions[i], task.texts[i]);
+    return fields;
+}
+
 } // namespace
 
 std::optional<ExportFileContents> ExportFileReader::Read(const QString& path) {
@@ -111,6 +130,15 @@ std::optional<ExportFileContents> ExportFileReader::Read(const QString& path) {
         for (size_t i = 0; i < kArdvelTexts.size(); ++i) {
             task.texts[i] = text(*tasks, kArdvelTexts[i].column);
             task.styles[i] = tasks->Field(QLatin1String(kArdvelTexts[i].styleColumn)).Value();
+        }
+        // The editors would not show such a text; stored, it would only weigh on every save,
+        // export and replica of the project.
+        if (const QStringList fields = fieldsTooLong(task); !fields.isEmpty()) {
+            const QString who = task.avName.size() > AVMethods::kTextLimit
+                                    ? task.avReference
+                                    : QStringLiteral("%1 \"%2\"").arg(task.avReference, task.avName);
+            contents.tooLong << QStringLiteral("%1 (%2)").arg(who, fields.join(QStringLiteral("; ")));
+            continue;
         }
         contents.tasks.append(task);
     }

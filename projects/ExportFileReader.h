@@ -18,6 +18,7 @@ public:
     // tables than Ardvel and Projects, its Projects has other columns than the export's (a working
     // database's or a replica's), it has no first Projects row, or its task table lacks a column
     // the task tree needs. Only the task rows of the file's first project that the tree can show
-    // are taken; the rows left out, those naming another project among them, are listed in leftOut.
+    // are taken; the rows left out, those naming another project among them, are listed in leftOut,
+    // and those with a name or text over AVMethods::kTextLimit in tooLong.
     static std::optional<ExportFileContents> Read(const QString& path);
 };

@@ -3,6 +3,7 @@
 #include "app/store/ProjectHandler.h"
 #include "framework/Text.h"
 
+#include <QLocale>
 #include <QXmlStreamReader>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -191,8 +192,9 @@ private:
         __m128i bad = zero;
         for (; i + 8 <= n; i += 8) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-            const __m128i control = _mm_andnot_si128(_mm_or_si128(_mm_cmpeq_epi16(v, tab), _mm_cmpeq_epi16(v, lineFeed)),
-                                                     _mm_cmpeq_epi16(_mm_subs_epu16(v, belowSpace), zero));
+            const __m128i control =
+                _mm_andnot_si128(_mm_or_si128(_mm_cmpeq_epi16(v, tab), _mm_cmpeq_epi16(v, lineFeed)),
+                                 _mm_cmpeq_epi16(_mm_subs_epu16(v, belowSpace), zero));
             bad = _mm_or_si128(bad, control);
             bad = _mm_or_si128(bad, _mm_cmpeq_epi16(_mm_and_si128(v, surrogateMask), surrogate));
             bad = _mm_or_si128(bad, _mm_or_si128(_mm_cmpeq_epi16(v, fffe), _mm_cmpeq_epi16(v, ffff)));
@@ -299,6 +301,10 @@ private:
 };
 
 } // namespace
+
+QString CharacterCount(qsizetype count) {
+    return QLocale(QLocale::English).toString(qint64(count));
+}
 
 bool IsStyledTextXML(const QString& text) {
     return fw::TextEquals(text.left(5), QStringLiteral("<?xml"));

@@ -14,6 +14,14 @@ namespace AVMethods {
 // The one project handler, made at the application's first activation.
 extern std::unique_ptr<ProjectHandler> AVProjectHandler;
 
+// The longest work-paper text, in characters as stored (styled-text XML included), that the editors
+// show. Laid out, 250,000 characters take the editor well under half a second, also as one line;
+// the 50 MB line of one imported task took it minutes and gigabytes.
+inline constexpr qsizetype kTextLimit = 250000;
+
+// A count of characters as the messages give it, with thousands separators.
+QString CharacterCount(qsizetype count);
+
 // True when the text is in the stored XML form (begins with "<?xml"); other texts are plain, with
 // their style in the work paper's separate style field.
 bool IsStyledTextXML(const QString& text);

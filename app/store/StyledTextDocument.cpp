@@ -53,10 +53,14 @@ void append(StyledText& out, StyleRun& pending, bool& havePending, const StyleRu
 void ToDocument(const StyledText& text, QTextDocument& document) {
     document.clear();
     QTextCursor cursor(&document);
+    // One edit block lays the document out once; run by run, a long line of many runs was laid out
+    // again after every run.
+    cursor.beginEditBlock();
     for (const StyleRun& run : text.Runs()) {
         // insertText turns "\r\n", "\r" and "\n" each into one paragraph break.
         cursor.insertText(run.Text, formatOf(run));
     }
+    cursor.endEditBlock();
 }
 
 StyledText FromDocument(const QTextDocument& document) {

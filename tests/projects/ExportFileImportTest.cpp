@@ -1,5 +1,6 @@
 #include "ProjectsFixture.h"
 
+#include "app/store/AVMethods.h"
 #include "app/store/DatabaseSchema.h"
 #include "mainwindow/tasks/WorkStepExport.h"
 #include "projects/ExportFileImport.h"
@@ -335,6 +336,37 @@ TEST_F(Import, TasksTheTreeCannotShowAreNeverImported) {
                                               "\"deep\")."));
     EXPECT_EQ(column(QStringLiteral("SELECT avReference FROM Ardvel ORDER BY avReference")),
               (QStringList{QStringLiteral("1"), QStringLiteral("1.1.1.1.1.1")}));
+}
+
+// Such a text would hold the editors for minutes; the other tasks of the file still come in.
+TEST_F(Import, TasksWithANameOrTextOverTheLimitAreLeftOutAndNamed) {
+    const QString atLimit(AVMethods::kTextLimit, QLatin1Char('y'));
+    const QString overLimit = atLimit + QLatin1Char('x');
+    const QString file = exportFile(QStringLiteral("long.avx"), {{"EXP8", "Eight", ""}},
+                                    {{"EXP8", "1", "Cash", "Count", ""},
+                                     {"EXP8", "2", "Dump", overLimit, ""},
+                                     {"EXP8", "3", "Sales", atLimit, ""},
+                                     {"EXP8", "4", "Stock", "", ""},
+                                     {"EXP8", "5", overLimit, "", ""}});
+    {
+        fw::Database db(file);
+        ASSERT_TRUE(db.Connect());
+        ASSERT_TRUE(db.SQLExecute(QStringLiteral("UPDATE Ardvel SET results3 = ?1 WHERE avReference = '4'"),
+                                  {QString(300000, QLatin1Char('z'))}));
+        ASSERT_TRUE(db.Commit());
+    }
+    const auto outcome = ExportFileImport::ImportFile(file);
+    EXPECT_EQ(outcome.status, Status::Imported);
+    EXPECT_EQ(outcome.message,
+              QStringLiteral("Import Complete!\n2 of 5 tasks were imported. Left out, as a name or text is longer than "
+                             "the 250,000 characters the program shows: 2 \"Dump\" (Work Step: 250,001 characters), 4 "
+                             "\"Stock\" (Other: 300,000 characters), 5 (name: 250,001 characters)."));
+    EXPECT_EQ(column(QStringLiteral("SELECT avReference FROM Ardvel ORDER BY avReference")),
+              (QStringList{QStringLiteral("1"), QStringLiteral("3")}));
+    Security::progKey = Security::ProgKeyFor(QStringLiteral("EXP8"));
+    const auto papers = DatabaseMethods::LoadProjectArdvels(QStringLiteral("EXP8"));
+    ASSERT_EQ(papers.size(), 2u);
+    EXPECT_EQ(papers[1]->workStep, atLimit);
 }
 
 TEST_F(Import, AProjectRowWithoutTasksIsImportedAlone) {

@@ -54,4 +54,21 @@ TEST(StyledTextDocument, CarriageReturnsBecomeLineBreaks) {
     EXPECT_EQ(StyledTextDocument::FromDocument(doc).Text(), QStringLiteral("a\nb\nc"));
 }
 
+// Run by run, a line of many runs was laid out again after each one: minutes for a long line.
+TEST(StyledTextDocument, ManyRunsOnOneLineAreLaidOutOnce) {
+    StyledText text;
+    for (int i = 0; i < 2000; ++i) {
+        StyleRun r = run(QStringLiteral("word%1 ").arg(i), 12, QStringLiteral("Times"));
+        r.Bold = i % 2 == 1;
+        text.AppendStyleRun(r);
+    }
+    QTextDocument doc;
+    doc.documentLayout(); // as an editor's document, laid out as it changes
+    int changes = 0;
+    QObject::connect(&doc, &QTextDocument::contentsChange, [&changes] { ++changes; });
+    StyledTextDocument::ToDocument(text, doc);
+    EXPECT_LT(changes, 10); // a few, not one per run
+    EXPECT_EQ(StyledTextDocument::FromDocument(doc), text);
+}
+
 } // namespace
