@@ -182,5 +182,10 @@ QString ExportFileReader::RefusalMessage(const QString& path) {
     case FileKind::NotArdvels:
         break;
     }
-    return DialogStrings::NotAVFileStr();
+    // The message names the file a person chose, and what would do.
+    return DialogStrings::NotAVFileStr() +
+           QStringLiteral(" The file %1 holds no work steps exported from Ardvels; File > Export Program in a "
+                          "project's window makes such a file.")
+               .arg(name) +
+           nothing;
 }

@@ -145,8 +145,10 @@ TEST_F(Import, FilesThatAreNotExportFilesWriteNothing) {
         SCOPED_TRACE(file.toStdString());
         const auto outcome = ExportFileImport::ImportFile(file);
         EXPECT_EQ(outcome.status, Status::NotExportFile);
-        EXPECT_EQ(outcome.message,
-                  QStringLiteral("Database connect error. File selected is not a Ardvels export file."));
+        EXPECT_TRUE(outcome.message.startsWith(
+            QStringLiteral("Database connect error. File selected is not a Ardvels export file. The file ") +
+            QDir::toNativeSeparators(file) + QStringLiteral(" holds no work steps")))
+            << outcome.message.toStdString();
         EXPECT_EQ(count(QStringLiteral("Projects")), 0);
     }
     EXPECT_EQ(fileBytes(text.fileName()), QByteArray("These are my notes, not a database.\n"));

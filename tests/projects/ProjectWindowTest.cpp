@@ -411,8 +411,10 @@ TEST_F(Chooser, ImportFromTheFileMenu) {
     text.close();
     ui().answerFile(text.fileName());
     EXPECT_FALSE(chooser()->_ImportProgram_Action());
-    EXPECT_EQ(ui().lastMessage(),
-              QStringLiteral("Database connect error. File selected is not a Ardvels export file."));
+    EXPECT_TRUE(ui().lastMessage().startsWith(
+        QStringLiteral("Database connect error. File selected is not a Ardvels export file. The file ") +
+        QDir::toNativeSeparators(text.fileName())))
+        << ui().lastMessage().toStdString();
 }
 
 TEST_F(Chooser, MenuItemsRunTheChoosersHandlers) {
