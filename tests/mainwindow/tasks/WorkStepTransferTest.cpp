@@ -191,7 +191,8 @@ TEST_F(WorkStepTransferTest, AnyFileButAnExportFileIsRefused) {
     fw::Database* other = otherDatabase();
     for (const QString& file : {junk, empty, path(QStringLiteral("missing.avx"))}) {
         const auto refused = import(file);
-        EXPECT_EQ(refused.message, kNotExport) << file.toStdString();
+        EXPECT_TRUE(refused.message.startsWith(kNotExport)) << refused.message.toStdString();
+        EXPECT_TRUE(refused.message.contains(QDir::toNativeSeparators(file))) << refused.message.toStdString();
         EXPECT_EQ(Security::progKey, Security::ProgKeyFor(QStringLiteral("Q1")));
     }
     EXPECT_EQ(single(*other, QStringLiteral("SELECT count(*) FROM Projects")), QStringLiteral("1"));
