@@ -63,6 +63,25 @@ TEST(Journeys, UserAssignmentWithTypedDatesAndLogin) {
     AddFinding(s, main, QStringLiteral("Unreconciled account"), QStringLiteral("F-1"), QStringLiteral("2029-07-14"),
                QStringLiteral("The suspense account was not reconciled."));
 
+    s.Step(QStringLiteral("sign the task off as prepared from the Status button's menu"));
+    ClickToolbar(s, main, MainToolbar::Status);
+    s.Key(QStringLiteral("Down"));
+    s.Key(QStringLiteral("Return"));
+    s.Step(QStringLiteral("the strip above the tree shows the prepared dot in its own red, not greyed"));
+    // The strip takes no clicks; a disabled look would draw its dot grey.
+    s.WaitUntil(
+        [&] {
+            const QImage strip = s.Grab(main, QRect(0, 67, 255, 19));
+            for (int y = 0; y < strip.height(); ++y)
+                for (int x = 0; x < strip.width(); ++x) {
+                    const QColor c = strip.pixelColor(x, y);
+                    if (c.red() > 170 && c.green() < 110 && c.blue() < 110)
+                        return true;
+                }
+            return false;
+        },
+        QStringLiteral("the sign-off strip shows no red dot"));
+
     s.Step(QStringLiteral("open the user manager from the Users menu"));
     OpenMenuItem(s, main, MainMenu::Users, 1);
     const XWindow users = s.WaitWindow(QStringLiteral("User Manager"), 546);
@@ -113,6 +132,9 @@ TEST(Journeys, UserAssignmentWithTypedDatesAndLogin) {
     EXPECT_EQ(db.Value(QStringLiteral("SELECT lastName FROM Users WHERE loginName = 'ada'")).toString(),
               QStringLiteral("Lovelace"));
     EXPECT_EQ(db.Value(QStringLiteral("SELECT COUNT(*) FROM Note WHERE projectID = 'AUD9'")).toInt(), 1);
+    EXPECT_EQ(db.Value(QStringLiteral("SELECT prepareUser FROM Ardvel WHERE projectID = 'AUD9' AND avReference = '1'"))
+                  .toString(),
+              QStringLiteral("NonAuthUser"));
     for (int r = kFirstFilledReport; r < kReports.size(); ++r) {
         QFile rtf(s.TempDir() + QStringLiteral("/report%1.rtf").arg(r));
         ASSERT_TRUE(rtf.open(QIODevice::ReadOnly)) << rtf.fileName().toStdString();
