@@ -369,6 +369,39 @@ TEST_P(ArchiveProtection, ArchiveIsProtectedAsTheWorkingDatabaseAndATaskComesBac
     EXPECT_EQ(count(working(), "SELECT count(*) FROM Note WHERE avTaskID = ?", {task.avTaskID}), 2);
 }
 
+// A run of Encrypt or Decrypt stopped between the archive's change and the working database's (or
+// an archive made before the working database was encrypted) leaves the archive under another key:
+// it opens, asking for its password when the program does not hold it, and follows the working
+// database from then on.
+TEST_P(ArchiveProtection, AnArchiveUnderAnotherKeyFollowsTheWorkingDatabase) {
+    const bool workingEncrypted = GetParam();
+    const QString password = QStringLiteral("Archive-Secret7");
+    archivedCash();
+    m_archive.reset();
+    if (workingEncrypted) {
+        ASSERT_TRUE(avEncryptDecrypt().AVDBEncrypt(password));
+    }
+    {
+        fw::Database db(archivePath());
+        db.SetEncryptionKey(workingEncrypted ? password : QString());
+        ASSERT_TRUE(db.Connect());
+        ASSERT_TRUE(workingEncrypted ? db.Decrypt() : db.Encrypt(password));
+    }
+    int prompts = 0;
+    DatabaseMethods::SetPasswordPrompt([&] {
+        ++prompts;
+        return password;
+    });
+    fw::Database db;
+    EXPECT_EQ(ArchiveDatabase::Open(db, archivePath()), ArchiveDatabase::OpenResult::Connected);
+    DatabaseMethods::SetPasswordPrompt({});
+    EXPECT_EQ(prompts, workingEncrypted ? 0 : 1);
+    EXPECT_EQ(count(db, "SELECT count(*) FROM Ardvel WHERE projectID = ?", {P1}), 3);
+    QFile file(archivePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.read(16) == QByteArray("SQLite format 3\0", 16), !workingEncrypted);
+}
+
 INSTANTIATE_TEST_SUITE_P(Working, ArchiveProtection, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Encrypted" : "Plain"; });
 

@@ -126,23 +126,25 @@ TEST_F(Encryption, AFailureAtAnyStepLeavesNoPasswordFileAndAnIntactPlainDatabase
         DBConnect();
         return b;
     }();
-    const int failures = failAtEachStep([this] { return tool().AVDBEncrypt(kPassword); }, [&] {
-        EXPECT_FALSE(QFile::exists(pwFile()));
-        EXPECT_FALSE(messages.contains(avEncryptDecrypt::EncryptedMsg()));
-        EXPECT_GE(messages.size(), 2); // the notice, then what went wrong
-        ASSERT_TRUE(DB && DB->IsConnected());
-        EXPECT_EQ(projectNames(), QStringList{QStringLiteral("Kept through it all")});
-        DBClose();
-        EXPECT_EQ(fileBytes(dbPath()), plain);
-        ASSERT_TRUE(DBConnect());
-        // Nothing but the database and the backup lies in the folder.
-        QStringList others = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden);
-        others.removeAll(kDatabaseFileName);
-        others.removeAll(QStringLiteral("AVPreEncrypt.rsd"));
-        EXPECT_TRUE(others.isEmpty()) << others.join(QLatin1Char(' ')).toStdString();
-    });
+    const int failures =
+        failAtEachStep([this] { return tool().AVDBEncrypt(kPassword); },
+                       [&] {
+                           EXPECT_FALSE(QFile::exists(pwFile()));
+                           EXPECT_FALSE(messages.contains(avEncryptDecrypt::EncryptedMsg()));
+                           EXPECT_GE(messages.size(), 2); // the notice, then what went wrong
+                           ASSERT_TRUE(DB && DB->IsConnected());
+                           EXPECT_EQ(projectNames(), QStringList{QStringLiteral("Kept through it all")});
+                           DBClose();
+                           EXPECT_EQ(fileBytes(dbPath()), plain);
+                           ASSERT_TRUE(DBConnect());
+                           // Nothing but the database and the backup lies in the folder.
+                           QStringList others = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden);
+                           others.removeAll(kDatabaseFileName);
+                           others.removeAll(QStringLiteral("AVPreEncrypt.rsd"));
+                           EXPECT_TRUE(others.isEmpty()) << others.join(QLatin1Char(' ')).toStdString();
+                       });
     EXPECT_NE(failures, -1); // and once nothing fails, it works
-    EXPECT_GE(failures, 4); // the commit, the export's steps and the swap each failed once
+    EXPECT_GE(failures, 4);  // the commit, the export's steps and the swap each failed once
 }
 
 TEST_F(Encryption, RefusalsChangeNothing) {
@@ -236,18 +238,54 @@ TEST_F(Encryption, AtAnAlternateLocationTheOpenFileIsBackedUpAndOpensAfterAResta
 
 TEST_F(Encryption, AFailureAtAnyStepOfDecryptLeavesItEncryptedWithItsPasswordFile) {
     ASSERT_TRUE(tool().AVDBEncrypt(kPassword));
-    const int failures = failAtEachStep([this] { return tool().AVDBDecrypt(kPassword); }, [&] {
-        EXPECT_NE(header(dbPath()), kPlainHeader);
-        EXPECT_TRUE(QFile::exists(pwFile()));
-        DBClose();
-        answerPrompt(kPassword);
-        ASSERT_TRUE(DBConnect());
-        EXPECT_EQ(projectNames(), QStringList{QStringLiteral("Kept through it all")});
-    });
+    const int failures =
+        failAtEachStep([this] { return tool().AVDBDecrypt(kPassword); },
+                       [&] {
+                           EXPECT_NE(header(dbPath()), kPlainHeader);
+                           EXPECT_TRUE(QFile::exists(pwFile()));
+                           DBClose();
+                           answerPrompt(kPassword);
+                           ASSERT_TRUE(DBConnect());
+                           EXPECT_EQ(projectNames(), QStringList{QStringLiteral("Kept through it all")});
+                       });
     EXPECT_NE(failures, -1);
     EXPECT_GE(failures, 3);
     EXPECT_EQ(header(dbPath()), kPlainHeader);
     EXPECT_FALSE(QFile::exists(pwFile()));
+}
+
+// The archive beside the working database changes with it; a failure at any step of either run
+// leaves both whole and readable under the key they had.
+TEST_F(Encryption, AnArchiveChangesWithTheWorkingDatabaseAndAFailureLeavesBothUnderTheirOldKey) {
+    const QString archive = path(kArchiveFileName);
+    {
+        fw::Database db(archive);
+        ASSERT_TRUE(db.CreateDatabaseFile());
+        ASSERT_TRUE(db.SQLExecute(QStringLiteral("create table Note (note VarChar)")));
+        ASSERT_TRUE(db.SQLExecute(QStringLiteral("insert into Note values ('kept in the archive')")));
+        ASSERT_TRUE(db.Commit());
+    }
+    const auto archiveOpensWith = [&](const QString& key) {
+        fw::Database db(archive);
+        db.SetEncryptionKey(key);
+        if (!db.Connect())
+            return false;
+        auto rs = db.SQLSelect(QStringLiteral("select note from Note"));
+        return rs && rs->RecordCount() == 1 && rs->IdxField(1).StringValue() == QLatin1String("kept in the archive");
+    };
+    const auto bothUnder = [&](const QString& key) {
+        EXPECT_EQ(header(archive) == kPlainHeader, key.isEmpty());
+        EXPECT_TRUE(archiveOpensWith(key));
+        EXPECT_FALSE(archiveOpensWith(key.isEmpty() ? kPassword : QString()));
+        EXPECT_EQ(header(dbPath()) == kPlainHeader, key.isEmpty());
+        EXPECT_EQ(projectNames(), QStringList{QStringLiteral("Kept through it all")});
+    };
+    answerPrompt(kPassword);
+    EXPECT_GE(failAtEachStep([this] { return tool().AVDBEncrypt(kPassword); }, [&] { bothUnder(QString()); }), 4);
+    bothUnder(kPassword);
+    EXPECT_EQ(prompts, 0); // the program holds the key it has just set
+    EXPECT_GE(failAtEachStep([this] { return tool().AVDBDecrypt(kPassword); }, [&] { bothUnder(kPassword); }), 3);
+    bothUnder(QString());
 }
 
 // The process is killed between two steps; the next start finds a file that opens with the
