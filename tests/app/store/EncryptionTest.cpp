@@ -257,7 +257,7 @@ TEST_F(Encryption, AFailureAtAnyStepOfDecryptLeavesItEncryptedWithItsPasswordFil
 // The archive beside the working database changes with it; a failure at any step of either run
 // leaves both whole and readable under the key they had.
 TEST_F(Encryption, AnArchiveChangesWithTheWorkingDatabaseAndAFailureLeavesBothUnderTheirOldKey) {
-    const QString archive = path(kArchiveFileName);
+    const QString archive = path(QStringLiteral("avArchiveDB.rsd"));
     {
         fw::Database db(archive);
         ASSERT_TRUE(db.CreateDatabaseFile());
