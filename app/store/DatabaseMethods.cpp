@@ -276,7 +276,10 @@ void RemoveStaleCopies(const QString& databaseFile) {
             dir.remove(name);
     };
     removeMatching(info.absolutePath(), QStringLiteral(".") + info.fileName() + QLatin1Char('.'));
-    removeMatching(QFileInfo(fw::AppFile(kDatabaseFileName)).absolutePath(), QStringLiteral(".AVPreEncrypt."));
+    const QString appFolder = QFileInfo(fw::AppFile(kDatabaseFileName)).absolutePath();
+    removeMatching(appFolder, QStringLiteral(".AVPreEncrypt."));
+    // The archive changes key with the working database; a copy of it left by a stopped run may be plain.
+    removeMatching(appFolder, QStringLiteral(".") + kArchiveFileName + QLatin1Char('.'));
     if (IsPlainDatabaseFile(info.absoluteFilePath()))
         QFile::remove(PendingPasswordFileOf(info.absoluteFilePath()));
 }

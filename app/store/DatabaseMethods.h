@@ -97,7 +97,7 @@ QString LastPasswordRefusal();
 
 // Removes what interrupted encryptions left beside a database file that has just opened whole:
 // the copies being written, their journals, a pending password file beside a plain file, and
-// unfinished backup copies in the application's folder.
+// unfinished backup and archive copies in the application's folder.
 void RemoveStaleCopies(const QString& databaseFile);
 
 // The message dialog a window shows for ConnectResult::NoFileSet.
