@@ -255,7 +255,8 @@ void AVArchiveWindow::Open() {
     m_wheel1->setVisible(false);
     m_wheel2->setVisible(false);
     archiveDB = std::make_unique<fw::Database>();
-    switch (ArchiveDatabase::Open(*archiveDB, fw::AppFile(ArchiveDatabase::FileName()))) {
+    QString locked;
+    switch (ArchiveDatabase::Open(*archiveDB, fw::AppFile(ArchiveDatabase::FileName()), &locked)) {
     case ArchiveDatabase::OpenResult::Connected:
         if (const auto ids = ArchiveDatabase::ArchivedProjectIDs(*archiveDB))
             for (const QString& id : *ids)
@@ -265,8 +266,9 @@ void AVArchiveWindow::Open() {
     case ArchiveDatabase::OpenResult::CreateFailed:
         break;
     case ArchiveDatabase::OpenResult::ConnectFailed:
+    case ArchiveDatabase::OpenResult::Locked:
         m_openFailed = true;
-        fw::Ui().MsgBox(DialogStrings::DBConnectErrorStr());
+        fw::Ui().MsgBox(locked.isEmpty() ? DialogStrings::DBConnectErrorStr() : locked);
         // Not from inside the show that runs this handler.
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
         break;

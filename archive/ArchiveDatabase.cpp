@@ -1,5 +1,6 @@
 #include "archive/ArchiveDatabase.h"
 
+#include "app/store/DatabaseMethods.h"
 #include "app/store/DatabaseSchema.h"
 #include "framework/database/Database.h"
 
@@ -25,8 +26,7 @@ bool ensureLookupIndexes(fw::Database& db) {
 } // namespace
 
 const QString& ArchiveDatabase::FileName() {
-    static const QString name = QStringLiteral("avArchiveDB.rsd");
-    return name;
+    return DatabaseMethods::kArchiveFileName;
 }
 
 const QStringList& ArchiveDatabase::TableNames() {
@@ -50,15 +50,26 @@ QString ArchiveDatabase::CreateTableSQL(const QString& table) {
     return DatabaseSchema::CreateTableSQL(table);
 }
 
-ArchiveDatabase::OpenResult ArchiveDatabase::Open(fw::Database& db, const QString& file) {
+ArchiveDatabase::OpenResult ArchiveDatabase::Open(fw::Database& db, const QString& file, QString* message) {
     db.SetDatabaseFile(file);
-    if (db.Connect()) {
+    if (QFile::exists(file)) {
+        const DatabaseMethods::OtherFileOpen open = DatabaseMethods::ConnectOtherFile(db);
+        if (open.result == DatabaseMethods::OtherFileOpen::PasswordRefused) {
+            if (message)
+                *message = open.message;
+            return OpenResult::Locked;
+        }
+        if (open.result != DatabaseMethods::OtherFileOpen::Connected)
+            return OpenResult::ConnectFailed;
+        // A run of Encrypt or Decrypt that stopped half-way, or an archive made before the working
+        // database was encrypted; a failure leaves it readable as it is.
+        if (!open.underWorkingKey)
+            DatabaseMethods::BringToWorkingKey(db);
         // An archive that cannot take the indexes (a read-only file) is still read as it is.
         ensureLookupIndexes(db);
         return OpenResult::Connected;
     }
-    if (QFile::exists(file))
-        return OpenResult::ConnectFailed;
+    DatabaseMethods::UseWorkingKey(db);
     if (!db.CreateDatabaseFile())
         return QFile::exists(file) ? OpenResult::ConnectFailed : OpenResult::CreateFailed;
     bool ok = true;

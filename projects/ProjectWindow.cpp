@@ -325,7 +325,9 @@ void ProjectWindow::bbOpenReplica_Action() {
     const QString id = DBConnect() ? firstProjectID() : QString();
     if (id.isEmpty()) {
         // Not a replica after all: the working database comes back rather than no database at all.
-        fw::Ui().MsgBox(DialogStrings::DBConnectErrorStr());
+        // An encrypted one whose password was not given says so, naming the file.
+        const QString refused = LastPasswordRefusal();
+        fw::Ui().MsgBox(refused.isEmpty() ? DialogStrings::DBConnectErrorStr() : refused);
         backToWorkingDatabase(QString());
         return;
     }

@@ -93,12 +93,13 @@ StoreResult ReplicaCreation::Create(fw::Database& working, const QString& projec
     const QString made = staging.filePath(QStringLiteral("replica.avr"));
     {
         fw::Database replica(made);
+        // Protected as the file it is made from: the same key, or none.
+        replica.UseEncryptionKeyOf(working);
         if (!replica.CreateDatabaseFile())
             return failed(replica);
         // It carries every user's password verifier and the attachments in plain form.
         // A file it replaces keeps the permissions its owner had given it.
-        if (!QFile::setPermissions(made, target.exists() ? target.permissions()
-                                                         : QFile::ReadOwner | QFile::WriteOwner))
+        if (!QFile::setPermissions(made, target.exists() ? target.permissions() : QFile::ReadOwner | QFile::WriteOwner))
             return StoreResult::Failed(QStringLiteral("The replica file could not be made private."));
         if (!replica.Connect())
             return StoreResult::Failed(DialogStrings::DBConnectErrorStr());

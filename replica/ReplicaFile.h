@@ -6,9 +6,10 @@ namespace fw {
 class Database;
 }
 
-// The layout of a replica file and how a file is known as one. A replica is a plain database file
-// (no key) with nine tables; its first Projects row, with replicaStatus 2, names the project and the
-// replica's number, which pair it with its Merge row in the working database.
+// The layout of a replica file and how a file is known as one. A replica is a database file with
+// nine tables, encrypted under the key of the database it is made from when that one is encrypted;
+// its first Projects row, with replicaStatus 2, names the project and the replica's number, which
+// pair it with its Merge row in the working database.
 class ReplicaFile {
 public:
     // The nine tables in the order they are created.

@@ -1,5 +1,7 @@
 #include "replica/ReplicaMerge.h"
 
+#include "app/store/DatabaseMethods.h"
+
 #include "app/store/ProtectedText.h"
 #include "app/store/ScopedProgKey.h"
 #include "framework/Clock.h"
@@ -135,7 +137,13 @@ ReplicaMerge::OpenStatus ReplicaMerge::Open(fw::Database& working) {
 }
 
 ReplicaMerge::OpenStatus ReplicaMerge::OpenReplica() {
-    if (!m_replica.Connect())
+    // An encrypted replica opens under the working database's key, else under the password asked.
+    const DatabaseMethods::OtherFileOpen open = DatabaseMethods::ConnectOtherFile(m_replica);
+    if (open.result == DatabaseMethods::OtherFileOpen::PasswordRefused) {
+        m_damage = open.message;
+        return OpenStatus::Locked;
+    }
+    if (open.result != DatabaseMethods::OtherFileOpen::Connected)
         return OpenStatus::ConnectFailed;
     // A damaged page reads as missing rows, which the merge would take for deletions.
     if (!m_replica.QuickCheck()) {

@@ -29,6 +29,7 @@ public:
         ConnectFailed, // not a database file, or missing
         NotReplica,    // no replica row, or no task table with the columns the merge reads
         Damaged,       // the file fails the engine's integrity check; see DamageMessage()
+        Locked,        // encrypted, and its password was not given; DamageMessage() says so
     };
     enum class Choice { Merge, Skip, Cancel };
     // How a pair of rows is decided.
@@ -71,7 +72,7 @@ public:
 
     // Connects the replica and checks it is whole and one the merge can read; reads only.
     OpenStatus OpenReplica();
-    // Why OpenReplica found the file damaged, naming it.
+    // Why OpenReplica found the file damaged or locked, naming it.
     QString DamageMessage() const { return m_damage; }
     // Finds the replica's Merge row in the working database; reads only. False, with the
     // database's error set, when the select is refused.

@@ -228,6 +228,7 @@ void ReplicaWindow::BevelButton3_Action() {
         fw::Ui().MsgBox(DialogStrings::NotReplicaStr());
         return;
     case ReplicaMerge::OpenStatus::Damaged:
+    case ReplicaMerge::OpenStatus::Locked:
         fw::Ui().MsgBox(merge.DamageMessage());
         return;
     case ReplicaMerge::OpenStatus::Opened:

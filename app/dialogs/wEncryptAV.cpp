@@ -4,6 +4,7 @@
 #include "app/store/avEncryptDecrypt.h"
 #include "framework/UiServices.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -26,6 +27,11 @@ void wEncryptAV::PushButton1_Action() {
     const QString password = Control<QLineEdit>(QStringLiteral("efPasswordAV"))->text();
     // Exact comparison: a password differing only in letter case is another key.
     if (password == Control<QLineEdit>(QStringLiteral("efConfirmAV"))->text()) {
+        // The archive changes key with the working database; an archive window's connection would
+        // go on reading and writing the file that the change replaces.
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->inherits("AVArchiveWindow"))
+                window->close();
         avEncryptDecrypt encryption([](const QString& message) { fw::Ui().MsgBox(message); });
         if (DatabaseMethods::AVEncrypt)
             encryption.AVDBEncrypt(password);

@@ -7,6 +7,9 @@
 wEncryptDBAV::wEncryptDBAV() {
     setWindowTitle(QStringLiteral("Encrypted Ardvels Database"));
     setFixedSize(280, 79);
+    // Asked from inside modal windows too (a replica merged from the replica window), where a
+    // window that is not modal itself would take no input.
+    setWindowModality(Qt::ApplicationModal);
     AddControls({
         // The label's spelling is the program's own.
         {"StaticText1",

@@ -32,6 +32,8 @@ PasswordPrompt& prompt() {
 ConnectResult g_lastResult = ConnectResult::NoFileSet;
 QString g_lastError;
 QString g_lastNotice;
+QString g_passwordRefusal;
+QString g_workingKey;
 } // namespace
 
 PasswordPrompt SetPasswordPrompt(PasswordPrompt p) {
@@ -99,20 +101,128 @@ bool renameOver(const QString& from, const QString& to) {
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
+// Not plain, yet whole pages of what reads as cipher text: a text file, a folder or a file of
+// another program is not taken for an encrypted database, and asks for no password.
+bool mayBeEncrypted(const QString& file) {
+    const QFileInfo info(file);
+    if (!info.isFile() || info.size() == 0 || info.size() % 512 != 0 || IsPlainDatabaseFile(file))
+        return false;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    // A page of cipher text holds nearly every byte value; text holds well under half of them.
+    const QByteArray page = f.read(4096);
+    bool seen[256] = {};
+    int distinct = 0;
+    for (const char c : page)
+        if (!seen[static_cast<unsigned char>(c)]) {
+            seen[static_cast<unsigned char>(c)] = true;
+            ++distinct;
+        }
+    return distinct > (page.size() >= 4096 ? 200 : 128);
+}
+
+QString passwordRefusedMsg(const QString& file) {
+    return QStringLiteral("The password does not open the file %1 (or it is not an Ardvels file). It was not "
+                          "opened, and nothing was changed.")
+        .arg(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()));
+}
+
+QString noPasswordMsg(const QString& file) {
+    return QStringLiteral("The file %1 is encrypted, and no password was given. It was not opened, and nothing "
+                          "was changed.")
+        .arg(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()));
+}
+
 } // namespace
+
+void NoteWorkingKey(const QString& key) {
+    g_workingKey = key;
+}
+
+void UseWorkingKey(fw::Database& db) {
+    db.SetEncryptionKey(g_workingKey);
+}
+
+OtherFileOpen ConnectOtherFile(fw::Database& db) {
+    OtherFileOpen out;
+    const QString file = db.DatabaseFile();
+    db.Close();
+    const auto tryKey = [&db](const QString& key) {
+        db.SetEncryptionKey(key);
+        return db.Connect();
+    };
+    if (!mayBeEncrypted(file)) {
+        out.result = tryKey(QString()) ? OtherFileOpen::Connected : OtherFileOpen::NotOpened;
+        out.underWorkingKey = g_workingKey.isEmpty();
+        return out;
+    }
+    if (!g_workingKey.isEmpty() && tryKey(g_workingKey)) {
+        out.result = OtherFileOpen::Connected;
+        out.underWorkingKey = true;
+        return out;
+    }
+    // A replica open in place of the working database may hold a key of its own.
+    if (Replica && DB && DB.get() != &db && DB->IsConnected()) {
+        db.UseEncryptionKeyOf(*DB);
+        if (db.Connect()) {
+            out.result = OtherFileOpen::Connected;
+            return out;
+        }
+    }
+    const QString typed = prompt() ? prompt()() : QString();
+    if (typed.isEmpty()) {
+        db.SetEncryptionKey(QString());
+        out.result = OtherFileOpen::PasswordRefused;
+        out.message = noPasswordMsg(file);
+        return out;
+    }
+    if (tryKey(typed)) {
+        out.result = OtherFileOpen::Connected;
+        return out;
+    }
+    db.SetEncryptionKey(QString());
+    out.result = OtherFileOpen::PasswordRefused;
+    out.message = passwordRefusedMsg(file);
+    return out;
+}
+
+bool BringToWorkingKey(fw::Database& db) {
+    return g_workingKey.isEmpty() ? db.Decrypt() : db.Encrypt(g_workingKey);
+}
+
+QString LastPasswordRefusal() {
+    return g_passwordRefusal;
+}
 
 ConnectResult TryDBConnect() {
     DB = std::make_unique<fw::Database>();
     g_lastError.clear();
     g_lastNotice.clear();
+    g_passwordRefusal.clear();
     if (dbFile.isEmpty()) {
         g_lastResult = ConnectResult::NoFileSet;
         return g_lastResult;
     }
     DB->SetDatabaseFile(dbFile);
+    if (Replica) {
+        // No password file goes with a replica: an encrypted one opens under a key the program
+        // holds, else under the password asked for it.
+        const OtherFileOpen open = ConnectOtherFile(*DB);
+        Connected = open.result == OtherFileOpen::Connected;
+        if (!Connected) {
+            g_lastResult = QFileInfo::exists(dbFile) ? ConnectResult::OpenFailed : ConnectResult::FileMissing;
+            g_lastError = open.message.isEmpty() ? DB->ErrorMessage() : open.message;
+            g_passwordRefusal = open.message;
+            return g_lastResult;
+        }
+        g_lastResult = ConnectResult::Connected;
+        DatabaseSchema::EnsureLookupIndexes(*DB);
+        return g_lastResult;
+    }
     const QFileInfo info(dbFile);
     // An empty file would open as an empty database, and the upgrade would write into it.
-    if (!Replica && info.isFile() && info.size() == 0) {
+    if (info.isFile() && info.size() == 0) {
         Connected = false;
         g_lastResult = ConnectResult::NotWorkingDatabase;
         g_lastError = emptyFileMsg(dbFile);
@@ -125,7 +235,8 @@ ConnectResult TryDBConnect() {
     const QString passwordFile = PasswordFileOf(dbFile);
     const QString pending = PendingPasswordFileOf(dbFile);
     QString keyFile;
-    if (!Replica && !plain) {
+    QString key;
+    if (!plain) {
         if (QFileInfo::exists(passwordFile))
             keyFile = passwordFile;
         else if (QFileInfo::exists(pending))
@@ -133,7 +244,8 @@ ConnectResult TryDBConnect() {
     }
     if (!keyFile.isEmpty()) {
         const QString typed = prompt() ? prompt()() : QString();
-        DB->SetEncryptionKey(Security::DecryptPW(typed, fileContent(keyFile)));
+        key = Security::DecryptPW(typed, fileContent(keyFile));
+        DB->SetEncryptionKey(key);
     }
     Connected = DB->Connect();
     if (!Connected) {
@@ -141,7 +253,7 @@ ConnectResult TryDBConnect() {
         g_lastError = DB->ErrorMessage();
         return g_lastResult;
     }
-    if (!Replica && !DatabaseSchema::HasWorkingTables(*DB)) {
+    if (!DatabaseSchema::HasWorkingTables(*DB)) {
         DB->Close();
         Connected = false;
         g_lastResult = ConnectResult::NotWorkingDatabase;
@@ -149,6 +261,7 @@ ConnectResult TryDBConnect() {
         return g_lastResult;
     }
     g_lastResult = ConnectResult::Connected;
+    NoteWorkingKey(key);
     // Before anything is written (the lookup indexes, an upgrade, the person's work): a damaged
     // file stays open for reading only, so the person can see what is there and copy it away.
     if (!Replica) {
@@ -161,7 +274,7 @@ ConnectResult TryDBConnect() {
     }
     if (keyFile == pending)
         renameOver(pending, passwordFile);
-    if (!Replica && plain && QFileInfo::exists(passwordFile)) {
+    if (plain && QFileInfo::exists(passwordFile)) {
         const QString setAside = StalePasswordFileOf(dbFile);
         if (renameOver(passwordFile, setAside))
             g_lastNotice = joined(g_lastNotice, staleSetAsideMsg(dbFile, setAside));
@@ -184,7 +297,10 @@ void RemoveStaleCopies(const QString& databaseFile) {
             dir.remove(name);
     };
     removeMatching(info.absolutePath(), QStringLiteral(".") + info.fileName() + QLatin1Char('.'));
-    removeMatching(QFileInfo(fw::AppFile(kDatabaseFileName)).absolutePath(), QStringLiteral(".AVPreEncrypt."));
+    const QString appFolder = QFileInfo(fw::AppFile(kDatabaseFileName)).absolutePath();
+    removeMatching(appFolder, QStringLiteral(".AVPreEncrypt."));
+    // The archive changes key with the working database; a copy of it left by a stopped run may be plain.
+    removeMatching(appFolder, QStringLiteral(".") + kArchiveFileName + QLatin1Char('.'));
     if (IsPlainDatabaseFile(info.absoluteFilePath()))
         QFile::remove(PendingPasswordFileOf(info.absoluteFilePath()));
 }
@@ -241,6 +357,7 @@ CreateDatabaseResult CreateDatabase() {
         return {CreateResult::CreateFailed, DialogStrings::DBCreationErrorStr(), DB->ErrorMessage()};
     DBName = path;
     dbFile = path;
+    NoteWorkingKey(QString());
     // The new file is connected already; connecting afresh would refuse it for having no tables yet.
     Connected = DB->IsConnected();
     if (!Connected)

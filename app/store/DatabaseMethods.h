@@ -29,6 +29,7 @@ extern ArdvelPtr av;
 
 inline const QString kDatabaseFileName = QStringLiteral("ArdvelsDB.rsd");
 inline const QString kPasswordFileName = QStringLiteral(".avpw");
+inline const QString kArchiveFileName = QStringLiteral("avArchiveDB.rsd");
 
 // Asks the person for the database password; returns the typed text (empty when the prompt was
 // closed instead of applied). The window layer installs one that shows wEncryptDBAV.
@@ -68,9 +69,36 @@ ConnectResult LastConnectResult();
 QString LastConnectError();  // the engine's message of the last failed attempt, or why the file was refused
 QString LastConnectNotice(); // what the person should hear once about a connection that succeeded
 
+// Replica files and the archive database are protected as the working database is: a new one is
+// made under the working database's key, which is held in memory only for as long as the program
+// runs (set when the working database connects, and by its encryption and decryption).
+void NoteWorkingKey(const QString& key);
+// Sets the working database's key (none while it is plain) as db's key for its next create.
+void UseWorkingKey(fw::Database& db);
+
+struct OtherFileOpen {
+    enum Result {
+        Connected,
+        NotOpened,       // missing, or not a database file at all: the engine's message is db's error
+        PasswordRefused, // encrypted, and neither a held key nor the password asked opens it
+    };
+    Result result = NotOpened;
+    bool underWorkingKey = false; // opened plain while the working database is plain, or under its key
+    QString message;              // PasswordRefused: what to tell the person, naming the file
+};
+// Connects db to its file, a replica or the archive: a plain file without a key; an encrypted one
+// under the key of the open database or of the working database, else under the password asked
+// through the installed prompt (a file made on another machine may have another password).
+OtherFileOpen ConnectOtherFile(fw::Database& db);
+// Rewrites the connected db under the working database's key (plain when that is), so the archive
+// never stays plain beside an encrypted working database, nor locked beside a plain one.
+bool BringToWorkingKey(fw::Database& db);
+// Why the last TryDBConnect of a replica was refused its password; empty otherwise.
+QString LastPasswordRefusal();
+
 // Removes what interrupted encryptions left beside a database file that has just opened whole:
 // the copies being written, their journals, a pending password file beside a plain file, and
-// unfinished backup copies in the application's folder.
+// unfinished backup and archive copies in the application's folder.
 void RemoveStaleCopies(const QString& databaseFile);
 
 // A database that failed its integrity check: its name, what the person can do, the check's findings.

@@ -5,6 +5,7 @@
 #include "framework/AppFolder.h"
 #include "framework/database/Database.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -36,6 +37,16 @@ bool renameOver(const QString& from, const QString& to) {
 
 QString systemError() {
     return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+QString archiveFailedMsg(const fw::Database& archive, const QString& what) {
+    return QStringLiteral("The archive database %1 could not be %2: %3. Nothing was changed.")
+        .arg(QDir::toNativeSeparators(archive.DatabaseFile()), what, archive.ErrorMessage());
+}
+
+// Puts the archive back under the key it had when a later step fails; true when nothing is left to say.
+bool restoreArchive(fw::Database* archive, const QString& key) {
+    return !archive || (key.isEmpty() ? archive->Decrypt() : archive->Encrypt(key));
 }
 
 } // namespace
@@ -180,6 +191,24 @@ bool avEncryptDecrypt::writeBackup(const QString& source) {
     return ok;
 }
 
+bool avEncryptDecrypt::openArchive(std::unique_ptr<fw::Database>& archive) {
+    const QString file = fw::AppFile(DatabaseMethods::kArchiveFileName);
+    if (DatabaseMethods::Replica || !QFileInfo::exists(file))
+        return true;
+    archive = std::make_unique<fw::Database>(file);
+    const DatabaseMethods::OtherFileOpen open = DatabaseMethods::ConnectOtherFile(*archive);
+    if (open.result != DatabaseMethods::OtherFileOpen::Connected) {
+        tell(open.message.isEmpty() ? archiveFailedMsg(*archive, QStringLiteral("opened")) : open.message);
+        return false;
+    }
+    // Left under another key by a run that stopped half-way: it first follows the working database.
+    if (!open.underWorkingKey && !DatabaseMethods::BringToWorkingKey(*archive)) {
+        tell(archiveFailedMsg(*archive, QStringLiteral("given the working database's password")));
+        return false;
+    }
+    return true;
+}
+
 bool avEncryptDecrypt::EncryptAVDB(const QString& password) {
     tell(BackupNoticeMsg());
     fw::Database* db = DatabaseMethods::DB.get();
@@ -204,14 +233,30 @@ bool avEncryptDecrypt::EncryptAVDB(const QString& password) {
         tell(QStringLiteral("The password file does not read back."));
         return false;
     }
+    // The archive holds the same data, so it changes with the working database. It goes first: a
+    // stop before the working database's swap leaves that one as it was, and the archive, which
+    // opens with the password, follows it again when it is next opened.
+    std::unique_ptr<fw::Database> archive;
+    if (!openArchive(archive))
+        return false;
+    if (archive) {
+        if (!archive->Encrypt(key)) {
+            tell(archiveFailedMsg(*archive, QStringLiteral("encrypted")));
+            return false;
+        }
+        reached(QStringLiteral("archive encrypted"));
+    }
     if (!db->Encrypt(key)) {
-        tell(QStringLiteral("The database could not be encrypted: ") + db->ErrorMessage());
+        const QString error = db->ErrorMessage();
+        restoreArchive(archive.get(), QString());
+        tell(QStringLiteral("The database could not be encrypted: ") + error);
         return false;
     }
     reached(QStringLiteral("encrypted"));
     if (!renameOver(DatabaseMethods::PendingPasswordFileOf(file), DatabaseMethods::PasswordFileOf(file))) {
         const QString error = systemError();
         // Without its password file the encrypted file would open for nobody: back to plain.
+        restoreArchive(archive.get(), QString());
         if (!db->Decrypt()) {
             tell(QStringLiteral("The password file cannot be put in place (") + error +
                  QStringLiteral("), and the database stays encrypted: its password file is ") +
@@ -221,6 +266,8 @@ bool avEncryptDecrypt::EncryptAVDB(const QString& password) {
         tell(QStringLiteral("The password file cannot be put in place: ") + error);
         return false;
     }
+    if (!DatabaseMethods::Replica)
+        DatabaseMethods::NoteWorkingKey(key);
     return true;
 }
 
@@ -244,6 +291,9 @@ bool avEncryptDecrypt::DecryptAVDB(const QString& password) {
     const QString file = QFileInfo(db->DatabaseFile()).absoluteFilePath();
     const QString passwordFile = DatabaseMethods::PasswordFileOf(file);
     const QString pending = DatabaseMethods::PendingPasswordFileOf(file);
+    std::unique_ptr<fw::Database> archive;
+    if (!openArchive(archive))
+        return false;
     // Under the pending name the password file still opens the encrypted file, but is never
     // taken as the key of the plain file that replaces it.
     const bool hadPasswordFile = QFileInfo::exists(passwordFile);
@@ -253,8 +303,20 @@ bool avEncryptDecrypt::DecryptAVDB(const QString& password) {
         return false;
     }
     reached(QStringLiteral("set aside"));
+    // The archive first, as when encrypting; a stop after it leaves the working database encrypted
+    // with its password file, and the archive follows it again when it is next opened.
+    if (archive) {
+        if (!archive->Decrypt()) {
+            if (hadPasswordFile)
+                renameOver(pending, passwordFile);
+            tell(archiveFailedMsg(*archive, QStringLiteral("decrypted")));
+            return false;
+        }
+        reached(QStringLiteral("archive decrypted"));
+    }
     if (!db->Decrypt()) {
         const QString error = db->ErrorMessage();
+        restoreArchive(archive.get(), password);
         if (hadPasswordFile)
             renameOver(pending, passwordFile);
         tell(QStringLiteral("The database could not be decrypted: ") + error);
@@ -263,6 +325,8 @@ bool avEncryptDecrypt::DecryptAVDB(const QString& password) {
     reached(QStringLiteral("decrypted"));
     // Beside a plain file a leftover pending file is ignored and cleared at the next start.
     QFile::remove(pending);
+    if (!DatabaseMethods::Replica)
+        DatabaseMethods::NoteWorkingKey(QString());
     return true;
 }
 

@@ -2,6 +2,11 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <memory>
+
+namespace fw {
+class Database;
+}
 
 // Encryption of the whole working database (DatabaseMethods::DB) under a password. The password
 // is kept, enciphered under itself, in the password file beside the database file (".avpw" for
@@ -13,6 +18,10 @@
 // pending file renamed into place. Decrypting renames the password file back to the pending name,
 // decrypts, and removes it. At connect, a plain file is opened without a key and a pending file is
 // used only beside an encrypted one (DatabaseMethods::TryDBConnect).
+//
+// The archive database "avArchiveDB.rsd", when there is one, changes key together with the working
+// database, within the same steps: before the working database's swap, and back when a later step
+// fails.
 //
 // Messages for the person are handed to the sink in the order they arise (the backup notice comes
 // before the copy is made); this class shows nothing itself.
@@ -44,8 +53,8 @@ public:
     static QString PasswordFilePath();
     static QString BackupFilePath();
 
-    // Tests only: called with the name of each step as it is reached ("backup", "encrypted",
-    // "set aside", "decrypted"), so a test can stop the process between two steps.
+    // Tests only: called with the name of each step as it is reached ("backup", "archive encrypted",
+    // "encrypted", "set aside", "archive decrypted", "decrypted"), so a test can stop the process between two steps.
     static void SetStepHook(std::function<void(const QString& step)> hook);
 
     // The system's own messages.
@@ -60,6 +69,9 @@ public:
 private:
     void tell(const QString& message) const;
     bool writeBackup(const QString& source);
+    // The archive connected at the working database's key; left empty when there is none (or a
+    // replica is the open database). False, with the person told, when it cannot be opened.
+    bool openArchive(std::unique_ptr<fw::Database>& archive);
     static QString openFile();
 
     MessageSink m_messages;

@@ -38,6 +38,9 @@ public:
     void SetDatabaseFile(const QString& path);
     // The key of the next CreateDatabaseFile or Connect; empty for a plain file. Never read back.
     void SetEncryptionKey(const QString& key) { m_key = key; }
+    // The key of other's file becomes the key of this one's next create or connect, so a file made
+    // from another is protected as it is without the key text leaving the database layer.
+    void UseEncryptionKeyOf(const Database& other) { m_key = other.m_key; }
 
     // Makes a new file (encrypted when a key is set), readable by its owner only, and connects to
     // it. Fails, leaving the file as it was, when the file exists already.

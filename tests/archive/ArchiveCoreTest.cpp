@@ -3,6 +3,7 @@
 #include "app/store/DatabaseMethods.h"
 #include "app/store/ProtectedText.h"
 #include "app/store/ScopedProgKey.h"
+#include "app/store/avEncryptDecrypt.h"
 #include "archive/ArchiveDatabase.h"
 #include "archive/ArchiveImport.h"
 #include "archive/ArchiveMarks.h"
@@ -10,6 +11,8 @@
 #include "archive/ArchiveWriter.h"
 
 #include <QFile>
+
+#include <utility>
 
 namespace {
 
@@ -331,6 +334,76 @@ TEST_F(ArchiveImportTest, TaskComesBackUnderTheOpenProjectsKeyWithTheChosenRecor
     EXPECT_EQ(count(working(), "SELECT count(*) FROM Note WHERE avTaskID = ?", {task.avTaskID}), 0);
     EXPECT_EQ(count(working(), "SELECT count(*) FROM Attachments WHERE avTaskID = ?", {task.avTaskID}), 0);
 }
+
+// Beside an encrypted working database the archive is made under the same password and opens only
+// with it; a task archived into it comes back all the same.
+class ArchiveProtection : public ArchiveImportTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ArchiveProtection, ArchiveIsProtectedAsTheWorkingDatabaseAndATaskComesBack) {
+    const bool encrypted = GetParam();
+    const QString password = QStringLiteral("Archive-Secret7");
+    if (encrypted) {
+        ASSERT_TRUE(avEncryptDecrypt().AVDBEncrypt(password));
+    }
+    const ArdvelPtr cash = archivedCash();
+    ASSERT_TRUE(cash);
+    QFile file(archivePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.read(16) == QByteArray("SQLite format 3\0", 16), !encrypted);
+    for (const auto& [key, opens] : {std::pair{QString(), !encrypted}, std::pair{password, encrypted}}) {
+        fw::Database db(archivePath());
+        db.SetEncryptionKey(key);
+        EXPECT_EQ(db.Connect(), opens) << key.toStdString();
+    }
+
+    m_clock->advanceSeconds(60);
+    DatabaseMethods::projectID = P2;
+    Security::progKey = Security::ProgKeyFor(P2);
+    const Ardvel task = asNewTaskOf(*cash, P2);
+    ArchiveChoice choice;
+    choice.notes = true;
+    choice.Settle();
+    ASSERT_TRUE(ArchiveImport::Import(archive(), working(), task, cash->avTaskID, P1, choice, fw::Now()).ok());
+    const QString stored = column(working(), "SELECT avName FROM Ardvel WHERE avTaskID = ?", {task.avTaskID}).value(0);
+    EXPECT_EQ(readUnder(P2, stored), "Cash");
+    EXPECT_EQ(count(working(), "SELECT count(*) FROM Note WHERE avTaskID = ?", {task.avTaskID}), 2);
+}
+
+// A run of Encrypt or Decrypt stopped between the archive's change and the working database's (or
+// an archive made before the working database was encrypted) leaves the archive under another key:
+// it opens, asking for its password when the program does not hold it, and follows the working
+// database from then on.
+TEST_P(ArchiveProtection, AnArchiveUnderAnotherKeyFollowsTheWorkingDatabase) {
+    const bool workingEncrypted = GetParam();
+    const QString password = QStringLiteral("Archive-Secret7");
+    archivedCash();
+    m_archive.reset();
+    if (workingEncrypted) {
+        ASSERT_TRUE(avEncryptDecrypt().AVDBEncrypt(password));
+    }
+    {
+        fw::Database db(archivePath());
+        db.SetEncryptionKey(workingEncrypted ? password : QString());
+        ASSERT_TRUE(db.Connect());
+        ASSERT_TRUE(workingEncrypted ? db.Decrypt() : db.Encrypt(password));
+    }
+    int prompts = 0;
+    DatabaseMethods::SetPasswordPrompt([&] {
+        ++prompts;
+        return password;
+    });
+    fw::Database db;
+    EXPECT_EQ(ArchiveDatabase::Open(db, archivePath()), ArchiveDatabase::OpenResult::Connected);
+    DatabaseMethods::SetPasswordPrompt({});
+    EXPECT_EQ(prompts, workingEncrypted ? 0 : 1);
+    EXPECT_EQ(count(db, "SELECT count(*) FROM Ardvel WHERE projectID = ?", {P1}), 3);
+    QFile file(archivePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.read(16) == QByteArray("SQLite format 3\0", 16), !workingEncrypted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Working, ArchiveProtection, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Encrypted" : "Plain"; });
 
 TEST_F(ArchiveImportTest, FailureHalfWayLeavesTheWorkingDatabaseAsItWas) {
     const ArdvelPtr cash = archivedCash();

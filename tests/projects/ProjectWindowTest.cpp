@@ -2,10 +2,14 @@
 #include "ProjectsFixture.h"
 
 #include "app/store/DatabaseSchema.h"
+#include "app/store/avEncryptDecrypt.h"
 #include "framework/controls/TreeView.h"
 #include "mainwindow/ArdvelsWindow.h"
 #include "projects/ColumnListBox.h"
 #include "projects/ProjectWindow.h"
+#include "replica/ReplicaCreation.h"
+#include "replica/ReplicaMerge.h"
+#include "replica/ReplicaProgress.h"
 #include "ui/menus/MenuBar.h"
 #include "ui/palette/ToolBarWindow.h"
 #include "ui/texts/DialogStrings.h"
@@ -14,6 +18,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -343,6 +348,67 @@ TEST_F(Replica, AFailedLoginOnAReplicaReturnsToTheWorkingDatabase) {
     EXPECT_EQ(mainWindow(), nullptr);
     EXPECT_TRUE(onWorkingDatabase());
     EXPECT_EQ(ui().lastMessage(), QStringLiteral("Did not open replica"));
+}
+
+// Made from an encrypted working database, a replica is encrypted too. In the field, where the
+// program holds no key for it, the chooser asks for its password; back home the merge opens it
+// under the key the program holds.
+TEST_F(Replica, AnEncryptedReplicaGoesToTheFieldAndIsMergedBack) {
+    const QString password = QStringLiteral("Field-Secret7");
+    addProject(QStringLiteral("WORK"));
+    addTask(QStringLiteral("WORK"), QStringLiteral("1"), QStringLiteral("Cash"), 1, QStringLiteral("count the till"));
+    ASSERT_TRUE(avEncryptDecrypt().AVDBEncrypt(password));
+    const QString file = path(QStringLiteral("WORK.avr"));
+    ReplicaProgress progress;
+    ASSERT_TRUE(ReplicaCreation::Create(*DatabaseMethods::DB, QStringLiteral("WORK"), file, progress).ok());
+    const QByteArray made = fileBytes(file);
+    EXPECT_NE(made.left(16), QByteArray("SQLite format 3\0", 16));
+
+    QStringList answers{QStringLiteral("not-the-password"), password};
+    int prompts = 0;
+    DatabaseMethods::SetPasswordPrompt([&] {
+        ++prompts;
+        return answers.isEmpty() ? QString() : answers.takeFirst();
+    });
+    QTemporaryDir field;
+    fw::SetApplicationFolder(field.path());
+    ASSERT_EQ(DatabaseMethods::CreateDatabase().result, DatabaseMethods::CreateResult::Created);
+    ui().answerFile(file);
+    chooser()->bbOpenReplica_Action();
+    ASSERT_EQ(ui().messages().size(), 1);
+    EXPECT_TRUE(ui().lastMessage().startsWith(QStringLiteral("The password does not open the file ") +
+                                              QFileInfo(file).absoluteFilePath()))
+        << ui().lastMessage().toStdString();
+    EXPECT_EQ(mainWindow(), nullptr);
+    EXPECT_EQ(fileBytes(file), made);
+
+    ui().answerFile(file);
+    chooser()->bbOpenReplica_Action();
+    ASSERT_NE(mainWindow(), nullptr);
+    EXPECT_EQ(prompts, 2);
+    EXPECT_EQ(DatabaseMethods::projectID, QStringLiteral("WORK"));
+    auto tasks = DatabaseMethods::LoadProjectArdvels(QStringLiteral("WORK"));
+    ASSERT_EQ(tasks.size(), 1u);
+    m_clock->advanceSeconds(60);
+    tasks[0]->workStep = QStringLiteral("counted twice");
+    ASSERT_TRUE(DatabaseMethods::saveAV(*tasks[0]).ok());
+    mainWindow()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_NE(fileBytes(file).left(16), QByteArray("SQLite format 3\0", 16));
+
+    fw::SetApplicationFolder(m_dir.path());
+    DatabaseMethods::DBClose();
+    DatabaseMethods::dbFile = dbPath();
+    answers = QStringList{password};
+    ASSERT_TRUE(DatabaseMethods::DBConnect());
+    ReplicaMerge merge(file);
+    ASSERT_EQ(merge.Open(*DatabaseMethods::DB), ReplicaMerge::OpenStatus::Opened);
+    EXPECT_EQ(prompts, 3); // the working database's prompt only
+    EXPECT_EQ(merge.Run(*DatabaseMethods::DB, progress, {}).tasksMerged, 1);
+    Security::progKey = Security::ProgKeyFor(QStringLiteral("WORK"));
+    tasks = DatabaseMethods::LoadProjectArdvels(QStringLiteral("WORK"));
+    ASSERT_EQ(tasks.size(), 1u);
+    EXPECT_EQ(tasks[0]->workStep, QStringLiteral("counted twice"));
 }
 
 TEST_F(Chooser, QuitClosesTheProjectWindowBeforeTheDatabase) {

@@ -2,13 +2,16 @@
 
 #include "app/store/ProtectedText.h"
 #include "app/store/ScopedProgKey.h"
+#include "app/store/avEncryptDecrypt.h"
 #include "framework/Text.h"
 #include "replica/ReplicaCreation.h"
 #include "replica/ReplicaFile.h"
+#include "replica/ReplicaMerge.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <utility>
 
 namespace {
 
@@ -137,6 +140,32 @@ TEST_F(ReplicaCreationTest, EmptyCountAndQuotedIDAndProjectWithoutRows) {
                   {QStringLiteral("O'Brien")}),
               QStringLiteral("1"));
 }
+
+// Made from an encrypted working database, the replica is encrypted under the same password and
+// opens only with it; the program, holding that key, merges it without asking.
+class ReplicaProtection : public ReplicaCreationTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ReplicaProtection, ReplicaIsProtectedAsTheWorkingDatabase) {
+    const bool encrypted = GetParam();
+    const QString password = QStringLiteral("Replica-Secret7");
+    if (encrypted) {
+        ASSERT_TRUE(avEncryptDecrypt().AVDBEncrypt(password));
+    }
+    const QString file = makeReplica(QStringLiteral("P1"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.read(16) == QByteArray("SQLite format 3\0", 16), !encrypted);
+    for (const auto& [key, opens] : {std::pair{QString(), !encrypted}, std::pair{password, encrypted}}) {
+        fw::Database db(file);
+        db.SetEncryptionKey(key);
+        EXPECT_EQ(db.Connect() && ReplicaFile::Identify(db).isReplica, opens) << key.toStdString();
+    }
+    ReplicaMerge merge(file);
+    EXPECT_EQ(merge.Open(working()), ReplicaMerge::OpenStatus::Opened);
+}
+
+INSTANTIATE_TEST_SUITE_P(Working, ReplicaProtection, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Encrypted" : "Plain"; });
 
 // A failure anywhere leaves no file and no record of a replica.
 class ReplicaCreationFault : public ReplicaCreationTest, public ::testing::WithParamInterface<int> {};

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -143,12 +144,30 @@ TEST_P(ReplicaWindowRefusal, MergeButtonShowsWhyAndWritesNothing) {
         fw::Database db(file);
         ASSERT_TRUE(db.Connect());
         ASSERT_TRUE(db.SQLExecute(QStringLiteral("DROP TABLE Ardvel")) && db.Commit());
+    } else if (name == "AnotherPassword") {
+        // Made on another machine: no key the program holds opens it, and no password is given.
+        file = makeReplica(QStringLiteral("P1"));
+        fw::Database db(file);
+        ASSERT_TRUE(db.Connect() && db.Encrypt(QStringLiteral("Elsewhere7")));
     }
     if (!file.isEmpty())
         (*m_ui)->answerFile(file);
     const QStringList before = snapshot();
+    const QByteArray replicaBefore = [&file] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
     click("BevelButton3");
-    EXPECT_EQ((*m_ui)->messages(), QStringList{GetParam().message()});
+    const QString expected =
+        GetParam().message ? GetParam().message()
+                           : QStringLiteral("The file %1 is encrypted, and no password was given. It was not opened, "
+                                            "and nothing was changed.")
+                                 .arg(QFileInfo(file).absoluteFilePath());
+    EXPECT_EQ((*m_ui)->messages(), QStringList{expected});
+    QFile after(file);
+    if (after.open(QIODevice::ReadOnly)) {
+        EXPECT_EQ(after.readAll(), replicaBefore);
+    }
     EXPECT_EQ(snapshot(), before);
     EXPECT_FALSE(window()->IsClosing());
 }
@@ -157,7 +176,8 @@ INSTANTIATE_TEST_SUITE_P(Files, ReplicaWindowRefusal,
                          ::testing::Values(MergeRefusal{"Cancelled", &DialogStrings::MergeCancelledStr},
                                            MergeRefusal{"NotADatabase", &DialogStrings::DBErrorNotReplicaStr},
                                            MergeRefusal{"WorkingDatabase", &DialogStrings::NotReplicaStr},
-                                           MergeRefusal{"NoTaskTable", &DialogStrings::NotReplicaStr}),
+                                           MergeRefusal{"NoTaskTable", &DialogStrings::NotReplicaStr},
+                                           MergeRefusal{"AnotherPassword", nullptr}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReplicaWindowTest, MergingAgainAsksAndCancelAborts) {

@@ -74,9 +74,9 @@ TEST_F(Connect, AsksForThePasswordOnlyBesideAnEncryptedFile) {
     DBConnect();
     EXPECT_EQ(prompts, 2); // every connection asks again
 
-    Replica = true; // a replica opens without a password
+    Replica = true; // no password file goes with a replica: an encrypted one asks for its own password
     DBConnect();
-    EXPECT_EQ(prompts, 2);
+    EXPECT_EQ(prompts, 3);
 }
 
 TEST_F(Connect, APasswordFileBelongsToTheFileBesideIt) {

@@ -61,6 +61,26 @@ protected:
         return -1;
     }
 
+    // An archive beside the working database, plain, with one row to read back.
+    QString makeArchive() {
+        const QString archive = path(QStringLiteral("avArchiveDB.rsd"));
+        fw::Database db(archive);
+        EXPECT_TRUE(db.CreateDatabaseFile());
+        EXPECT_TRUE(db.SQLExecute(QStringLiteral("create table Note (note VarChar)")));
+        EXPECT_TRUE(db.SQLExecute(QStringLiteral("insert into Note values ('kept in the archive')")));
+        EXPECT_TRUE(db.Commit());
+        return archive;
+    }
+    static bool archiveReads(fw::Database& db) {
+        auto rs = db.SQLSelect(QStringLiteral("select note from Note"));
+        return rs && rs->RecordCount() == 1 && rs->IdxField(1).StringValue() == QLatin1String("kept in the archive");
+    }
+    bool archiveOpensWith(const QString& key) {
+        fw::Database db(path(QStringLiteral("avArchiveDB.rsd")));
+        db.SetEncryptionKey(key);
+        return db.Connect() && archiveReads(db);
+    }
+
     QStringList messages;
     int prompts = 0;
 };
@@ -126,23 +146,25 @@ TEST_F(Encryption, AFailureAtAnyStepLeavesNoPasswordFileAndAnIntactPlainDatabase
         DBConnect();
         return b;
     }();
-    const int failures = failAtEachStep([this] { return tool().AVDBEncrypt(kPassword); }, [&] {
-        EXPECT_FALSE(QFile::exists(pwFile()));
-        EXPECT_FALSE(messages.contains(avEncryptDecrypt::EncryptedMsg()));
-        EXPECT_GE(messages.size(), 2); // the notice, then what went wrong
-        ASSERT_TRUE(DB && DB->IsConnected());
-        EXPECT_EQ(projectNames(), QStringList{QStringLiteral("Kept through it all")});
-        DBClose();
-        EXPECT_EQ(fileBytes(dbPath()), plain);
-        ASSERT_TRUE(DBConnect());
-        // Nothing but the database and the backup lies in the folder.
-        QStringList others = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden);
-        others.removeAll(kDatabaseFileName);
-        others.removeAll(QStringLiteral("AVPreEncrypt.rsd"));
-        EXPECT_TRUE(others.isEmpty()) << others.join(QLatin1Char(' ')).toStdString();
-    });
+    const int failures =
+        failAtEachStep([this] { return tool().AVDBEncrypt(kPassword); },
+                       [&] {
+                           EXPECT_FALSE(QFile::exists(pwFile()));
+                           EXPECT_FALSE(messages.contains(avEncryptDecrypt::EncryptedMsg()));
+                           EXPECT_GE(messages.size(), 2); // the notice, then what went wrong
+                           ASSERT_TRUE(DB && DB->IsConnected());
+                           EXPECT_EQ(projectNames(), QStringList{QStringLiteral("Kept through it all")});
+                           DBClose();
+                           EXPECT_EQ(fileBytes(dbPath()), plain);
+                           ASSERT_TRUE(DBConnect());
+                           // Nothing but the database and the backup lies in the folder.
+                           QStringList others = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden);
+                           others.removeAll(kDatabaseFileName);
+                           others.removeAll(QStringLiteral("AVPreEncrypt.rsd"));
+                           EXPECT_TRUE(others.isEmpty()) << others.join(QLatin1Char(' ')).toStdString();
+                       });
     EXPECT_NE(failures, -1); // and once nothing fails, it works
-    EXPECT_GE(failures, 4); // the commit, the export's steps and the swap each failed once
+    EXPECT_GE(failures, 4);  // the commit, the export's steps and the swap each failed once
 }
 
 TEST_F(Encryption, RefusalsChangeNothing) {
@@ -236,18 +258,39 @@ TEST_F(Encryption, AtAnAlternateLocationTheOpenFileIsBackedUpAndOpensAfterAResta
 
 TEST_F(Encryption, AFailureAtAnyStepOfDecryptLeavesItEncryptedWithItsPasswordFile) {
     ASSERT_TRUE(tool().AVDBEncrypt(kPassword));
-    const int failures = failAtEachStep([this] { return tool().AVDBDecrypt(kPassword); }, [&] {
-        EXPECT_NE(header(dbPath()), kPlainHeader);
-        EXPECT_TRUE(QFile::exists(pwFile()));
-        DBClose();
-        answerPrompt(kPassword);
-        ASSERT_TRUE(DBConnect());
-        EXPECT_EQ(projectNames(), QStringList{QStringLiteral("Kept through it all")});
-    });
+    const int failures =
+        failAtEachStep([this] { return tool().AVDBDecrypt(kPassword); },
+                       [&] {
+                           EXPECT_NE(header(dbPath()), kPlainHeader);
+                           EXPECT_TRUE(QFile::exists(pwFile()));
+                           DBClose();
+                           answerPrompt(kPassword);
+                           ASSERT_TRUE(DBConnect());
+                           EXPECT_EQ(projectNames(), QStringList{QStringLiteral("Kept through it all")});
+                       });
     EXPECT_NE(failures, -1);
     EXPECT_GE(failures, 3);
     EXPECT_EQ(header(dbPath()), kPlainHeader);
     EXPECT_FALSE(QFile::exists(pwFile()));
+}
+
+// The archive beside the working database changes with it; a failure at any step of either run
+// leaves both whole and readable under the key they had.
+TEST_F(Encryption, AnArchiveChangesWithTheWorkingDatabaseAndAFailureLeavesBothUnderTheirOldKey) {
+    const QString archive = makeArchive();
+    const auto bothUnder = [&](const QString& key) {
+        EXPECT_EQ(header(archive) == kPlainHeader, key.isEmpty());
+        EXPECT_TRUE(archiveOpensWith(key));
+        EXPECT_FALSE(archiveOpensWith(key.isEmpty() ? kPassword : QString()));
+        EXPECT_EQ(header(dbPath()) == kPlainHeader, key.isEmpty());
+        EXPECT_EQ(projectNames(), QStringList{QStringLiteral("Kept through it all")});
+    };
+    answerPrompt(kPassword);
+    EXPECT_GE(failAtEachStep([this] { return tool().AVDBEncrypt(kPassword); }, [&] { bothUnder(QString()); }), 4);
+    bothUnder(kPassword);
+    EXPECT_EQ(prompts, 0); // the program holds the key it has just set
+    EXPECT_GE(failAtEachStep([this] { return tool().AVDBDecrypt(kPassword); }, [&] { bothUnder(kPassword); }), 3);
+    bothUnder(QString());
 }
 
 // The process is killed between two steps; the next start finds a file that opens with the
@@ -257,12 +300,12 @@ TEST_F(Encryption, AKillBetweenStepsLeavesAFileThatOpensWithThePasswordOfItsStat
         const char* step;
         bool decrypting;
         bool encryptedAfter;
+        bool archiveEncryptedAfter;
     } cases[] = {
-        {"backup", false, false},
-        {"encrypted", false, true},
-        {"set aside", true, true},
-        {"decrypted", true, false},
+        {"backup", false, false, false}, {"archive encrypted", false, false, true}, {"encrypted", false, true, true},
+        {"set aside", true, true, true}, {"archive decrypted", true, true, false},  {"decrypted", true, false, false},
     };
+    const QString archive = makeArchive();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
         if (c.decrypting) {
@@ -295,9 +338,22 @@ TEST_F(Encryption, AKillBetweenStepsLeavesAFileThatOpensWithThePasswordOfItsStat
         EXPECT_EQ(header(dbPath()) == kPlainHeader, !c.encryptedAfter);
         EXPECT_EQ(QFile::exists(pwFile()), c.encryptedAfter);
         EXPECT_EQ(projectNames(), QStringList{QStringLiteral("Kept through it all")});
+        // The archive opens with the password of its own state, then follows the working database.
+        EXPECT_EQ(header(archive) == kPlainHeader, !c.archiveEncryptedAfter);
+        fw::Database side(archive);
+        const OtherFileOpen open = ConnectOtherFile(side);
+        ASSERT_EQ(open.result, OtherFileOpen::Connected);
+        EXPECT_EQ(open.underWorkingKey, c.encryptedAfter == c.archiveEncryptedAfter);
+        if (!open.underWorkingKey) {
+            ASSERT_TRUE(BringToWorkingKey(side));
+        }
+        EXPECT_TRUE(archiveReads(side));
+        side.Close();
+        EXPECT_EQ(header(archive) == kPlainHeader, !c.encryptedAfter);
         RemoveStaleCopies(dbPath());
         QStringList others = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden);
-        for (const QString& kept : {kDatabaseFileName, QStringLiteral("AVPreEncrypt.rsd"), kPasswordFileName})
+        for (const QString& kept : {kDatabaseFileName, QStringLiteral("AVPreEncrypt.rsd"), kPasswordFileName,
+                                    QStringLiteral("avArchiveDB.rsd")})
             others.removeAll(kept);
         EXPECT_TRUE(others.isEmpty()) << others.join(QLatin1Char(' ')).toStdString();
         // Back to plain for the next case.
@@ -309,7 +365,8 @@ TEST_F(Encryption, AKillBetweenStepsLeavesAFileThatOpensWithThePasswordOfItsStat
 
 TEST_F(Encryption, StaleCopiesOfInterruptedRunsAreRemoved) {
     const QStringList stale{QStringLiteral(".ArdvelsDB.rsd.a1B2c3"), QStringLiteral(".ArdvelsDB.rsd.a1B2c3-journal"),
-                            QStringLiteral(".AVPreEncrypt.x9Y8z7"), QStringLiteral(".avpw-pending")};
+                            QStringLiteral(".AVPreEncrypt.x9Y8z7"), QStringLiteral(".avpw-pending"),
+                            QStringLiteral(".avArchiveDB.rsd.q4W5e6")};
     const QStringList kept{QStringLiteral(".ArdvelsDB.rsd.notes"), QStringLiteral("ArdvelsDB.rsd.a1B2c3")};
     for (const QString& name : stale + kept) {
         QFile f(path(name));
