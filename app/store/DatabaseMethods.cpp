@@ -217,7 +217,11 @@ ConnectResult TryDBConnect() {
             return g_lastResult;
         }
         g_lastResult = ConnectResult::Connected;
-        DatabaseSchema::EnsureLookupIndexes(*DB);
+        // A damaged replica is read only, as the working database is: not even the indexes go in.
+        if (!DB->QuickCheck())
+            g_lastNotice = DamagedDatabaseMessage(dbFile, DB->CheckFindings());
+        else
+            DatabaseSchema::EnsureLookupIndexes(*DB);
         return g_lastResult;
     }
     const QFileInfo info(dbFile);
