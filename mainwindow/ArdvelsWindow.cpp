@@ -106,15 +106,6 @@ QImage toolbarPicture(const QPixmap& picture, bool whiteTransparent) {
     return image;
 }
 
-void showMessageOnFailure(const StoreResult& r) {
-    if (r.status == StoreResult::Status::Failed && !r.message.isEmpty())
-        fw::Ui().MsgBox(r.message);
-}
-
-QString openDatabaseFile() {
-    return DatabaseMethods::DB ? DatabaseMethods::DB->DatabaseFile() : DatabaseMethods::DBName;
-}
-
 void fillList(QTreeWidget* list, const QList<TaskSideLists::Row>& rows, QWidget* label, QLabel* count) {
     list->clear();
     QList<QTreeWidgetItem*> items;
@@ -229,8 +220,8 @@ bool ArdvelsWindow::CancelClose() {
         const StoreResult stored = storeShownWorkPaper();
         if (stored.status != StoreResult::Status::Failed)
             return false;
-        switch (fw::Ui().MessageDialog(
-            WorkPaperSaveFailure::CloseQuestion(shownTaskCaption(), openDatabaseFile(), stored.message))) {
+        switch (fw::Ui().MessageDialog(WorkPaperSaveFailure::CloseQuestion(
+            shownTaskCaption(), WorkPaperSaveFailure::OpenDatabaseFile(), stored.message))) {
         case fw::MessageDialogSpec::Button::Action:
             continue;
         case fw::MessageDialogSpec::Button::Alternate:
@@ -584,136 +575,6 @@ void ArdvelsWindow::setEditorLocks(int first, int last, bool fw::Anchors::*edge,
     }
 }
 
-// ---- selecting a task ----
-
-bool ArdvelsWindow::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == TaskTreeView()->viewport() && e->type() == QEvent::MouseButtonPress)
-        m_mousePressOnTree = true;
-    return fw::Window::eventFilter(watched, e);
-}
-
-void ArdvelsWindow::followKeyboardSelection() {
-    // A click reports itself through NodeMouseDown; a selection moved with the keyboard must load
-    // its task as well, or the editors would go on showing another one.
-    if (m_mousePressOnTree || m_selecting)
-        return;
-    fw::TreeViewNode* node = TaskTreeView()->SelectedNode();
-    if (node && ArdvelOf(node) != priorNodeAV)
-        TaskTreeView_NodeMouseDown(node, 0, 0);
-}
-
-void ArdvelsWindow::TaskTreeView_NodeMouseDown(fw::TreeViewNode* node, int, int) {
-    m_mousePressOnTree = false;
-    // A press beside the nodes leaves the shown task as it is.
-    if (!node)
-        return;
-    m_selecting = true;
-    fw::TreeView* tree = TaskTreeView();
-    tree->ScrollNodeToView(tree->SelectedIndex());
-    // A work paper that could not be written stays shown: loading the next task over the editors
-    // would take the only copy of what was typed out of sight.
-    if (const StoreResult stored = storeShownWorkPaper(); stored.status == StoreResult::Status::Failed) {
-        reselectShownTask();
-        fw::Ui().MsgBox(WorkPaperSaveFailure::SelectionMsg(shownTaskCaption(), openDatabaseFile(), stored.message));
-        m_selecting = false;
-        return;
-    }
-    Control(QStringLiteral("SignOffBevelButton"))->hide();
-    const ArdvelPtr clicked = ArdvelOf(node);
-    DatabaseMethods::av = clicked;
-    QString withheld;
-    if (clicked) {
-        // The tree was read without the texts: the first showing of a task reads them.
-        showMessageOnFailure(DatabaseMethods::LoadArdvelTexts(*clicked));
-        withheld = m_editors.Load(*clicked);
-        m_editors.SetReadOnly(false);
-    }
-    showNode(node);
-    priorNodeAV = clicked;
-    showSignOff(clicked ? clicked->avTaskID : QString());
-    listNotes();
-    listAttachments();
-    listFindings();
-    m_selecting = false;
-    if (!withheld.isEmpty())
-        fw::Ui().MsgBox(withheld);
-}
-
-void ArdvelsWindow::TaskTreeView_BeforeNodeExpanding(fw::TreeViewNode* node) {
-    renumber(node);
-}
-
-void ArdvelsWindow::TaskTreeView_Open() {
-    // Drops on the tree change nothing, so it takes none: a tree view that accepted them would
-    // insert dragged rows of another tree.
-    fw::TreeView* tree = TaskTreeView();
-    tree->SetLockDrawing(true);
-    tree->SetLockDrawing(false);
-}
-
-void ArdvelsWindow::TaskTreeView_HeaderClick(int) {
-    fw::TreeView* tree = TaskTreeView();
-    tree->RemoveFromSelection(tree->SelectedIndex());
-    if (priorNodeAV) {
-        renumberNodes();
-        saveWorkPaper(*priorNodeAV);
-    }
-}
-
-void ArdvelsWindow::showSignOff(const QString& avTaskID) {
-    auto* button = Control<QPushButton>(QStringLiteral("SignOffBevelButton"));
-    const SignOffDisplay d = TaskSignOff::Read(DatabaseMethods::DB.get(), avTaskID);
-    if (!d.Visible()) {
-        button->hide();
-        return;
-    }
-    SignOffButton::Show(button, Picture(d.icon), d.caption);
-}
-
-void ArdvelsWindow::saveWorkPaper(const Ardvel& av) {
-    showMessageOnFailure(DatabaseMethods::saveAV(av));
-}
-
-void ArdvelsWindow::storeBeforeReading() {
-    if (m_selecting)
-        return;
-    if (const StoreResult stored = storeShownWorkPaper(); stored.status == StoreResult::Status::Failed)
-        fw::Ui().MsgBox(WorkPaperSaveFailure::BeforeReadingMsg(shownTaskCaption(), openDatabaseFile(), stored.message));
-}
-
-StoreResult ArdvelsWindow::storeShownWorkPaper() {
-    if (!priorNodeAV)
-        return StoreResult::Skipped();
-    DatabaseMethods::av = priorNodeAV;
-    m_editors.StoreInto(*priorNodeAV);
-    if (!TextHasChanged)
-        return StoreResult::Skipped();
-    // Another program holding the file makes the write wait for it, up to the engine's timeout.
-    const StoreResult saved = [this] {
-        const fw::BusyScope busy;
-        return DatabaseMethods::saveAV(*priorNodeAV);
-    }();
-    // A task deleted meanwhile has no row to write; nothing is left to try.
-    if (saved.status != StoreResult::Status::Failed)
-        TextHasChanged = false;
-    return saved;
-}
-
-void ArdvelsWindow::reselectShownTask() {
-    fw::TreeView* tree = TaskTreeView();
-    if (currentNode && ArdvelOf(currentNode) == priorNodeAV) {
-        tree->SetSelectedNode(currentNode);
-        tree->scrollToItem(currentNode);
-    } else {
-        tree->setCurrentItem(nullptr);
-        tree->clearSelection();
-    }
-}
-
-QString ArdvelsWindow::shownTaskCaption() const {
-    return priorNodeAV ? TaskNumbering::Caption(priorNodeAV->avReference, priorNodeAV->avName) : QString();
-}
-
 // ---- the editors ----
 
 void ArdvelsWindow::editorGotFocus(int editor) {
@@ -803,53 +664,8 @@ void ArdvelsWindow::xferAV(const Ardvel& src) {
     *to = src;
     // A source whose texts are still in its row hands them over now, or a save would keep the
     // target's own.
-    showMessageOnFailure(DatabaseMethods::LoadArdvelTexts(*to));
+    WorkPaperSaveFailure::ShowOnFailure(DatabaseMethods::LoadArdvelTexts(*to));
     to->avDate = created;
-}
-
-// ---- saving ----
-
-void ArdvelsWindow::SaveFile(const QString& title, bool saveAs) {
-    fw::TreeView* tree = TaskTreeView();
-    for (int i = 0; i < tree->RootCount(); ++i) {
-        fw::TreeViewNode* root = tree->Root(i);
-        if (const ArdvelPtr a = ArdvelOf(root))
-            saveWorkPaper(*a);
-        for (int c = 0; c < root->NodeCount(); ++c)
-            if (const ArdvelPtr a = ArdvelOf(root->Child(c)))
-                saveWorkPaper(*a);
-    }
-    fw::Database* db = DatabaseMethods::DB.get();
-    if (!db)
-        return;
-    bool copied = true;
-    if (TextHasChanged && (Document.isEmpty() || saveAs)) {
-        fw::FileDialogSpec desc;
-        desc.suggestedName = title;
-        const QString chosen = fw::Ui().SaveFile(desc);
-        if (chosen.isEmpty())
-            return;
-        setWindowTitle(QFileInfo(chosen).fileName());
-        Document = chosen;
-        // Close drops what is not committed.
-        db->Commit();
-        const QString current = db->DatabaseFile();
-        db->Close();
-        // A failed copy keeps the open file rather than connecting an empty one in its place, and
-        // is reported like a file that cannot be found.
-        copied = WorkingDatabase::CopyDatabaseFile(current, chosen);
-        if (copied)
-            db->SetDatabaseFile(chosen);
-    }
-    if (!db->Connect() || !copied) {
-        fw::Ui().Beep();
-        fw::MessageDialogSpec dialog;
-        dialog.icon = fw::MessageDialogSpec::Icon::Stop;
-        dialog.title = QStringLiteral("Error");
-        dialog.message = QStringLiteral("Cannot find the Database ") + DatabaseMethods::DBName;
-        dialog.actionCaption = QStringLiteral("OK");
-        fw::Ui().MessageDialog(dialog);
-    }
 }
 
 // ---- side lists ----

@@ -1,5 +1,8 @@
 #include "mainwindow/WorkPaperSaveFailure.h"
 
+#include "app/store/DatabaseMethods.h"
+#include "framework/database/Database.h"
+
 #include <QDir>
 
 namespace WorkPaperSaveFailure {
@@ -14,6 +17,15 @@ QString notSaved(const QString& task, const QString& file, const QString& engine
 }
 
 } // namespace
+
+QString OpenDatabaseFile() {
+    return DatabaseMethods::DB ? DatabaseMethods::DB->DatabaseFile() : DatabaseMethods::DBName;
+}
+
+void ShowOnFailure(const StoreResult& r) {
+    if (r.status == StoreResult::Status::Failed && !r.message.isEmpty())
+        fw::Ui().MsgBox(r.message);
+}
 
 QString SelectionMsg(const QString& task, const QString& file, const QString& engineError) {
     return notSaved(task, file, engineError) +

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/store/StoreResult.h"
 #include "framework/UiServices.h"
 
 #include <QString>
@@ -6,6 +7,11 @@
 // What the window tells when the shown work paper could not be written: the task, the database file
 // and the engine's own words, so the person knows what holds their work and where.
 namespace WorkPaperSaveFailure {
+
+// The file the window's work papers are written to.
+QString OpenDatabaseFile();
+// Shows a failed store's own message.
+void ShowOnFailure(const StoreResult& r);
 
 // At a selection, which stays on the task so the typed text stays in view.
 QString SelectionMsg(const QString& task, const QString& file, const QString& engineError);
