@@ -45,15 +45,7 @@ TEST(Journeys, ReplicaFieldWorkInChildRowsComesBack) {
     ClickToolbar(s, main, MainToolbar::Notes);
     AddNote(s, main, s.WaitWindow(QStringLiteral("Notes"), 185), QStringLiteral("Note from home"));
 
-    XWindow replicas = OpenReplicaWindow(s);
-    CreateReplica(s, replicas, 1, replicaFile);
-    s.WaitUntil([&] { return QFile::exists(replicaFile); }, QStringLiteral("the replica file was not written"));
-    CloseReplicaWindow(s, replicas);
-    s.Step(QStringLiteral("close the project window"));
-    CloseWindow(s, main);
-    s.WaitGone(kProject);
-
-    main = OpenReplica(s, chooser, replicaFile, kProject);
+    main = TakeReplicaToTheField(s, chooser, main, replicaFile, kProject);
     s.Step(QStringLiteral("in the replica: delete task 2's note"));
     ClickTreeRow(s, main, 2);
     ClickToolbar(s, main, MainToolbar::Notes);
@@ -81,7 +73,7 @@ TEST(Journeys, ReplicaFieldWorkInChildRowsComesBack) {
     s.WaitGone(kProject);
 
     main = OpenProject(s, chooser, 1, kProject);
-    replicas = OpenReplicaWindow(s);
+    XWindow replicas = OpenReplicaWindow(s);
     MergeReplica(s, replicas, replicaFile);
     s.Step(QStringLiteral("the merge ends with its account, the replica window over the reopened project"));
     DismissMessage(s);

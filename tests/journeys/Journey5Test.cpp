@@ -35,15 +35,7 @@ TEST_P(Journeys5, ReplicaConflictRoundTrip) {
     XWindow chooser = RunWizard(s, project, QStringLiteral("Acme Ltd"), {QStringLiteral("Payroll")});
     XWindow main = OpenProject(s, chooser, 1, project);
 
-    XWindow replicas = OpenReplicaWindow(s);
-    CreateReplica(s, replicas, 1, replicaFile);
-    s.WaitUntil([&] { return QFile::exists(replicaFile); }, QStringLiteral("the replica file was not written"));
-    CloseReplicaWindow(s, replicas);
-    s.Step(QStringLiteral("close the project window"));
-    CloseWindow(s, main);
-    s.WaitGone(project);
-
-    main = OpenReplica(s, chooser, replicaFile, project);
+    main = TakeReplicaToTheField(s, chooser, main, replicaFile, project);
     s.Step(QStringLiteral("edit task 2 in the replica"));
     SelectTask2(s, main);
     ClickEditor(s, main, Editor::WorkStep);
@@ -59,7 +51,7 @@ TEST_P(Journeys5, ReplicaConflictRoundTrip) {
     s.Key(QStringLiteral("ctrl+End"));
     s.Type(QStringLiteral(" home"));
 
-    replicas = OpenReplicaWindow(s);
+    XWindow replicas = OpenReplicaWindow(s);
     MergeReplica(s, replicas, replicaFile);
     s.Step(QStringLiteral("the conflict prompt for task 2, answered %1").arg(QLatin1String(a.name)));
     const XWindow prompt = WaitUntitledDialog(s);

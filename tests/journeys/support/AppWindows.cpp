@@ -1,5 +1,7 @@
 #include "tests/journeys/support/AppWindows.h"
 
+#include <QFile>
+
 namespace journey {
 
 namespace {
@@ -243,6 +245,18 @@ void TypeDate(Session& s, const XWindow& w, int x, int y, const QString& date) {
     s.Click(w, x, y);
     s.Key(QStringLiteral("ctrl+a"));
     s.Type(date);
+}
+
+XWindow TakeReplicaToTheField(Session& s, const XWindow& chooser, const XWindow& main, const QString& file,
+                              const QString& projectID) {
+    XWindow replicas = OpenReplicaWindow(s);
+    CreateReplica(s, replicas, 1, file);
+    s.WaitUntil([&] { return QFile::exists(file); }, QStringLiteral("the replica file was not written"));
+    CloseReplicaWindow(s, replicas);
+    s.Step(QStringLiteral("close the project window"));
+    CloseWindow(s, main);
+    s.WaitGone(projectID);
+    return OpenReplica(s, chooser, file, projectID);
 }
 
 } // namespace journey

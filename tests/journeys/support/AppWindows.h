@@ -54,6 +54,10 @@ void MergeReplica(Session& s, const XWindow& replicas, const QString& file);
 XWindow WaitUntitledDialog(Session& s);
 // The replica window's Close.
 void CloseReplicaWindow(Session& s, const XWindow& replicas);
+// The field's start: a replica of the chooser's first project made from the palette into the file, the
+// project window closed, and the replica opened from the chooser; returns the replica's project window.
+XWindow TakeReplicaToTheField(Session& s, const XWindow& chooser, const XWindow& main, const QString& file,
+                              const QString& projectID);
 
 // The project window.
 enum class MainToolbar { Delete, Add, Status, Attachments, Notes, Findings, Size, Bold, Italics, Underline, Color };
