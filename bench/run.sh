@@ -9,10 +9,10 @@ ARDVELS_BUILD_DIR=$build ARDVELS_BUILD_TYPE=Release bash "$root/scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-# The older benchmarks measure smaller work; the scale and help layout ones replace them in the summary.
+# The benchmarks of single operations first; the summary comes from the scale and help layout ones.
 for b in "$build"/bench/*_bench; do
     [ -x "$b" ] || continue
-    case $(basename "$b") in scale_bench | help_layout_bench | operations_bench) continue ;; esac
+    case $(basename "$b") in scale_bench | help_layout_bench) continue ;; esac
     echo "== $(basename "$b")"
     "$b" "$@"
 done

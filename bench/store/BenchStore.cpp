@@ -10,7 +10,7 @@
 #include <QFile>
 #include <benchmark/benchmark.h>
 
-bool BenchStore::loadCipher(const QString& appDir) {
+bool BenchStore::prepareFolder(const QString& appDir) {
     // The library's records live in its static data: the host stays for the whole run.
     static fw::PluginHost* host = nullptr;
     if (!host) {
@@ -22,17 +22,17 @@ bool BenchStore::loadCipher(const QString& appDir) {
         host = made;
         fw::PluginEntries().Bind(*host);
     }
+    if (!m_dir.isValid()) {
+        m_error = QStringLiteral("no temporary folder");
+        return false;
+    }
+    fw::SetApplicationFolder(m_dir.path());
     return true;
 }
 
 BenchStore::BenchStore(const QString& appDir) {
-    if (!loadCipher(appDir))
+    if (!prepareFolder(appDir))
         return;
-    if (!m_dir.isValid()) {
-        m_error = QStringLiteral("no temporary folder");
-        return;
-    }
-    fw::SetApplicationFolder(m_dir.path());
     const auto made = DatabaseMethods::CreateDatabase();
     m_ready = made.result == DatabaseMethods::CreateResult::Created;
     if (!m_ready)
@@ -40,13 +40,8 @@ BenchStore::BenchStore(const QString& appDir) {
 }
 
 BenchStore::BenchStore(const QString& appDir, const QString& databaseFile) {
-    if (!loadCipher(appDir))
+    if (!prepareFolder(appDir))
         return;
-    if (!m_dir.isValid()) {
-        m_error = QStringLiteral("no temporary folder");
-        return;
-    }
-    fw::SetApplicationFolder(m_dir.path());
     const QString copy = fw::AppFile(DatabaseMethods::kDatabaseFileName);
     if (!QFile::copy(databaseFile, copy)) {
         m_error = QStringLiteral("cannot copy ") + databaseFile;

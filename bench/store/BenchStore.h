@@ -23,7 +23,8 @@ public:
     QString Folder() const { return m_dir.path(); }
 
 private:
-    bool loadCipher(const QString& appDir);
+    // Loads the cipher plug-in once and makes the temporary folder the application's.
+    bool prepareFolder(const QString& appDir);
 
     QTemporaryDir m_dir;
     bool m_ready = false;
