@@ -92,6 +92,9 @@ int main(int argc, char** argv) {
     canvas.mSizeH3 = 14;
     canvas.mSizeH2 = 18;
     canvas.mSizeH1 = 24;
+    // The first layout loads the fonts; no dimension should pay for that.
+    canvas.SetHTML(dimensions().front().page(1024));
+    canvas.Update();
     for (const Dimension& d : dimensions()) {
         double last = 0;
         for (int kb = 1; kb <= 64; kb *= 2) {

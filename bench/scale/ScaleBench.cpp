@@ -507,6 +507,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "store not ready: %s\n", qPrintable(store.Error()));
         return 1;
     }
+    // For comparison: the working database as it was before it had the child tables' task index.
+    if (qEnvironmentVariableIsSet("ARDVELS_BENCH_WITHOUT_CHILD_INDEXES")) {
+        for (const char* table : {"Note", "Finding", "Attachments", "Assignments"})
+            DatabaseMethods::DB->SQLExecute(
+                QStringLiteral("DROP INDEX IF EXISTS %1TaskIndex").arg(QLatin1String(table)));
+        DatabaseMethods::DB->Commit();
+        std::printf("without the child tables' task index\n");
+    }
     g_folder = store.Folder();
     g_working = DatabaseMethods::DB->DatabaseFile();
     const auto wanted = [&](const char* name) { return only.isEmpty() || only.contains(QLatin1String(name)); };
