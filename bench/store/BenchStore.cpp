@@ -74,7 +74,7 @@ QString RealisticProjectFile(const QString& appDir, const QString& cacheDir, con
         return QString();
     }
     DatabaseMethods::DBClose();
-    const QString partial = file + QStringLiteral(".part");
+    const QString partial = file + QStringLiteral(".new");
     QFile::remove(partial);
     if (!QFile::copy(QDir(store.Folder()).filePath(DatabaseMethods::kDatabaseFileName), partial) ||
         !QFile::rename(partial, file)) {
