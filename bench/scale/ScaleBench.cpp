@@ -214,11 +214,12 @@ struct Preview {
         generateMs = double(t.nsecsElapsed()) / 1e6;
         PreviewDocument::ToDocument(model.Content(), *edit.document());
         documentMs = double(t.nsecsElapsed()) / 1e6 - generateMs;
-        if (edit.document()->documentLayout()->documentSize().height() <= 0)
+        height = edit.document()->documentLayout()->documentSize().height();
+        if (height <= 0)
             failure(QStringLiteral("report not laid out: ") + name);
         layoutMs = double(t.nsecsElapsed()) / 1e6 - generateMs - documentMs;
     }
-    double generateMs = 0, documentMs = 0, layoutMs = 0;
+    double generateMs = 0, documentMs = 0, layoutMs = 0, height = 0;
 };
 
 void reports() {
@@ -243,17 +244,18 @@ void reports() {
     };
     for (const auto& r : list) {
         const double floorMs = floorOf(r.floor);
-        double phases[3] = {};
+        double phases[4] = {};
         const Measured m = measure([&] {
             Preview preview;
             preview.Generate(QLatin1String(r.name));
             phases[0] = preview.generateMs;
             phases[1] = preview.documentMs;
             phases[2] = preview.layoutMs;
+            phases[3] = preview.height;
         });
         report(r.command, m, floorMs);
-        std::printf("detail: %s %d tasks: built %.0f ms, into the document %.0f ms, laid out %.0f ms\n", r.command,
-                    g_tasks, phases[0], phases[1], phases[2]);
+        std::printf("detail: %s %d tasks: built %.0f ms, into the document %.0f ms, laid out %.0f ms, %.0f px high\n",
+                    r.command, g_tasks, phases[0], phases[1], phases[2], phases[3]);
     }
 }
 
