@@ -44,15 +44,16 @@ bool ArchiveRowCopy::Copy(fw::Database& from, fw::Database& to, Kind kind, const
                           const QString& fromProjectID, const QString& toTaskID, const QString& toProjectID) {
     const KindColumns& k = columnsOf(kind);
     const QString table = QLatin1String(k.table);
-    std::unique_ptr<fw::RecordSet> rs;
-    if (fromProjectID.isEmpty())
-        rs = from.SQLSelect(QStringLiteral("SELECT * FROM %1 WHERE avTaskID = ?").arg(table), {fromTaskID});
-    else
-        rs = from.SQLSelect(QStringLiteral("SELECT * FROM %1 WHERE projectID = ? AND avTaskID = ?").arg(table),
-                            {fromProjectID, fromTaskID});
-    if (!rs)
-        return false;
-    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+    QString sql = QStringLiteral("SELECT * FROM %1 WHERE avTaskID = ?").arg(table);
+    QVariantList params{fromTaskID};
+    if (!fromProjectID.isEmpty()) {
+        sql = QStringLiteral("SELECT * FROM %1 WHERE projectID = ? AND avTaskID = ?").arg(table);
+        params = {fromProjectID, fromTaskID};
+    }
+    // Streamed: the rows are never edited, and a select that need not find its table and row ids
+    // costs a third of one that must, once for every task of an archived project.
+    bool inserted = true;
+    const bool read = from.SQLSelectEach(sql, params, [&](fw::RecordSet& rs) {
         fw::DatabaseRecord row;
         for (const QString& column : k.columns) {
             if (column == QLatin1String("avTaskID")) {
@@ -63,7 +64,7 @@ bool ArchiveRowCopy::Copy(fw::Database& from, fw::Database& to, Kind kind, const
                 row.Column(column, toProjectID);
                 continue;
             }
-            const fw::DatabaseField f = rs->Field(column);
+            const fw::DatabaseField f = rs.Field(column);
             if (f.IsNull())
                 row.NullColumn(column);
             else if (k.blob && column == QLatin1String(k.blob))
@@ -71,9 +72,8 @@ bool ArchiveRowCopy::Copy(fw::Database& from, fw::Database& to, Kind kind, const
             else
                 row.Column(column, f.StringValue());
         }
-        if (!to.InsertRecord(table, row))
-            return false;
-    }
-    rs->Close();
-    return true;
+        inserted = to.InsertRecord(table, row);
+        return inserted;
+    });
+    return read && inserted;
 }

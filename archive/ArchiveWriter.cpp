@@ -89,22 +89,24 @@ StoreResult ArchiveWriter::ArchiveAllTasks(const QString& projectID, ArchiveChoi
         return StoreResult::Done();
     if (!m_archive.SQLExecute(QStringLiteral("DELETE FROM Ardvel WHERE projectID = ?"), {projectID}))
         return failed();
-    auto tasks = m_working.SQLSelect(QStringLiteral("SELECT * FROM Ardvel WHERE projectID = ?"), {projectID});
-    if (!tasks)
+    // The tasks stream: a project's texts are never held in memory whole.
+    bool copied = true;
+    const bool read = m_working.SQLSelectEach(
+        QStringLiteral("SELECT * FROM Ardvel WHERE projectID = ?"), {projectID}, [&](fw::RecordSet& task) {
+            fw::Heartbeat();
+            const QString reference = task.Field(QStringLiteral("avReference")).StringValue();
+            const QString workingID = task.Field(QStringLiteral("avTaskID")).StringValue();
+            // Two tasks under one reference must not share an archived ID, or their records would mix.
+            const QString newTaskID = TaskIdentity::UniqueTaskID(
+                m_archive, reference, task.Field(QStringLiteral("projectID")).StringValue(), now);
+            copied = archiveRow(task, newTaskID);
+            for (ArchiveRowCopy::Kind kind : kAllTasksOrder)
+                copied = copied &&
+                         ArchiveRowCopy::Copy(m_working, m_archive, kind, workingID, QString(), newTaskID, QString());
+            return copied;
+        });
+    if (!read || !copied)
         return failed();
-    for (tasks->MoveFirst(); !tasks->Eof(); tasks->MoveNext()) {
-        fw::Heartbeat();
-        const QString reference = tasks->Field(QStringLiteral("avReference")).StringValue();
-        const QString workingID = tasks->Field(QStringLiteral("avTaskID")).StringValue();
-        // Two tasks under one reference must not share an archived ID, or their records would mix.
-        const QString newTaskID = TaskIdentity::UniqueTaskID(
-            m_archive, reference, tasks->Field(QStringLiteral("projectID")).StringValue(), now);
-        if (!archiveRow(*tasks, newTaskID))
-            return failed();
-        for (ArchiveRowCopy::Kind kind : kAllTasksOrder)
-            if (!ArchiveRowCopy::Copy(m_working, m_archive, kind, workingID, QString(), newTaskID, QString()))
-                return failed();
-    }
     if (!m_archive.Commit())
         return failed();
     return StoreResult::Done();

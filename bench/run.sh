@@ -1,12 +1,30 @@
 #!/usr/bin/env bash
-# Builds the benchmarks (optimized) and runs each of them.
+# Builds the benchmarks (optimized), runs each of them, and ends with the summary lines of the
+# whole-project commands and the help layout. ARDVELS_BENCH_SIZES picks the project sizes of the
+# whole-project commands (default "1000 5000"; add 20000 for the largest, which takes minutes).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ARDVELS_BENCH_BUILD_DIR:-$root/build-bench}
 ARDVELS_BUILD_DIR=$build ARDVELS_BUILD_TYPE=Release bash "$root/scripts/build.sh" -DARDVELS_BUILD_TESTS=OFF -DARDVELS_BUILD_BENCH=ON
 export QT_QPA_PLATFORM=offscreen
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+# The benchmarks of single operations first; the summary comes from the scale and help layout ones.
 for b in "$build"/bench/*_bench; do
     [ -x "$b" ] || continue
+    case $(basename "$b") in scale_bench | help_layout_bench) continue ;; esac
     echo "== $(basename "$b")"
     "$b" "$@"
 done
+# Each command group runs in a process of its own, so its peak memory is its own.
+for tasks in ${ARDVELS_BENCH_SIZES:-1000 5000}; do
+    for group in reports print archive replica merge-tenth merge-all export; do
+        echo "== scale_bench $tasks $group"
+        "$build/bench/scale_bench" "$tasks" "$group" 2>>"$log.err" | tee -a "$log"
+    done
+done
+echo "== help_layout_bench"
+"$build/bench/help_layout_bench" | tee -a "$log"
+echo
+echo "== summary (load: $(uptime | sed 's/.*load average: //'))"
+grep -E '^(scale|help-layout): ' "$log"

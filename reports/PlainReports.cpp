@@ -5,6 +5,7 @@
 #include "framework/database/Database.h"
 #include "reports/ReportPreview.h"
 
+#include <QHash>
 #include <array>
 
 namespace PlainReports {
@@ -59,9 +60,11 @@ std::optional<QString> NotesText(fw::Database& db, const QString& projectID) {
     return text;
 }
 
-QString FindingsText(fw::Database& db, const QString& projectID) {
+std::optional<QString> FindingsText(fw::Database& db, const QString& projectID) {
     auto rs = db.SQLSelect(QStringLiteral("SELECT * FROM Finding WHERE projectID = ?"), {projectID});
-    if (!rs || rs->RecordCount() <= 0)
+    if (!rs)
+        return std::nullopt;
+    if (rs->RecordCount() <= 0)
         return QString();
     QString text = QStringLiteral("Finding Report For ") + projectID + kCR + kCR;
     rs->MoveFirst();
@@ -81,9 +84,23 @@ QString FindingsText(fw::Database& db, const QString& projectID) {
 }
 
 std::optional<QString> WorkStatusText(fw::Database& db, const QString& projectID) {
+    // Who each task is assigned to, read once: the first assignment of a task counts.
+    auto assignments = db.SQLSelect(QStringLiteral("SELECT avTaskID, loginName FROM Assignments WHERE avTaskID IN "
+                                                   "(SELECT avTaskID FROM Ardvel WHERE projectID = ?) ORDER BY rowid"),
+                                    {projectID});
+    if (!assignments)
+        return std::nullopt;
+    QHash<QString, QString> assignedTo;
+    for (assignments->MoveFirst(); !assignments->Eof(); assignments->MoveNext()) {
+        const QString task = assignments->IdxField(1).StringValue();
+        if (!assignedTo.contains(task))
+            assignedTo.insert(task, assignments->IdxField(2).StringValue());
+    }
+    assignments->Close();
     QString text = QStringLiteral("Work Status Report For ") + projectID + kCR + kCR;
     for (const StatusList& list : kStatusLists) {
-        auto tasks = db.SQLSelect(QStringLiteral("SELECT * FROM Ardvel WHERE projectID = ? AND ") +
+        auto tasks = db.SQLSelect(QStringLiteral("SELECT avTaskID, avReference, avName FROM Ardvel WHERE projectID = ? "
+                                                 "AND ") +
                                       QLatin1String(list.condition),
                                   {projectID});
         if (!tasks)
@@ -91,22 +108,15 @@ std::optional<QString> WorkStatusText(fw::Database& db, const QString& projectID
         if (tasks->RecordCount() <= 0)
             continue;
         text += QLatin1String(list.before) + QLatin1String(list.title) + kCR;
-        tasks->MoveFirst();
-        for (int i = 0; i < tasks->RecordCount(); ++i) {
-            auto assigned = db.SQLSelect(QStringLiteral("SELECT * FROM Assignments WHERE avTaskID = ?"),
-                                         {value(*tasks, "avTaskID")});
-            if (!assigned)
-                return std::nullopt;
+        for (tasks->MoveFirst(); !tasks->Eof(); tasks->MoveNext()) {
             text += QStringLiteral("Reference: ") + value(*tasks, "avReference") + kTabs;
             text += QStringLiteral("Task Name: ") + ProtectedText::Read(value(*tasks, "avName")) + kTabs;
-            if (assigned->RecordCount() > 0) {
-                assigned->MoveFirst();
-                text += QStringLiteral("Assigned to: ") + value(*assigned, "loginName");
-            } else {
+            const auto assigned = assignedTo.constFind(value(*tasks, "avTaskID"));
+            if (assigned != assignedTo.cend())
+                text += QStringLiteral("Assigned to: ") + *assigned;
+            else
                 text += QStringLiteral("Assigned to: No Assignment ");
-            }
             text += kCR;
-            tasks->MoveNext();
         }
     }
     return text;

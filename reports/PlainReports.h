@@ -17,8 +17,8 @@ void Show(const QString& reportText, ReportPreview& preview);
 
 // Nothing when the project has no notes (or the select fails): the preview is then left alone.
 std::optional<QString> NotesText(fw::Database& db, const QString& projectID);
-// Empty when the project has no findings: the preview is then emptied.
-QString FindingsText(fw::Database& db, const QString& projectID);
+// Empty when the project has no findings: the preview is then emptied. Nothing when the select fails.
+std::optional<QString> FindingsText(fw::Database& db, const QString& projectID);
 // Nothing when a select fails, which leaves the preview as it was.
 std::optional<QString> WorkStatusText(fw::Database& db, const QString& projectID);
 

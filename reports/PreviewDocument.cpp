@@ -2,12 +2,18 @@
 
 #include "app/store/StyledTextDocument.h"
 
+#include <QTextCursor>
 #include <QTextDocument>
 
 namespace PreviewDocument {
 
 void ToDocument(const StyledText& text, QTextDocument& document) {
+    document.clear();
+    // One edit block: a shown preview lays the report out once, not again after every run.
+    QTextCursor batch(&document);
+    batch.beginEditBlock();
     StyledTextDocument::ToDocument(text, document);
+    batch.endEditBlock();
 }
 
 StyledText FromDocument(const QTextDocument& document) {

@@ -9,7 +9,6 @@
 #include "reports/ReportPreview.h"
 
 #include <array>
-#include <vector>
 
 namespace StandardReports {
 namespace {
@@ -42,30 +41,6 @@ const StyledReportDesc kResults{"Results",
                                   {"References: ", "results2", "results2Style"},
                                   {"Other: ", "results3", "results3Style"}}}};
 
-struct TaskTexts {
-    std::array<QString, 4> text;
-    std::array<QString, 4> style;
-};
-
-std::vector<TaskTexts> collect(const StyledReportDesc& desc, fw::RecordSet* tasks) {
-    std::vector<TaskTexts> out;
-    if (!tasks || tasks->RecordCount() <= 0)
-        return out;
-    tasks->MoveFirst();
-    for (int i = 0; i < tasks->RecordCount(); ++i) {
-        fw::Heartbeat();
-        TaskTexts t;
-        for (std::size_t s = 0; s < 4; ++s) {
-            const QString stored = tasks->Field(QLatin1String(desc.sections[s].textColumn)).StringValue();
-            t.text[s] = stored.isEmpty() ? QString() : ProtectedText::Read(stored);
-            t.style[s] = tasks->Field(QLatin1String(desc.sections[s].styleColumn)).StringValue();
-        }
-        out.push_back(t);
-        tasks->MoveNext();
-    }
-    return out;
-}
-
 void labelStyle(ReportPreview& preview) {
     const int n = preview.Length();
     preview.ApplyStyle(n - 1, 2, [](StyleRun& r) { r.Bold = false; });
@@ -76,33 +51,47 @@ void labelStyle(ReportPreview& preview) {
     preview.ApplyStyle(n - 1, 2, [](StyleRun& r) { r.Underline = false; });
 }
 
-void buildStyledReport(const StyledReportDesc& desc, fw::RecordSet* tasks, const QString& projectID,
-                       ReportPreview& preview) {
-    const std::vector<TaskTexts> rows = collect(desc, tasks);
+void appendSection(const Section& section, const QString& stored, const QString& style, bool last,
+                   ReportPreview& preview) {
+    labelStyle(preview);
+    preview.AppendText(kCR + QLatin1String(section.label) + kCR);
+    const QString text = stored.isEmpty() ? QString() : ProtectedText::Read(stored);
+    if (!text.isEmpty()) {
+        const std::optional<StyledText> styled =
+            AVMethods::IsStyledTextXML(text) ? AVMethods::LoadStyledText(text) : TransferStyledText(text, style);
+        if (styled)
+            for (const StyleRun& run : styled->Runs())
+                preview.AppendRun(run);
+    }
+    // The fourth section ends without a blank when it is empty.
+    if (!last || !text.isEmpty())
+        preview.AppendText(QStringLiteral(" "));
+}
+
+// The rows stream into the preview one task at a time: a project's texts are never held twice.
+// False when the tasks cannot be read; the caller then keeps the preview it had.
+bool buildStyledReport(const StyledReportDesc& desc, fw::Database& db, const QString& projectID, ReportPreview& shown) {
+    ReportPreview preview = shown;
     preview.SetText(QLatin1String(desc.title) + projectID + kCR + kCR);
     preview.ApplyStyle(0, 65, [](StyleRun& r) { r.Size = 18; });
     preview.ApplyStyle(0, 65, [](StyleRun& r) { r.Underline = true; });
     preview.ApplyStyle(0, 65, [](StyleRun& r) { r.Bold = true; });
-    for (const TaskTexts& task : rows) {
-        fw::Heartbeat();
-        for (std::size_t s = 0; s < 4; ++s) {
-            labelStyle(preview);
-            preview.AppendText(kCR + QLatin1String(desc.sections[s].label) + kCR);
-            const QString& text = task.text[s];
-            if (!text.isEmpty()) {
-                const std::optional<StyledText> styled = AVMethods::IsStyledTextXML(text)
-                                                             ? AVMethods::LoadStyledText(text)
-                                                             : TransferStyledText(text, task.style[s]);
-                if (styled)
-                    for (const StyleRun& run : styled->Runs())
-                        preview.AppendRun(run);
-            }
-            // The fourth section ends without a blank when it is empty.
-            if (s < 3 || !text.isEmpty())
-                preview.AppendText(QStringLiteral(" "));
-        }
-        preview.AppendText(QString(kCR) + kCR);
-    }
+    QStringList columns;
+    for (const Section& section : desc.sections)
+        columns << QLatin1String(section.textColumn) << QLatin1String(section.styleColumn);
+    const bool read = db.SQLSelectEach(
+        QStringLiteral("SELECT %1 FROM Ardvel WHERE projectID = ?").arg(columns.join(QStringLiteral(", "))),
+        {projectID}, [&](fw::RecordSet& task) {
+            fw::Heartbeat();
+            for (int s = 0; s < 4; ++s)
+                appendSection(desc.sections[std::size_t(s)], task.IdxField(2 * s + 1).StringValue(),
+                              task.IdxField(2 * s + 2).StringValue(), s == 3, preview);
+            preview.AppendText(QString(kCR) + kCR);
+            return true;
+        });
+    if (read)
+        shown = std::move(preview);
+    return read;
 }
 
 } // namespace
@@ -131,36 +120,22 @@ bool Generate(fw::Database& db, const QString& projectID, const QString& reportN
     const auto is = [&](const char* name) {
         return !reportName.isEmpty() && fw::TextEquals(reportName, QLatin1String(name));
     };
-    bool shown = false;
-    auto tasks = db.SQLSelect(QStringLiteral("SELECT * FROM Ardvel WHERE projectID = ?"), {projectID});
-    if (is(kTaskDetails.name)) {
-        buildStyledReport(kTaskDetails, tasks.get(), projectID, preview);
-        shown = true;
-    }
-    if (is(kResults.name)) {
-        buildStyledReport(kResults, tasks.get(), projectID, preview);
-        shown = true;
-    }
-    if (is("Notes")) {
-        if (const auto text = PlainReports::NotesText(db, projectID)) {
-            PlainReports::Show(*text, preview);
-            shown = true;
-        }
-    }
-    if (is("Findings")) {
-        PlainReports::Show(PlainReports::FindingsText(db, projectID), preview);
-        shown = true;
-    }
-    if (tasks)
-        tasks->Close();
-    if (is("Work Status")) {
-        // A failed select leaves the preview as it was, like an interrupted report.
-        if (const auto text = PlainReports::WorkStatusText(db, projectID)) {
-            PlainReports::Show(*text, preview);
-            shown = true;
-        }
-    }
-    return shown;
+    if (is(kTaskDetails.name))
+        return buildStyledReport(kTaskDetails, db, projectID, preview);
+    if (is(kResults.name))
+        return buildStyledReport(kResults, db, projectID, preview);
+    // A failed select leaves the preview as it was, like an interrupted report.
+    std::optional<QString> text;
+    if (is("Notes"))
+        text = PlainReports::NotesText(db, projectID);
+    else if (is("Findings"))
+        text = PlainReports::FindingsText(db, projectID);
+    else if (is("Work Status"))
+        text = PlainReports::WorkStatusText(db, projectID);
+    if (!text)
+        return false;
+    PlainReports::Show(*text, preview);
+    return true;
 }
 
 } // namespace StandardReports

@@ -13,6 +13,8 @@ class BenchStore {
 public:
     // appDir: the folder of the plug-in libraries (ARDVELS_APP_DIR, else the build's bin folder).
     explicit BenchStore(const QString& appDir);
+    // A copy of an existing working database file (a cached generated project), connected.
+    BenchStore(const QString& appDir, const QString& databaseFile);
     ~BenchStore();
     BenchStore(const BenchStore&) = delete;
     BenchStore& operator=(const BenchStore&) = delete;
@@ -26,10 +28,19 @@ public:
     QString Folder() const { return m_dir.path(); }
 
 private:
+    // Loads the cipher plug-in once and makes the temporary folder the application's.
+    bool prepareFolder(const QString& appDir);
+
     QTemporaryDir m_dir;
     bool m_ready = false;
     QString m_error;
 };
+
+// A working database holding only the realistic project `projectID` of `tasks` tasks, made once and
+// kept as a file in cacheDir (generating 20,000 tasks takes a while); empty, with error set, when
+// it cannot be made.
+QString RealisticProjectFile(const QString& appDir, const QString& cacheDir, const QString& projectID, int tasks,
+                             QString* error);
 
 // The raw read the benchmarks compare against: the characters read, -1 when the row count is not
 // the expected one.

@@ -19,4 +19,12 @@ std::vector<Ardvel> MakeProject(const QString& projectID, int tasks, int textByt
 // Adds the project's Projects row and its work papers in one transaction; false on any failure.
 bool WriteProject(const QString& projectID, int tasks, int textBytes = 1024);
 
+// The size of the stored XML of a realistic text: 1 KB to 2 KB, spread over the seeds.
+int RealisticTextBytes(int seed);
+
+// The project every whole-project benchmark works on, written as the program stores it in one
+// transaction: per task eight styled texts of RealisticTextBytes, one note; a finding on every
+// fifth task and a 50 KB attachment on every twentieth. False on any failure.
+bool WriteRealisticProject(const QString& projectID, int tasks);
+
 } // namespace ProjectGenerator

@@ -195,6 +195,10 @@ std::unique_ptr<RecordSet> Database::SQLSelect(const QString& sql, const QVarian
     return RecordSet::Select(m_connection, sql, params);
 }
 
+bool Database::SQLSelectEach(const QString& sql, const QVariantList& params, const RecordSet::RowVisitor& visit) {
+    return RecordSet::Each(m_connection, sql, params, visit);
+}
+
 bool Database::SQLExecute(const QString& sql, const QVariantList& params) {
     return m_connection->Run(sql, params);
 }

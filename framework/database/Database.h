@@ -58,6 +58,8 @@ public:
 
     // A record set, or null when the statement fails.
     std::unique_ptr<RecordSet> SQLSelect(const QString& sql, const QVariantList& params = {});
+    // The rows of a select one at a time, none held past its visit (see RecordSet::RowVisitor).
+    bool SQLSelectEach(const QString& sql, const QVariantList& params, const RecordSet::RowVisitor& visit);
     bool SQLExecute(const QString& sql, const QVariantList& params = {});
     bool InsertRecord(const QString& table, const DatabaseRecord& record);
     bool Commit();

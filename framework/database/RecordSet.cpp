@@ -74,6 +74,49 @@ std::unique_ptr<RecordSet> RecordSet::Select(const std::shared_ptr<SqlConnection
     return set;
 }
 
+bool RecordSet::Each(const std::shared_ptr<SqlConnection>& connection, const QString& sql, const QVariantList& params,
+                     const RowVisitor& visit) {
+    if (!connection->CountStatement())
+        return false;
+    detail::Statement statement = connection->Prepare(sql);
+    if (!statement)
+        return false;
+    // The statement stays open while visit runs, so it must not be one that writes.
+    if (!sqlite3_stmt_readonly(statement.get())) {
+        connection->SetError(QStringLiteral("Only a select can be read row by row."));
+        return false;
+    }
+    if (!connection->Bind(statement.get(), params))
+        return false;
+    RecordSet row(connection);
+    const int columns = sqlite3_column_count(statement.get());
+    for (int c = 0; c < columns; ++c) {
+        row.m_names.append(Utf8(sqlite3_column_name(statement.get(), c)));
+        row.m_origins.append(QString());
+    }
+    row.m_rows.append(QVariantList());
+    // Cleared before the first row, so the error of a statement that visit ran and stopped at stays.
+    connection->ClearError();
+    for (;;) {
+        const int rc = sqlite3_step(statement.get());
+        if (rc == SQLITE_DONE)
+            break;
+        if (rc != SQLITE_ROW) {
+            connection->SetEngineError();
+            return false;
+        }
+        QVariantList& values = row.m_rows.first();
+        values.clear();
+        for (int c = 0; c < columns; ++c)
+            values.append(SqlConnection::ColumnValue(statement.get(), c));
+        row.m_current = 0;
+        row.m_editing = false;
+        if (!visit(row))
+            break;
+    }
+    return true;
+}
+
 bool RecordSet::FindTable(sqlite3_stmt* statement) {
     const int columns = sqlite3_column_count(statement);
     for (int c = 0; c < columns; ++c) {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 struct sqlite3_stmt;
@@ -47,6 +48,11 @@ public:
     bool DeleteRecord();
     void Close();
 
+    // Visits the rows of a select one at a time, holding only the current one: the set handed to
+    // visit stands on that row (fields by name and position; no count, no editing). visit answers
+    // false to stop. False when the statement fails to run or a step fails, with the error set.
+    using RowVisitor = std::function<bool(RecordSet& row)>;
+
 private:
     friend class Database;
     friend class DatabaseField;
@@ -54,6 +60,8 @@ private:
     explicit RecordSet(std::shared_ptr<detail::SqlConnection> connection);
     static std::unique_ptr<RecordSet> Select(const std::shared_ptr<detail::SqlConnection>& connection,
                                              const QString& sql, const QVariantList& params);
+    static bool Each(const std::shared_ptr<detail::SqlConnection>& connection, const QString& sql,
+                     const QVariantList& params, const RowVisitor& visit);
     // Finds the one table the select's columns come from and how to name its row id there.
     bool FindTable(sqlite3_stmt* statement);
     bool CheckWritable();

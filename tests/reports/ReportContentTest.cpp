@@ -146,6 +146,24 @@ TEST_F(ReportContent, PlainReportAfterStyledOneResetsTheHeadingStyle) {
     }
 }
 
+TEST_F(ReportContent, AFailedReadLeavesThePreviewAsItWas) {
+    // The statement of the report that fails: every one of them is a read the report needs.
+    const struct {
+        const char* report;
+        int failAfter;
+    } cases[] = {{"Task Details", 0}, {"Results", 0},     {"Findings", 0},   {"Notes", 0},
+                 {"Work Status", 0},  {"Work Status", 1}, {"Work Status", 4}};
+    for (const auto& c : cases) {
+        ReportPreview p;
+        p.SetText(QStringLiteral("earlier report"));
+        db().SetFailAfter(c.failAfter);
+        EXPECT_FALSE(StandardReports::Generate(db(), kProject, QLatin1String(c.report), p))
+            << c.report << " " << c.failAfter;
+        db().SetFailAfter(-1);
+        EXPECT_EQ(p.Text(), QStringLiteral("earlier report")) << c.report << " " << c.failAfter;
+    }
+}
+
 TEST_F(ReportContent, UnknownOrEmptyReportNameChangesNothing) {
     ReportPreview p = generate(QStringLiteral("Findings"));
     const QString before = p.Text();

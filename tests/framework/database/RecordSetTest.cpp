@@ -230,3 +230,54 @@ TEST_F(RecordSetTest, AFailedEditWritesNothing) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RecordSetTest, SelectEachVisitsRowsOneAtATimeAndStopsWhenAsked) {
+    QStringList seen;
+    EXPECT_TRUE(m_db.SQLSelectEach(
+        QStringLiteral("SELECT avTaskID, note AS Text FROM Note ORDER BY rowid"), {}, [&](fw::RecordSet& row) {
+            EXPECT_EQ(row.FieldCount(), 2);
+            EXPECT_FALSE(row.Eof());
+            // The row is read, never written through.
+            EXPECT_FALSE(row.IsEditable());
+            EXPECT_FALSE(row.Edit());
+            seen << row.IdxField(1).StringValue() + QLatin1Char(':') + row.Field(QStringLiteral("text")).StringValue();
+            return true;
+        }));
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("T1:same"), QStringLiteral("T1:same"), QStringLiteral("T2:other")}));
+    // What a statement run from the visit reported stays for the caller.
+    EXPECT_TRUE(m_db.Error());
+
+    int visits = 0;
+    EXPECT_TRUE(m_db.SQLSelectEach(QStringLiteral("SELECT note FROM Note WHERE avTaskID = ?"), {QStringLiteral("T1")},
+                                   [&](fw::RecordSet&) { return ++visits < 1; }));
+    EXPECT_EQ(visits, 1);
+    EXPECT_FALSE(m_db.Error());
+}
+
+TEST_F(RecordSetTest, SelectEachFailsLoudly) {
+    int visits = 0;
+    const auto count = [&](fw::RecordSet&) { return ++visits > 0; };
+    const struct {
+        const char* sql;
+        const char* message; // empty: the engine's own
+    } cases[] = {
+        {"SELECT nothing FROM Nowhere", ""},
+        {"DELETE FROM Note", "Only a select can be read row by row."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(m_db.SQLSelectEach(QLatin1String(c.sql), {}, count)) << c.sql;
+        EXPECT_TRUE(m_db.Error()) << c.sql;
+        if (*c.message) {
+            EXPECT_EQ(m_db.ErrorMessage(), QLatin1String(c.message));
+        }
+    }
+    m_db.SetFailAfter(0);
+    EXPECT_FALSE(m_db.SQLSelectEach(QStringLiteral("SELECT note FROM Note"), {}, count));
+    m_db.SetFailAfter(-1);
+    EXPECT_EQ(visits, 0);
+    EXPECT_EQ(Notes().size(), 3); // the refused delete deleted nothing
+}
+
+} // namespace

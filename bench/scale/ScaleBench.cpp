@@ -1,0 +1,541 @@
+// The whole-project commands on the realistic project of one size (the argument: a task count):
+// the five reports built and laid out as the preview lays them out, printing Task Details to PDF,
+// archiving every task, creating a replica, merging one back (a tenth and all tasks changed), and
+// the work-step export and its import. Each is timed against its floor, measured in the same run:
+// reading, deciphering and parsing the rows it reads straight through the engine, and writing the
+// rows it writes in one transaction. Peak memory is the resident high-water mark over the level
+// just before the command.
+#include "BenchStore.h"
+#include "FloorDb.h"
+#include "ProjectGenerator.h"
+#include "app/store/AVMethods.h"
+#include "app/store/Ardvel.h"
+#include "app/store/DatabaseMethods.h"
+#include "app/store/ProtectedText.h"
+#include "app/store/ScopedProgKey.h"
+#include "archive/ArchiveChoice.h"
+#include "archive/ArchiveDatabase.h"
+#include "archive/ArchiveWriter.h"
+#include "framework/Clock.h"
+#include "framework/database/Database.h"
+#include "mainwindow/tasks/WorkStepExport.h"
+#include "projects/ExportFileImport.h"
+#include "replica/ReplicaCreation.h"
+#include "replica/ReplicaMerge.h"
+#include "replica/ReplicaProgress.h"
+#include "reports/PreviewDocument.h"
+#include "reports/ReportPreview.h"
+#include "reports/ReportPrinting.h"
+#include "reports/StandardReports.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QTextEdit>
+#include <cstdio>
+#include <functional>
+#include <malloc.h>
+
+namespace {
+
+QString g_folder;
+QString g_working;
+QString g_project;
+int g_tasks = 0;
+double g_storedMB = 0;
+bool g_failed = false;
+
+QString fileIn(const QString& name) {
+    return QDir(g_folder).filePath(name);
+}
+
+void failure(const QString& what) {
+    std::fprintf(stderr, "FAILED: %s\n", qPrintable(what));
+    g_failed = true;
+}
+
+// /proc/self/status in bytes: VmHWM (peak) or VmRSS (now).
+qint64 status(const char* key) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(qsizetype(strlen(key))).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
+
+void resetPeak() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+struct Measured {
+    double ms = 0;
+    double peakMB = 0;  // high-water mark over the level before
+    double afterMB = 0; // resident after, over the level before
+};
+
+Measured measure(const std::function<void()>& run) {
+    // What earlier commands freed goes back first, so the peak is this command's own.
+    malloc_trim(0);
+    resetPeak();
+    const qint64 before = status("VmRSS:");
+    QElapsedTimer t;
+    t.start();
+    run();
+    Measured m;
+    m.ms = double(t.nsecsElapsed()) / 1e6;
+    m.peakMB = double(status("VmHWM:") - before) / (1024.0 * 1024.0);
+    m.afterMB = double(status("VmRSS:") - before) / (1024.0 * 1024.0);
+    return m;
+}
+
+// The better of two runs: the floor is what the machine can do.
+double floorOf(const std::function<void()>& run) {
+    double best = 1e300;
+    for (int i = 0; i < 2; ++i) {
+        QElapsedTimer t;
+        t.start();
+        run();
+        best = std::min(best, double(t.nsecsElapsed()) / 1e6);
+    }
+    return best;
+}
+
+void report(const char* command, const Measured& m, double floorMs) {
+    std::printf("scale: %s %d tasks: %.0f ms, %.2fx floor, %.1f us/task, peak %.1f MB over idle, stored %.1f MB\n",
+                command, g_tasks, m.ms, m.ms / floorMs, m.ms * 1000.0 / g_tasks, m.peakMB, g_storedMB);
+    std::printf("detail: %s %d tasks: floor %.0f ms, resident after %+.1f MB\n", command, g_tasks, floorMs, m.afterMB);
+    std::fflush(stdout);
+}
+
+// --- floors -----------------------------------------------------------------------------------
+
+const QStringList kTextColumns = [] {
+    QStringList out;
+    for (const ArdvelTextField& f : kArdvelTexts)
+        out << QLatin1String(f.column);
+    return out;
+}();
+
+// Copies the rows of a select from one file into a table of another, through transform.
+bool copyRows(FloorDb& from, const QString& select, const QVariantList& params, FloorDb& to, const QString& table,
+              const std::function<void(FloorDb::Row&, const QStringList&)>& transform = {}) {
+    const QStringList columns = from.Columns(select);
+    // Untyped and without keys: the floor pays for no checks the engine could skip.
+    to.Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)").arg(table, columns.join(QLatin1Char(','))));
+    FloorDb::Inserter insert(to, table, columns);
+    bool ok = true;
+    const bool read = from.Each(select, params, [&](FloorDb::Row& row) {
+        if (transform)
+            transform(row, columns);
+        ok = ok && insert.Insert(row);
+    });
+    return read && ok;
+}
+
+std::unique_ptr<FloorDb> freshTarget() {
+    auto to = std::make_unique<FloorDb>(fileIn(QStringLiteral("floor.rsd")), true);
+    to->Execute(QStringLiteral("BEGIN"));
+    return to;
+}
+
+void finish(FloorDb& to, bool ok, const char* what) {
+    if (!ok || !to.Execute(QStringLiteral("COMMIT")))
+        failure(QStringLiteral("floor of %1: %2").arg(QLatin1String(what), to.Error()));
+}
+
+// A styled report reads four texts and their styles of every task, deciphers and parses them.
+void styledReportFloor(const QStringList& columns) {
+    FloorDb from(g_working, false);
+    const ScopedProgKey key(g_project);
+    qsizetype runs = 0;
+    QStringList select;
+    for (const QString& c : columns)
+        select << c << c + QStringLiteral("Style");
+    from.Each(QStringLiteral("SELECT %1 FROM Ardvel WHERE projectID = ?").arg(select.join(QLatin1Char(','))),
+              {g_project}, [&](FloorDb::Row& row) {
+                  for (int i = 0; i < row.size(); i += 2)
+                      if (const auto styled = AVMethods::LoadStyledText(ProtectedText::Read(row[i].toString())))
+                          runs += styled->Runs().size();
+              });
+    if (runs == 0)
+        failure(QStringLiteral("styled report floor read nothing"));
+}
+
+void plainFloor(const QString& select) {
+    FloorDb from(g_working, false);
+    qsizetype chars = 0;
+    from.Each(select, {g_project}, [&](FloorDb::Row& row) {
+        for (const QVariant& v : row)
+            chars += v.toString().size();
+    });
+}
+
+void workStatusFloor() {
+    FloorDb from(g_working, false);
+    const ScopedProgKey key(g_project);
+    qsizetype chars = 0;
+    from.Each(QStringLiteral("SELECT avTaskID, avReference, avName, prepareUser, reviewUser, completeUser FROM "
+                             "Ardvel WHERE projectID = ?"),
+              {g_project}, [&](FloorDb::Row& row) { chars += ProtectedText::Read(row[2].toString()).size(); });
+    from.Each(QStringLiteral("SELECT avTaskID, loginName FROM Assignments WHERE projectID = ?"), {g_project},
+              [&](FloorDb::Row& row) { chars += row[1].toString().size(); });
+}
+
+// --- commands ---------------------------------------------------------------------------------
+
+// The reports window's preview field: its width and its default font lay the report out.
+struct Preview {
+    QTextEdit edit;
+    Preview() {
+        edit.setAcceptRichText(false);
+        edit.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        edit.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        edit.resize(575, 547);
+        edit.show();
+        QCoreApplication::processEvents();
+    }
+    // Generate as the window's button does, then the whole layout the scroll bar needs.
+    void Generate(const QString& name) {
+        QElapsedTimer t;
+        t.start();
+        ReportPreview model(PreviewDocument::FromDocument(*edit.document()));
+        if (!StandardReports::Generate(*DatabaseMethods::DB, g_project, name, model)) {
+            failure(QStringLiteral("report ") + name);
+            return;
+        }
+        generateMs = double(t.nsecsElapsed()) / 1e6;
+        PreviewDocument::ToDocument(model.Content(), *edit.document());
+        documentMs = double(t.nsecsElapsed()) / 1e6 - generateMs;
+        height = edit.document()->documentLayout()->documentSize().height();
+        if (height <= 0)
+            failure(QStringLiteral("report not laid out: ") + name);
+        layoutMs = double(t.nsecsElapsed()) / 1e6 - generateMs - documentMs;
+    }
+    double generateMs = 0, documentMs = 0, layoutMs = 0, height = 0;
+};
+
+void reports() {
+    const struct {
+        const char* name;
+        const char* command;
+        std::function<void()> floor;
+    } list[] = {
+        {"Findings", "report-findings",
+         [] {
+             plainFloor(QStringLiteral("SELECT findingTitle, findingDate, findingCategory, findingReference, "
+                                       "findingDetail, recommendation, targetDate, owner FROM Finding WHERE "
+                                       "projectID = ?"));
+         }},
+        {"Notes", "report-notes",
+         [] {
+             plainFloor(QStringLiteral("SELECT avName, noteDate, noteCreator, note FROM Note WHERE projectID = ?"));
+         }},
+        {"Task Details", "report-task-details", [] { styledReportFloor(kTextColumns.mid(0, 4)); }},
+        {"Results", "report-results", [] { styledReportFloor(kTextColumns.mid(4, 4)); }},
+        {"Work Status", "report-work-status", workStatusFloor},
+    };
+    for (const auto& r : list) {
+        const double floorMs = floorOf(r.floor);
+        double phases[4] = {};
+        const Measured m = measure([&] {
+            Preview preview;
+            preview.Generate(QLatin1String(r.name));
+            phases[0] = preview.generateMs;
+            phases[1] = preview.documentMs;
+            phases[2] = preview.layoutMs;
+            phases[3] = preview.height;
+        });
+        report(r.command, m, floorMs);
+        std::printf("detail: %s %d tasks: built %.0f ms, into the document %.0f ms, laid out %.0f ms, %.0f px high\n",
+                    r.command, g_tasks, phases[0], phases[1], phases[2], phases[3]);
+    }
+}
+
+void printing() {
+    Preview preview;
+    preview.Generate(QStringLiteral("Task Details"));
+    const double floorMs = floorOf([] { styledReportFloor(kTextColumns.mid(0, 4)); });
+    const QString file = fileIn(QStringLiteral("report.pdf"));
+    const Measured m = measure([&] {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPageSize(QPageSize(QPageSize::Letter));
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        printer.setFullPage(true);
+        if (ReportPrinting::Print(*preview.edit.document(), printer) <= 0)
+            failure(QStringLiteral("nothing printed"));
+    });
+    report("print-task-details", m, floorMs);
+    QFile::remove(file);
+}
+
+void archive() {
+    const double floorMs = floorOf([] {
+        FloorDb from(g_working, false);
+        auto to = freshTarget();
+        QStringList stored{QStringLiteral("avDepth"), QStringLiteral("avTaskID"), QStringLiteral("projectID"),
+                           QStringLiteral("avReference"), QStringLiteral("avName")};
+        for (const ArdvelTextField& f : kArdvelTexts)
+            stored << QLatin1String(f.column) << QLatin1String(f.styleColumn);
+        const QString where = QStringLiteral(" WHERE projectID = ?");
+        bool ok = copyRows(
+            from, QStringLiteral("SELECT ") + stored.join(QLatin1Char(',')) + QStringLiteral(" FROM Ardvel") + where,
+            {g_project}, *to, QStringLiteral("Ardvel"));
+        ok =
+            ok && copyRows(from,
+                           QStringLiteral("SELECT avTaskID, projectID, noteCreator, avName, noteDate, note FROM Note") +
+                               where,
+                           {g_project}, *to, QStringLiteral("Note"));
+        ok = ok && copyRows(from,
+                            QStringLiteral(
+                                "SELECT findingCategory, avTaskID, projectID, findingDetail, findingReference, "
+                                "owner, recommendation, targetDate, findingDate, findingTitle, avName FROM Finding") +
+                                where,
+                            {g_project}, *to, QStringLiteral("Finding"));
+        ok = ok &&
+             copyRows(from,
+                      QStringLiteral("SELECT projectID, Description, Name, avTaskID, Attachment FROM Attachments") +
+                          where,
+                      {g_project}, *to, QStringLiteral("Attachments"));
+        finish(*to, ok, "archive");
+    });
+    const QString file = fileIn(ArchiveDatabase::FileName());
+    QFile::remove(file);
+    const Measured m = measure([&] {
+        fw::Database archive;
+        if (ArchiveDatabase::Open(archive, file) != ArchiveDatabase::OpenResult::Created) {
+            failure(QStringLiteral("no archive"));
+            return;
+        }
+        ArchiveWriter writer(archive, *DatabaseMethods::DB);
+        ArchiveChoice choice;
+        choice.all = true;
+        StoreResult r = writer.RecordProject(g_project);
+        if (r.ok())
+            r = writer.ArchiveAllTasks(g_project, choice, fw::Now());
+        if (!r.ok())
+            failure(QStringLiteral("archive: ") + r.message);
+    });
+    report("archive-all-tasks", m, floorMs);
+    QFile::remove(file);
+}
+
+const char* const kProjectTables[] = {"Tabs",    "Ardvel",          "Assignments", "Note",
+                                      "Finding", "FindingCategory", "Attachments"};
+
+void replicaCreation() {
+    const double floorMs = floorOf([] {
+        FloorDb from(g_working, false);
+        auto to = freshTarget();
+        const QString where = QStringLiteral(" WHERE projectID = ?");
+        bool ok = copyRows(from, QStringLiteral("SELECT * FROM Projects") + where, {g_project}, *to,
+                           QStringLiteral("Projects")) &&
+                  copyRows(from, QStringLiteral("SELECT * FROM Users"), {}, *to, QStringLiteral("Users"));
+        for (const char* t : kProjectTables)
+            ok = ok && copyRows(from, QStringLiteral("SELECT * FROM ") + QLatin1String(t) + where, {g_project}, *to,
+                                QLatin1String(t));
+        finish(*to, ok, "replica");
+    });
+    const QString file = fileIn(QStringLiteral("created.avr"));
+    const Measured m = measure([&] {
+        ReplicaProgress progress;
+        if (const StoreResult r = ReplicaCreation::Create(*DatabaseMethods::DB, g_project, file, progress); !r.ok())
+            failure(QStringLiteral("replica: ") + r.message);
+    });
+    report("replica-creation", m, floorMs);
+    QFile::remove(file);
+}
+
+// A replica in which the tasks whose row number divides by `every` were saved after it was made.
+QString changedReplica(int every) {
+    const QString file = fileIn(QStringLiteral("merge-%1.avr").arg(every));
+    ReplicaProgress progress;
+    if (const StoreResult r = ReplicaCreation::Create(*DatabaseMethods::DB, g_project, file, progress); !r.ok()) {
+        failure(QStringLiteral("replica for merge: ") + r.message);
+        return QString();
+    }
+    FloorDb replica(file, false);
+    if (!replica.Execute(QStringLiteral("UPDATE Ardvel SET avDate1 = datetime(replicaDate, '+60 seconds'), "
+                                        "workStep = results WHERE av_ID % %1 = 0")
+                             .arg(every)))
+        failure(QStringLiteral("replica not changed: ") + replica.Error());
+    return file;
+}
+
+void merge(int every, const char* command) {
+    const QString file = changedReplica(every);
+    if (file.isEmpty())
+        return;
+    const double floorMs = floorOf([&] {
+        FloorDb replica(file, false), working(g_working, false);
+        QHash<QString, QString> master;
+        working.Each(QStringLiteral("SELECT avTaskID, avDate1 FROM Ardvel WHERE projectID = ?"), {g_project},
+                     [&](FloorDb::Row& row) { master.insert(row[0].toString(), row[1].toString()); });
+        int changed = 0;
+        replica.Each(QStringLiteral("SELECT avTaskID, replicaDate, avDate1 FROM Ardvel"), {}, [&](FloorDb::Row& row) {
+            changed += master.contains(row[0].toString()) && row[2].toString() > row[1].toString();
+        });
+        auto to = freshTarget();
+        const QString changedTasks = QStringLiteral(" WHERE avTaskID IN (SELECT avTaskID FROM Ardvel WHERE avDate1 > "
+                                                    "replicaDate)");
+        bool ok = copyRows(replica, QStringLiteral("SELECT * FROM Ardvel WHERE avDate1 > replicaDate"), {}, *to,
+                           QStringLiteral("Ardvel"));
+        for (const char* t : {"Note", "Finding", "Attachments"})
+            ok = ok && copyRows(replica, QStringLiteral("SELECT * FROM ") + QLatin1String(t) + changedTasks, {}, *to,
+                                QLatin1String(t));
+        finish(*to, ok && changed > 0, command);
+    });
+    const Measured m = measure([&] {
+        ReplicaMerge merge(file);
+        if (merge.Open(*DatabaseMethods::DB) != ReplicaMerge::OpenStatus::Opened) {
+            failure(QStringLiteral("replica not opened"));
+            return;
+        }
+        ReplicaProgress progress;
+        const ReplicaMerge::RunResult result = merge.Run(*DatabaseMethods::DB, progress, {});
+        if (result.status != ReplicaMerge::RunStatus::Merged || result.tasksMerged != g_tasks / every)
+            failure(QStringLiteral("merge brought back %1 tasks: %2").arg(result.tasksMerged).arg(result.message));
+    });
+    report(command, m, floorMs);
+    QFile::remove(file);
+}
+
+// The texts a task row holds in protected form.
+bool isProtected(const QString& column) {
+    return column.compare(QLatin1String("avName"), Qt::CaseInsensitive) == 0 ||
+           kTextColumns.contains(column, Qt::CaseInsensitive);
+}
+
+QString exportAndImport() {
+    const double floorMs = floorOf([] {
+        FloorDb from(g_working, false);
+        const ScopedProgKey key(g_project);
+        auto to = freshTarget();
+        bool ok = copyRows(from,
+                           QStringLiteral("SELECT projectColor, projectEndDate, projectStartDate, projectID, "
+                                          "projectName FROM Projects WHERE projectID = ?"),
+                           {g_project}, *to, QStringLiteral("Projects"));
+        ok = ok && copyRows(from, QStringLiteral("SELECT * FROM Ardvel WHERE projectID = ?"), {g_project}, *to,
+                            QStringLiteral("Ardvel"), [](FloorDb::Row& row, const QStringList& columns) {
+                                for (int i = 0; i < row.size(); ++i)
+                                    if (isProtected(columns[i]))
+                                        row[i] = ProtectedText::Read(row[i].toString()).toUtf8();
+                            });
+        finish(*to, ok, "export");
+    });
+    const QString file = fileIn(WorkStepExport::SuggestedFileName(g_project));
+    const Measured m = measure([&] {
+        if (const StoreResult r = WorkStepExport::Export(*DatabaseMethods::DB, g_project, file); !r.ok())
+            failure(QStringLiteral("export: ") + r.message);
+    });
+    report("work-step-export", m, floorMs);
+    return file;
+}
+
+void import(const QString& exported) {
+    // Imported as a project of its own: the exported one is still in the working database.
+    const QString imported = g_project + QStringLiteral("-IMP");
+    const QString file = fileIn(QStringLiteral("import.avx"));
+    QFile::remove(file);
+    QFile::copy(exported, file);
+    {
+        FloorDb f(file, false);
+        if (!f.Execute(QStringLiteral("UPDATE Projects SET projectID = '%1'; UPDATE Ardvel SET projectID = '%1'")
+                           .arg(imported)))
+            failure(QStringLiteral("import file: ") + f.Error());
+    }
+    const double floorMs = floorOf([&] {
+        FloorDb from(file, false);
+        const ScopedProgKey key(imported);
+        auto to = freshTarget();
+        bool ok = copyRows(from, QStringLiteral("SELECT projectID, projectName FROM Projects"), {}, *to,
+                           QStringLiteral("Projects"));
+        ok = ok && copyRows(from, QStringLiteral("SELECT * FROM Ardvel"), {}, *to, QStringLiteral("Ardvel"),
+                            [](FloorDb::Row& row, const QStringList& columns) {
+                                for (int i = 0; i < row.size(); ++i)
+                                    if (isProtected(columns[i]))
+                                        row[i] = ProtectedText::Store(QString::fromUtf8(row[i].toByteArray()));
+                            });
+        finish(*to, ok, "import");
+    });
+    const Measured m = measure([&] {
+        const auto outcome = ExportFileImport::ImportFile(file);
+        if (outcome.status != ExportFileImport::Outcome::Status::Imported)
+            failure(QStringLiteral("import: ") + outcome.message);
+    });
+    report("work-step-import", m, floorMs);
+}
+
+QString appDir() {
+    const QString dir = qEnvironmentVariable("ARDVELS_APP_DIR");
+    return dir.isEmpty() ? QStringLiteral(ARDVELS_BENCH_APP_DIR) : dir;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    g_tasks = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000;
+    const QStringList only = argc > 2 ? QString::fromLocal8Bit(argv[2]).split(QLatin1Char(',')) : QStringList();
+    if (g_tasks <= 0) {
+        std::fprintf(stderr, "usage: scale_bench <tasks> [commands,...]\n");
+        return 2;
+    }
+    g_project = QStringLiteral("SCALE-%1").arg(g_tasks);
+    QString error;
+    QElapsedTimer made;
+    made.start();
+    const QString cached =
+        RealisticProjectFile(appDir(), QStringLiteral(ARDVELS_BENCH_PROJECT_CACHE), g_project, g_tasks, &error);
+    if (cached.isEmpty()) {
+        std::fprintf(stderr, "no project: %s\n", qPrintable(error));
+        return 1;
+    }
+    g_storedMB = double(QFileInfo(cached).size()) / (1024.0 * 1024.0);
+    std::printf("project of %d tasks: %s (%.1f MB, ready in %.1f s)\n", g_tasks, qPrintable(cached), g_storedMB,
+                made.nsecsElapsed() / 1e9);
+    BenchStore store(appDir(), cached);
+    if (!store.IsReady()) {
+        std::fprintf(stderr, "store not ready: %s\n", qPrintable(store.Error()));
+        return 1;
+    }
+    // For comparison: the working database as it was before it had the child tables' task index.
+    if (qEnvironmentVariableIsSet("ARDVELS_BENCH_WITHOUT_CHILD_INDEXES")) {
+        for (const char* table : {"Note", "Finding", "Attachments", "Assignments"})
+            DatabaseMethods::DB->SQLExecute(
+                QStringLiteral("DROP INDEX IF EXISTS %1TaskIndex").arg(QLatin1String(table)));
+        DatabaseMethods::DB->Commit();
+        std::printf("without the child tables' task index\n");
+    }
+    g_folder = store.Folder();
+    g_working = DatabaseMethods::DB->DatabaseFile();
+    const auto wanted = [&](const char* name) { return only.isEmpty() || only.contains(QLatin1String(name)); };
+    if (wanted("reports"))
+        reports();
+    if (wanted("print"))
+        printing();
+    if (wanted("archive"))
+        archive();
+    if (wanted("replica"))
+        replicaCreation();
+    // A merge leaves tasks saved after the next replica is made: each kind runs on a fresh project.
+    if (wanted("merge-tenth"))
+        merge(10, "merge-tenth-changed");
+    else if (wanted("merge-all"))
+        merge(1, "merge-all-changed");
+    if (wanted("export")) {
+        const QString exported = exportAndImport();
+        import(exported);
+    }
+    return g_failed ? 1 : 0;
+}
