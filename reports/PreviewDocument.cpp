@@ -2,8 +2,11 @@
 
 #include "app/store/StyledTextDocument.h"
 
+#include <QFontMetricsF>
+#include <QHash>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <cmath>
 
 namespace PreviewDocument {
 
@@ -28,6 +31,62 @@ StyledText FromDocument(const QTextDocument& document) {
 
 QString PlainText(const QTextDocument& document) {
     return FromDocument(document).Text();
+}
+
+qreal EstimatedHeight(const StyledText& text, qreal width, const QFont& defaultFont) {
+    struct Metrics {
+        qreal charWidth, lineSpacing;
+    };
+    QHash<QString, Metrics> metrics; // by font key: a report uses a handful of fonts
+    const auto metricsOf = [&](const StyleRun& run) {
+        QFont font = defaultFont;
+        if (!run.Font.isEmpty())
+            font.setFamilies({run.Font});
+        if (run.Size > 0)
+            font.setPointSize(run.Size);
+        font.setBold(run.Bold);
+        font.setItalic(run.Italic);
+        const QString key = font.key();
+        auto it = metrics.constFind(key);
+        if (it == metrics.cend()) {
+            const QFontMetricsF fm(font);
+            it = metrics.insert(key, {fm.averageCharWidth(), fm.lineSpacing()});
+        }
+        return *it;
+    };
+    width = std::max(width, qreal(1));
+    const qreal defaultSpacing = QFontMetricsF(defaultFont).lineSpacing();
+    // Word wrapping leaves about a tenth of each full line empty.
+    const qreal lineWidth = width * 0.9;
+    qreal height = 0, paragraphWidth = 0, spacing = 0, lastSpacing = defaultSpacing;
+    const auto endParagraph = [&] {
+        // An empty paragraph is as tall as the break before it.
+        height += std::max(qreal(1), std::ceil(paragraphWidth / lineWidth)) * (spacing > 0 ? spacing : lastSpacing);
+        paragraphWidth = 0;
+        spacing = 0;
+    };
+    for (const StyleRun& run : text.Runs()) {
+        const Metrics m = metricsOf(run);
+        qsizetype characters = 0;
+        // "\r", "\n" and "\r\n" each end a paragraph in the document.
+        for (qsizetype i = 0; i < run.Text.size(); ++i) {
+            const QChar c = run.Text.at(i);
+            if (c != QChar(13) && c != QChar(10)) {
+                ++characters;
+                spacing = std::max(spacing, m.lineSpacing);
+                continue;
+            }
+            if (c == QChar(13) && i + 1 < run.Text.size() && run.Text.at(i + 1) == QChar(10))
+                ++i;
+            paragraphWidth += qreal(characters) * m.charWidth;
+            characters = 0;
+            endParagraph();
+            lastSpacing = m.lineSpacing;
+        }
+        paragraphWidth += qreal(characters) * m.charWidth;
+    }
+    endParagraph();
+    return height;
 }
 
 } // namespace PreviewDocument

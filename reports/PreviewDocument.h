@@ -1,6 +1,7 @@
 #pragma once
 #include "app/store/StyledText.h"
 
+class QFont;
 class QTextDocument;
 
 // The preview's document and the run list the report builders work on. Report lines end in a
@@ -11,4 +12,11 @@ void ToDocument(const StyledText& text, QTextDocument& document);
 StyledText FromDocument(const QTextDocument& document);
 // The document's characters with carriage-return line ends, as the plain-text export writes them.
 QString PlainText(const QTextDocument& document);
+
+// About how tall the text is laid out at the width in the default font: each paragraph's characters at
+// their fonts' average width, wrapped in lines of its largest font's spacing. Cheap next to the layout.
+qreal EstimatedHeight(const StyledText& text, qreal width, const QFont& defaultFont);
+// Past this height the text layout's fixed-point positions run out: the layout never ends. The preview
+// refuses such a report well before it.
+inline constexpr qreal kLayoutHeightLimit = 25'000'000;
 } // namespace PreviewDocument

@@ -51,12 +51,23 @@ void labelStyle(ReportPreview& preview) {
     preview.ApplyStyle(n - 1, 2, [](StyleRun& r) { r.Underline = false; });
 }
 
-void appendSection(const Section& section, const QString& stored, const QString& style, bool last,
+// Laid out whole, a text over the editors' limit held the program for minutes; the report names it
+// in a note instead, as the editors do.
+QString withheldNote(const Section& section, const QString& task, qsizetype size) {
+    const QString field = QLatin1String(section.label).chopped(2);
+    return QStringLiteral("Not shown: the %1 of task \"%2\" holds %3 characters, more than the %4 the editors show. "
+                          "It is kept as stored.")
+        .arg(field, task, AVMethods::CharacterCount(size), AVMethods::CharacterCount(AVMethods::kTextLimit));
+}
+
+void appendSection(const Section& section, const QString& task, const QString& stored, const QString& style, bool last,
                    ReportPreview& preview) {
     labelStyle(preview);
     preview.AppendText(kCR + QLatin1String(section.label) + kCR);
     const QString text = stored.isEmpty() ? QString() : ProtectedText::Read(stored);
-    if (!text.isEmpty()) {
+    if (text.size() > AVMethods::kTextLimit) {
+        preview.AppendText(withheldNote(section, task, text.size()));
+    } else if (!text.isEmpty()) {
         const std::optional<StyledText> styled =
             AVMethods::IsStyledTextXML(text) ? AVMethods::LoadStyledText(text) : TransferStyledText(text, style);
         if (styled)
@@ -76,16 +87,18 @@ bool buildStyledReport(const StyledReportDesc& desc, fw::Database& db, const QSt
     preview.ApplyStyle(0, 65, [](StyleRun& r) { r.Size = 18; });
     preview.ApplyStyle(0, 65, [](StyleRun& r) { r.Underline = true; });
     preview.ApplyStyle(0, 65, [](StyleRun& r) { r.Bold = true; });
-    QStringList columns;
+    QStringList columns{QStringLiteral("avReference"), QStringLiteral("avName")};
     for (const Section& section : desc.sections)
         columns << QLatin1String(section.textColumn) << QLatin1String(section.styleColumn);
     const bool read = db.SQLSelectEach(
         QStringLiteral("SELECT %1 FROM Ardvel WHERE projectID = ?").arg(columns.join(QStringLiteral(", "))),
         {projectID}, [&](fw::RecordSet& task) {
             fw::Heartbeat();
+            const QString caption =
+                task.IdxField(1).StringValue() + QLatin1Char(' ') + ProtectedText::Read(task.IdxField(2).StringValue());
             for (int s = 0; s < 4; ++s)
-                appendSection(desc.sections[std::size_t(s)], task.IdxField(2 * s + 1).StringValue(),
-                              task.IdxField(2 * s + 2).StringValue(), s == 3, preview);
+                appendSection(desc.sections[std::size_t(s)], caption, task.IdxField(2 * s + 3).StringValue(),
+                              task.IdxField(2 * s + 4).StringValue(), s == 3, preview);
             preview.AppendText(QString(kCR) + kCR);
             return true;
         });

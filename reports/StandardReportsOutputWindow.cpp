@@ -17,6 +17,7 @@
 #include "ui/texts/Strings.h"
 
 #include <QComboBox>
+#include <QLocale>
 #include <QMenu>
 #include <QPainter>
 #include <QPrinter>
@@ -108,6 +109,8 @@ StandardReportsOutputWindow::StandardReportsOutputWindow()
     Preview()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Preview()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Control(QStringLiteral("TransferEditField"))->hide();
+    // Once the preview shows something else, Export writes what it shows.
+    connect(Preview()->document(), &QTextDocument::contentsChanged, this, [this] { m_unshown.reset(); });
     BindHandlers();
     BevelButton1_Open();
 }
@@ -133,8 +136,23 @@ void StandardReportsOutputWindow::BevelButton8_Action() {
     const fw::BusyScope busy;
     ReportPreview model(PreviewDocument::FromDocument(*preview->document()));
     const QString report = shown->Control<QComboBox>(QStringLiteral("ReportComboBox"))->currentText();
-    if (StandardReports::Generate(*DatabaseMethods::DB, DatabaseMethods::projectID, report, model))
-        PreviewDocument::ToDocument(model.Content(), *preview->document());
+    if (!StandardReports::Generate(*DatabaseMethods::DB, DatabaseMethods::projectID, report, model))
+        return;
+    StyledText content = model.Content();
+    const qreal height =
+        PreviewDocument::EstimatedHeight(content, preview->viewport()->width(), preview->document()->defaultFont());
+    if (height <= PreviewDocument::kLayoutHeightLimit) {
+        PreviewDocument::ToDocument(content, *preview->document());
+        return;
+    }
+    // Past the layout's range Qt never finishes laying the text out; the files need no layout.
+    preview->clear();
+    shown->m_unshown = std::move(content);
+    fw::Ui().MsgBox(QStringLiteral("The %1 report is too long for the preview: it would be about %2 pixels tall, "
+                                   "more than the %3 the preview can lay out. It is not shown; Export writes it "
+                                   "whole as Rich Text or Plain Text.")
+                        .arg(report, QLocale(QLocale::English).toString(qint64(height)),
+                             QLocale(QLocale::English).toString(qint64(PreviewDocument::kLayoutHeightLimit))));
 }
 
 void StandardReportsOutputWindow::BevelButton1_Open() {
@@ -239,7 +257,8 @@ void StandardReportsOutputWindow::BevelButton6_Action() {
 
 void StandardReportsOutputWindow::BevelButton7_Action() {
     const QString format = Control<QComboBox>(QStringLiteral("FormatComboBox"))->currentText();
-    const QString text = PreviewDocument::PlainText(*Preview()->document());
+    const StyledText report = m_unshown ? *m_unshown : PreviewDocument::FromDocument(*Preview()->document());
+    const QString text = report.Text();
     if (format.isEmpty() || text.isEmpty())
         return;
     const bool rich = fw::TextEquals(format, QStringLiteral("Rich Text"));
@@ -251,8 +270,7 @@ void StandardReportsOutputWindow::BevelButton7_Action() {
     const QString path = fw::Ui().SaveFile(desc);
     if (path.isEmpty())
         return;
-    const QString error = rich ? ReportFiles::WriteRichText(path, PreviewDocument::FromDocument(*Preview()->document()))
-                               : ReportFiles::WritePlainText(path, text);
+    const QString error = rich ? ReportFiles::WriteRichText(path, report) : ReportFiles::WritePlainText(path, text);
     // A file that could not be written must not pass for an export.
     if (!error.isEmpty())
         fw::Ui().MsgBox(QStringLiteral("The report could not be written to \"%1\": %2").arg(path, error));

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/store/StyledText.h"
 #include "framework/Window.h"
 
 #include <QColor>
@@ -47,4 +48,6 @@ private:
     void applyFormat(const std::function<void(QTextCharFormat&, const QTextCharFormat& current)>& change);
 
     std::optional<QColor> m_chosenColor; // shown by the swatch until the selection moves
+    // A report too tall for the preview: the preview stays empty and Export writes this.
+    std::optional<StyledText> m_unshown;
 };

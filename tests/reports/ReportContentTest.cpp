@@ -1,8 +1,11 @@
 #include "tests/reports/ReportsFixture.h"
 
 #include "reports/PlainReports.h"
+#include "reports/PreviewDocument.h"
 #include "reports/ReportPreview.h"
 #include "reports/StandardReports.h"
+
+#include <QTextDocument>
 
 namespace {
 
@@ -74,6 +77,30 @@ TEST_F(ReportContent, ResultsListsTheFourResultTexts) {
                              "References: " + CR + " " + CR + "Other: " + CR + CR + CR;
     EXPECT_EQ(p.Text(), "Results Detail Listing For P'1" + CR + CR + planning + empty + empty);
     EXPECT_EQ(runOf(p, QStringLiteral("Done")).Font, QStringLiteral("Courier"));
+}
+
+TEST_F(ReportContent, TextsOverTheEditorsLimitShowAsANoteInTheirPlace) {
+    // A 50 MB text laid out whole held the program; only its note reaches the preview's document.
+    const QString huge(AVMethods::kTextLimit + 1, QLatin1Char('w'));
+    const struct {
+        const char* report;
+        QString Ardvel::*field;
+        const char* caption;
+    } cases[] = {{"Task Details", &Ardvel::workStep, "Work Step Details"}, {"Results", &Ardvel::results3, "Other"}};
+    for (const auto& c : cases) {
+        Ardvel texts;
+        texts.*c.field = huge;
+        addTask(kProject, QStringLiteral("3"), QStringLiteral("Huge") + c.caption, texts);
+        QTextDocument document;
+        PreviewDocument::ToDocument(generate(QLatin1String(c.report)).Content(), document);
+        const QString shown = document.toPlainText();
+        EXPECT_TRUE(shown.contains(QStringLiteral("Not shown: the %1 of task \"3 Huge%1\" holds 250,001 characters, "
+                                                  "more than the 250,000 the editors show. It is kept as stored.")
+                                       .arg(QLatin1String(c.caption))))
+            << c.report;
+        EXPECT_FALSE(shown.contains(QStringLiteral("wwww"))) << c.report;
+        EXPECT_LT(document.characterCount(), 5000) << c.report;
+    }
 }
 
 TEST_F(ReportContent, NotesListTheProjectsNotesInDatabaseOrder) {

@@ -8,6 +8,7 @@
 #include "reports/StandardReportsOutputWindow.h"
 #include "tests/support/PrintedText.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -112,6 +113,91 @@ TEST_F(ReportsWindow, ExportWritesTheChosenFormat) {
         }
     }
     EXPECT_TRUE((*m_ui)->messages().isEmpty());
+}
+
+TEST_F(ReportsWindow, AReportTooTallForThePreviewIsRefusedAndStillExports) {
+    // Past about 33.5 million pixels Qt's layout never ends. Five tasks of four texts just under the
+    // editors' limit, one short line each character pair, reach about 40 million.
+    QString lines;
+    while (lines.size() + 2 <= AVMethods::kTextLimit)
+        lines += QStringLiteral("x\r");
+    Ardvel texts;
+    texts.workStep = texts.workStep1 = texts.workStep2 = texts.workStep3 = lines;
+    for (int i = 0; i < 5; ++i)
+        addTask(kProject, QStringLiteral("9.%1").arg(i), QStringLiteral("Tall"), texts);
+    generate(QStringLiteral("Task Details"));
+    const QStringList messages = (*m_ui)->messages();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("The Task Details report is too long for the preview: it would "
+                                                      "be about ")))
+        << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].endsWith(QStringLiteral(" pixels tall, more than the 25,000,000 the preview can lay out. "
+                                                    "It is not shown; Export writes it whole as Rich Text or Plain "
+                                                    "Text.")))
+        << messages[0].toStdString();
+    EXPECT_TRUE(previewText().isEmpty());
+
+    combo("FormatComboBox")->setCurrentText(QStringLiteral("Plain Text"));
+    const QString path = m_dir.filePath(QStringLiteral("tall.txt"));
+    (*m_ui)->answerFile(path);
+    click("BevelButton7");
+    const QByteArray bytes = bytesOf(path);
+    EXPECT_TRUE(bytes.startsWith("Task Detail Listing For P'1\r\r"));
+    EXPECT_EQ(bytes.count('x'), 5 * 4 * lines.count(QLatin1Char('x')));
+
+    // A report the preview can show is shown, and Export writes that one again.
+    generate(QStringLiteral("Findings"));
+    EXPECT_FALSE(previewText().isEmpty());
+    (*m_ui)->answerFile(path);
+    click("BevelButton7");
+    EXPECT_TRUE(bytesOf(path).startsWith("Finding Report For"));
+}
+
+TEST(PreviewHeight, TheEstimateFollowsTheLayout) {
+    // The refusal bound is only as good as the estimate: short lines, wrapped paragraphs, mixed sizes.
+    const auto words = [](int n) {
+        QString out;
+        for (int i = 0; i < n; ++i)
+            out += QStringLiteral("word%1 ").arg(i % 97);
+        return out;
+    };
+    const auto plain = [](const QString& text) {
+        StyleRun r;
+        r.Text = text;
+        return r;
+    };
+    StyleRun large;
+    large.Size = 24;
+    large.Bold = true;
+    large.Text = words(40) + QStringLiteral("\r");
+    StyleRun small;
+    small.Size = 9;
+    small.Font = QStringLiteral("Arial");
+    small.Text = words(300) + QStringLiteral("\r\r");
+    const struct {
+        const char* name;
+        std::vector<StyleRun> runs;
+        int repeat;
+    } cases[] = {
+        {"short lines", {plain(QStringLiteral("x\r"))}, 3000},
+        {"wrapped paragraphs", {plain(words(400) + QStringLiteral("\r"))}, 100},
+        {"mixed sizes", {large, small}, 100},
+    };
+    QTextEdit edit;
+    edit.resize(575, 547);
+    for (const auto& c : cases) {
+        StyledText text;
+        for (int i = 0; i < c.repeat; ++i)
+            for (const StyleRun& r : c.runs)
+                text.AppendStyleRun(r);
+        PreviewDocument::ToDocument(text, *edit.document());
+        edit.document()->setTextWidth(edit.viewport()->width());
+        const qreal laidOut = edit.document()->documentLayout()->documentSize().height();
+        const qreal estimate =
+            PreviewDocument::EstimatedHeight(text, edit.viewport()->width(), edit.document()->defaultFont());
+        EXPECT_GT(estimate, laidOut * 0.8) << c.name;
+        EXPECT_LT(estimate, laidOut * 1.25) << c.name;
+    }
 }
 
 TEST_F(ReportsWindow, ExportDoesNothingWithoutTextFormatOrFile) {
