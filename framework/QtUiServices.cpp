@@ -100,8 +100,10 @@ void QtUiServices::Progress(const QString& caption, int value, int maximum) {
         QWidget* over = QApplication::activeWindow();
         auto* window = new QWidget(over, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
         window->setAttribute(Qt::WA_DeleteOnClose);
+        // The keyboard stays where the person left it, and no wait on a message box takes this for one.
+        window->setAttribute(Qt::WA_ShowWithoutActivating);
         window->setObjectName(QStringLiteral("ProgressWindow"));
-        window->setWindowTitle(QApplication::applicationName());
+        window->setWindowTitle(QApplication::applicationName() + QStringLiteral(": working"));
         auto* layout = new QVBoxLayout(window);
         m_progressCaption = new QLabel(window);
         m_progressBar = new QProgressBar(window);
