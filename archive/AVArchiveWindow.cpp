@@ -37,9 +37,9 @@ constexpr int kWindowPage = -1, kArchivePage = 0, kImportPage = 1;
 // Hides a busy wheel again on every way out of a command.
 class BusyWheel {
 public:
-    explicit BusyWheel(QWidget* wheel) : m_wheel(wheel) {
+    explicit BusyWheel(QWidget* wheel, const QString& progressCaption = QString()) : m_wheel(wheel) {
         m_wheel->setVisible(true);
-        m_busy.emplace();
+        m_busy.emplace(progressCaption);
     }
     ~BusyWheel() {
         m_busy.reset();
@@ -406,8 +406,15 @@ void AVArchiveWindow::ArchiveImportTreeView_SelectionChanged() {
 
 // ---- the Archive and Import commands ----
 
+QString AVArchiveWindow::ArchivedMsg(int tasks, const QString& projectID) {
+    return QStringLiteral("Archived %L1 tasks of project %2 to %3.")
+        .arg(tasks)
+        .arg(projectID, ArchiveDatabase::FileName());
+}
+
 void AVArchiveWindow::BevelButton2_Action() {
-    BusyWheel busy(m_wheel1);
+    std::optional<BusyWheel> busy(std::in_place, m_wheel1,
+                                  QStringLiteral("Archiving the tasks of project %1…").arg(DatabaseMethods::projectID));
     fw::TreeViewNode* selected = m_tree->SelectedNode();
     const bool allTasks = CheckBox(QStringLiteral("AllTasksCheckBox"))->isChecked();
     if (!selected && !allTasks)
@@ -448,8 +455,11 @@ void AVArchiveWindow::BevelButton2_Action() {
         result = writer.ArchiveTask(*task, choice, fw::Now());
     }
     writeBoxes("Archive", choice);
+    busy.reset();
     if (!result)
         showFailure(result.message);
+    else if (allTasks)
+        fw::Ui().MsgBox(ArchivedMsg(writer.ArchivedCount(), DatabaseMethods::projectID));
 }
 
 void AVArchiveWindow::BevelButton3_Action() {

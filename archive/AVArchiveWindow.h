@@ -28,6 +28,9 @@ public:
     AVArchiveWindow();
     ~AVArchiveWindow() override;
 
+    // Said when every task of the project went into the archive.
+    static QString ArchivedMsg(int tasks, const QString& projectID);
+
     std::unique_ptr<fw::Database> archiveDB;
 
     // Rebuilds the tree from work papers in reference order; an empty list leaves it as it was.

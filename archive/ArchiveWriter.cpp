@@ -78,6 +78,7 @@ bool ArchiveWriter::archiveRow(fw::RecordSet& working, const QString& newTaskID)
 }
 
 StoreResult ArchiveWriter::ArchiveAllTasks(const QString& projectID, ArchiveChoice& choice, const QDateTime& now) {
+    m_archivedCount = 0;
     if (choice.all) {
         for (const char* table : {"Ardvel", "Note", "Finding", "Attachments"})
             if (!m_archive.SQLExecute(QStringLiteral("DELETE FROM %1 WHERE projectID = ?").arg(QLatin1String(table)),
@@ -89,8 +90,15 @@ StoreResult ArchiveWriter::ArchiveAllTasks(const QString& projectID, ArchiveChoi
         return StoreResult::Done();
     if (!m_archive.SQLExecute(QStringLiteral("DELETE FROM Ardvel WHERE projectID = ?"), {projectID}))
         return failed();
-    // The tasks stream: a project's texts are never held in memory whole.
+    // Counted first so that the progress has its measure; the tasks then stream, as a project's
+    // texts are never held in memory whole.
+    auto count = m_working.SQLSelect(QStringLiteral("SELECT COUNT(*) FROM Ardvel WHERE projectID = ?"), {projectID});
+    if (!count)
+        return failed();
+    count->MoveFirst();
+    fw::HeartbeatExpect(int(count->Eof() ? 0 : count->IdxField(1).IntegerValue()));
     bool copied = true;
+    int archived = 0;
     const bool read = m_working.SQLSelectEach(
         QStringLiteral("SELECT * FROM Ardvel WHERE projectID = ?"), {projectID}, [&](fw::RecordSet& task) {
             fw::Heartbeat();
@@ -103,12 +111,14 @@ StoreResult ArchiveWriter::ArchiveAllTasks(const QString& projectID, ArchiveChoi
             for (ArchiveRowCopy::Kind kind : kAllTasksOrder)
                 copied = copied &&
                          ArchiveRowCopy::Copy(m_working, m_archive, kind, workingID, QString(), newTaskID, QString());
+            archived += copied ? 1 : 0;
             return copied;
         });
     if (!read || !copied)
         return failed();
     if (!m_archive.Commit())
         return failed();
+    m_archivedCount = archived;
     return StoreResult::Done();
 }
 

@@ -35,6 +35,8 @@ public:
 
     // The ID under which the last ArchiveTask stored the task.
     QString LastTaskID() const { return m_lastTaskID; }
+    // The tasks the last ArchiveAllTasks archived.
+    int ArchivedCount() const { return m_archivedCount; }
 
 private:
     StoreResult failed();
@@ -43,4 +45,5 @@ private:
     fw::Database& m_archive;
     fw::Database& m_working;
     QString m_lastTaskID;
+    int m_archivedCount = 0;
 };

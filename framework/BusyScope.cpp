@@ -1,21 +1,36 @@
 #include "framework/BusyScope.h"
 
+#include "framework/UiServices.h"
+
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
 
 namespace fw {
 
-BusyScope::BusyScope() {
+BusyScope::BusyScope(const QString& progressCaption) : m_caption(progressCaption) {
     QGuiApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
-    m_previous = SetHeartbeatHandler([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    m_previous = SetHeartbeatHandler([this] {
+        report();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
     // The cursor and whatever the window just changed show before the work starts.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 BusyScope::~BusyScope() {
+    if (!m_caption.isEmpty()) {
+        // The last rows came after the last beat that was let through.
+        report();
+        Ui().EndProgress();
+    }
     SetHeartbeatHandler(std::move(m_previous));
     QGuiApplication::restoreOverrideCursor();
+}
+
+void BusyScope::report() {
+    if (!m_caption.isEmpty() && HeartbeatExpected() > 0)
+        Ui().Progress(m_caption, HeartbeatCount(), HeartbeatExpected());
 }
 
 } // namespace fw

@@ -1,18 +1,24 @@
 #pragma once
 #include "framework/Heartbeat.h"
 
+#include <QString>
+
 namespace fw {
 
 // For the length of a long operation started from a window: the busy cursor, and the program's
-// heartbeat repaints its windows (user input waits until the operation is over).
+// heartbeat repaints its windows (user input waits until the operation is over). With a caption,
+// a loop that tells its length (HeartbeatExpect) shows its progress through the UI services.
 class BusyScope {
 public:
-    BusyScope();
+    explicit BusyScope(const QString& progressCaption = QString());
     ~BusyScope();
     BusyScope(const BusyScope&) = delete;
     BusyScope& operator=(const BusyScope&) = delete;
 
 private:
+    void report();
+
+    QString m_caption;
     HeartbeatHandler m_previous;
 };
 

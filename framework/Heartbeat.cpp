@@ -8,6 +8,8 @@ namespace {
 struct Beat {
     HeartbeatHandler handler;
     int intervalMs = 100;
+    int count = 0;
+    int expected = 0;
     QElapsedTimer since;
 };
 
@@ -22,6 +24,7 @@ void Heartbeat() {
     Beat& b = beat();
     if (!b.handler)
         return;
+    ++b.count;
     if (b.since.isValid() && b.since.elapsed() < b.intervalMs)
         return;
     b.since.start();
@@ -33,8 +36,23 @@ HeartbeatHandler SetHeartbeatHandler(HeartbeatHandler handler, int intervalMs) {
     HeartbeatHandler previous = std::move(b.handler);
     b.handler = std::move(handler);
     b.intervalMs = intervalMs;
+    b.count = b.expected = 0;
     b.since.invalidate();
     return previous;
+}
+
+void HeartbeatExpect(int rows) {
+    Beat& b = beat();
+    b.count = 0;
+    b.expected = rows;
+}
+
+int HeartbeatCount() {
+    return beat().count;
+}
+
+int HeartbeatExpected() {
+    return beat().expected;
 }
 
 } // namespace fw

@@ -12,4 +12,12 @@ using HeartbeatHandler = std::function<void()>;
 // Installs the handler (empty: none) and returns the one it replaces.
 HeartbeatHandler SetHeartbeatHandler(HeartbeatHandler handler, int intervalMs = 100);
 
+// A loop that knows its length says so before its first beat; the count starts again from it.
+// The handler can then tell how far the loop has come (see BusyScope).
+void HeartbeatExpect(int rows);
+// The beats since the handler was installed or the last HeartbeatExpect, and the rows expected
+// (0: not said).
+int HeartbeatCount();
+int HeartbeatExpected();
+
 } // namespace fw

@@ -4,9 +4,12 @@
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QUrl>
+#include <QVBoxLayout>
 
 namespace fw {
 
@@ -19,16 +22,25 @@ void QtUiServices::MsgBox(const QString& message, const QString& title) {
 MessageDialogSpec::Button QtUiServices::MessageDialog(const MessageDialogSpec& desc) {
     QMessageBox box(QApplication::activeWindow());
     switch (desc.icon) {
-    case MessageDialogSpec::Icon::Note: box.setIcon(QMessageBox::Information); break;
-    case MessageDialogSpec::Icon::Caution: box.setIcon(QMessageBox::Warning); break;
-    case MessageDialogSpec::Icon::Stop: box.setIcon(QMessageBox::Critical); break;
-    case MessageDialogSpec::Icon::Question: box.setIcon(QMessageBox::Question); break;
+    case MessageDialogSpec::Icon::Note:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case MessageDialogSpec::Icon::Caution:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MessageDialogSpec::Icon::Stop:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MessageDialogSpec::Icon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
     }
     box.setWindowTitle(desc.title);
     box.setText(desc.message);
     box.setInformativeText(desc.explanation);
     QPushButton* action = box.addButton(desc.actionCaption, QMessageBox::AcceptRole);
-    QPushButton* cancel = desc.cancelCaption.isEmpty() ? nullptr : box.addButton(desc.cancelCaption, QMessageBox::RejectRole);
+    QPushButton* cancel =
+        desc.cancelCaption.isEmpty() ? nullptr : box.addButton(desc.cancelCaption, QMessageBox::RejectRole);
     QPushButton* alternate =
         desc.alternateCaption.isEmpty() ? nullptr : box.addButton(desc.alternateCaption, QMessageBox::DestructiveRole);
     box.setDefaultButton(action);
@@ -66,10 +78,56 @@ std::optional<QColor> QtUiServices::SelectColor(const QColor& initial, const QSt
     return c;
 }
 
-void QtUiServices::Beep() { QApplication::beep(); }
+void QtUiServices::Beep() {
+    QApplication::beep();
+}
 
-bool QtUiServices::OpenUrl(const QString& url) { return QDesktopServices::openUrl(QUrl(url)); }
+bool QtUiServices::OpenUrl(const QString& url) {
+    return QDesktopServices::openUrl(QUrl(url));
+}
 
-bool QtUiServices::LaunchFile(const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+bool QtUiServices::LaunchFile(const QString& path) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void QtUiServices::Progress(const QString& caption, int value, int maximum) {
+    if (!m_progressSince.isValid())
+        m_progressSince.start();
+    // A short command finishes before a window could be read.
+    if (!m_progressWindow && m_progressSince.elapsed() < 1000)
+        return;
+    if (!m_progressWindow) {
+        QWidget* over = QApplication::activeWindow();
+        auto* window = new QWidget(over, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        // The keyboard stays where the person left it, and no wait on a message box takes this for one.
+        window->setAttribute(Qt::WA_ShowWithoutActivating);
+        window->setObjectName(QStringLiteral("ProgressWindow"));
+        window->setWindowTitle(QApplication::applicationName() + QStringLiteral(": working"));
+        auto* layout = new QVBoxLayout(window);
+        m_progressCaption = new QLabel(window);
+        m_progressBar = new QProgressBar(window);
+        m_progressBar->setMinimumWidth(320);
+        layout->addWidget(m_progressCaption);
+        layout->addWidget(m_progressBar);
+        m_progressWindow = window;
+        window->adjustSize();
+        if (over)
+            window->move(over->geometry().center() - window->rect().center());
+        window->show();
+    }
+    m_progressCaption->setText(caption);
+    m_progressBar->setRange(0, maximum);
+    m_progressBar->setValue(maximum > 0 ? value : 0);
+}
+
+void QtUiServices::EndProgress() {
+    m_progressSince.invalidate();
+    if (m_progressWindow)
+        m_progressWindow->close();
+    m_progressWindow = nullptr;
+    m_progressCaption = nullptr;
+    m_progressBar = nullptr;
+}
 
 } // namespace fw

@@ -1,6 +1,12 @@
 #pragma once
 #include "UiServices.h"
 
+#include <QElapsedTimer>
+#include <QPointer>
+
+class QLabel;
+class QProgressBar;
+
 namespace fw {
 
 // The real dialogs, on Qt.
@@ -15,6 +21,14 @@ public:
     void Beep() override;
     bool OpenUrl(const QString& url) override;
     bool LaunchFile(const QString& path) override;
+    void Progress(const QString& caption, int value, int maximum) override;
+    void EndProgress() override;
+
+private:
+    QElapsedTimer m_progressSince;
+    QPointer<QWidget> m_progressWindow;
+    QLabel* m_progressCaption = nullptr;
+    QProgressBar* m_progressBar = nullptr;
 };
 
 } // namespace fw

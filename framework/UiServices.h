@@ -44,6 +44,10 @@ public:
     virtual void Beep() = 0;
     virtual bool OpenUrl(const QString& url) = 0; // web and mailto:
     virtual bool LaunchFile(const QString& path) = 0;
+    // A long command's progress: value of maximum rows done (maximum 0: no measure). Shown only
+    // once the command has run about a second; EndProgress takes it down.
+    virtual void Progress(const QString& caption, int value, int maximum) = 0;
+    virtual void EndProgress() = 0;
 };
 
 UiServices& Ui();

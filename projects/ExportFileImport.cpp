@@ -72,6 +72,7 @@ bool projectExists(fw::Database& db, const QString& projectID, bool* failedQuery
 bool writeRows(fw::Database& db, const ExportFileContents& contents) {
     if (!db.InsertRecord(QStringLiteral("Projects"), projectRecord(contents.project)))
         return false;
+    fw::HeartbeatExpect(int(contents.tasks.size()));
     for (const ExportTask& task : contents.tasks) {
         fw::Heartbeat();
         if (!db.InsertRecord(QStringLiteral("Ardvel"), taskRecord(task)))
@@ -81,6 +82,10 @@ bool writeRows(fw::Database& db, const ExportFileContents& contents) {
 }
 
 } // namespace
+
+QString ExportFileImport::ProgressCaption() {
+    return QStringLiteral("Importing tasks…");
+}
 
 Outcome ExportFileImport::ImportFile(const QString& path) {
     const auto contents = ExportFileReader::Read(path);

@@ -15,6 +15,8 @@ public:
     };
 
     static Outcome ImportFile(const QString& path);
+    // What the progress of an import says while the tasks are written.
+    static QString ProgressCaption();
 
     // All rows or none: one transaction, rolled back on the first failure. Security::progKey is
     // left at the key of DatabaseMethods::projectID.

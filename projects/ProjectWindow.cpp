@@ -408,7 +408,7 @@ bool ProjectWindow::_ImportProgram_Action() {
     }
     QString message;
     {
-        const fw::BusyScope busy;
+        const fw::BusyScope busy(ExportFileImport::ProgressCaption());
         message = ExportFileImport::ImportFile(file).message;
     }
     fw::Ui().MsgBox(message);

@@ -8,6 +8,7 @@
 #include "replica/ReplicaProgress.h"
 #include "ui/texts/DialogStrings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -60,8 +61,14 @@ fw::FileDialogSpec ReplicaCreation::SaveDialog(const QString& projectID) {
     return desc;
 }
 
+QString ReplicaCreation::MadeMsg(const QString& targetFile, const QString& projectID, int tasks) {
+    return QStringLiteral("The replica %1 of project %2 was made: %L3 tasks.")
+        .arg(QDir::toNativeSeparators(targetFile), projectID)
+        .arg(tasks);
+}
+
 StoreResult ReplicaCreation::Create(fw::Database& working, const QString& projectID, const QString& targetFile,
-                                    ReplicaProgress& progress, qint64* replicaNumber) {
+                                    ReplicaProgress& progress, qint64* replicaNumber, int* tasks) {
     const QString where = QStringLiteral(" WHERE projectID = ?");
     auto projects = working.SQLSelect(QStringLiteral("Select * FROM Projects") + where, {projectID});
     if (!projects)
@@ -145,5 +152,7 @@ StoreResult ReplicaCreation::Create(fw::Database& working, const QString& projec
     }
     if (replicaNumber)
         *replicaNumber = number;
+    if (tasks)
+        *tasks = int(selections[QStringLiteral("Ardvel")]->RecordCount());
     return StoreResult::Done();
 }

@@ -18,7 +18,9 @@ public:
     // The file is made beside targetFile under a private name, readable by its owner only, and
     // renamed into place only once every row is in; the working database's record of the replica
     // is committed only then. On any failure no file is left and the working database is as it
-    // was. replicaNumber tells the number given to a replica that was written.
+    // was. replicaNumber tells the number given to a replica that was written, tasks its task rows.
     static StoreResult Create(fw::Database& working, const QString& projectID, const QString& targetFile,
-                              ReplicaProgress& progress, qint64* replicaNumber = nullptr);
+                              ReplicaProgress& progress, qint64* replicaNumber = nullptr, int* tasks = nullptr);
+    // Said once a replica was written.
+    static QString MadeMsg(const QString& targetFile, const QString& projectID, int tasks);
 };

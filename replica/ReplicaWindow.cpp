@@ -187,15 +187,18 @@ void ReplicaWindow::BevelButton2_Action() {
         return;
     }
     std::optional<fw::BusyScope> busy(std::in_place);
-    const StoreResult made = DatabaseMethods::DB
-                                 ? ReplicaCreation::Create(*DatabaseMethods::DB, projectID, file, m_progress)
-                                 : StoreResult::Failed(DialogStrings::DBConnectErrorStr());
+    int tasks = 0;
+    const StoreResult made = DatabaseMethods::DB ? ReplicaCreation::Create(*DatabaseMethods::DB, projectID, file,
+                                                                           m_progress, nullptr, &tasks)
+                                                 : StoreResult::Failed(DialogStrings::DBConnectErrorStr());
     busy.reset();
     refreshProjects();
     Shared()->setFocus();
     m_progress.SetEnabled(false);
     if (!made && !made.message.isEmpty())
         fw::Ui().MsgBox(made.message);
+    else if (made)
+        fw::Ui().MsgBox(ReplicaCreation::MadeMsg(file, projectID, tasks));
 }
 
 void ReplicaWindow::BevelButton3_Action() {

@@ -81,6 +81,14 @@ bool ScriptedUiServices::LaunchFile(const QString& path) {
     return m_launches;
 }
 
+void ScriptedUiServices::Progress(const QString& caption, int value, int maximum) {
+    m_progress.append({caption, value, maximum});
+}
+
+void ScriptedUiServices::EndProgress() {
+    ++m_progressEnds;
+}
+
 ScopedScriptedUi::ScopedScriptedUi() {
     auto ui = std::make_unique<ScriptedUiServices>();
     m_ui = ui.get();

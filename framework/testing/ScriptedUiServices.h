@@ -32,6 +32,15 @@ public:
     // loop as a shown dialog does).
     void onDialog(std::function<void(const MessageDialogSpec&)> f) { m_onDialog = std::move(f); }
 
+    // Every progress report, in order; how often the progress was taken down.
+    struct ProgressReport {
+        QString caption;
+        int value = 0;
+        int maximum = 0;
+    };
+    const QList<ProgressReport>& progress() const { return m_progress; }
+    int progressEnds() const { return m_progressEnds; }
+
     const QList<Request>& requests() const { return m_requests; }
     QStringList messages() const; // texts of every MsgBox and MessageDialog, in order
     QString lastMessage() const;
@@ -46,6 +55,8 @@ public:
     void Beep() override;
     bool OpenUrl(const QString& url) override;
     bool LaunchFile(const QString& path) override;
+    void Progress(const QString& caption, int value, int maximum) override;
+    void EndProgress() override;
 
 private:
     QString nextPath();
@@ -56,6 +67,8 @@ private:
     std::function<void(const QString&)> m_onMsg;
     std::function<void(const MessageDialogSpec&)> m_onDialog;
     bool m_launches = true;
+    QList<ProgressReport> m_progress;
+    int m_progressEnds = 0;
 };
 
 // Installs a ScriptedUiServices for the scope and restores the previous services after.

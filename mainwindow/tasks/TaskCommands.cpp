@@ -128,12 +128,14 @@ void TaskCommands::ExportWorkSteps(fw::Database* db, const QString& projectID) {
     if (!connected(db))
         return;
     StoreResult written;
+    int tasks = 0;
     {
-        const fw::BusyScope busy;
-        written = WorkStepExport::Export(*db, projectID, target);
+        const fw::BusyScope busy(QStringLiteral("Exporting the tasks of project %1…").arg(projectID));
+        written = WorkStepExport::Export(*db, projectID, target, &tasks);
     }
     if (Report(written))
-        fw::Ui().MsgBox(WorkStepExport::PlainTextNotice());
+        fw::Ui().MsgBox(WorkStepExport::ExportedMsg(tasks, target) + QLatin1Char('\n') +
+                        WorkStepExport::PlainTextNotice());
 }
 
 void TaskCommands::ImportWorkSteps() {
@@ -147,7 +149,7 @@ void TaskCommands::ImportWorkSteps() {
     }
     QString message;
     {
-        const fw::BusyScope busy;
+        const fw::BusyScope busy(ExportFileImport::ProgressCaption());
         message = ExportFileImport::ImportFile(file).message;
     }
     fw::Ui().MsgBox(message);

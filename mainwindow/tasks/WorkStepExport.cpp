@@ -10,6 +10,7 @@
 #include "mainwindow/tasks/ProgKeyScope.h"
 #include "ui/texts/DialogStrings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -89,7 +90,12 @@ QString WorkStepExport::PlainTextNotice() {
                           "read it.");
 }
 
-StoreResult WorkStepExport::Export(fw::Database& working, const QString& projectID, const QString& targetFile) {
+QString WorkStepExport::ExportedMsg(int tasks, const QString& targetFile) {
+    return QStringLiteral("Exported %L1 tasks to %2.").arg(tasks).arg(QDir::toNativeSeparators(targetFile));
+}
+
+StoreResult WorkStepExport::Export(fw::Database& working, const QString& projectID, const QString& targetFile,
+                                   int* tasksWritten) {
     // The texts are deciphered under the exported project's key, whatever key another window left.
     const ProgKeyScope key(projectID, QString());
     auto projects = working.SQLSelect(QStringLiteral("SELECT * FROM Projects WHERE projectID = ?"), {projectID});
@@ -122,6 +128,7 @@ StoreResult WorkStepExport::Export(fw::Database& working, const QString& project
         if (!file->InsertRecord(QStringLiteral("Projects"), projectRow(*projects)))
             return failed(*file);
     }
+    fw::HeartbeatExpect(int(tasks->RecordCount()));
     if (tasks->RecordCount() > 0) {
         const QString exportTime = fw::SQLDateTime(fw::Now());
         for (tasks->MoveFirst(); !tasks->Eof(); tasks->MoveNext()) {
@@ -140,5 +147,7 @@ StoreResult WorkStepExport::Export(fw::Database& working, const QString& project
     if (error)
         return StoreResult::Failed(QStringLiteral("The export file could not be saved: ") +
                                    QString::fromStdString(error.message()));
+    if (tasksWritten)
+        *tasksWritten = int(tasks->RecordCount());
     return StoreResult::Done();
 }

@@ -19,6 +19,9 @@ public:
 
     // Writes the file at targetFile, replacing a file that stands there. The file is made beside it
     // under a private name and only renamed into place once complete; it is readable by its owner
-    // only. The working database is only read.
-    static StoreResult Export(fw::Database& working, const QString& projectID, const QString& targetFile);
+    // only. The working database is only read. tasks tells how many task rows a written file holds.
+    static StoreResult Export(fw::Database& working, const QString& projectID, const QString& targetFile,
+                              int* tasks = nullptr);
+    // Said once a file was written.
+    static QString ExportedMsg(int tasks, const QString& targetFile);
 };

@@ -190,3 +190,28 @@ TEST_F(ArchiveWindowTest, UnreadableArchiveIsReportedAndTheWindowCloses) {
 }
 
 } // namespace
+
+// A whole project goes into the archive with its progress measured in tasks up to the last one,
+// and ends saying what was done; a run that fails says why instead.
+TEST_F(ArchiveWindowTest, ArchivingAllTasksShowsProgressAndEndsWithWhatWasDone) {
+    for (int i = 2; i <= 300; ++i)
+        addTask(P2, QString::number(i), QStringLiteral("Task %1").arg(i), 1);
+    AVArchiveWindow* w = openArchive(P2);
+    tick(w, "AllTasksCheckBox");
+    tick(w, "ArchiveAllCheckBox");
+    click(w, "BevelButton2");
+    EXPECT_EQ((*m_ui)->lastMessage(), QStringLiteral("Archived 300 tasks of project P2 to avArchiveDB.rsd."));
+    const auto& progress = (*m_ui)->progress();
+    ASSERT_GE(progress.size(), 2); // at least one beat during the run, and the end
+    EXPECT_EQ(progress.first().caption, QStringLiteral("Archiving the tasks of project P2…"));
+    EXPECT_EQ(progress.last().value, 300);
+    EXPECT_EQ(progress.last().maximum, 300);
+    EXPECT_EQ((*m_ui)->progressEnds(), 1);
+
+    ASSERT_TRUE(archive().SQLExecute(QStringLiteral("DROP TABLE Note")) && archive().Commit());
+    (*m_ui)->clear();
+    click(w, "BevelButton2");
+    ASSERT_EQ((*m_ui)->messages().size(), 1);
+    EXPECT_FALSE((*m_ui)->lastMessage().startsWith(QStringLiteral("Archived")));
+    EXPECT_EQ((*m_ui)->progressEnds(), 2);
+}

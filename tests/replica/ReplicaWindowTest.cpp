@@ -9,6 +9,7 @@
 #include "mainwindow/ArdvelsWindow.h"
 #include "mainwindow/DatabaseMethodsOpenProject.h"
 #include "replica/RegisterReplicaWindows.h"
+#include "replica/ReplicaCreation.h"
 #include "replica/ReplicaMerge.h"
 #include "replica/ReplicaWindow.h"
 #include "ui/palette/PaletteTools.h"
@@ -116,10 +117,41 @@ TEST_F(ReplicaWindowTest, CreateReplicaAsksForASelectionAndAFile) {
     select(0);
     click("BevelButton2");
     EXPECT_TRUE(QFile::exists(file));
-    EXPECT_TRUE((*m_ui)->messages().isEmpty());
+    EXPECT_EQ((*m_ui)->messages(), QStringList{ReplicaCreation::MadeMsg(file, QStringLiteral("P1"), 1)});
     EXPECT_EQ(cells(window()->ProjectList()).first(), QStringLiteral("P1|First|1"));
     EXPECT_TRUE(window()->ProjectList()->selectedItems().isEmpty());
     EXPECT_FALSE(window()->Progress()->isEnabled());
+}
+
+// Counts the paint events a widget gets.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+// A project of some hundred tasks: the bar runs full for the tasks and is painted on the way, and
+// the end says how many went into the replica.
+TEST_F(ReplicaWindowTest, CreateReplicaShowsProgressAndEndsWithWhatWasMade) {
+    for (int i = 2; i <= 300; ++i)
+        addTask(QStringLiteral("P1"), QString::number(i), QStringLiteral("Task %1").arg(i));
+    const QString file = path(QStringLiteral("P1.avr"));
+    (*m_ui)->answerFile(file);
+    window()->show();
+    QProgressBar* bar = window()->Progress();
+    PaintCounter painted;
+    bar->installEventFilter(&painted);
+    int fullForTasks = 0;
+    QObject::connect(bar, &QProgressBar::valueChanged, bar,
+                     [&](int value) { fullForTasks += bar->maximum() == 299 && value == 299 ? 1 : 0; });
+    select(0);
+    click("BevelButton2");
+    EXPECT_EQ(fullForTasks, 1);
+    EXPECT_GT(painted.paints, 0);
+    EXPECT_EQ((*m_ui)->messages(), QStringList{ReplicaCreation::MadeMsg(file, QStringLiteral("P1"), 300)});
 }
 
 struct MergeRefusal {

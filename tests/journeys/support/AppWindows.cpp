@@ -116,6 +116,8 @@ void CreateReplica(Session& s, const XWindow& replicas, int row, const QString& 
     s.Type(file);
     s.Key(QStringLiteral("Return"));
     s.WaitGone(title);
+    // The end says what was made.
+    DismissMessage(s);
     s.WaitWindow(Titles::Replicas);
 }
 

@@ -3,6 +3,8 @@
 #include "framework/testing/ScriptedUiServices.h"
 #include "mainwindow/tasks/AttachmentCopies.h"
 #include "mainwindow/tasks/TaskCommands.h"
+#include "mainwindow/tasks/WorkStepExport.h"
+#include "projects/ExportFileImport.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -91,6 +93,36 @@ TEST_F(TaskCommandsTest, ImportTellsEachOutcome) {
     EXPECT_EQ(ui->lastMessage(), QStringLiteral("Import Complete!"));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Ardvel")), 2);
     EXPECT_EQ(Security::progKey, Security::ProgKeyFor(kProject));
+}
+
+// Both ways a project of some hundred tasks shows its progress up to the last task, and the end
+// says what was done.
+TEST_F(TaskCommandsTest, ExportAndImportShowProgressAndEndWithWhatWasDone) {
+    for (int i = 1; i <= 300; ++i)
+        storeTask(QString::number(i), QStringLiteral("Task %1").arg(i), 1);
+    const QString file = path(QStringLiteral("P1.avx"));
+    ui->answerFile(file);
+    TaskCommands::ExportWorkSteps(&db(), kProject);
+    EXPECT_EQ(ui->lastMessage(),
+              WorkStepExport::ExportedMsg(300, file) + QLatin1Char('\n') + WorkStepExport::PlainTextNotice());
+    EXPECT_TRUE(ui->lastMessage().startsWith(QStringLiteral("Exported 300 tasks to ")));
+    ASSERT_GE(ui->progress().size(), 2); // at least one beat during the run, and the end
+    EXPECT_EQ(ui->progress().first().caption, QStringLiteral("Exporting the tasks of project P1…"));
+    EXPECT_EQ(ui->progress().last().value, 300);
+    EXPECT_EQ(ui->progress().last().maximum, 300);
+    EXPECT_EQ(ui->progressEnds(), 1);
+
+    ASSERT_TRUE(db().SQLExecute(QStringLiteral("DELETE FROM Projects WHERE projectID = 'P1'")) && db().Commit());
+    auto ends = ui->progressEnds();
+    auto reports = ui->progress().size();
+    ui->answerFile(file);
+    TaskCommands::ImportWorkSteps();
+    EXPECT_EQ(ui->lastMessage(), QStringLiteral("Import Complete!"));
+    ASSERT_GE(ui->progress().size(), reports + 2);
+    EXPECT_EQ(ui->progress().last().caption, ExportFileImport::ProgressCaption());
+    EXPECT_EQ(ui->progress().last().value, 300);
+    EXPECT_EQ(ui->progress().last().maximum, 300);
+    EXPECT_EQ(ui->progressEnds(), ends + 1);
 }
 
 TEST_F(TaskCommandsTest, AttachmentsNeedASelectedTaskAndOpenThroughTheirCopy) {
