@@ -406,6 +406,11 @@ void AVArchiveWindow::ArchiveImportTreeView_SelectionChanged() {
 
 // ---- the Archive and Import commands ----
 
+QString AVArchiveWindow::NothingTickedMsg() {
+    return QStringLiteral("Nothing was archived: the tasks go into the archive with their Work Step Details. Tick "
+                          "Work Step Details or All, then Archive again.");
+}
+
 QString AVArchiveWindow::ArchivedMsg(int tasks, const QString& projectID) {
     return QStringLiteral("Archived %L1 tasks of project %2 to %3.")
         .arg(tasks)
@@ -458,6 +463,8 @@ void AVArchiveWindow::BevelButton2_Action() {
     busy.reset();
     if (!result)
         showFailure(result.message);
+    else if (allTasks && !choice.details && !choice.all)
+        fw::Ui().MsgBox(NothingTickedMsg());
     else if (allTasks)
         fw::Ui().MsgBox(ArchivedMsg(writer.ArchivedCount(), DatabaseMethods::projectID));
 }

@@ -29,6 +29,8 @@ public:
     ~AVArchiveWindow() override;
 
     // Said when every task of the project went into the archive.
+    // All Tasks with no record ticked archives nothing: the person is told so, not "Archived 0 tasks".
+    static QString NothingTickedMsg();
     static QString ArchivedMsg(int tasks, const QString& projectID);
 
     std::unique_ptr<fw::Database> archiveDB;

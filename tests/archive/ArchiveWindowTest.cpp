@@ -191,6 +191,14 @@ TEST_F(ArchiveWindowTest, UnreadableArchiveIsReportedAndTheWindowCloses) {
 
 } // namespace
 
+// All Tasks with no record ticked archives nothing, and says so rather than "Archived 0 tasks".
+TEST_F(ArchiveWindowTest, ArchivingAllTasksWithNothingTickedSaysWhatToTick) {
+    AVArchiveWindow* w = openArchive(P2);
+    tick(w, "AllTasksCheckBox");
+    click(w, "BevelButton2");
+    EXPECT_EQ((*m_ui)->lastMessage(), AVArchiveWindow::NothingTickedMsg());
+}
+
 // A whole project goes into the archive with its progress measured in tasks up to the last one,
 // and ends saying what was done; a run that fails says why instead.
 TEST_F(ArchiveWindowTest, ArchivingAllTasksShowsProgressAndEndsWithWhatWasDone) {
