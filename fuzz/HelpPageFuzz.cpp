@@ -1,6 +1,6 @@
 // A help page's mark-up: parsed by the page canvas and laid out at a few widths, as the help viewer
 // shows it in a narrow, a usual and a wide window. Text is measured by rule, so that the layout is
-// what runs; one input in 64 is also drawn with the real fonts.
+// what runs; one input in 64 is drawn with the real fonts instead, in the usual window.
 #include "fuzz/FuzzSupport.h"
 #include "help/render/qmCanvas.h"
 #include "help/render/qmGraphics.h"
@@ -55,6 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         previous = qmScratchGraphics::Install(std::make_unique<RuleGraphics>());
     canvas->SetHTML(html);
     for (int width : {90, 420, 1100}) {
+        // Real fonts cost a hundred times the rule under the sanitizers: one width shows their code.
+        if (realFonts && width != 420)
+            continue;
         canvas->resize(width, 240);
         canvas->mCurScrollPosition = width == 420 ? 120 : 0;
         if (realFonts) {

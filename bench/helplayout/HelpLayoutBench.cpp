@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <cstdio>
 #include <functional>
 
@@ -95,7 +96,27 @@ int main(int argc, char** argv) {
     // The first layout loads the fonts; no dimension should pay for that.
     canvas.SetHTML(dimensions().front().page(1024));
     canvas.Update();
+    // ARDVELS_BENCH_HELP_FILE lays out one page from a file at a narrow, a usual and a wide width.
+    if (const QString file = qEnvironmentVariable("ARDVELS_BENCH_HELP_FILE"); !file.isEmpty()) {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly))
+            return 1;
+        const QString page = QString::fromUtf8(f.readAll());
+        for (int width : {90, 420, 1100}) {
+            canvas.resize(width, 240);
+            QElapsedTimer t;
+            t.start();
+            canvas.SetHTML(page);
+            canvas.Update();
+            std::printf("help-file: %d px: %.1f ms\n", width, double(t.nsecsElapsed()) / 1e6);
+        }
+        return 0;
+    }
+    // ARDVELS_BENCH_HELP_ONLY names the dimensions to run (say "nested-7"), to profile one.
+    const QStringList only = qEnvironmentVariable("ARDVELS_BENCH_HELP_ONLY").split(u',', Qt::SkipEmptyParts);
     for (const Dimension& d : dimensions()) {
+        if (!only.isEmpty() && !only.contains(d.name))
+            continue;
         double last = 0;
         for (int kb = 1; kb <= 64; kb *= 2) {
             if (last * 4 > budgetMs) {

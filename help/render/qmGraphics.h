@@ -19,7 +19,8 @@ public:
     virtual int StringWidth(const QString& s) = 0;
     virtual int TextHeight() = 0;
     virtual int TextAscent() = 0;
-    // y is the baseline.
+    // y is the baseline. s may be a view into the item's text, valid only during the call: a
+    // context that keeps it keeps a copy.
     virtual void DrawString(const QString& s, int x, int y) = 0;
     virtual void DrawLine(int x1, int y1, int x2, int y2) = 0;
     // Outline covering width x height pixels.

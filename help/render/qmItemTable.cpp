@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 qmItemTable::qmItemTable() : mCells(1, std::vector<std::shared_ptr<qmTableCell>>(1)) {}
 
@@ -101,6 +102,37 @@ std::vector<int> qmItemTable::ColumnWidths(int tableWidth) const {
 
 namespace {
 thread_local int tableMeasureDepth = 0;
+thread_local int tableDrawDepth = 0;
+// Counts the layout passes of outermost tables: row heights measured in an earlier pass are stale.
+thread_local unsigned tableLayoutPass = 0;
+
+// Measures on the context it wraps and draws nothing: while a row is measured, what its cells draw
+// would be painted over.
+class MeasureOnly : public qmGraphics {
+public:
+    explicit MeasureOnly(qmGraphics& on) : m_on(on) {}
+    int StringWidth(const QString& s) override { return Synced().StringWidth(s); }
+    int TextHeight() override { return Synced().TextHeight(); }
+    int TextAscent() override { return Synced().TextAscent(); }
+    void DrawString(const QString&, int, int) override {}
+    void DrawLine(int, int, int, int) override {}
+    void DrawRect(int, int, int, int) override {}
+    void FillRect(int, int, int, int) override {}
+    void DrawPicture(const QImage&, int, int, int, int) override {}
+
+private:
+    qmGraphics& Synced() {
+        // Most calls follow one with the same font: the text is not copied again.
+        if (m_on.TextFont.constData() != TextFont.constData() || m_on.TextFont.size() != TextFont.size())
+            m_on.TextFont = TextFont;
+        m_on.TextSize = TextSize;
+        m_on.Bold = Bold;
+        m_on.Italic = Italic;
+        m_on.Underline = Underline;
+        return m_on;
+    }
+    qmGraphics& m_on;
+};
 } // namespace
 
 void qmItemTable::Render(qmGraphics& g, qmRenderer& r) {
@@ -116,26 +148,44 @@ void qmItemTable::Render(qmGraphics& g, qmRenderer& r) {
     // over by that row's cells. Drawing a nested table there as well doubled the work with every
     // level of nesting, and a small page of nested tables took minutes.
     const bool measuring = tableMeasureDepth > 0;
+    if (!measuring && tableDrawDepth == 0)
+        ++tableLayoutPass;
     int y = r.mCursorY + 10;
+    // Drawn where it was just measured, a nested table knows its rows' heights: measuring them again
+    // would lay its cells out once more for every level it is nested in.
+    const bool heightsKnown = !measuring && mMeasured.pass == tableLayoutPass && mMeasured.left == left &&
+                              mMeasured.top == y && mMeasured.width == tableWidth && mMeasured.padding == padding &&
+                              int(mMeasured.heights.size()) == mRows;
+    std::vector<int> heights;
+    std::optional<MeasureOnly> measureOn;
+    if (!measuring && !heightsKnown)
+        measureOn.emplace(g);
+    qmGraphics& mg = measuring ? g : measureOn ? static_cast<qmGraphics&>(*measureOn) : g;
     g.ForeColor = borderColor;
     if (!measuring)
         g.DrawLine(left, y, right, y);
+    const int top = y;
     for (int row = 0; row < mRows; ++row) {
         int rowHeight = 12;
-        int x = left;
-        ++tableMeasureDepth;
-        for (int c = 0; c < mCols; x += widths[c], ++c) {
-            if (auto& cell = mCells[row][c]) {
-                cell->mCellPadding = padding;
-                rowHeight = std::max(rowHeight, cell->Render(g, r, x, y, widths[c]));
+        if (heightsKnown) {
+            rowHeight = mMeasured.heights[row];
+        } else {
+            int x = left;
+            ++tableMeasureDepth;
+            for (int c = 0; c < mCols; x += widths[c], ++c) {
+                if (auto& cell = mCells[row][c]) {
+                    cell->mCellPadding = padding;
+                    rowHeight = std::max(rowHeight, cell->Render(mg, r, x, y, widths[c]));
+                }
             }
+            --tableMeasureDepth;
         }
-        --tableMeasureDepth;
+        heights.push_back(rowHeight);
         if (measuring) {
             y += rowHeight;
             continue;
         }
-        x = left;
+        int x = left;
         for (int c = 0; c < mCols; x += widths[c], ++c) {
             if (auto& cell = mCells[row][c]) {
                 g.ForeColor = cell->mBGColor;
@@ -143,9 +193,14 @@ void qmItemTable::Render(qmGraphics& g, qmRenderer& r) {
             }
         }
         x = left;
-        for (int c = 0; c < mCols; x += widths[c], ++c)
-            if (auto& cell = mCells[row][c])
+        ++tableDrawDepth;
+        for (int c = 0; c < mCols; x += widths[c], ++c) {
+            if (auto& cell = mCells[row][c]) {
+                cell->mCellPadding = padding;
                 cell->Render(g, r, x, y, widths[c]);
+            }
+        }
+        --tableDrawDepth;
         g.ForeColor = borderColor;
         x = left;
         for (int c = 0; c < mCols; x += widths[c], ++c)
@@ -154,6 +209,8 @@ void qmItemTable::Render(qmGraphics& g, qmRenderer& r) {
         y += rowHeight;
         g.DrawLine(left, y, right, y);
     }
+    if (measuring)
+        mMeasured = {tableLayoutPass, left, top, tableWidth, padding, std::move(heights)};
     mRenderedHeight = y - r.mCursorY + 10;
     r.mCursorY = y + 10;
     r.mCursorX = r.LeftMargin(0);

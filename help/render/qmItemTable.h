@@ -33,4 +33,14 @@ public:
     // The table's width in a room, and its column widths, as the layout computes them.
     int TableWidth(int room) const;
     std::vector<int> ColumnWidths(int tableWidth) const;
+
+private:
+    // The row heights found while an enclosing table measured its row, for the drawing that
+    // follows in the same layout pass at the same place.
+    struct MeasuredRows {
+        unsigned pass = 0;
+        int left = 0, top = 0, width = 0, padding = 0;
+        std::vector<int> heights;
+    };
+    MeasuredRows mMeasured;
 };

@@ -18,8 +18,18 @@ qmItemText::qmItemText(const QString& text) : mText(text) {
 }
 
 QString qmItemText::Rest() const {
-    return qmTextOps::Mid(mText, mRenderTextPos);
+    // A view of the text, not a copy: a long paragraph is wrapped over many lines, and copying its
+    // rest for every one of them made the layout quadratic.
+    const qsizetype from = std::clamp<qsizetype>(mRenderTextPos - 1, 0, mText.size());
+    return QString::fromRawData(mText.constData() + from, mText.size() - from);
 }
+
+namespace {
+// The first n characters of s, without copying them.
+QString Head(const QString& s, qsizetype n) {
+    return QString::fromRawData(s.constData(), std::clamp<qsizetype>(n, 0, s.size()));
+}
+} // namespace
 
 QString qmItemText::Text() {
     return mText;
@@ -50,8 +60,10 @@ int qmItemText::RestWidth(qmGraphics& g) const {
     // the whole of its rest on every line.
     if (!mWidthLimitKnown)
         return g.StringWidth(rest);
-    for (qsizetype n = 16; n < rest.size(); n *= 2) {
-        if (const int w = g.StringWidth(rest.left(n)); w > mWidthLimit)
+    // The first prefix is about a line's worth, so a narrow column measures a character or two.
+    const qsizetype first = std::clamp<qsizetype>(mWidthLimit / std::max(1, textSize / 2), 1, 16);
+    for (qsizetype n = first; n < rest.size(); n *= 2) {
+        if (const int w = g.StringWidth(Head(rest, n)); w > mWidthLimit)
             return w;
         // Thousands of characters narrower than a line are mostly characters without a width
         // (control characters): the rest counts as wider than the line, and wrapping finds its end.
@@ -67,7 +79,7 @@ void qmItemText::DrawContentLine(qmGraphics& g, const qmRect& box) {
     int n = WrapChars(g, rest, box.width, known);
     if (n < 1)
         n = 1;
-    g.DrawString(rest.left(n), box.left, box.Bottom() - (g.TextHeight() - g.TextAscent()));
+    g.DrawString(Head(rest, n), box.left, box.Bottom() - (g.TextHeight() - g.TextAscent()));
     mRenderTextPos += n;
     mRenderWidthLeft = mRenderTextPos > mText.size() ? 0 : RestWidth(g);
     mMeasuredOn = &g;
@@ -76,13 +88,16 @@ void qmItemText::DrawContentLine(qmGraphics& g, const qmRect& box) {
 
 int qmItemText::WrapChars(qmGraphics& g, const QString& s, int width, int wholeWidth) {
     const int len = int(s.size());
-    if ((wholeWidth >= 0 ? wholeWidth : g.StringWidth(s)) <= width)
+    // A long rest is not measured whole: in a centred paragraph that happened on every line.
+    if (wholeWidth < 0 && len <= 256)
+        wholeWidth = g.StringWidth(s);
+    if (wholeWidth >= 0 && wholeWidth <= width)
         return len;
     // A prefix only grows wider as it grows longer, so the longest one that fits is found by
     // doubling, then halving: a line costs a few measures of about its own length, however long
     // the rest of the paragraph is. A break after a space fits exactly when it lies within that
     // prefix, so the line ends at the last space in it, or, with none, after the prefix.
-    const auto fits = [&](int n) { return g.StringWidth(s.left(n)) <= width; };
+    const auto fits = [&](int n) { return g.StringWidth(Head(s, n)) <= width; };
     int good = 0, bad = len + 1; // fits(good), and nothing from bad on does
     for (int step = 1; good + step < bad; step *= 2) {
         if (!fits(good + step)) {
@@ -95,6 +110,8 @@ int qmItemText::WrapChars(qmGraphics& g, const QString& s, int width, int wholeW
         const int mid = good + (bad - good) / 2;
         (fits(mid) ? good : bad) = mid;
     }
+    if (good >= len)
+        return len;
     if (const qsizetype space = good > 0 ? s.lastIndexOf(u' ', good - 1) : -1; space >= 0)
         return int(space) + 1;
     // No word fits: as many characters as fit, at least one.
@@ -108,7 +125,7 @@ int qmItemText::MinWidth() {
     qmGraphics& g = qmScratchGraphics::Context();
     SetupGraphics(g);
     const int k = qmTextOps::InStr(1, mText, QStringLiteral(" "));
-    const int w = k > 0 ? g.StringWidth(mText.left(k)) : g.StringWidth(mText);
+    const int w = k > 0 ? g.StringWidth(Head(mText, k)) : g.StringWidth(mText);
     mMinWidth = w + textSize / 2;
     return mMinWidth;
 }
@@ -118,7 +135,7 @@ int qmItemText::WidthThatFits(int avail) {
     SetupGraphics(g);
     const QString rest = Rest();
     const int n = WrapChars(g, rest, avail);
-    return g.StringWidth(rest.left(n));
+    return g.StringWidth(Head(rest, n));
 }
 
 int qmItemText::SpaceBefore(qmGraphics& g) {
@@ -146,7 +163,12 @@ void qmItemText::Reset() {
     mMeasuredOn = nullptr;
     mMinWidth = -1;
     mSpaceMeasuredOn = nullptr;
-    qmGraphics& g = qmScratchGraphics::Context();
-    SetupGraphics(g);
-    mRenderWidthLeft = g.StringWidth(mText);
+    // A page is laid out again at every scroll and resize, and a table lays its cells out twice.
+    if (mWholeMeasuredOn != qmScratchGraphics::Generation()) {
+        qmGraphics& g = qmScratchGraphics::Context();
+        SetupGraphics(g);
+        mWholeWidth = g.StringWidth(mText);
+        mWholeMeasuredOn = qmScratchGraphics::Generation();
+    }
+    mRenderWidthLeft = mWholeWidth;
 }

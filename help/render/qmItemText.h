@@ -48,4 +48,7 @@ private:
     int mMinWidth = -1;
     const qmGraphics* mSpaceMeasuredOn = nullptr;
     int mSpaceWidth = 0;
+    // The whole text's width on the scratch context, for every layout after the first.
+    unsigned mWholeMeasuredOn = 0;
+    int mWholeWidth = 0;
 };

@@ -7,6 +7,7 @@
 namespace {
 // Beyond this a mark-up size only costs time; nothing on a help page needs more.
 constexpr int kMaxTextSize = 500;
+constexpr size_t kMaxCachedFonts = 32;
 } // namespace
 
 qmPainterGraphics::qmPainterGraphics(QPainter& painter) : m_painter(painter) {
@@ -33,15 +34,30 @@ QFont qmPainterGraphics::CurrentFont() const {
 
 const QFontMetrics& qmPainterGraphics::CurrentMetrics() {
     const FontState state = State();
-    if (!m_cachedState || !(*m_cachedState == state)) {
-        m_cachedFont = CurrentFont();
-        m_cachedMetrics.emplace(m_cachedFont, m_painter.device());
-        m_cachedState = state;
+    if (m_current && m_current->state == state)
+        return m_current->metrics;
+    for (const CachedFont& c : m_fonts)
+        if (c.state == state) {
+            m_current = &c;
+            return c.metrics;
+        }
+    // Pages that ask for many sizes start afresh now and then rather than grow without bound.
+    if (m_fonts.size() >= kMaxCachedFonts) {
+        m_fonts.clear();
+        m_current = nullptr;
     }
-    return *m_cachedMetrics;
+    m_fonts.reserve(kMaxCachedFonts);
+    const QFont font = CurrentFont();
+    m_fonts.push_back({state, font, QFontMetrics(font, m_painter.device())});
+    m_current = &m_fonts.back();
+    return m_current->metrics;
 }
 
 int qmPainterGraphics::StringWidth(const QString& s) {
+    // One character needs no shaping; wrapping a narrow column measures thousands of them.
+    if (s.size() == 1 && !s.front().isSurrogate() &&
+        (s.front().script() == QChar::Script_Common || s.front().script() == QChar::Script_Latin))
+        return CurrentMetrics().horizontalAdvance(s.front());
     return CurrentMetrics().horizontalAdvance(s);
 }
 
@@ -55,9 +71,10 @@ int qmPainterGraphics::TextAscent() {
 
 void qmPainterGraphics::DrawString(const QString& s, int x, int y) {
     CurrentMetrics();
-    m_painter.setFont(m_cachedFont);
+    m_painter.setFont(m_current->font);
     UsePen();
-    m_painter.drawText(QPoint(x, y), s);
+    // A deep copy: a paint device may record the text past this call.
+    m_painter.drawText(QPoint(x, y), QString(s.constData(), s.size()));
 }
 
 void qmPainterGraphics::UsePen() {

@@ -4,7 +4,7 @@
 #include <QFont>
 #include <QFontMetrics>
 
-#include <optional>
+#include <vector>
 
 class QPainter;
 
@@ -42,8 +42,15 @@ private:
     };
     FontState State() const;
 
+    struct CachedFont {
+        FontState state;
+        QFont font;
+        QFontMetrics metrics;
+    };
+
     QPainter& m_painter;
-    std::optional<FontState> m_cachedState;
-    QFont m_cachedFont;
-    std::optional<QFontMetrics> m_cachedMetrics;
+    // A page switches between a few fonts thousands of times (a bold word in a line); making the
+    // font again at every switch cost more than measuring.
+    std::vector<CachedFont> m_fonts;
+    const CachedFont* m_current = nullptr;
 };

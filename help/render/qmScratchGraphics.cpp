@@ -24,7 +24,16 @@ std::unique_ptr<qmGraphics>& Slot() {
     return slot;
 }
 
+unsigned& InstalledGeneration() {
+    static unsigned generation = 1;
+    return generation;
+}
+
 } // namespace
+
+unsigned qmScratchGraphics::Generation() {
+    return InstalledGeneration();
+}
 
 qmGraphics& qmScratchGraphics::Context() {
     if (!Slot())
@@ -35,5 +44,6 @@ qmGraphics& qmScratchGraphics::Context() {
 std::unique_ptr<qmGraphics> qmScratchGraphics::Install(std::unique_ptr<qmGraphics> context) {
     std::unique_ptr<qmGraphics> previous = std::move(Slot());
     Slot() = std::move(context);
+    ++InstalledGeneration();
     return previous;
 }

@@ -10,4 +10,6 @@ public:
     static qmGraphics& Context();
     // Returns the context that was installed before (may be null).
     static std::unique_ptr<qmGraphics> Install(std::unique_ptr<qmGraphics> context);
+    // Changes with every Install, so that what was measured on an earlier context is not reused.
+    static unsigned Generation();
 };

@@ -23,7 +23,9 @@ public:
     int StringWidth(const QString& s) override { return int(s.size()) * charWidth; }
     int TextHeight() override { return height; }
     int TextAscent() override { return ascent; }
-    void DrawString(const QString& s, int x, int y) override { ops.push_back({"text", x, y, 0, 0, s, ForeColor}); }
+    void DrawString(const QString& s, int x, int y) override {
+        ops.push_back({"text", x, y, 0, 0, QString(s.constData(), s.size()), ForeColor});
+    }
     void DrawLine(int x1, int y1, int x2, int y2) override { ops.push_back({"line", x1, y1, x2, y2, {}, ForeColor}); }
     void DrawRect(int x, int y, int w, int h) override { ops.push_back({"rect", x, y, w, h, {}, ForeColor}); }
     void FillRect(int x, int y, int w, int h) override { ops.push_back({"fill", x, y, w, h, {}, ForeColor}); }

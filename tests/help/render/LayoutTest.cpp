@@ -254,19 +254,28 @@ TEST_F(LayoutTest, ALongTextInANarrowColumnMeasuresInAboutLinearTime) {
         const char* what;
         QString text;
         int pageWidth;
+        int alignment = 0;
     } cases[] = {
         // 4,000 words, three characters to a line.
         {"words in a narrow column", repeated(QStringLiteral("word "), 4000), 25},
         // A cell narrower than its padding, and characters without a width between the letters.
         {"a column with no room", repeated(QStringLiteral("a") + QString(5, QChar(0x14)), 6000), 3},
+        // A centred line asks how much of the rest fits.
+        {"a centred paragraph", repeated(QStringLiteral("word "), 4000), 200, 1},
     };
     for (const Case& c : cases) {
         UnevenGraphics uneven;
+        // What is measured while lines are gathered counts as well.
+        auto gathering = std::make_unique<UnevenGraphics>();
+        UnevenGraphics* onScratch = gathering.get();
+        auto previous = qmScratchGraphics::Install(std::move(gathering));
         RecordingRenderer r(c.pageWidth);
+        r.mAlignment = c.alignment;
         auto run = TextRun(c.text);
         r.Render(uneven, {run});
         EXPECT_TRUE(run->mDone) << c.what;
-        EXPECT_LT(uneven.measured, 200 * c.text.size()) << c.what;
+        EXPECT_LT(uneven.measured + onScratch->measured, 200 * c.text.size()) << c.what;
+        qmScratchGraphics::Install(std::move(previous));
     }
 }
 

@@ -176,3 +176,74 @@ TEST_F(TableLayoutTest, TallLeftFloatNarrowsTheWholeTable) {
         EXPECT_EQ(fg.Of("line")[0].a, c.expectedLeft) << c.floatHeight;
     }
 }
+
+namespace {
+
+// depth tables, each holding the next in its second cell, the innermost holding `text`.
+std::shared_ptr<qmItemTable> NestedTables(int depth, const std::shared_ptr<qmItemText>& text) {
+    std::shared_ptr<qmHTMLItem> inner = text;
+    std::shared_ptr<qmItemTable> table;
+    for (int d = 0; d < depth; ++d) {
+        table = std::make_shared<qmItemTable>();
+        auto label = CellOfWidth("0");
+        label->AddPageItem(std::make_shared<qmItemText>(QStringLiteral("level")));
+        auto holder = CellOfWidth("0");
+        holder->AddPageItem(inner);
+        table->SetCell(0, 0, label);
+        table->SetCell(0, 1, holder);
+        inner = table;
+    }
+    return table;
+}
+
+} // namespace
+
+TEST_F(TableLayoutTest, NestedTextIsLaidOutTwiceAndDrawnOnceAtAnyDepth) {
+    // Each level measured its rows again while drawing them, so the innermost text was laid out and
+    // drawn once more per level.
+    for (int depth : {1, 2, 4, 7}) {
+        FakeGraphics fg;
+        auto text = std::make_shared<qmItemText>(QStringLiteral("xx xx xx xx xx xx"));
+        auto table = NestedTables(depth, text);
+        RecordingRenderer r(20000); // the innermost cell still holds a few words a line
+        r.Render(fg, {table});
+        int reported = 0;
+        for (const auto& p : r.pieces)
+            reported += p.item == text.get();
+        int lines = 0, drawnX = 0;
+        for (const auto& op : fg.Of("text")) {
+            lines += op.text.contains(u'x');
+            drawnX += int(op.text.count(u'x'));
+        }
+        EXPECT_EQ(drawnX, 12) << depth;
+        // Every line reported once while its row is measured and once while drawn.
+        EXPECT_EQ(reported, 2 * lines) << depth;
+    }
+}
+
+TEST_F(TableLayoutTest, NestedTablesLaidOutAgainAtAnotherWidthMatchAFreshLayout) {
+    // Row heights kept from one layout must not serve the next.
+    const QString words = QStringLiteral("some words that wrap onto more lines in a narrower window");
+    auto text = std::make_shared<qmItemText>(words);
+    auto table = NestedTables(3, text);
+    FakeGraphics wide;
+    RecordingRenderer first(900);
+    first.Render(wide, {table});
+    for (int width : {300, 900, 300}) {
+        FakeGraphics again, fresh;
+        RecordingRenderer r(width);
+        r.Render(again, {table});
+        auto freshTable = NestedTables(3, std::make_shared<qmItemText>(words));
+        RecordingRenderer rf(width);
+        rf.Render(fresh, {freshTable});
+        EXPECT_EQ(r.mCursorY, rf.mCursorY) << width;
+        EXPECT_EQ(table->LineHeight(), freshTable->LineHeight()) << width;
+        ASSERT_EQ(again.ops.size(), fresh.ops.size()) << width;
+        for (size_t i = 0; i < again.ops.size(); ++i) {
+            EXPECT_EQ(again.ops[i].kind, fresh.ops[i].kind) << width << " op " << i;
+            EXPECT_EQ(std::tie(again.ops[i].a, again.ops[i].b, again.ops[i].c, again.ops[i].d),
+                      std::tie(fresh.ops[i].a, fresh.ops[i].b, fresh.ops[i].c, fresh.ops[i].d))
+                << width << " op " << i;
+        }
+    }
+}
