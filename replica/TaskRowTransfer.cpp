@@ -11,7 +11,7 @@ struct TransferColumn {
     bool whenNotNull; // else: whenever the replica rows have the column
 };
 
-// The transfer columns, in the order the transfer has always set them.
+// The transfer columns; projectID among them is neither compared nor written.
 const TransferColumn kColumns[] = {
     {"avName", true},          {"avReference", false},    {"workStep", false},      {"workStep1", false},
     {"workStep2", false},      {"workStep3", false},      {"results", false},       {"results1", false},
@@ -25,10 +25,6 @@ const TransferColumn kColumns[] = {
 };
 
 constexpr int kProjectIDPosition = 20;
-
-} // namespace
-
-namespace {
 
 // What a transfer sets from the replica's field, by the column's guard; nothing when it sets none.
 std::optional<fw::DatabaseField> transferred(const TransferColumn& c, fw::RecordSet& replicaRows) {

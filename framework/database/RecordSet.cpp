@@ -88,14 +88,9 @@ std::unique_ptr<RecordSet> RecordSet::Select(const std::shared_ptr<SqlConnection
 
     if (!connection->Bind(statement.get(), params) || !connection->BeginIfWriting(statement.get()))
         return nullptr;
-    for (;;) {
-        const int rc = sqlite3_step(statement.get());
-        if (rc == SQLITE_DONE)
-            break;
-        if (rc != SQLITE_ROW) {
-            connection->SetEngineError();
+    for (SqlConnection::Step step; (step = connection->StepOnce(statement.get())) != SqlConnection::Step::Done;) {
+        if (step == SqlConnection::Step::Failed)
             return nullptr;
-        }
         if (withRowId)
             set->m_rowIds.append(sqlite3_column_int64(statement.get(), 0));
         const int offset = withRowId ? 1 : 0;
@@ -130,14 +125,9 @@ bool RecordSet::Each(const std::shared_ptr<SqlConnection>& connection, const QSt
     row.m_rows.append(QVariantList());
     // Cleared before the first row, so the error of a statement that visit ran and stopped at stays.
     connection->ClearError();
-    for (;;) {
-        const int rc = sqlite3_step(statement.get());
-        if (rc == SQLITE_DONE)
-            break;
-        if (rc != SQLITE_ROW) {
-            connection->SetEngineError();
+    for (SqlConnection::Step step; (step = connection->StepOnce(statement.get())) != SqlConnection::Step::Done;) {
+        if (step == SqlConnection::Step::Failed)
             return false;
-        }
         // Named once the engine has stepped: a kept statement is prepared anew there after a change
         // of the schema.
         if (!named) {

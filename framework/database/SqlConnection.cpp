@@ -250,8 +250,9 @@ void SqlConnection::ForgetShapesIfSchemaChanged() {
         kept.clear();
     // The engine prepares from the schema it read last and reads it anew only when a statement
     // that checks it runs: without this, a select prepared now would describe the old tables.
-    // Unreadable, nothing kept is trusted, and the select itself reports the engine's error.
-    sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    // Unreadable (the file busy, say), nothing kept is trusted and the select reports the error.
+    if (version >= 0)
+        sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     m_keptSchema = version;
     m_schemaChanged = false;
 }
@@ -332,13 +333,9 @@ bool SqlConnection::BeginIfWriting(sqlite3_stmt* statement) {
 bool SqlConnection::StepAll(sqlite3_stmt* statement, SqlRows* out) {
     const int columns = sqlite3_column_count(statement);
     for (;;) {
-        const int rc = sqlite3_step(statement);
-        if (rc == SQLITE_DONE)
-            return true;
-        if (rc != SQLITE_ROW) {
-            SetEngineError();
-            return false;
-        }
+        const Step step = StepOnce(statement);
+        if (step != Step::Row)
+            return step == Step::Done;
         if (!out)
             continue;
         QVariantList row;
@@ -347,6 +344,16 @@ bool SqlConnection::StepAll(sqlite3_stmt* statement, SqlRows* out) {
             row.append(ColumnValue(statement, c));
         out->rows.append(std::move(row));
     }
+}
+
+SqlConnection::Step SqlConnection::StepOnce(sqlite3_stmt* statement) {
+    const int rc = sqlite3_step(statement);
+    if (rc == SQLITE_ROW)
+        return Step::Row;
+    if (rc == SQLITE_DONE)
+        return Step::Done;
+    SetEngineError();
+    return Step::Failed;
 }
 
 bool SqlConnection::InTransaction() const {

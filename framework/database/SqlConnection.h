@@ -109,6 +109,9 @@ public:
     // False, with the refusal as the error, for a statement that would write while writes are refused.
     bool RefuseIfWriting(sqlite3_stmt* statement);
     bool StepAll(sqlite3_stmt* statement, SqlRows* out);
+    enum class Step { Row, Done, Failed };
+    // One step; the engine's error is set when it fails.
+    Step StepOnce(sqlite3_stmt* statement);
     bool InTransaction() const;
 
     // Once set, every statement that would write fails with this text; reading goes on. Kept across
