@@ -3,6 +3,7 @@
 #include "framework/Text.h"
 #include "framework/database/Database.h"
 
+#include <algorithm>
 #include <vector>
 
 struct ChildRowsReplacement::Table {
@@ -169,28 +170,75 @@ bool ChildRowsReplacement::Load() {
 }
 
 std::optional<Rows> ChildRowsReplacement::rowsOf(fw::Database& db, int table, const QList<qint64>& ids,
-                                                 bool replicaSide) {
+                                                 bool replicaSide, QList<qint64>* rowIds) {
     const Table& t = childTables()[size_t(table)];
     Rows out;
     out.columns = presentColumns(t, replicaSide ? m_replicaColumns[table] : m_workingColumns[table]);
-    const QString head = QStringLiteral("SELECT ") + out.columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
-                         QLatin1String(t.name) + QStringLiteral(" WHERE rowid IN (");
+    const QString head = QStringLiteral("SELECT rowid, ") + out.columns.join(QStringLiteral(", ")) +
+                         QStringLiteral(" FROM ") + QLatin1String(t.name) + QStringLiteral(" WHERE rowid IN (");
     const bool read = inBatches(ids, [&](const QString& marks, const QVariantList& params) {
-        auto rs = db.SQLSelect(head + marks + QStringLiteral(") ORDER BY rowid"), params);
-        if (!rs)
-            return false;
-        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+        // Row by row: a stretch of tasks holds many attachments.
+        return db.SQLSelectEach(head + marks + QStringLiteral(") ORDER BY rowid"), params, [&](fw::RecordSet& rs) {
+            if (rowIds)
+                rowIds->append(rs.IdxField(1).IntegerValue());
             QVariantList row;
             row.reserve(out.columns.size());
-            for (int c = 1; c <= out.columns.size(); ++c)
-                row.append(rs->IdxField(c).Value());
+            for (int c = 2; c <= out.columns.size() + 1; ++c)
+                row.append(rs.IdxField(c).Value());
             out.values.append(std::move(row));
-        }
-        return true;
+            return true;
+        });
     });
     if (!read)
         return std::nullopt;
     return out;
+}
+
+bool ChildRowsReplacement::Fetch(const QStringList& taskIDs) {
+    m_fetchedMaster = QList<Fetched>(m_masterIds.size());
+    m_fetchedReplica = QList<Fetched>(m_replicaIds.size());
+    for (int i = 0; i < int(childTables().size()); ++i)
+        if (!fetchTable(i, taskIDs, true) || !fetchTable(i, taskIDs, false))
+            return false;
+    return true;
+}
+
+bool ChildRowsReplacement::fetchTable(int table, const QStringList& taskIDs, bool replicaSide) {
+    const RowIds& ids = (replicaSide ? m_replicaIds : m_masterIds)[table];
+    Fetched& fetched = (replicaSide ? m_fetchedReplica : m_fetchedMaster)[table];
+    QHash<qint64, QString> owner;
+    QList<qint64> all;
+    for (const QString& taskID : taskIDs) {
+        if (fetched.contains(taskID))
+            continue;
+        fetched.insert(taskID, Rows());
+        for (qint64 id : ids.value(taskID)) {
+            owner.insert(id, taskID);
+            all.append(id);
+        }
+    }
+    // In row id order, as each task's rows are read on their own.
+    std::sort(all.begin(), all.end());
+    QList<qint64> rowIds;
+    std::optional<Rows> rows = rowsOf(replicaSide ? m_replica : m_working, table, all, replicaSide, &rowIds);
+    if (!rows)
+        return false;
+    for (auto it = fetched.begin(); it != fetched.end(); ++it)
+        it->columns = rows->columns;
+    for (int r = 0; r < rows->values.size(); ++r)
+        fetched[owner.value(rowIds.at(r))].values.append(std::move(rows->values[r]));
+    return true;
+}
+
+std::optional<Rows> ChildRowsReplacement::taskRows(int table, const QString& taskID, bool replicaSide) {
+    const QList<Fetched>& fetched = replicaSide ? m_fetchedReplica : m_fetchedMaster;
+    if (table < fetched.size()) {
+        const auto found = fetched[table].constFind(taskID);
+        if (found != fetched[table].cend())
+            return *found;
+    }
+    return rowsOf(replicaSide ? m_replica : m_working, table,
+                  (replicaSide ? m_replicaIds : m_masterIds)[table].value(taskID), replicaSide);
 }
 
 std::optional<ChildRowsReplacement::Comparison> ChildRowsReplacement::Compare(const QString& taskID,
@@ -198,12 +246,10 @@ std::optional<ChildRowsReplacement::Comparison> ChildRowsReplacement::Compare(co
     Comparison out;
     for (int i = 0; i < int(childTables().size()); ++i) {
         const Table& t = childTables()[size_t(i)];
-        const QList<qint64> replicaIds = m_replicaIds[i].value(taskID);
-        const QList<qint64> masterIds = m_masterIds[i].value(taskID);
-        if (replicaIds.isEmpty() && masterIds.isEmpty())
+        if (m_replicaIds[i].value(taskID).isEmpty() && m_masterIds[i].value(taskID).isEmpty())
             continue;
-        const std::optional<Rows> replica = rowsOf(m_replica, i, replicaIds, true);
-        const std::optional<Rows> master = replica ? rowsOf(m_working, i, masterIds, false) : std::nullopt;
+        const std::optional<Rows> replica = taskRows(i, taskID, true);
+        const std::optional<Rows> master = replica ? taskRows(i, taskID, false) : std::nullopt;
         if (!master)
             return std::nullopt;
         const QStringList columns = presentColumns(t, m_replicaColumns[i]);
@@ -249,7 +295,7 @@ bool ChildRowsReplacement::replaceTable(int index, const QString& taskID) {
     const QList<qint64> oldIds = masterIds.value(taskID);
     if (replicaIds.isEmpty() && oldIds.isEmpty())
         return true;
-    const std::optional<Rows> replicaRows = rowsOf(m_replica, index, replicaIds, true);
+    const std::optional<Rows> replicaRows = taskRows(index, taskID, true);
     if (!replicaRows)
         return false;
     const QString table = QLatin1String(t.name);
@@ -258,7 +304,7 @@ bool ChildRowsReplacement::replaceTable(int index, const QString& taskID) {
     // A note that comes back from a replica made without its marks keeps the marks it has at home.
     QHash<QString, QHash<QString, QVariant>> homeMarks;
     if (!oldIds.isEmpty()) {
-        const std::optional<Rows> master = rowsOf(m_working, index, oldIds, false);
+        const std::optional<Rows> master = taskRows(index, taskID, false);
         if (!master)
             return false;
         for (const char* c : t.whenPresent) {
@@ -303,5 +349,8 @@ bool ChildRowsReplacement::replaceTable(int index, const QString& taskID) {
         newIds.append(m_working.LastRowID());
     }
     masterIds.insert(taskID, newIds);
+    // The rows stored now are read again when asked for: the engine may have converted the values.
+    if (index < m_fetchedMaster.size())
+        m_fetchedMaster[index].remove(taskID);
     return true;
 }

@@ -27,6 +27,11 @@ public:
     // side refuses a select (a child table the replica lacks included).
     bool Load();
 
+    // Reads the rows of these tasks on both sides together, a few selects for all of them, for Compare
+    // and replaceChildRows to use; what an earlier call read is dropped. False, with the failing
+    // database's error set, when a select is refused.
+    bool Fetch(const QStringList& taskIDs);
+
     // How the two sides' rows of a task differ, from the rows alone: a row that one side holds and
     // the other does not is a note written on that side since the replica was made (its date says
     // so, or it has none), or else a row either side may have changed or deleted.
@@ -55,13 +60,21 @@ public:
 
 private:
     using RowIds = QHash<QString, QList<qint64>>;
-    std::optional<Rows> rowsOf(fw::Database& db, int table, const QList<qint64>& ids, bool replicaSide);
+    using Fetched = QHash<QString, Rows>; // by avTaskID
+    // The rows of these ids in row id order, with their row ids when asked for.
+    std::optional<Rows> rowsOf(fw::Database& db, int table, const QList<qint64>& ids, bool replicaSide,
+                               QList<qint64>* rowIds = nullptr);
+    // A task's rows of one table on one side: fetched already, or read now.
+    std::optional<Rows> taskRows(int table, const QString& taskID, bool replicaSide);
+    bool fetchTable(int table, const QStringList& taskIDs, bool replicaSide);
     bool replaceTable(int index, const QString& taskID);
 
     fw::Database& m_working;
     fw::Database& m_replica;
-    QList<RowIds> m_masterIds;  // by table
-    QList<RowIds> m_replicaIds; // by table
+    QList<RowIds> m_masterIds;       // by table
+    QList<RowIds> m_replicaIds;      // by table
+    QList<Fetched> m_fetchedMaster;  // by table
+    QList<Fetched> m_fetchedReplica; // by table
     QList<QStringList> m_replicaColumns;
     QList<QStringList> m_workingColumns;
 };

@@ -20,6 +20,9 @@
 
 namespace {
 
+// Tasks whose child rows are read together: few selects, and a bounded share of the attachments held.
+constexpr size_t kFetchedTasks = 200;
+
 // What the pairing reads of a replica's task rows.
 const char* const kPairingColumns[] = {"avTaskID", "projectID", "avDate1", "replicaDate"};
 
@@ -200,6 +203,11 @@ private:
 
     bool markMergeRow();
     bool readKeys();
+    // A stored date; many rows hold the same few, and reading one costs a look at the time zone.
+    QDateTime dateOf(const fw::DatabaseField& field);
+    // Reads the child rows of the tasks paired with the replica's rows from this one on, for a
+    // stretch of them.
+    bool fetchChildRows(const TaskPairing& pairing, size_t from);
     // How far the pairing has come, on a scale of 100.
     void showProgress(int done);
     std::unique_ptr<fw::RecordSet> wholeRow(fw::Database& db, qint64 rowid) {
@@ -229,6 +237,8 @@ private:
     ChildRowsReplacement m_children;
     std::vector<MasterRow> m_masterRows;
     std::vector<ReplicaRow> m_replicaRows;
+    QHash<QString, qint64> m_firstRowOf; // by avTaskID, as the engine compares it, over all projects
+    QHash<QString, QDateTime> m_dates;
     QDateTime m_made; // when the replica was made: the same on all its rows
     RunResult m_result;
 };
@@ -247,18 +257,38 @@ bool ReplicaMerge::Pass::markMergeRow() {
            merge->Field(QStringLiteral("mergeDate")).SetStringValue(fw::SQLDateTime(fw::Now())) && merge->Update();
 }
 
+QDateTime ReplicaMerge::Pass::dateOf(const fw::DatabaseField& field) {
+    if (field.IsNull())
+        return QDateTime();
+    const QString text = field.StringValue();
+    auto found = m_dates.constFind(text);
+    if (found == m_dates.cend())
+        found = m_dates.insert(text, fw::DateTimeFromSQL(text));
+    return *found;
+}
+
 bool ReplicaMerge::Pass::readKeys() {
     const QVariantList project{m_merge.m_identity.projectID};
-    auto master = m_working.SQLSelect(QStringLiteral("SELECT rowid, avTaskID, avDate1, avDate, avReference FROM Ardvel "
-                                                     "WHERE projectID = ? ORDER BY rowid"),
+    // Every task row, to know the first row of each avTaskID that a transfer writes over, as a
+    // select of that ID would find it; the project's rows besides.
+    auto master = m_working.SQLSelect(QStringLiteral("SELECT rowid, avTaskID, avDate1, avDate, avReference, "
+                                                     "projectID = ?, typeof(avTaskID) = 'text' FROM Ardvel ORDER BY "
+                                                     "rowid"),
                                       project);
     if (!master)
         return false;
     m_masterRows.reserve(size_t(master->RecordCount()));
-    for (master->MoveFirst(); !master->Eof(); master->MoveNext())
-        m_masterRows.push_back({master->IdxField(1).IntegerValue(), master->IdxField(2).StringValue(),
-                                master->IdxField(3).DateValue(), master->IdxField(4).DateValue(),
+    for (master->MoveFirst(); !master->Eof(); master->MoveNext()) {
+        const qint64 rowid = master->IdxField(1).IntegerValue();
+        const QString taskID = master->IdxField(2).StringValue();
+        if (master->IdxField(7).IntegerValue() == 1 && !m_firstRowOf.contains(taskID))
+            m_firstRowOf.insert(taskID, rowid);
+        if (master->IdxField(6).IntegerValue() != 1)
+            continue;
+        m_masterRows.push_back({rowid, taskID, dateOf(master->IdxField(3)), dateOf(master->IdxField(4)),
                                 master->IdxField(5).StringValue()});
+    }
+    master.reset();
     auto replica = m_merge.m_replica.SQLSelect(QStringLiteral("SELECT rowid, avTaskID, replicaDate, avDate1, avDate, "
                                                               "avReference FROM Ardvel WHERE projectID = ? ORDER BY "
                                                               "rowid"),
@@ -268,8 +298,8 @@ bool ReplicaMerge::Pass::readKeys() {
     m_replicaRows.reserve(size_t(replica->RecordCount()));
     for (replica->MoveFirst(); !replica->Eof(); replica->MoveNext()) {
         m_replicaRows.push_back({replica->IdxField(1).IntegerValue(), replica->IdxField(2).StringValue(),
-                                 replica->IdxField(3).DateValue(), replica->IdxField(4).DateValue(),
-                                 replica->IdxField(5).DateValue(), replica->IdxField(6).StringValue()});
+                                 dateOf(replica->IdxField(3)), dateOf(replica->IdxField(4)),
+                                 dateOf(replica->IdxField(5)), replica->IdxField(6).StringValue()});
         if (!m_made.isValid())
             m_made = m_replicaRows.back().made;
     }
@@ -308,12 +338,13 @@ std::optional<bool> ReplicaMerge::Pass::alreadyAlike(const MasterRow& master, co
 }
 
 bool ReplicaMerge::Pass::mergeArdvel(const MasterRow& master, const ReplicaRow& replica) {
-    auto selectedRow = m_working.SQLSelect(TaskRowTransfer::SelectSQL(), {replica.taskID});
     auto replicaRow = wholeRow(m_merge.m_replica, replica.rowid);
-    if (!selectedRow || !replicaRow || replicaRow->RecordCount() == 0)
+    if (!replicaRow || replicaRow->RecordCount() == 0)
         return false;
     replicaRow->MoveFirst();
-    if (!TaskRowTransfer::Transfer(*selectedRow, *replicaRow))
+    // Written over the first row of the replica's very ID; with none, the task row stays.
+    const auto target = m_firstRowOf.constFind(replica.taskID);
+    if (target != m_firstRowOf.cend() && !TaskRowTransfer::Transfer(m_working, *target, *replicaRow))
         return false;
     return m_children.replaceChildRows(master.taskID);
 }
@@ -410,6 +441,14 @@ bool ReplicaMerge::Pass::nameKeptTasks(const std::vector<bool>& paired) {
     return true;
 }
 
+bool ReplicaMerge::Pass::fetchChildRows(const TaskPairing& pairing, size_t from) {
+    QStringList taskIDs;
+    for (size_t i = from; i < std::min(m_replicaRows.size(), from + kFetchedTasks); ++i)
+        for (int index : pairing.Partners(m_replicaRows[i].taskID))
+            taskIDs << m_masterRows[size_t(index)].taskID;
+    return m_children.Fetch(taskIDs);
+}
+
 ReplicaMerge::RunResult ReplicaMerge::Pass::Run() {
     if (!readKeys() || !m_children.Load())
         return failed(m_working, m_merge.m_replica);
@@ -422,6 +461,8 @@ ReplicaMerge::RunResult ReplicaMerge::Pass::Run() {
     std::vector<size_t> unpaired;
     for (size_t i = 0; i < m_replicaRows.size(); ++i) {
         showProgress(int(i));
+        if (i % kFetchedTasks == 0 && !fetchChildRows(pairing, i))
+            return failed(m_working, m_merge.m_replica);
         const ReplicaRow& replica = m_replicaRows[i];
         const QList<int> partners = pairing.Partners(replica.taskID);
         if (partners.isEmpty())
@@ -480,6 +521,11 @@ ReplicaMerge::RunResult ReplicaMerge::Pass::Run() {
 }
 
 ReplicaMerge::RunResult ReplicaMerge::Run(fw::Database& working, ReplicaProgress& progress, const Hooks& hooks) {
+    // The replica is read in one transaction: one look at its file for the whole merge rather than
+    // one for every select, and the rows of one moment.
+    m_replica.SQLExecute(QStringLiteral("BEGIN"));
     Pass pass(*this, working, progress, hooks);
-    return pass.Run();
+    RunResult result = pass.Run();
+    m_replica.Rollback();
+    return result;
 }

@@ -1,6 +1,6 @@
 #include "replica/TaskRowTransfer.h"
 
-#include "framework/database/RecordSet.h"
+#include "framework/database/Database.h"
 
 #include <optional>
 
@@ -11,7 +11,7 @@ struct TransferColumn {
     bool whenNotNull; // else: whenever the replica rows have the column
 };
 
-// Positions 1 to 33 of the select.
+// The transfer columns; projectID among them is neither compared nor written.
 const TransferColumn kColumns[] = {
     {"avName", true},          {"avReference", false},    {"workStep", false},      {"workStep1", false},
     {"workStep2", false},      {"workStep3", false},      {"results", false},       {"results1", false},
@@ -25,20 +25,6 @@ const TransferColumn kColumns[] = {
 };
 
 constexpr int kProjectIDPosition = 20;
-
-} // namespace
-
-QString TaskRowTransfer::SelectSQL() {
-    QString columns;
-    for (const TransferColumn& c : kColumns) {
-        if (!columns.isEmpty())
-            columns += QStringLiteral(", ");
-        columns += QLatin1String(c.name);
-    }
-    return QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM Ardvel WHERE avTaskID = ?");
-}
-
-namespace {
 
 // What a transfer sets from the replica's field, by the column's guard; nothing when it sets none.
 std::optional<fw::DatabaseField> transferred(const TransferColumn& c, fw::RecordSet& replicaRows) {
@@ -70,24 +56,25 @@ bool TaskRowTransfer::Unchanged(fw::RecordSet& masterRow, fw::RecordSet& replica
     return true;
 }
 
-bool TaskRowTransfer::Transfer(fw::RecordSet& selectedRow, fw::RecordSet& replicaRows) {
-    if (selectedRow.RecordCount() == 0)
-        return true;
-    selectedRow.MoveFirst();
-    if (!selectedRow.Edit())
-        return false;
+bool TaskRowTransfer::Transfer(fw::Database& working, qint64 rowid, fw::RecordSet& replicaRow) {
+    QString assignments;
+    QVariantList params;
     int position = 0;
     for (const TransferColumn& c : kColumns) {
-        ++position;
-        if (position == kProjectIDPosition)
+        if (++position == kProjectIDPosition)
             continue;
-        const std::optional<fw::DatabaseField> source = transferred(c, replicaRows);
+        const std::optional<fw::DatabaseField> source = transferred(c, replicaRow);
         if (!source)
             continue;
-        if (!selectedRow.IdxField(position).SetValue(source->Value()))
-            return false;
+        params.append(source->Value());
+        if (!assignments.isEmpty())
+            assignments += QStringLiteral(", ");
+        assignments += QLatin1String(c.name) + QStringLiteral(" = ?") + QString::number(params.size());
     }
-    const bool written = selectedRow.Update();
-    selectedRow.Close();
-    return written;
+    if (params.isEmpty())
+        return true;
+    params.append(rowid);
+    return working.SQLExecute(QStringLiteral("UPDATE Ardvel SET ") + assignments + QStringLiteral(" WHERE rowid = ?") +
+                                  QString::number(params.size()),
+                              params);
 }

@@ -2,22 +2,20 @@
 #include <QString>
 
 namespace fw {
+class Database;
 class RecordSet;
-}
+} // namespace fw
 
-// Writes a replica's task row over its master row: the 33 transfer columns, selected in their order
-// from the working database, are set from the replica row's columns of the same names, as stored.
-// Five columns (priority, endDate, avDepth, avName, reviewDate) are set only when the replica holds a
-// value; the others whenever the replica rows have the column, so a NULL there clears the master's.
-// projectID is selected but never written; avTaskID, replicaDate and the key are not selected.
+// Writes a replica's task row over its master row: of the 33 transfer columns, each is set from the
+// replica row's column of the same name, as stored. Five columns (priority, endDate, avDepth, avName,
+// reviewDate) are set only when the replica holds a value; the others whenever the replica rows have
+// the column, so a NULL there clears the master's. projectID is never written, nor are avTaskID,
+// replicaDate and the key.
 class TaskRowTransfer {
 public:
-    // The select of selectedRow: the transfer columns of the rows with the task's avTaskID (bound).
-    static QString SelectSQL();
-
-    // Edits and updates the first row of selectedRow and closes it; nothing is committed here. A
-    // selection without rows writes nothing and succeeds. False when the write is refused.
-    static bool Transfer(fw::RecordSet& selectedRow, fw::RecordSet& replicaRows);
+    // Writes the replica's current row over the working database's task row of that row id; nothing
+    // is committed here. False when the write is refused.
+    static bool Transfer(fw::Database& working, qint64 rowid, fw::RecordSet& replicaRow);
 
     // A transfer of the replica's current row would change nothing in the master's current row
     // (both rows read with every column).

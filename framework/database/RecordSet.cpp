@@ -22,51 +22,82 @@ RecordSet::RecordSet(std::shared_ptr<SqlConnection> connection) : m_connection(s
 
 RecordSet::~RecordSet() = default;
 
-std::unique_ptr<RecordSet> RecordSet::Select(const std::shared_ptr<SqlConnection>& connection, const QString& sql,
-                                             const QVariantList& params) {
-    if (!connection->CountStatement())
-        return nullptr;
-    detail::Statement statement = connection->Prepare(sql);
-    if (!statement)
-        return nullptr;
-    std::unique_ptr<RecordSet> set(new RecordSet(connection));
+void RecordSet::Shape(detail::StatementLease& statement, const QString& sql, detail::SelectShape* shape) {
     const int columns = sqlite3_column_count(statement.get());
-    bool withRowId = false;
-    if (columns > 0 && sqlite3_stmt_readonly(statement.get()) && set->FindTable(statement.get())) {
+    if (columns > 0 && sqlite3_stmt_readonly(statement.get()) && FindTable(statement.get())) {
         // Named through the table, or bare for a table under an alias; a bare name in a join of
         // several tables with row ids is ambiguous and fails to prepare.
-        const QString rowIds[] = {SqlConnection::QuoteIdentifier(set->m_table) + QLatin1Char('.') + set->m_rowIdName,
-                                  set->m_rowIdName};
+        const QString rowIds[] = {SqlConnection::QuoteIdentifier(m_table) + QLatin1Char('.') + m_rowIdName,
+                                  m_rowIdName};
         for (const QString& rowId : rowIds) {
             const QString rewritten = detail::EditableSelect::WithRowId(sql, rowId);
-            detail::Statement withId = rewritten.isEmpty() ? nullptr : connection->Prepare(rewritten, false);
+            detail::Statement withId = rewritten.isEmpty() ? nullptr : m_connection->Prepare(rewritten, false);
             // The added column must be the row id of that very table, or the rows are not editable.
             if (withId && sqlite3_column_count(withId.get()) == columns + 1 &&
-                TextEquals(Utf8(sqlite3_column_table_name(withId.get(), 0)), set->m_table) &&
+                TextEquals(Utf8(sqlite3_column_table_name(withId.get(), 0)), m_table) &&
                 Utf8(sqlite3_column_database_name(withId.get(), 0)) == QLatin1String("main")) {
-                statement = std::move(withId);
-                withRowId = true;
+                statement.replace(std::move(withId));
+                shape->withRowId = true;
                 break;
             }
         }
     }
-    if (!withRowId) {
-        set->m_table.clear();
-        set->m_origins = QStringList();
+    if (!shape->withRowId) {
+        m_table.clear();
+        m_origins = QStringList();
+        m_rowIdName.clear();
+        m_keyColumn.clear();
     }
-    const int offset = withRowId ? 1 : 0;
+    const int offset = shape->withRowId ? 1 : 0;
     for (int c = 0; c < columns; ++c)
-        set->m_names.append(Utf8(sqlite3_column_name(statement.get(), c + offset)));
-    while (set->m_origins.size() < columns)
-        set->m_origins.append(QString());
+        m_names.append(Utf8(sqlite3_column_name(statement.get(), c + offset)));
+    while (m_origins.size() < columns)
+        m_origins.append(QString());
+    shape->known = true;
+    shape->table = m_table;
+    shape->rowIdName = m_rowIdName;
+    shape->keyColumn = m_keyColumn;
+    shape->names = m_names;
+    shape->origins = m_origins;
+}
 
-    detail::SqlRows rows;
-    if (!connection->Bind(statement.get(), params) || !connection->BeginIfWriting(statement.get()) ||
-        !connection->StepAll(statement.get(), &rows))
+std::unique_ptr<RecordSet> RecordSet::Select(const std::shared_ptr<SqlConnection>& connection, const QString& sql,
+                                             const QVariantList& params) {
+    if (!connection->CountStatement())
         return nullptr;
-    for (QVariantList& row : rows.rows) {
+    // What was found out about a kept select holds only while the schema stays as it was.
+    connection->ForgetShapesIfSchemaChanged();
+    detail::StatementLease statement = connection->PrepareKept(sql, SqlConnection::Use::RecordSet);
+    if (!statement)
+        return nullptr;
+    std::unique_ptr<RecordSet> set(new RecordSet(connection));
+    detail::SelectShape ownShape;
+    detail::SelectShape* shape = statement.shape() ? statement.shape() : &ownShape;
+    if (shape->known) {
+        set->m_table = shape->table;
+        set->m_rowIdName = shape->rowIdName;
+        set->m_keyColumn = shape->keyColumn;
+        set->m_names = shape->names;
+        set->m_origins = shape->origins;
+    } else {
+        *shape = detail::SelectShape();
+        set->Shape(statement, sql, shape);
+    }
+    const bool withRowId = shape->withRowId;
+    const int columns = int(set->m_names.size());
+
+    if (!connection->Bind(statement.get(), params) || !connection->BeginIfWriting(statement.get()))
+        return nullptr;
+    for (SqlConnection::Step step; (step = connection->StepOnce(statement.get())) != SqlConnection::Step::Done;) {
+        if (step == SqlConnection::Step::Failed)
+            return nullptr;
         if (withRowId)
-            set->m_rowIds.append(row.takeFirst().toLongLong());
+            set->m_rowIds.append(sqlite3_column_int64(statement.get(), 0));
+        const int offset = withRowId ? 1 : 0;
+        QVariantList row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            row.append(SqlConnection::ColumnValue(statement.get(), c + offset));
         set->m_rows.append(std::move(row));
     }
     set->m_generation = connection->Generation();
@@ -78,7 +109,7 @@ bool RecordSet::Each(const std::shared_ptr<SqlConnection>& connection, const QSt
                      const RowVisitor& visit) {
     if (!connection->CountStatement())
         return false;
-    detail::Statement statement = connection->Prepare(sql);
+    const detail::StatementLease statement = connection->PrepareKept(sql);
     if (!statement)
         return false;
     // The statement stays open while visit runs, so it must not be one that writes.
@@ -89,21 +120,23 @@ bool RecordSet::Each(const std::shared_ptr<SqlConnection>& connection, const QSt
     if (!connection->Bind(statement.get(), params))
         return false;
     RecordSet row(connection);
-    const int columns = sqlite3_column_count(statement.get());
-    for (int c = 0; c < columns; ++c) {
-        row.m_names.append(Utf8(sqlite3_column_name(statement.get(), c)));
-        row.m_origins.append(QString());
-    }
+    int columns = 0;
+    bool named = false;
     row.m_rows.append(QVariantList());
     // Cleared before the first row, so the error of a statement that visit ran and stopped at stays.
     connection->ClearError();
-    for (;;) {
-        const int rc = sqlite3_step(statement.get());
-        if (rc == SQLITE_DONE)
-            break;
-        if (rc != SQLITE_ROW) {
-            connection->SetEngineError();
+    for (SqlConnection::Step step; (step = connection->StepOnce(statement.get())) != SqlConnection::Step::Done;) {
+        if (step == SqlConnection::Step::Failed)
             return false;
+        // Named once the engine has stepped: a kept statement is prepared anew there after a change
+        // of the schema.
+        if (!named) {
+            named = true;
+            columns = sqlite3_column_count(statement.get());
+            for (int c = 0; c < columns; ++c) {
+                row.m_names.append(Utf8(sqlite3_column_name(statement.get(), c)));
+                row.m_origins.append(QString());
+            }
         }
         QVariantList& values = row.m_rows.first();
         values.clear();
@@ -247,7 +280,7 @@ bool RecordSet::ReadStoredRow(qint64 rowId, QVariantList* values) {
     const QString sql =
         QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?1")
             .arg(columns.join(QStringLiteral(", ")), SqlConnection::QuoteIdentifier(m_table), m_rowIdName);
-    detail::Statement statement = m_connection->Prepare(sql);
+    const detail::StatementLease statement = m_connection->PrepareKept(sql);
     detail::SqlRows rows;
     if (!statement || !m_connection->Bind(statement.get(), {rowId}) || !m_connection->StepAll(statement.get(), &rows))
         return false;

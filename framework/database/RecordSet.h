@@ -14,7 +14,9 @@ namespace fw {
 
 namespace detail {
 class SqlConnection;
-}
+class StatementLease;
+struct SelectShape;
+} // namespace detail
 
 // The rows of one select, read in full when the select runs, so RecordCount is exact and the
 // engine holds no statement open. Rows of a select that reads one table remember their row id,
@@ -60,6 +62,8 @@ private:
     explicit RecordSet(std::shared_ptr<detail::SqlConnection> connection);
     static std::unique_ptr<RecordSet> Select(const std::shared_ptr<detail::SqlConnection>& connection,
                                              const QString& sql, const QVariantList& params);
+    // Finds which table the rows can be written back to, and with it the statement to run.
+    void Shape(detail::StatementLease& statement, const QString& sql, detail::SelectShape* shape);
     static bool Each(const std::shared_ptr<detail::SqlConnection>& connection, const QString& sql,
                      const QVariantList& params, const RowVisitor& visit);
     // Finds the one table the select's columns come from and how to name its row id there.

@@ -5,11 +5,26 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace fw::detail {
 
 namespace {
+
+// Statements after which kept selects may read other tables or columns than they were prepared for;
+// another connection's changes show in the schema version instead.
+bool ChangesSchema(sqlite3_stmt* statement) {
+    if (sqlite3_stmt_readonly(statement))
+        return false;
+    const char* sql = sqlite3_sql(statement);
+    while (*sql == ' ' || *sql == '\t' || *sql == '\n' || *sql == '\r')
+        ++sql;
+    for (const char* word : {"CREATE", "DROP", "ALTER", "ATTACH", "DETACH"})
+        if (sqlite3_strnicmp(sql, word, int(std::strlen(word))) == 0)
+            return true;
+    return false;
+}
 
 bool IsVacuum(const QString& sql) {
     return sql.trimmed().left(6).compare(QLatin1String("VACUUM"), Qt::CaseInsensitive) == 0;
@@ -31,6 +46,38 @@ int BindBlob(sqlite3_stmt* statement, int index, const QByteArray& bytes) {
 
 void StatementFinalizer::operator()(sqlite3_stmt* statement) const {
     sqlite3_finalize(statement);
+}
+
+StatementLease& StatementLease::operator=(StatementLease&& other) noexcept {
+    if (this != &other) {
+        release();
+        m_entry = std::move(other.m_entry);
+        m_own = std::move(other.m_own);
+    }
+    return *this;
+}
+
+StatementLease::~StatementLease() {
+    release();
+}
+
+void StatementLease::release() {
+    if (sqlite3_stmt* statement = get()) {
+        // A kept statement left stepping would hold its read lock and its bound texts.
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+    }
+    if (m_entry)
+        m_entry->busy = false;
+    m_entry.reset();
+    m_own.reset();
+}
+
+void StatementLease::replace(Statement statement) {
+    if (m_entry)
+        m_entry->statement = std::move(statement);
+    else
+        m_own = std::move(statement);
 }
 
 SqlConnection::~SqlConnection() {
@@ -63,7 +110,12 @@ bool SqlConnection::Open(const QString& path, const QByteArray& key) {
 void SqlConnection::Close() {
     if (!m_db)
         return;
-    // Record sets hold no statements, so nothing keeps the handle busy.
+    // Record sets hold no statements, so nothing keeps the handle busy; a kept statement still lent
+    // out is finalized when its lease ends, and the engine closes the handle then.
+    for (auto& kept : m_kept)
+        kept.clear();
+    m_schemaVersion.reset();
+    m_keptSchema = -1;
     sqlite3_close_v2(m_db);
     m_db = nullptr;
     ++m_generation;
@@ -81,9 +133,12 @@ bool SqlConnection::CountStatement() {
 bool SqlConnection::Run(const QString& sql, const QVariantList& params, SqlRows* out) {
     if (!CountStatement())
         return false;
-    Statement statement = Prepare(sql);
+    const StatementLease statement = PrepareKept(sql);
     if (!statement || !RefuseIfWriting(statement.get()) || !Bind(statement.get(), params) ||
-        !BeginIfWriting(statement.get()) || !StepAll(statement.get(), out))
+        !BeginIfWriting(statement.get()))
+        return false;
+    m_schemaChanged = m_schemaChanged || ChangesSchema(statement.get());
+    if (!StepAll(statement.get(), out))
         return false;
     ClearError();
     return true;
@@ -98,7 +153,10 @@ bool SqlConnection::RefuseIfWriting(sqlite3_stmt* statement) {
 
 bool SqlConnection::Exec(const QString& sql, const QVariantList& params, SqlRows* out) {
     Statement statement = Prepare(sql);
-    if (!statement || !Bind(statement.get(), params) || !StepAll(statement.get(), out))
+    if (!statement || !Bind(statement.get(), params))
+        return false;
+    m_schemaChanged = m_schemaChanged || ChangesSchema(statement.get());
+    if (!StepAll(statement.get(), out))
         return false;
     ClearError();
     return true;
@@ -143,6 +201,60 @@ Statement SqlConnection::Prepare(const QString& sql, bool reportErrors) {
         }
     }
     return statement;
+}
+
+StatementLease SqlConnection::PrepareKept(const QString& sql, Use use) {
+    StatementLease lease;
+    if (!m_db) {
+        lease.m_own = Prepare(sql);
+        return lease;
+    }
+    auto& kept = m_kept[int(use)];
+    const auto found = kept.constFind(sql);
+    if (found != kept.cend() && !(*found)->busy) {
+        lease.m_entry = *found;
+        lease.m_entry->busy = true;
+        return lease;
+    }
+    Statement statement = Prepare(sql);
+    // A statement in use keeps its place; this one is the caller's alone.
+    if (!statement || found != kept.cend()) {
+        lease.m_own = std::move(statement);
+        return lease;
+    }
+    if (kept.size() >= kKeptStatements) {
+        for (auto it = kept.begin(); it != kept.end();)
+            it = (*it)->busy ? std::next(it) : kept.erase(it);
+    }
+    auto entry = std::make_shared<CachedStatement>();
+    entry->statement = std::move(statement);
+    entry->busy = true;
+    kept.insert(sql, entry);
+    lease.m_entry = std::move(entry);
+    return lease;
+}
+
+void SqlConnection::ForgetShapesIfSchemaChanged() {
+    if (!m_db)
+        return;
+    if (!m_schemaVersion)
+        m_schemaVersion = Prepare(QStringLiteral("PRAGMA schema_version"), false);
+    qint64 version = -1;
+    if (m_schemaVersion && sqlite3_step(m_schemaVersion.get()) == SQLITE_ROW)
+        version = sqlite3_column_int64(m_schemaVersion.get(), 0);
+    if (m_schemaVersion)
+        sqlite3_reset(m_schemaVersion.get());
+    if (version >= 0 && version == m_keptSchema && !m_schemaChanged)
+        return;
+    for (auto& kept : m_kept)
+        kept.clear();
+    // The engine prepares from the schema it read last and reads it anew only when a statement
+    // that checks it runs: without this, a select prepared now would describe the old tables.
+    // Unreadable (the file busy, say), nothing kept is trusted and the select reports the error.
+    if (version >= 0)
+        sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    m_keptSchema = version;
+    m_schemaChanged = false;
 }
 
 bool SqlConnection::Bind(sqlite3_stmt* statement, const QVariantList& params) {
@@ -221,13 +333,9 @@ bool SqlConnection::BeginIfWriting(sqlite3_stmt* statement) {
 bool SqlConnection::StepAll(sqlite3_stmt* statement, SqlRows* out) {
     const int columns = sqlite3_column_count(statement);
     for (;;) {
-        const int rc = sqlite3_step(statement);
-        if (rc == SQLITE_DONE)
-            return true;
-        if (rc != SQLITE_ROW) {
-            SetEngineError();
-            return false;
-        }
+        const Step step = StepOnce(statement);
+        if (step != Step::Row)
+            return step == Step::Done;
         if (!out)
             continue;
         QVariantList row;
@@ -236,6 +344,16 @@ bool SqlConnection::StepAll(sqlite3_stmt* statement, SqlRows* out) {
             row.append(ColumnValue(statement, c));
         out->rows.append(std::move(row));
     }
+}
+
+SqlConnection::Step SqlConnection::StepOnce(sqlite3_stmt* statement) {
+    const int rc = sqlite3_step(statement);
+    if (rc == SQLITE_ROW)
+        return Step::Row;
+    if (rc == SQLITE_DONE)
+        return Step::Done;
+    SetEngineError();
+    return Step::Failed;
 }
 
 bool SqlConnection::InTransaction() const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -14,6 +15,48 @@ struct StatementFinalizer {
     void operator()(sqlite3_stmt* statement) const;
 };
 using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+// What a record set found out about a select's statement: kept with the statement, as finding it
+// costs more than the select of one row.
+struct SelectShape {
+    bool known = false;
+    bool withRowId = false; // the statement is the select with the row id in front
+    QString table;
+    QString rowIdName;
+    QString keyColumn;
+    QStringList names;
+    QStringList origins;
+};
+
+// A statement kept on its connection for the text it was prepared from.
+struct CachedStatement {
+    Statement statement;
+    SelectShape shape;
+    bool busy = false;
+};
+
+// A statement lent to one user: the connection's kept one, or one of its own while the kept one is
+// in use. Reset, with its parameters dropped, when the lease ends.
+class StatementLease {
+public:
+    StatementLease() = default;
+    StatementLease(StatementLease&& other) noexcept = default;
+    StatementLease& operator=(StatementLease&& other) noexcept;
+    ~StatementLease();
+
+    sqlite3_stmt* get() const { return m_entry ? m_entry->statement.get() : m_own.get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    // The shape found for the kept statement; a statement of the lease's own has none kept.
+    SelectShape* shape() const { return m_entry ? &m_entry->shape : nullptr; }
+    // Puts another statement in place of the leased one (kept in its place when the lease is a kept one).
+    void replace(Statement statement);
+
+private:
+    friend class SqlConnection;
+    void release();
+    std::shared_ptr<CachedStatement> m_entry;
+    Statement m_own;
+};
 
 // The rows a statement gave, read to the end.
 struct SqlRows {
@@ -52,11 +95,23 @@ public:
     bool Exec(const QString& sql, const QVariantList& params = {}, SqlRows* out = nullptr);
 
     Statement Prepare(const QString& sql, bool reportErrors = true);
+    // The statement of this text prepared once per connection and kept; the engine prepares it again
+    // by itself after a change of the schema. A record set's select is kept apart, as the statement
+    // it keeps may be its select with the row id added.
+    enum class Use { Plain, RecordSet };
+    StatementLease PrepareKept(const QString& sql, Use use = Use::Plain);
+    // Forgets every kept statement, with what was found out about it, when the schema of the file
+    // changed since the last look (on this connection or another) or a statement of this connection
+    // changed a schema.
+    void ForgetShapesIfSchemaChanged();
     bool Bind(sqlite3_stmt* statement, const QVariantList& params);
     bool BeginIfWriting(sqlite3_stmt* statement);
     // False, with the refusal as the error, for a statement that would write while writes are refused.
     bool RefuseIfWriting(sqlite3_stmt* statement);
     bool StepAll(sqlite3_stmt* statement, SqlRows* out);
+    enum class Step { Row, Done, Failed };
+    // One step; the engine's error is set when it fails.
+    Step StepOnce(sqlite3_stmt* statement);
     bool InTransaction() const;
 
     // Once set, every statement that would write fails with this text; reading goes on. Kept across
@@ -77,7 +132,13 @@ public:
     static QVariant ColumnValue(sqlite3_stmt* statement, int column);
 
 private:
+    static constexpr int kKeptStatements = 200;
+
     sqlite3* m_db = nullptr;
+    QHash<QString, std::shared_ptr<CachedStatement>> m_kept[2]; // by Use
+    Statement m_schemaVersion;
+    qint64 m_keptSchema = -1;
+    bool m_schemaChanged = false;
     quint64 m_generation = 0;
     int m_failAfter = -1;
     bool m_error = false;

@@ -241,6 +241,26 @@ TEST_F(ReplicaMergeTest, MasterChildRowAddedSinceTheReplicaWasMadeGoesToThePromp
     EXPECT_EQ(rows(working(), noteSelect, {t1}), QStringList{QStringLiteral("note a")});
 }
 
+// The child rows of a stretch of tasks are read ahead; a task held twice at home is decided the
+// second time against the rows its first merge left.
+TEST_F(ReplicaMergeTest, TaskHeldTwiceAtHomeIsDecidedAgainAfterItsFirstMerge) {
+    saveInReplica(t1, 60, QStringLiteral("done in the field"));
+    ASSERT_TRUE(working().SQLExecute(QStringLiteral("INSERT INTO Ardvel (avTaskID, projectID, avReference, avName, "
+                                                    "avDepth, avDate1, avDate) SELECT avTaskID, projectID, '9', "
+                                                    "avName, avDepth, avDate1, avDate FROM Ardvel WHERE avTaskID = ?"),
+                                     {t1}));
+    ASSERT_TRUE(working().SQLExecute(
+        QStringLiteral("INSERT INTO Note (projectID, avTaskID, noteCreator, note) VALUES ('P1', ?, 'bob', 'home')"),
+        {t1}));
+    ASSERT_TRUE(working().Commit());
+
+    const auto result = merge([](const fw::MessageDialogSpec&) { return Choice::Merge; });
+    EXPECT_EQ(result.tasksMerged, 2);
+    EXPECT_EQ(asked.size(), 1); // the home note is gone once the first one is back
+    EXPECT_EQ(rows(working(), QStringLiteral("SELECT note FROM Note WHERE avTaskID = ?"), {t1}),
+              QStringList{QStringLiteral("note a")});
+}
+
 TEST_F(ReplicaMergeTest, MergingAgainAsksNothingForTasksAlreadyBack) {
     saveInReplica(t1, 60, QStringLiteral("done in the field"));
     EXPECT_EQ(merge().tasksMerged, 1);

@@ -280,4 +280,54 @@ TEST_F(RecordSetTest, SelectEachFailsLoudly) {
     EXPECT_EQ(Notes().size(), 3); // the refused delete deleted nothing
 }
 
+// Statements are kept per connection; what a select found out about its table must follow the schema.
+TEST_F(RecordSetTest, AKeptSelectFollowsSchemaChangesOfEitherConnection) {
+    const QString all = QStringLiteral("SELECT * FROM Note WHERE avTaskID = 'T2'");
+    ASSERT_EQ(m_db.SQLSelect(all)->FieldCount(), 4);
+
+    Exec(QStringLiteral("ALTER TABLE Note ADD COLUMN extra VarChar"));
+    auto added = m_db.SQLSelect(all);
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->FieldCount(), 5);
+    ASSERT_TRUE(added->Edit());
+    EXPECT_TRUE(added->Field(QStringLiteral("extra")).SetStringValue(QStringLiteral("x")));
+    EXPECT_TRUE(added->Update()) << m_db.ErrorMessage().toStdString();
+    ASSERT_TRUE(m_db.Commit());
+
+    // Recreated elsewhere with a column that hides the row id's plain name.
+    Database other;
+    other.SetDatabaseFile(m_db.DatabaseFile());
+    ASSERT_TRUE(other.Connect());
+    for (const char* sql : {"DROP TABLE Note", "CREATE TABLE Note (rowid VarChar, avTaskID VarChar, note VarChar)",
+                            "INSERT INTO Note VALUES ('r', 'T2', 'again')"})
+        ASSERT_TRUE(other.SQLExecute(QLatin1String(sql))) << sql;
+    ASSERT_TRUE(other.Commit());
+    auto recreated = m_db.SQLSelect(all);
+    ASSERT_TRUE(recreated);
+    EXPECT_EQ(recreated->FieldCount(), 3);
+    ASSERT_EQ(recreated->RecordCount(), 1);
+    ASSERT_TRUE(recreated->Edit()) << m_db.ErrorMessage().toStdString();
+    EXPECT_TRUE(recreated->Field(QStringLiteral("note")).SetStringValue(QStringLiteral("written")));
+    EXPECT_TRUE(recreated->Update()) << m_db.ErrorMessage().toStdString();
+    EXPECT_EQ(Notes(), QStringList{QStringLiteral("written")});
+    EXPECT_EQ(recreated->Field(QStringLiteral("rowid")).StringValue(), QStringLiteral("r"));
+}
+
+TEST_F(RecordSetTest, ASelectOfTheSameTextRunFromAVisitReadsOnItsOwn) {
+    const QString sql = QStringLiteral("SELECT note FROM Note WHERE avTaskID = ? ORDER BY rowid");
+    QStringList seen;
+    EXPECT_TRUE(m_db.SQLSelectEach(sql, {QStringLiteral("T1")}, [&](fw::RecordSet& row) {
+        seen << row.IdxField(1).StringValue();
+        EXPECT_TRUE(m_db.SQLSelectEach(sql, {QStringLiteral("T2")}, [&](fw::RecordSet& inner) {
+            seen << inner.IdxField(1).StringValue();
+            return true;
+        }));
+        auto rs = m_db.SQLSelect(sql, {QStringLiteral("T2")});
+        seen << (rs ? rs->IdxField(1).StringValue() : QStringLiteral("failed"));
+        return true;
+    }));
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("same"), QStringLiteral("other"), QStringLiteral("other"),
+                                 QStringLiteral("same"), QStringLiteral("other"), QStringLiteral("other")}));
+}
+
 } // namespace
