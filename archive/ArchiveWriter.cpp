@@ -5,7 +5,6 @@
 #include "archive/ArchiveRowCopy.h"
 #include "framework/Heartbeat.h"
 #include "framework/database/Database.h"
-#include "mainwindow/tasks/TaskIdentity.h"
 
 namespace {
 
@@ -17,6 +16,48 @@ const char* const kStoredColumns[] = {
 
 const ArchiveRowCopy::Kind kAllTasksOrder[] = {ArchiveRowCopy::Kind::Attachments, ArchiveRowCopy::Kind::Finding,
                                                ArchiveRowCopy::Kind::Note};
+
+// TaskIdentity::UniqueTaskID's rule, asked in one statement a try instead of one a table: archiving
+// a whole project asks it once for every task.
+class UniqueArchiveID {
+public:
+    explicit UniqueArchiveID(fw::Database& archive) : m_archive(archive) {
+        QStringList selects;
+        // A table an older file lacks names no task.
+        for (const char* table : {"Ardvel", "Note", "Finding", "Attachments", "Assignments"})
+            if (archive.ColumnNames(QLatin1String(table)).contains(QStringLiteral("avTaskID"), Qt::CaseInsensitive))
+                selects << QStringLiteral("SELECT 1 FROM %1 WHERE avTaskID = ?1").arg(QLatin1String(table));
+        if (!selects.isEmpty())
+            m_sql = selects.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" LIMIT 1");
+    }
+
+    QString For(const QString& avReference, const QString& projectID, const QDateTime& at) {
+        QDateTime moment = at;
+        for (int i = 0; i < kMaxTries; ++i, moment = moment.addSecs(1)) {
+            const QString id = NewTaskID(avReference, projectID, moment);
+            if (!isTaken(id))
+                return id;
+        }
+        return NewTaskID(avReference, projectID, moment);
+    }
+
+private:
+    // As many tries as TaskIdentity makes.
+    static constexpr int kMaxTries = 86400;
+
+    bool isTaken(const QString& id) {
+        bool taken = false;
+        if (!m_sql.isEmpty())
+            m_archive.SQLSelectEach(m_sql, {id}, [&taken](fw::RecordSet&) {
+                taken = true;
+                return false;
+            });
+        return taken;
+    }
+
+    fw::Database& m_archive;
+    QString m_sql;
+};
 
 } // namespace
 
@@ -97,6 +138,7 @@ StoreResult ArchiveWriter::ArchiveAllTasks(const QString& projectID, ArchiveChoi
         return failed();
     count->MoveFirst();
     fw::HeartbeatExpect(int(count->Eof() ? 0 : count->IdxField(1).IntegerValue()));
+    UniqueArchiveID uniqueID(m_archive);
     bool copied = true;
     int archived = 0;
     const bool read = m_working.SQLSelectEach(
@@ -105,8 +147,8 @@ StoreResult ArchiveWriter::ArchiveAllTasks(const QString& projectID, ArchiveChoi
             const QString reference = task.Field(QStringLiteral("avReference")).StringValue();
             const QString workingID = task.Field(QStringLiteral("avTaskID")).StringValue();
             // Two tasks under one reference must not share an archived ID, or their records would mix.
-            const QString newTaskID = TaskIdentity::UniqueTaskID(
-                m_archive, reference, task.Field(QStringLiteral("projectID")).StringValue(), now);
+            const QString newTaskID =
+                uniqueID.For(reference, task.Field(QStringLiteral("projectID")).StringValue(), now);
             copied = archiveRow(task, newTaskID);
             for (ArchiveRowCopy::Kind kind : kAllTasksOrder)
                 copied = copied &&

@@ -184,8 +184,9 @@ TEST_P(ReplicaCreationFault, LeavesNoFileAndTheWorkingDatabaseUnchanged) {
     EXPECT_EQ(snapshot(), before);
 }
 
-// The selects, the Merge insert, the project row's update and the commit.
-INSTANTIATE_TEST_SUITE_P(Steps, ReplicaCreationFault, ::testing::Values(0, 4, 8, 9, 10, 11));
+// Every statement on the working database: the project's select, each stage's count and its rows
+// read while the replica is written, the Merge insert, the project row's update and the commit.
+INSTANTIATE_TEST_SUITE_P(Steps, ReplicaCreationFault, ::testing::Range(0, 20));
 
 TEST_F(ReplicaCreationTest, UnknownProjectAndTheWorkingFileItselfAreRefused) {
     EXPECT_EQ(

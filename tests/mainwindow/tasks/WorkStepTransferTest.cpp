@@ -6,6 +6,7 @@
 #include "mainwindow/tasks/WorkStepExport.h"
 #include "projects/ExportFileImport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -133,6 +134,28 @@ TEST_F(WorkStepTransferTest, AnExportThatCannotBeMadeSaysWhyAndKeepsTheKey) {
     EXPECT_FALSE(failed.ok());
     EXPECT_FALSE(failed.message.isEmpty());
     EXPECT_EQ(Security::progKey, Security::ProgKeyFor(QStringLiteral("Other")));
+}
+
+// The tasks are read while the file is written: a read that fails anywhere leaves no file.
+TEST_F(WorkStepTransferTest, AFailedReadLeavesNoFileAndSaysWhy) {
+    bool failedOnce = false;
+    for (int n = 0; n < 10; ++n) {
+        db().SetFailAfter(n);
+        const StoreResult exported = WorkStepExport::Export(db(), kProject, exportFile);
+        db().SetFailAfter(-1);
+        if (exported.ok())
+            break;
+        failedOnce = true;
+        EXPECT_FALSE(exported.message.isEmpty()) << n;
+        EXPECT_FALSE(QFileInfo::exists(exportFile)) << n;
+        EXPECT_EQ(QDir(QFileInfo(exportFile).absolutePath())
+                      .entryList(QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot)
+                      .filter(QStringLiteral("TasksExport")),
+                  QStringList())
+            << n;
+    }
+    EXPECT_TRUE(failedOnce);
+    EXPECT_TRUE(QFileInfo::exists(exportFile));
 }
 
 TEST_F(WorkStepTransferTest, ImportMakesANewProjectEncipheredUnderItsOwnKey) {
