@@ -6,6 +6,8 @@
 #include "framework/Heartbeat.h"
 #include "framework/database/Database.h"
 
+#include <QSet>
+
 namespace {
 
 // The stored columns an archived task row takes over, in the order they are written.
@@ -17,46 +19,50 @@ const char* const kStoredColumns[] = {
 const ArchiveRowCopy::Kind kAllTasksOrder[] = {ArchiveRowCopy::Kind::Attachments, ArchiveRowCopy::Kind::Finding,
                                                ArchiveRowCopy::Kind::Note};
 
-// TaskIdentity::UniqueTaskID's rule, asked in one statement a try instead of one a table: archiving
-// a whole project asks it once for every task.
-class UniqueArchiveID {
+// TaskIdentity::UniqueTaskID's rule without a look-up for every try: every ID it could try for a
+// task of the project names the project between dashes, so the IDs of the archive that do (few,
+// as the project's own rows were cleared) are read once, and the run adds the ones it gives.
+class ArchiveTaskIDs {
 public:
-    explicit UniqueArchiveID(fw::Database& archive) : m_archive(archive) {
-        QStringList selects;
+    // False with the archive's error set when the IDs cannot be read.
+    bool Read(fw::Database& archive, const QString& projectID) {
+        const QString part = QLatin1Char('-') + projectID + QLatin1Char('-');
         // A table an older file lacks names no task.
-        for (const char* table : {"Ardvel", "Note", "Finding", "Attachments", "Assignments"})
-            if (archive.ColumnNames(QLatin1String(table)).contains(QStringLiteral("avTaskID"), Qt::CaseInsensitive))
-                selects << QStringLiteral("SELECT 1 FROM %1 WHERE avTaskID = ?1").arg(QLatin1String(table));
-        if (!selects.isEmpty())
-            m_sql = selects.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" LIMIT 1");
+        for (const char* table : {"Ardvel", "Note", "Finding", "Attachments", "Assignments"}) {
+            if (!archive.ColumnNames(QLatin1String(table)).contains(QStringLiteral("avTaskID"), Qt::CaseInsensitive))
+                continue;
+            const bool read = archive.SQLSelectEach(
+                QStringLiteral("SELECT avTaskID FROM %1 WHERE typeof(avTaskID) = 'text' AND instr(avTaskID, ?) > 0")
+                    .arg(QLatin1String(table)),
+                {part}, [this](fw::RecordSet& row) {
+                    m_taken.insert(row.IdxField(1).StringValue());
+                    return true;
+                });
+            if (!read)
+                return false;
+        }
+        return true;
     }
 
-    QString For(const QString& avReference, const QString& projectID, const QDateTime& at) {
+    // The ID is taken from now on.
+    QString Give(const QString& avReference, const QString& projectID, const QDateTime& at) {
         QDateTime moment = at;
-        for (int i = 0; i < kMaxTries; ++i, moment = moment.addSecs(1)) {
-            const QString id = NewTaskID(avReference, projectID, moment);
-            if (!isTaken(id))
-                return id;
+        QString id = NewTaskID(avReference, projectID, moment);
+        for (int i = 1; i < kMaxTries && m_taken.contains(id); ++i) {
+            moment = moment.addSecs(1);
+            id = NewTaskID(avReference, projectID, moment);
         }
-        return NewTaskID(avReference, projectID, moment);
+        if (m_taken.contains(id))
+            id = NewTaskID(avReference, projectID, moment.addSecs(1));
+        m_taken.insert(id);
+        return id;
     }
 
 private:
     // As many tries as TaskIdentity makes.
     static constexpr int kMaxTries = 86400;
 
-    bool isTaken(const QString& id) {
-        bool taken = false;
-        if (!m_sql.isEmpty())
-            m_archive.SQLSelectEach(m_sql, {id}, [&taken](fw::RecordSet&) {
-                taken = true;
-                return false;
-            });
-        return taken;
-    }
-
-    fw::Database& m_archive;
-    QString m_sql;
+    QSet<QString> m_taken;
 };
 
 } // namespace
@@ -138,7 +144,9 @@ StoreResult ArchiveWriter::ArchiveAllTasks(const QString& projectID, ArchiveChoi
         return failed();
     count->MoveFirst();
     fw::HeartbeatExpect(int(count->Eof() ? 0 : count->IdxField(1).IntegerValue()));
-    UniqueArchiveID uniqueID(m_archive);
+    ArchiveTaskIDs ids;
+    if (!ids.Read(m_archive, projectID))
+        return failed();
     bool copied = true;
     int archived = 0;
     const bool read = m_working.SQLSelectEach(
@@ -147,8 +155,7 @@ StoreResult ArchiveWriter::ArchiveAllTasks(const QString& projectID, ArchiveChoi
             const QString reference = task.Field(QStringLiteral("avReference")).StringValue();
             const QString workingID = task.Field(QStringLiteral("avTaskID")).StringValue();
             // Two tasks under one reference must not share an archived ID, or their records would mix.
-            const QString newTaskID =
-                uniqueID.For(reference, task.Field(QStringLiteral("projectID")).StringValue(), now);
+            const QString newTaskID = ids.Give(reference, task.Field(QStringLiteral("projectID")).StringValue(), now);
             copied = archiveRow(task, newTaskID);
             for (ArchiveRowCopy::Kind kind : kAllTasksOrder)
                 copied = copied &&

@@ -167,6 +167,31 @@ TEST_F(ArchiveCoreTest, TasksSharingAReferenceKeepTheirRecordsApart) {
               count(archive(), "SELECT count(*) FROM Note WHERE avTaskID = ?", {ids[1]}));
 }
 
+// Rows the clearing keeps (another project's, or left under an old ID) still hold their IDs.
+TEST_F(ArchiveCoreTest, AnIDTakenInAnyTableOfTheArchiveMovesTheTaskOnASecond) {
+    const struct {
+        const char* table;
+        const char* projectID;
+    } takers[] = {{"Note", "P2"}, {"Finding", "P2"}, {"Attachments", "P2"}, {"Assignments", "P1"}};
+    for (const auto& t : takers) {
+        SCOPED_TRACE(t.table);
+        ASSERT_TRUE(archive().SQLExecute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t.table))));
+        ASSERT_TRUE(archive().SQLExecute(
+            QStringLiteral("INSERT INTO %1 (projectID, avTaskID) VALUES (?, ?)").arg(QLatin1String(t.table)),
+            {QLatin1String(t.projectID), "1-P1-2024-03-05 09:30:00"}));
+        ASSERT_TRUE(archive().SQLExecute(QStringLiteral("INSERT INTO Ardvel (projectID, avTaskID) VALUES (?, ?)"),
+                                         {P2, "2-P1-2024-03-05 09:30:00"}));
+        ASSERT_TRUE(archive().Commit());
+        ArchiveChoice choice;
+        choice.all = true;
+        ASSERT_TRUE(writer().ArchiveAllTasks(P1, choice, fw::Now()).ok());
+        EXPECT_EQ(archivedID("1"), "1-P1-2024-03-05 09:30:01");
+        EXPECT_EQ(archivedID("1.1"), "1.1-P1-2024-03-05 09:30:00");
+        EXPECT_EQ(archivedID("2"), "2-P1-2024-03-05 09:30:01");
+        ASSERT_TRUE(archive().SQLExecute(QStringLiteral("DELETE FROM Ardvel")) && archive().Commit());
+    }
+}
+
 TEST_F(ArchiveCoreTest, SelectedTaskIsEncipheredAnewFromItsTrimmedTexts) {
     const auto tree = ArchiveTaskList::Load(working(), P1);
     ASSERT_TRUE(tree);
