@@ -7,6 +7,7 @@
 #include "framework/database/Database.h"
 
 #include <QSet>
+#include <iterator>
 
 namespace {
 
@@ -64,6 +65,20 @@ private:
 
     QSet<QString> m_taken;
 };
+
+// The working IDs of the project's tasks that have rows of the kind (a few more at most, never
+// fewer), read once: most tasks have none of some kind, and a look-up for every task and kind
+// would cost more than the copies.
+bool readTasksWithRows(fw::Database& working, ArchiveRowCopy::Kind kind, const QString& projectID, QSet<QString>* ids) {
+    // A task's rows are those under its ID as text, which is how the copy looks them up.
+    return working.SQLSelectEach(QStringLiteral("SELECT DISTINCT avTaskID FROM %1 WHERE avTaskID IN (SELECT "
+                                                "ifnull(CAST(avTaskID AS TEXT), '') FROM Ardvel WHERE projectID = ?)")
+                                     .arg(ArchiveRowCopy::TableOf(kind)),
+                                 {projectID}, [ids](fw::RecordSet& row) {
+                                     ids->insert(row.IdxField(1).StringValue());
+                                     return true;
+                                 });
+}
 
 } // namespace
 
@@ -147,6 +162,10 @@ StoreResult ArchiveWriter::ArchiveAllTasks(const QString& projectID, ArchiveChoi
     ArchiveTaskIDs ids;
     if (!ids.Read(m_archive, projectID))
         return failed();
+    QSet<QString> withRows[std::size(kAllTasksOrder)];
+    for (size_t k = 0; k < std::size(kAllTasksOrder); ++k)
+        if (!readTasksWithRows(m_working, kAllTasksOrder[k], projectID, &withRows[k]))
+            return failed();
     bool copied = true;
     int archived = 0;
     const bool read = m_working.SQLSelectEach(
@@ -157,9 +176,10 @@ StoreResult ArchiveWriter::ArchiveAllTasks(const QString& projectID, ArchiveChoi
             // Two tasks under one reference must not share an archived ID, or their records would mix.
             const QString newTaskID = ids.Give(reference, task.Field(QStringLiteral("projectID")).StringValue(), now);
             copied = archiveRow(task, newTaskID);
-            for (ArchiveRowCopy::Kind kind : kAllTasksOrder)
-                copied = copied &&
-                         ArchiveRowCopy::Copy(m_working, m_archive, kind, workingID, QString(), newTaskID, QString());
+            for (size_t k = 0; k < std::size(kAllTasksOrder); ++k)
+                copied = copied && (!withRows[k].contains(workingID) ||
+                                    ArchiveRowCopy::Copy(m_working, m_archive, kAllTasksOrder[k], workingID, QString(),
+                                                         newTaskID, QString()));
             archived += copied ? 1 : 0;
             return copied;
         });

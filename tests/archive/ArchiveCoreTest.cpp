@@ -318,6 +318,28 @@ TEST_F(ArchiveCoreTest, FailureHalfWayLeavesTheArchiveAsItWas) {
     EXPECT_GT(failures, 15);
 }
 
+// The working database is read all through the run: a read that fails anywhere leaves the archive as it was.
+TEST_F(ArchiveCoreTest, AFailedReadOfTheWorkingDatabaseLeavesTheArchiveAsItWas) {
+    ASSERT_TRUE(writer().RecordProject(P1).ok());
+    bool failedOnce = false;
+    for (int n = 0; n < 40; ++n) {
+        const QStringList before = snapshot(archive());
+        ArchiveChoice choice;
+        choice.all = true;
+        working().SetFailAfter(n);
+        const StoreResult r = writer().ArchiveAllTasks(P1, choice, fw::Now());
+        working().SetFailAfter(-1);
+        if (r.ok())
+            break;
+        failedOnce = true;
+        EXPECT_FALSE(r.message.isEmpty()) << n;
+        EXPECT_EQ(snapshot(archive()), before) << "failing after " << n;
+    }
+    EXPECT_TRUE(failedOnce);
+    EXPECT_EQ(archived("Ardvel"), 3);
+    EXPECT_EQ(archived("Note"), 3);
+}
+
 class ArchiveImportTest : public ArchiveCoreTest {
 protected:
     // t1 of P1 archived, then read back as the Import tab shows it.
