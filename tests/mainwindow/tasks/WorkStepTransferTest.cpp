@@ -5,6 +5,7 @@
 #include "mainwindow/tasks/ProgKeyScope.h"
 #include "mainwindow/tasks/WorkStepExport.h"
 #include "projects/ExportFileImport.h"
+#include "tests/support/LargeProject.h"
 
 #include <QDir>
 #include <QFile>
@@ -156,6 +157,29 @@ TEST_F(WorkStepTransferTest, AFailedReadLeavesNoFileAndSaysWhy) {
     }
     EXPECT_TRUE(failedOnce);
     EXPECT_TRUE(QFileInfo::exists(exportFile));
+}
+
+// A project's texts are never held whole: the export and the import hold a task at a time.
+TEST_F(WorkStepTransferTest, ExportAndImportHoldOneTaskAtATime) {
+    constexpr int kTasks = 1000;
+    const QString text(16000, QLatin1Char('x'));
+    ASSERT_TRUE(db().SQLExecute(QStringLiteral("UPDATE Ardvel SET workStep = ? WHERE avTaskID = ?"),
+                                {ProtectedText::Store(text).toLatin1(), planning->avTaskID}));
+    ASSERT_TRUE(CopyTaskRows(db(), planning->avTaskID, kTasks));
+    // Held whole, the texts alone would be this much.
+    const qint64 whole = qint64(kTasks) * text.size();
+    {
+        HeapPeak heap;
+        exportProject();
+        EXPECT_LT(heap.Peak(), whole / 3) << heap.Peak();
+    }
+    fw::Database* other = otherDatabase();
+    {
+        HeapPeak heap;
+        EXPECT_EQ(import(exportFile).status, Imported::Imported);
+        EXPECT_LT(heap.Peak(), whole / 3) << heap.Peak();
+    }
+    EXPECT_EQ(single(*other, QStringLiteral("SELECT count(*) FROM Ardvel")), QString::number(kTasks + 3));
 }
 
 TEST_F(WorkStepTransferTest, ImportMakesANewProjectEncipheredUnderItsOwnKey) {
