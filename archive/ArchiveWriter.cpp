@@ -4,6 +4,7 @@
 #include "app/store/ScopedProgKey.h"
 #include "archive/ArchiveRowCopy.h"
 #include "framework/Heartbeat.h"
+#include "framework/Text.h"
 #include "framework/database/Database.h"
 
 #include <QSet>
@@ -20,32 +21,41 @@ const char* const kStoredColumns[] = {
 const ArchiveRowCopy::Kind kAllTasksOrder[] = {ArchiveRowCopy::Kind::Attachments, ArchiveRowCopy::Kind::Finding,
                                                ArchiveRowCopy::Kind::Note};
 
-// TaskIdentity::UniqueTaskID's rule without a look-up for every try: every ID it could try for a
-// task of the project names the project between dashes, so the IDs of the archive that do (few,
-// as the project's own rows were cleared) are read once, and the run adds the ones it gives.
+// TaskIdentity::UniqueTaskID's rule without a look-up for every try. An ID tried for a task ends
+// in "-<project>-" and a moment from `at` on, in a form of fixed length, so only the archive's IDs
+// that do so could stand in the way (few: the project's own rows were cleared, older runs' IDs end
+// earlier), and an ID the run gives can only be tried again for a task of the same reference. Both
+// are read once; the first run of a project holds next to nothing.
 class ArchiveTaskIDs {
 public:
-    // False with the archive's error set when the IDs cannot be read.
-    bool Read(fw::Database& archive, const QString& projectID) {
+    // False with the error set on the database that failed.
+    bool Read(fw::Database& archive, fw::Database& working, const QString& projectID, const QDateTime& at) {
         const QString part = QLatin1Char('-') + projectID + QLatin1Char('-');
+        const QString from = fw::SQLDateTime(at);
         // A table an older file lacks names no task.
         for (const char* table : {"Ardvel", "Note", "Finding", "Attachments", "Assignments"}) {
             if (!archive.ColumnNames(QLatin1String(table)).contains(QStringLiteral("avTaskID"), Qt::CaseInsensitive))
                 continue;
             const bool read = archive.SQLSelectEach(
-                QStringLiteral("SELECT avTaskID FROM %1 WHERE typeof(avTaskID) = 'text' AND instr(avTaskID, ?) > 0")
+                QStringLiteral("SELECT avTaskID FROM %1 WHERE typeof(avTaskID) = 'text' AND instr(avTaskID, ?1) > 0 "
+                               "AND substr(avTaskID, -?2) >= ?3")
                     .arg(QLatin1String(table)),
-                {part}, [this](fw::RecordSet& row) {
+                {part, qint64(from.size()), from}, [this](fw::RecordSet& row) {
                     m_taken.insert(row.IdxField(1).StringValue());
                     return true;
                 });
             if (!read)
                 return false;
         }
-        return true;
+        // The references as the task rows give them.
+        return working.SQLSelectEach(QStringLiteral("SELECT ifnull(CAST(avReference AS TEXT), '') FROM Ardvel WHERE "
+                                                    "projectID = ? GROUP BY 1 HAVING count(*) > 1"),
+                                     {projectID}, [this](fw::RecordSet& row) {
+                                         m_repeated.insert(row.IdxField(1).StringValue());
+                                         return true;
+                                     });
     }
 
-    // The ID is taken from now on.
     QString Give(const QString& avReference, const QString& projectID, const QDateTime& at) {
         QDateTime moment = at;
         QString id = NewTaskID(avReference, projectID, moment);
@@ -55,7 +65,8 @@ public:
         }
         if (m_taken.contains(id))
             id = NewTaskID(avReference, projectID, moment.addSecs(1));
-        m_taken.insert(id);
+        if (m_repeated.contains(avReference))
+            m_taken.insert(id);
         return id;
     }
 
@@ -64,20 +75,17 @@ private:
     static constexpr int kMaxTries = 86400;
 
     QSet<QString> m_taken;
+    QSet<QString> m_repeated; // references more than one task of the project has
 };
 
-// The working IDs of the project's tasks that have rows of the kind (a few more at most, never
-// fewer), read once: most tasks have none of some kind, and a look-up for every task and kind
-// would cost more than the copies.
-bool readTasksWithRows(fw::Database& working, ArchiveRowCopy::Kind kind, const QString& projectID, QSet<QString>* ids) {
-    // A task's rows are those under its ID as text, which is how the copy looks them up.
-    return working.SQLSelectEach(QStringLiteral("SELECT DISTINCT avTaskID FROM %1 WHERE avTaskID IN (SELECT "
-                                                "ifnull(CAST(avTaskID AS TEXT), '') FROM Ardvel WHERE projectID = ?)")
-                                     .arg(ArchiveRowCopy::TableOf(kind)),
-                                 {projectID}, [ids](fw::RecordSet& row) {
-                                     ids->insert(row.IdxField(1).StringValue());
-                                     return true;
-                                 });
+// Beside each task row, whether it has rows of each kind (in kAllTasksOrder), as the copy looks
+// them up: under the task's ID as text. Most tasks have none of some kind.
+QString tasksWithTheirKindsSQL() {
+    QString sql = QStringLiteral("SELECT *");
+    for (ArchiveRowCopy::Kind kind : kAllTasksOrder)
+        sql += QStringLiteral(", EXISTS (SELECT 1 FROM %1 WHERE avTaskID = ifnull(CAST(Ardvel.avTaskID AS TEXT), ''))")
+                   .arg(ArchiveRowCopy::TableOf(kind));
+    return sql + QStringLiteral(" FROM Ardvel WHERE projectID = ?");
 }
 
 } // namespace
@@ -160,29 +168,25 @@ StoreResult ArchiveWriter::ArchiveAllTasks(const QString& projectID, ArchiveChoi
     count->MoveFirst();
     fw::HeartbeatExpect(int(count->Eof() ? 0 : count->IdxField(1).IntegerValue()));
     ArchiveTaskIDs ids;
-    if (!ids.Read(m_archive, projectID))
+    if (!ids.Read(m_archive, m_working, projectID, now))
         return failed();
-    QSet<QString> withRows[std::size(kAllTasksOrder)];
-    for (size_t k = 0; k < std::size(kAllTasksOrder); ++k)
-        if (!readTasksWithRows(m_working, kAllTasksOrder[k], projectID, &withRows[k]))
-            return failed();
     bool copied = true;
     int archived = 0;
-    const bool read = m_working.SQLSelectEach(
-        QStringLiteral("SELECT * FROM Ardvel WHERE projectID = ?"), {projectID}, [&](fw::RecordSet& task) {
-            fw::Heartbeat();
-            const QString reference = task.Field(QStringLiteral("avReference")).StringValue();
-            const QString workingID = task.Field(QStringLiteral("avTaskID")).StringValue();
-            // Two tasks under one reference must not share an archived ID, or their records would mix.
-            const QString newTaskID = ids.Give(reference, task.Field(QStringLiteral("projectID")).StringValue(), now);
-            copied = archiveRow(task, newTaskID);
-            for (size_t k = 0; k < std::size(kAllTasksOrder); ++k)
-                copied = copied && (!withRows[k].contains(workingID) ||
-                                    ArchiveRowCopy::Copy(m_working, m_archive, kAllTasksOrder[k], workingID, QString(),
-                                                         newTaskID, QString()));
-            archived += copied ? 1 : 0;
-            return copied;
-        });
+    const bool read = m_working.SQLSelectEach(tasksWithTheirKindsSQL(), {projectID}, [&](fw::RecordSet& task) {
+        fw::Heartbeat();
+        const QString reference = task.Field(QStringLiteral("avReference")).StringValue();
+        const QString workingID = task.Field(QStringLiteral("avTaskID")).StringValue();
+        // Two tasks under one reference must not share an archived ID, or their records would mix.
+        const QString newTaskID = ids.Give(reference, task.Field(QStringLiteral("projectID")).StringValue(), now);
+        copied = archiveRow(task, newTaskID);
+        const int kinds = task.FieldCount() - int(std::size(kAllTasksOrder));
+        for (size_t k = 0; k < std::size(kAllTasksOrder); ++k)
+            copied = copied && (task.IdxField(kinds + int(k) + 1).IntegerValue() == 0 ||
+                                ArchiveRowCopy::Copy(m_working, m_archive, kAllTasksOrder[k], workingID, QString(),
+                                                     newTaskID, QString()));
+        archived += copied ? 1 : 0;
+        return copied;
+    });
     if (!read || !copied)
         return failed();
     if (!m_archive.Commit())

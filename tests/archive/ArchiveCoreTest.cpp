@@ -169,6 +169,9 @@ TEST_F(ArchiveCoreTest, TasksSharingAReferenceKeepTheirRecordsApart) {
 
 // Rows the clearing keeps (another project's, or left under an old ID) still hold their IDs.
 TEST_F(ArchiveCoreTest, AnIDTakenInAnyTableOfTheArchiveMovesTheTaskOnASecond) {
+    m_clock->advanceSeconds(1); // its own working ID
+    addTask(P1, "2", "Bank twin", 1);
+    m_clock->advanceSeconds(-1);
     const struct {
         const char* table;
         const char* projectID;
@@ -179,15 +182,21 @@ TEST_F(ArchiveCoreTest, AnIDTakenInAnyTableOfTheArchiveMovesTheTaskOnASecond) {
         ASSERT_TRUE(archive().SQLExecute(
             QStringLiteral("INSERT INTO %1 (projectID, avTaskID) VALUES (?, ?)").arg(QLatin1String(t.table)),
             {QLatin1String(t.projectID), "1-P1-2024-03-05 09:30:00"}));
+        // Taken for the twins of "2": the first moves on a second, the second on two.
         ASSERT_TRUE(archive().SQLExecute(QStringLiteral("INSERT INTO Ardvel (projectID, avTaskID) VALUES (?, ?)"),
                                          {P2, "2-P1-2024-03-05 09:30:00"}));
+        // An ID of an earlier moment can no longer be given.
+        ASSERT_TRUE(archive().SQLExecute(QStringLiteral("INSERT INTO Ardvel (projectID, avTaskID) VALUES (?, ?)"),
+                                         {P2, "1.1-P1-2024-03-05 09:29:59"}));
         ASSERT_TRUE(archive().Commit());
         ArchiveChoice choice;
         choice.all = true;
         ASSERT_TRUE(writer().ArchiveAllTasks(P1, choice, fw::Now()).ok());
         EXPECT_EQ(archivedID("1"), "1-P1-2024-03-05 09:30:01");
         EXPECT_EQ(archivedID("1.1"), "1.1-P1-2024-03-05 09:30:00");
-        EXPECT_EQ(archivedID("2"), "2-P1-2024-03-05 09:30:01");
+        EXPECT_EQ(
+            column(archive(), "SELECT avTaskID FROM Ardvel WHERE projectID = ? AND avReference = '2' ORDER BY 1", {P1}),
+            QStringList({"2-P1-2024-03-05 09:30:01", "2-P1-2024-03-05 09:30:02"}));
         ASSERT_TRUE(archive().SQLExecute(QStringLiteral("DELETE FROM Ardvel")) && archive().Commit());
     }
 }
