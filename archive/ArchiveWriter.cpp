@@ -4,8 +4,11 @@
 #include "app/store/ScopedProgKey.h"
 #include "archive/ArchiveRowCopy.h"
 #include "framework/Heartbeat.h"
+#include "framework/Text.h"
 #include "framework/database/Database.h"
-#include "mainwindow/tasks/TaskIdentity.h"
+
+#include <QSet>
+#include <iterator>
 
 namespace {
 
@@ -17,6 +20,73 @@ const char* const kStoredColumns[] = {
 
 const ArchiveRowCopy::Kind kAllTasksOrder[] = {ArchiveRowCopy::Kind::Attachments, ArchiveRowCopy::Kind::Finding,
                                                ArchiveRowCopy::Kind::Note};
+
+// TaskIdentity::UniqueTaskID's rule without a look-up for every try. An ID tried for a task ends
+// in "-<project>-" and a moment from `at` on, in a form of fixed length, so only the archive's IDs
+// that do so could stand in the way (few: the project's own rows were cleared, older runs' IDs end
+// earlier), and an ID the run gives can only be tried again for a task of the same reference. Both
+// are read once; the first run of a project holds next to nothing.
+class ArchiveTaskIDs {
+public:
+    // False with the error set on the database that failed.
+    bool Read(fw::Database& archive, fw::Database& working, const QString& projectID, const QDateTime& at) {
+        const QString part = QLatin1Char('-') + projectID + QLatin1Char('-');
+        const QString from = fw::SQLDateTime(at);
+        // A table an older file lacks names no task.
+        for (const char* table : {"Ardvel", "Note", "Finding", "Attachments", "Assignments"}) {
+            if (!archive.ColumnNames(QLatin1String(table)).contains(QStringLiteral("avTaskID"), Qt::CaseInsensitive))
+                continue;
+            const bool read = archive.SQLSelectEach(
+                QStringLiteral("SELECT avTaskID FROM %1 WHERE typeof(avTaskID) = 'text' AND instr(avTaskID, ?1) > 0 "
+                               "AND substr(avTaskID, -?2) >= ?3")
+                    .arg(QLatin1String(table)),
+                {part, qint64(from.size()), from}, [this](fw::RecordSet& row) {
+                    m_taken.insert(row.IdxField(1).StringValue());
+                    return true;
+                });
+            if (!read)
+                return false;
+        }
+        // The references as the task rows give them.
+        return working.SQLSelectEach(QStringLiteral("SELECT ifnull(CAST(avReference AS TEXT), '') FROM Ardvel WHERE "
+                                                    "projectID = ? GROUP BY 1 HAVING count(*) > 1"),
+                                     {projectID}, [this](fw::RecordSet& row) {
+                                         m_repeated.insert(row.IdxField(1).StringValue());
+                                         return true;
+                                     });
+    }
+
+    QString Give(const QString& avReference, const QString& projectID, const QDateTime& at) {
+        QDateTime moment = at;
+        QString id = NewTaskID(avReference, projectID, moment);
+        for (int i = 1; i < kMaxTries && m_taken.contains(id); ++i) {
+            moment = moment.addSecs(1);
+            id = NewTaskID(avReference, projectID, moment);
+        }
+        if (m_taken.contains(id))
+            id = NewTaskID(avReference, projectID, moment.addSecs(1));
+        if (m_repeated.contains(avReference))
+            m_taken.insert(id);
+        return id;
+    }
+
+private:
+    // As many tries as TaskIdentity makes.
+    static constexpr int kMaxTries = 86400;
+
+    QSet<QString> m_taken;
+    QSet<QString> m_repeated; // references more than one task of the project has
+};
+
+// Beside each task row, whether it has rows of each kind (in kAllTasksOrder), as the copy looks
+// them up: under the task's ID as text. Most tasks have none of some kind.
+QString tasksWithTheirKindsSQL() {
+    QString sql = QStringLiteral("SELECT *");
+    for (ArchiveRowCopy::Kind kind : kAllTasksOrder)
+        sql += QStringLiteral(", EXISTS (SELECT 1 FROM %1 WHERE avTaskID = ifnull(CAST(Ardvel.avTaskID AS TEXT), ''))")
+                   .arg(ArchiveRowCopy::TableOf(kind));
+    return sql + QStringLiteral(" FROM Ardvel WHERE projectID = ?");
+}
 
 } // namespace
 
@@ -97,23 +167,26 @@ StoreResult ArchiveWriter::ArchiveAllTasks(const QString& projectID, ArchiveChoi
         return failed();
     count->MoveFirst();
     fw::HeartbeatExpect(int(count->Eof() ? 0 : count->IdxField(1).IntegerValue()));
+    ArchiveTaskIDs ids;
+    if (!ids.Read(m_archive, m_working, projectID, now))
+        return failed();
     bool copied = true;
     int archived = 0;
-    const bool read = m_working.SQLSelectEach(
-        QStringLiteral("SELECT * FROM Ardvel WHERE projectID = ?"), {projectID}, [&](fw::RecordSet& task) {
-            fw::Heartbeat();
-            const QString reference = task.Field(QStringLiteral("avReference")).StringValue();
-            const QString workingID = task.Field(QStringLiteral("avTaskID")).StringValue();
-            // Two tasks under one reference must not share an archived ID, or their records would mix.
-            const QString newTaskID = TaskIdentity::UniqueTaskID(
-                m_archive, reference, task.Field(QStringLiteral("projectID")).StringValue(), now);
-            copied = archiveRow(task, newTaskID);
-            for (ArchiveRowCopy::Kind kind : kAllTasksOrder)
-                copied = copied &&
-                         ArchiveRowCopy::Copy(m_working, m_archive, kind, workingID, QString(), newTaskID, QString());
-            archived += copied ? 1 : 0;
-            return copied;
-        });
+    const bool read = m_working.SQLSelectEach(tasksWithTheirKindsSQL(), {projectID}, [&](fw::RecordSet& task) {
+        fw::Heartbeat();
+        const QString reference = task.Field(QStringLiteral("avReference")).StringValue();
+        const QString workingID = task.Field(QStringLiteral("avTaskID")).StringValue();
+        // Two tasks under one reference must not share an archived ID, or their records would mix.
+        const QString newTaskID = ids.Give(reference, task.Field(QStringLiteral("projectID")).StringValue(), now);
+        copied = archiveRow(task, newTaskID);
+        const int kinds = task.FieldCount() - int(std::size(kAllTasksOrder));
+        for (size_t k = 0; k < std::size(kAllTasksOrder); ++k)
+            copied = copied && (task.IdxField(kinds + int(k) + 1).IntegerValue() == 0 ||
+                                ArchiveRowCopy::Copy(m_working, m_archive, kAllTasksOrder[k], workingID, QString(),
+                                                     newTaskID, QString()));
+        archived += copied ? 1 : 0;
+        return copied;
+    });
     if (!read || !copied)
         return failed();
     if (!m_archive.Commit())

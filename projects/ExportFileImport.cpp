@@ -12,6 +12,8 @@
 #include "projects/ExportFileReader.h"
 #include "ui/texts/DialogStrings.h"
 
+#include <algorithm>
+
 namespace {
 
 using Outcome = ExportFileImport::Outcome;
@@ -69,16 +71,33 @@ bool projectExists(fw::Database& db, const QString& projectID, bool* failedQuery
     return false;
 }
 
-bool writeRows(fw::Database& db, const ExportFileContents& contents) {
-    if (!db.InsertRecord(QStringLiteral("Projects"), projectRecord(contents.project)))
-        return false;
-    fw::HeartbeatExpect(int(contents.tasks.size()));
-    for (const ExportTask& task : contents.tasks) {
-        fw::Heartbeat();
-        if (!db.InsertRecord(QStringLiteral("Ardvel"), taskRecord(task)))
-            return false;
+// How the writing went, and the rows of the file that were left out.
+struct Written {
+    bool ok = true;
+    bool readFailed = false;
+    qsizetype tasks = 0;
+    QStringList leftOut;
+    QStringList tooLong;
+};
+
+Written writeRows(fw::Database& db, ExportFileReader& reader) {
+    Written w;
+    if (!db.InsertRecord(QStringLiteral("Projects"), projectRecord(reader.Project()))) {
+        w.ok = false;
+        return w;
     }
-    return db.Commit();
+    fw::HeartbeatExpect(std::max(0, reader.TaskRowCount()));
+    bool inserted = true;
+    const bool read = reader.EachTask(
+        [&](const ExportTask& task) {
+            inserted = db.InsertRecord(QStringLiteral("Ardvel"), taskRecord(task));
+            w.tasks += inserted ? 1 : 0;
+            return inserted;
+        },
+        &w.leftOut, &w.tooLong);
+    w.readFailed = inserted && !read;
+    w.ok = inserted && read && db.Commit();
+    return w;
 }
 
 } // namespace
@@ -88,18 +107,15 @@ QString ExportFileImport::ProgressCaption() {
 }
 
 Outcome ExportFileImport::ImportFile(const QString& path) {
-    const auto contents = ExportFileReader::Read(path);
-    if (!contents)
-        return {Outcome::Status::NotExportFile, ExportFileReader::RefusalMessage(path)};
-    return Import(*contents);
-}
-
-Outcome ExportFileImport::Import(const ExportFileContents& contents) {
+    ExportFileReader reader(path);
+    if (!reader.IsReadable())
+        return {Outcome::Status::NotExportFile, reader.Refusal()};
+    const ExportProject& project = reader.Project();
     fw::Database* db = DatabaseMethods::DB.get();
     if (!db || !db->IsConnected())
         return failed(DialogStrings::DBConnectErrorStr());
     bool failedQuery = false;
-    if (projectExists(*db, contents.project.projectID, &failedQuery))
+    if (projectExists(*db, project.projectID, &failedQuery))
         return {Outcome::Status::ProjectExists, DialogStrings::ProjectAlreadyExistsStr()};
     if (failedQuery)
         return failed(db->ErrorMessage());
@@ -107,27 +123,30 @@ Outcome ExportFileImport::Import(const ExportFileContents& contents) {
     if (!db->Commit())
         return failed(db->ErrorMessage());
 
-    Security::progKey = Security::ProgKeyFor(contents.project.projectID);
-    const bool written = writeRows(*db, contents);
-    const QString error = written ? QString() : db->ErrorMessage();
-    if (!written)
+    Security::progKey = Security::ProgKeyFor(project.projectID);
+    const Written written = writeRows(*db, reader);
+    const QString error = written.ok ? QString() : db->ErrorMessage();
+    if (!written.ok)
         db->Rollback();
     Security::progKey = Security::ProgKeyFor(DatabaseMethods::projectID);
-    if (!written)
+    // A file whose rows cannot be read to the end is no export file, whatever its tables say.
+    if (written.readFailed)
+        return {Outcome::Status::NotExportFile, reader.Refusal()};
+    if (!written.ok)
         return failed(error);
-    if (contents.leftOut.isEmpty() && contents.tooLong.isEmpty())
+    if (written.leftOut.isEmpty() && written.tooLong.isEmpty())
         return {Outcome::Status::Imported, DialogStrings::ImportCompleteStr()};
     // The rows left out were not written; the person is told which, and why.
-    const qsizetype all = contents.tasks.size() + contents.leftOut.size() + contents.tooLong.size();
+    const qsizetype all = written.tasks + written.leftOut.size() + written.tooLong.size();
     QString message = DialogStrings::ImportCompleteStr() +
-                      QStringLiteral("\n%1 of %2 tasks were imported.").arg(contents.tasks.size()).arg(all);
-    if (!contents.leftOut.isEmpty())
+                      QStringLiteral("\n%1 of %2 tasks were imported.").arg(written.tasks).arg(all);
+    if (!written.leftOut.isEmpty())
         message += QStringLiteral(" Left out, as the task tree cannot show them: %1.")
-                       .arg(contents.leftOut.join(QStringLiteral(", ")));
-    if (!contents.tooLong.isEmpty())
+                       .arg(written.leftOut.join(QStringLiteral(", ")));
+    if (!written.tooLong.isEmpty())
         message +=
             QStringLiteral(" Left out, as a name or text is longer than the %1 characters the program "
                            "shows: %2.")
-                .arg(AVMethods::CharacterCount(AVMethods::kTextLimit), contents.tooLong.join(QStringLiteral(", ")));
+                .arg(AVMethods::CharacterCount(AVMethods::kTextLimit), written.tooLong.join(QStringLiteral(", ")));
     return {Outcome::Status::Imported, message};
 }

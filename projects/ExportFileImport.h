@@ -1,5 +1,4 @@
 #pragma once
-#include "projects/ExportFileContents.h"
 
 #include <QString>
 
@@ -14,11 +13,10 @@ public:
         QString message; // what to tell the person, for every status
     };
 
+    // All rows or none: one transaction, rolled back on the first failure. The file is read once,
+    // its tasks one at a time as they are written. Security::progKey is left at the key of
+    // DatabaseMethods::projectID.
     static Outcome ImportFile(const QString& path);
     // What the progress of an import says while the tasks are written.
     static QString ProgressCaption();
-
-    // All rows or none: one transaction, rolled back on the first failure. Security::progKey is
-    // left at the key of DatabaseMethods::projectID.
-    static Outcome Import(const ExportFileContents& contents);
 };

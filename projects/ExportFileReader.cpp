@@ -3,6 +3,7 @@
 #include "app/store/AVMethods.h"
 #include "app/store/Ardvel.h"
 #include "app/store/DatabaseSchema.h"
+#include "framework/Heartbeat.h"
 #include "framework/database/Database.h"
 #include "ui/texts/DialogStrings.h"
 #include "ui/texts/Strings.h"
@@ -96,40 +97,67 @@ QStringList fieldsTooLong(const ExportTask& task) {
 
 } // namespace
 
-std::optional<ExportFileContents> ExportFileReader::Read(const QString& path) {
+ExportFileReader::ExportFileReader(const QString& path) : m_path(path) {
     if (path.isEmpty() || !QFileInfo(path).isFile())
-        return std::nullopt;
-    fw::Database file(path);
-    if (!file.Connect() || identify(file) != FileKind::Export || !missingTaskColumns(file).isEmpty())
-        return std::nullopt;
-    auto projects = file.SQLSelect(QStringLiteral("Select * FROM Projects"));
-    auto tasks = file.SQLSelect(QStringLiteral("Select * FROM Ardvel"));
-    if (!projects || !tasks || projects->RecordCount() == 0)
-        return std::nullopt;
+        return;
+    m_file = std::make_unique<fw::Database>(path);
+    if (!m_file->Connect())
+        return;
+    m_kind = identify(*m_file);
+    if (m_kind != FileKind::Export)
+        return;
+    m_missing = missingTaskColumns(*m_file);
+    if (!m_missing.isEmpty())
+        return;
+    ExportProject project;
+    bool found = false;
+    const bool read = m_file->SQLSelectEach(QStringLiteral("Select * FROM Projects"), {}, [&](fw::RecordSet& rs) {
+        project = {text(rs, "projectID"), text(rs, "projectName"), text(rs, "projectColor")};
+        found = true;
+        return false;
+    });
+    if (read && found)
+        m_project = project;
+}
 
-    ExportFileContents contents;
-    projects->MoveFirst();
-    contents.project = {text(*projects, "projectID"), text(*projects, "projectName"), text(*projects, "projectColor")};
-    for (tasks->MoveFirst(); !tasks->Eof(); tasks->MoveNext()) {
+ExportFileReader::~ExportFileReader() = default;
+
+int ExportFileReader::TaskRowCount() {
+    if (!m_project)
+        return -1;
+    auto count = m_file->SQLSelect(QStringLiteral("SELECT COUNT(*) FROM Ardvel"));
+    if (!count)
+        return -1;
+    count->MoveFirst();
+    return count->Eof() ? 0 : int(count->IdxField(1).IntegerValue());
+}
+
+bool ExportFileReader::EachTask(const TaskVisitor& visit, QStringList* leftOut, QStringList* tooLong) {
+    if (!m_project)
+        return false;
+    const QString projectID = m_project->projectID;
+    bool visited = true;
+    const bool read = m_file->SQLSelectEach(QStringLiteral("Select * FROM Ardvel"), {}, [&](fw::RecordSet& rs) {
+        fw::Heartbeat();
         ExportTask task;
-        task.projectID = text(*tasks, "projectID");
-        task.avDepth = text(*tasks, "avDepth");
-        task.avReference = text(*tasks, "avReference");
+        task.projectID = text(rs, "projectID");
+        task.avDepth = text(rs, "avDepth");
+        task.avReference = text(rs, "avReference");
         // The project's key enciphers the texts, so a row of another project could never be read.
-        if (task.projectID != contents.project.projectID) {
-            contents.leftOut << QStringLiteral("%1 (of project \"%2\")").arg(task.avReference, task.projectID);
-            continue;
+        if (task.projectID != projectID) {
+            *leftOut << QStringLiteral("%1 (of project \"%2\")").arg(task.avReference, task.projectID);
+            return true;
         }
         if (!showableDepth(task.avDepth)) {
-            contents.leftOut << QStringLiteral("%1 (depth \"%2\")").arg(task.avReference, task.avDepth);
-            continue;
+            *leftOut << QStringLiteral("%1 (depth \"%2\")").arg(task.avReference, task.avDepth);
+            return true;
         }
-        task.avName = text(*tasks, "avName");
-        task.avDate = text(*tasks, "avDate");
-        task.avDate1 = text(*tasks, "avDate1");
+        task.avName = text(rs, "avName");
+        task.avDate = text(rs, "avDate");
+        task.avDate1 = text(rs, "avDate1");
         for (size_t i = 0; i < kArdvelTexts.size(); ++i) {
-            task.texts[i] = text(*tasks, kArdvelTexts[i].column);
-            task.styles[i] = tasks->Field(QLatin1String(kArdvelTexts[i].styleColumn)).Value();
+            task.texts[i] = text(rs, kArdvelTexts[i].column);
+            task.styles[i] = rs.Field(QLatin1String(kArdvelTexts[i].styleColumn)).Value();
         }
         // The editors would not show such a text; stored, it would only weigh on every save,
         // export and replica of the project.
@@ -137,12 +165,28 @@ std::optional<ExportFileContents> ExportFileReader::Read(const QString& path) {
             const QString who = task.avName.size() > AVMethods::kTextLimit
                                     ? task.avReference
                                     : QStringLiteral("%1 \"%2\"").arg(task.avReference, task.avName);
-            contents.tooLong << QStringLiteral("%1 (%2)").arg(who, fields.join(QStringLiteral("; ")));
-            continue;
+            *tooLong << QStringLiteral("%1 (%2)").arg(who, fields.join(QStringLiteral("; ")));
+            return true;
         }
-        contents.tasks.append(task);
-    }
-    file.Close();
+        visited = visit(task);
+        return visited;
+    });
+    return read && visited;
+}
+
+std::optional<ExportFileContents> ExportFileReader::Read(const QString& path) {
+    ExportFileReader reader(path);
+    if (!reader.IsReadable())
+        return std::nullopt;
+    ExportFileContents contents;
+    contents.project = reader.Project();
+    if (!reader.EachTask(
+            [&contents](const ExportTask& task) {
+                contents.tasks.append(task);
+                return true;
+            },
+            &contents.leftOut, &contents.tooLong))
+        return std::nullopt;
     return contents;
 }
 
@@ -154,9 +198,13 @@ ExportFileReader::FileKind ExportFileReader::Identify(const QString& path) {
 }
 
 QString ExportFileReader::RefusalMessage(const QString& path) {
-    const QString name = QDir::toNativeSeparators(path);
+    return ExportFileReader(path).Refusal();
+}
+
+QString ExportFileReader::Refusal() const {
+    const QString name = QDir::toNativeSeparators(m_path);
     const QString nothing = QStringLiteral(" Nothing was imported.");
-    switch (Identify(path)) {
+    switch (m_kind) {
     case FileKind::WorkingDatabase:
         return QStringLiteral("The file %1 is an Ardvels working database, not an export file: its texts are "
                               "enciphered already.")
@@ -169,16 +217,13 @@ QString ExportFileReader::RefusalMessage(const QString& path) {
                nothing;
     case FileKind::Archive:
         return QStringLiteral("The file %1 is an Ardvels archive, not an export file.").arg(name) + nothing;
-    case FileKind::Export: {
-        fw::Database file(path);
-        const QStringList missing = file.Connect() ? missingTaskColumns(file) : QStringList();
-        if (!missing.isEmpty())
+    case FileKind::Export:
+        if (!m_missing.isEmpty())
             return QStringLiteral("The export file %1 cannot be imported: its task table lacks the column%2 %3.")
-                       .arg(name, missing.size() == 1 ? QString() : QStringLiteral("s"),
-                            missing.join(QStringLiteral(", "))) +
+                       .arg(name, m_missing.size() == 1 ? QString() : QStringLiteral("s"),
+                            m_missing.join(QStringLiteral(", "))) +
                    nothing;
         break;
-    }
     case FileKind::NotArdvels:
         break;
     }

@@ -1,6 +1,8 @@
 #include "replica/ReplicaCopyStages.h"
 
+#include "framework/Clock.h"
 #include "framework/Heartbeat.h"
+#include "framework/Text.h"
 #include "framework/database/Database.h"
 #include "replica/ReplicaProgress.h"
 
@@ -141,31 +143,46 @@ fw::DatabaseRecord copyRecord(const Stage& stage, fw::RecordSet& rs) {
 const char* const ReplicaCopyStages::kTables[8] = {"Tabs", "Ardvel",  "Assignments",     "Users",
                                                    "Note", "Finding", "FindingCategory", "Attachments"};
 
-bool ReplicaCopyStages::Copy(const QString& table, fw::RecordSet& selection, fw::Database& replica,
-                             ReplicaProgress& progress, const QString& replicaDate) {
+bool ReplicaCopyStages::Copy(const QString& table, fw::Database& working, const QString& where,
+                             const QVariantList& params, fw::Database& replica, ReplicaProgress& progress, int* rows) {
+    if (rows)
+        *rows = 0;
     const Stage* stage = nullptr;
     for (const Stage& s : stages())
         if (table == QLatin1String(s.table))
             stage = &s;
-    const int rows = selection.RecordCount();
-    if (!stage || rows == 0)
+    if (!stage)
+        return true;
+    // Counted first: the bar's measure is set before the first row.
+    auto count = working.SQLSelect(QStringLiteral("SELECT COUNT(*) FROM ") + table + where, params);
+    if (!count)
+        return false;
+    count->MoveFirst();
+    const int total = count->Eof() ? 0 : int(count->IdxField(1).IntegerValue());
+    if (total == 0)
         return true;
     const bool tasks = table == QLatin1String("Ardvel");
+    // One moment for every task row: the merge compares each task's last save against it.
+    const QString replicaDate = tasks ? fw::SQLDateTime(fw::Now()) : QString();
     if (tasks)
         progress.SetEnabled(true);
-    progress.SetMaximum(rows - 1);
-    selection.MoveFirst();
-    for (int i = 0; i < rows; ++i) {
-        fw::Heartbeat();
-        progress.SetValue(tasks ? progress.Value() + 1 : i);
-        if (stage->redraw)
-            progress.Refresh();
-        fw::DatabaseRecord record = copyRecord(*stage, selection);
-        if (tasks)
-            record.Column(QStringLiteral("replicaDate"), replicaDate);
-        if (!replica.InsertRecord(table, record))
-            return false;
-        selection.MoveNext();
-    }
-    return true;
+    progress.SetMaximum(total - 1);
+    int i = 0;
+    bool inserted = true;
+    const bool read =
+        working.SQLSelectEach(QStringLiteral("SELECT * FROM ") + table + where, params, [&](fw::RecordSet& row) {
+            fw::Heartbeat();
+            progress.SetValue(tasks ? progress.Value() + 1 : i);
+            if (stage->redraw)
+                progress.Refresh();
+            fw::DatabaseRecord record = copyRecord(*stage, row);
+            if (tasks)
+                record.Column(QStringLiteral("replicaDate"), replicaDate);
+            inserted = replica.InsertRecord(table, record);
+            i += inserted ? 1 : 0;
+            return inserted;
+        });
+    if (rows)
+        *rows = i;
+    return read && inserted;
 }

@@ -1,7 +1,5 @@
 #include "replica/ReplicaCreation.h"
 
-#include "framework/Clock.h"
-#include "framework/Text.h"
 #include "framework/database/Database.h"
 #include "replica/ReplicaCopyStages.h"
 #include "replica/ReplicaFile.h"
@@ -13,8 +11,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <filesystem>
-#include <map>
-#include <memory>
 
 namespace {
 
@@ -76,17 +72,6 @@ StoreResult ReplicaCreation::Create(fw::Database& working, const QString& projec
     // A replica without its project row could be neither merged nor opened.
     if (projects->RecordCount() == 0)
         return StoreResult::NotFound(QStringLiteral("The project is no longer in the database."));
-    std::map<QString, std::unique_ptr<fw::RecordSet>> selections;
-    for (const char* table : ReplicaCopyStages::kTables) {
-        const QString name = QLatin1String(table);
-        const QString sql = name == QLatin1String("Users") ? QStringLiteral("Select * FROM Users")
-                                                           : QStringLiteral("Select * FROM ") + name + where;
-        auto rs = name == QLatin1String("Users") ? working.SQLSelect(sql) : working.SQLSelect(sql, {projectID});
-        if (!rs)
-            return failed(working);
-        selections[name] = std::move(rs);
-    }
-
     projects->MoveFirst();
     const qint64 number = projects->Field(QStringLiteral("replicaCount")).IntegerValue() + 1;
 
@@ -98,6 +83,7 @@ StoreResult ReplicaCreation::Create(fw::Database& working, const QString& projec
     if (!staging.isValid())
         return StoreResult::Failed(QStringLiteral("The replica file could not be created: ") + staging.errorString());
     const QString made = staging.filePath(QStringLiteral("replica.avr"));
+    int taskRows = 0;
     {
         fw::Database replica(made);
         // Protected as the file it is made from: the same key, or none.
@@ -115,16 +101,17 @@ StoreResult ReplicaCreation::Create(fw::Database& working, const QString& projec
             return failed(replica);
 
         progress.SetValue(0);
-        // One moment for every task row: the merge compares each task's last save against it.
-        QString replicaDate;
         for (const char* table : ReplicaCopyStages::kTables) {
             const QString name = QLatin1String(table);
             if (name != QLatin1String("Tabs"))
                 progress.SetValue(0);
-            if (name == QLatin1String("Ardvel") && selections[name]->RecordCount() > 0)
-                replicaDate = fw::SQLDateTime(fw::Now());
-            if (!ReplicaCopyStages::Copy(name, *selections[name], replica, progress, replicaDate))
-                return failed(replica);
+            const bool users = name == QLatin1String("Users");
+            int rows = 0;
+            if (!ReplicaCopyStages::Copy(name, working, users ? QString() : where,
+                                         users ? QVariantList() : QVariantList{projectID}, replica, progress, &rows))
+                return failed(replica.Error() ? replica : working);
+            if (name == QLatin1String("Ardvel"))
+                taskRows = rows;
         }
         if (!replica.Commit())
             return failed(replica);
@@ -153,6 +140,6 @@ StoreResult ReplicaCreation::Create(fw::Database& working, const QString& projec
     if (replicaNumber)
         *replicaNumber = number;
     if (tasks)
-        *tasks = int(selections[QStringLiteral("Ardvel")]->RecordCount());
+        *tasks = taskRows;
     return StoreResult::Done();
 }

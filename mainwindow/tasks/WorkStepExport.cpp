@@ -101,9 +101,13 @@ StoreResult WorkStepExport::Export(fw::Database& working, const QString& project
     auto projects = working.SQLSelect(QStringLiteral("SELECT * FROM Projects WHERE projectID = ?"), {projectID});
     if (!projects)
         return failed(working);
-    auto tasks = working.SQLSelect(QStringLiteral("SELECT * FROM Ardvel WHERE projectID = ?"), {projectID});
-    if (!tasks)
+    // Counted first so that the progress has its measure; the tasks then stream, as a project's
+    // texts are never held in memory whole.
+    auto count = working.SQLSelect(QStringLiteral("SELECT COUNT(*) FROM Ardvel WHERE projectID = ?"), {projectID});
+    if (!count)
         return failed(working);
+    count->MoveFirst();
+    const int taskCount = count->Eof() ? 0 : int(count->IdxField(1).IntegerValue());
 
     const QFileInfo target(targetFile);
     QTemporaryDir staging(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral("-XXXXXX"));
@@ -128,14 +132,22 @@ StoreResult WorkStepExport::Export(fw::Database& working, const QString& project
         if (!file->InsertRecord(QStringLiteral("Projects"), projectRow(*projects)))
             return failed(*file);
     }
-    fw::HeartbeatExpect(int(tasks->RecordCount()));
-    if (tasks->RecordCount() > 0) {
+    fw::HeartbeatExpect(taskCount);
+    int written = 0;
+    if (taskCount > 0) {
         const QString exportTime = fw::SQLDateTime(fw::Now());
-        for (tasks->MoveFirst(); !tasks->Eof(); tasks->MoveNext()) {
-            fw::Heartbeat();
-            if (!file->InsertRecord(QStringLiteral("Ardvel"), taskRow(*tasks, exportTime)))
-                return failed(*file);
-        }
+        bool inserted = true;
+        const bool read = working.SQLSelectEach(
+            QStringLiteral("SELECT * FROM Ardvel WHERE projectID = ?"), {projectID}, [&](fw::RecordSet& task) {
+                fw::Heartbeat();
+                inserted = file->InsertRecord(QStringLiteral("Ardvel"), taskRow(task, exportTime));
+                written += inserted ? 1 : 0;
+                return inserted;
+            });
+        if (!inserted)
+            return failed(*file);
+        if (!read)
+            return failed(working);
     }
     if (!file->Commit())
         return failed(*file);
@@ -148,6 +160,6 @@ StoreResult WorkStepExport::Export(fw::Database& working, const QString& project
         return StoreResult::Failed(QStringLiteral("The export file could not be saved: ") +
                                    QString::fromStdString(error.message()));
     if (tasksWritten)
-        *tasksWritten = int(tasks->RecordCount());
+        *tasksWritten = written;
     return StoreResult::Done();
 }

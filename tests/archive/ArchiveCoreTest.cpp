@@ -167,6 +167,40 @@ TEST_F(ArchiveCoreTest, TasksSharingAReferenceKeepTheirRecordsApart) {
               count(archive(), "SELECT count(*) FROM Note WHERE avTaskID = ?", {ids[1]}));
 }
 
+// Rows the clearing keeps (another project's, or left under an old ID) still hold their IDs.
+TEST_F(ArchiveCoreTest, AnIDTakenInAnyTableOfTheArchiveMovesTheTaskOnASecond) {
+    m_clock->advanceSeconds(1); // its own working ID
+    addTask(P1, "2", "Bank twin", 1);
+    m_clock->advanceSeconds(-1);
+    const struct {
+        const char* table;
+        const char* projectID;
+    } takers[] = {{"Note", "P2"}, {"Finding", "P2"}, {"Attachments", "P2"}, {"Assignments", "P1"}};
+    for (const auto& t : takers) {
+        SCOPED_TRACE(t.table);
+        ASSERT_TRUE(archive().SQLExecute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t.table))));
+        ASSERT_TRUE(archive().SQLExecute(
+            QStringLiteral("INSERT INTO %1 (projectID, avTaskID) VALUES (?, ?)").arg(QLatin1String(t.table)),
+            {QLatin1String(t.projectID), "1-P1-2024-03-05 09:30:00"}));
+        // Taken for the twins of "2": the first moves on a second, the second on two.
+        ASSERT_TRUE(archive().SQLExecute(QStringLiteral("INSERT INTO Ardvel (projectID, avTaskID) VALUES (?, ?)"),
+                                         {P2, "2-P1-2024-03-05 09:30:00"}));
+        // An ID of an earlier moment can no longer be given.
+        ASSERT_TRUE(archive().SQLExecute(QStringLiteral("INSERT INTO Ardvel (projectID, avTaskID) VALUES (?, ?)"),
+                                         {P2, "1.1-P1-2024-03-05 09:29:59"}));
+        ASSERT_TRUE(archive().Commit());
+        ArchiveChoice choice;
+        choice.all = true;
+        ASSERT_TRUE(writer().ArchiveAllTasks(P1, choice, fw::Now()).ok());
+        EXPECT_EQ(archivedID("1"), "1-P1-2024-03-05 09:30:01");
+        EXPECT_EQ(archivedID("1.1"), "1.1-P1-2024-03-05 09:30:00");
+        EXPECT_EQ(
+            column(archive(), "SELECT avTaskID FROM Ardvel WHERE projectID = ? AND avReference = '2' ORDER BY 1", {P1}),
+            QStringList({"2-P1-2024-03-05 09:30:01", "2-P1-2024-03-05 09:30:02"}));
+        ASSERT_TRUE(archive().SQLExecute(QStringLiteral("DELETE FROM Ardvel")) && archive().Commit());
+    }
+}
+
 TEST_F(ArchiveCoreTest, SelectedTaskIsEncipheredAnewFromItsTrimmedTexts) {
     const auto tree = ArchiveTaskList::Load(working(), P1);
     ASSERT_TRUE(tree);
@@ -291,6 +325,28 @@ TEST_F(ArchiveCoreTest, FailureHalfWayLeavesTheArchiveAsItWas) {
         EXPECT_EQ(snapshot(archive()), before) << "failing after " << n;
     }
     EXPECT_GT(failures, 15);
+}
+
+// The working database is read all through the run: a read that fails anywhere leaves the archive as it was.
+TEST_F(ArchiveCoreTest, AFailedReadOfTheWorkingDatabaseLeavesTheArchiveAsItWas) {
+    ASSERT_TRUE(writer().RecordProject(P1).ok());
+    bool failedOnce = false;
+    for (int n = 0; n < 40; ++n) {
+        const QStringList before = snapshot(archive());
+        ArchiveChoice choice;
+        choice.all = true;
+        working().SetFailAfter(n);
+        const StoreResult r = writer().ArchiveAllTasks(P1, choice, fw::Now());
+        working().SetFailAfter(-1);
+        if (r.ok())
+            break;
+        failedOnce = true;
+        EXPECT_FALSE(r.message.isEmpty()) << n;
+        EXPECT_EQ(snapshot(archive()), before) << "failing after " << n;
+    }
+    EXPECT_TRUE(failedOnce);
+    EXPECT_EQ(archived("Ardvel"), 3);
+    EXPECT_EQ(archived("Note"), 3);
 }
 
 class ArchiveImportTest : public ArchiveCoreTest {

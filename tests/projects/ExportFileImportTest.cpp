@@ -260,6 +260,29 @@ TEST_F(Import, AFailureHalfWayLeavesNothing) {
     EXPECT_EQ(count(QStringLiteral("Ardvel")), 3);
 }
 
+// The tasks are read as they are written: rows that break off half-way leave nothing behind.
+TEST_F(Import, ATaskTableThatBreaksOffHalfWayWritesNothing) {
+    QList<PlainTask> tasks;
+    for (int i = 1; i <= 200; ++i)
+        tasks.append(
+            {"EXP4", QString::number(i), QStringLiteral("Task %1").arg(i), QString(400, QLatin1Char('w')), ""});
+    const QString file = exportFile(QStringLiteral("broken.avx"), {{"EXP4", "Broken", ""}}, tasks);
+    {
+        // The last page holds the last task rows: the first ones read well, then reading fails.
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_GT(f.size(), 8 * 4096);
+        ASSERT_TRUE(f.seek(f.size() - 4096));
+        f.write(QByteArray(4096, '\xff'));
+    }
+    ASSERT_TRUE(ExportFileReader(file).IsReadable());
+    const auto outcome = ExportFileImport::ImportFile(file);
+    EXPECT_EQ(outcome.status, Status::NotExportFile);
+    EXPECT_EQ(outcome.message, ExportFileReader::RefusalMessage(file));
+    EXPECT_EQ(count(QStringLiteral("Projects")), 0);
+    EXPECT_EQ(count(QStringLiteral("Ardvel")), 0);
+}
+
 TEST_F(Import, OnlyTheRowsOfTheFilesOwnProjectAreTaken) {
     const QString file = exportFile(QStringLiteral("mixed.avx"), {{"EXP4", "Mine", ""}, {"OTHER", "Theirs", ""}},
                                     {{"EXP4", "1", "Mine", "", ""}, {"OTHER", "1", "Theirs", "", ""}});

@@ -7,6 +7,7 @@
 #include "replica/ReplicaCreation.h"
 #include "replica/ReplicaFile.h"
 #include "replica/ReplicaMerge.h"
+#include "tests/support/LargeProject.h"
 
 #include <QDir>
 #include <QFile>
@@ -184,8 +185,9 @@ TEST_P(ReplicaCreationFault, LeavesNoFileAndTheWorkingDatabaseUnchanged) {
     EXPECT_EQ(snapshot(), before);
 }
 
-// The selects, the Merge insert, the project row's update and the commit.
-INSTANTIATE_TEST_SUITE_P(Steps, ReplicaCreationFault, ::testing::Values(0, 4, 8, 9, 10, 11));
+// Every statement on the working database: the project's select, each stage's count and its rows
+// read while the replica is written, the Merge insert, the project row's update and the commit.
+INSTANTIATE_TEST_SUITE_P(Steps, ReplicaCreationFault, ::testing::Range(0, 20));
 
 TEST_F(ReplicaCreationTest, UnknownProjectAndTheWorkingFileItselfAreRefused) {
     EXPECT_EQ(
@@ -195,6 +197,23 @@ TEST_F(ReplicaCreationTest, UnknownProjectAndTheWorkingFileItselfAreRefused) {
     EXPECT_EQ(ReplicaCreation::Create(working(), QStringLiteral("P1"), working().DatabaseFile(), m_progress).status,
               StoreResult::Status::Refused);
     EXPECT_EQ(snapshot(), before);
+}
+
+// A project's texts are never held whole: the replica is written a row at a time.
+TEST_F(ReplicaCreationTest, HoldsOneRowAtATime) {
+    constexpr int kTasks = 1000;
+    const QString text(16000, QLatin1Char('x'));
+    const QString big = addTask(QStringLiteral("P1"), QStringLiteral("2"), QStringLiteral("Big"), text);
+    ASSERT_TRUE(CopyTaskRows(working(), big, kTasks));
+    HeapPeak heap;
+    const QString file = makeReplica(QStringLiteral("P1"));
+    EXPECT_LT(heap.Peak(), qint64(kTasks) * text.size() / 3) << heap.Peak();
+    fw::Database replica(file);
+    ASSERT_TRUE(replica.Connect());
+    auto rs = replica.SQLSelect(QStringLiteral("SELECT count(*) FROM Ardvel"));
+    ASSERT_TRUE(rs);
+    rs->MoveFirst();
+    EXPECT_EQ(rs->IdxField(1).IntegerValue(), kTasks + 3);
 }
 
 TEST_F(ReplicaCreationTest, ProgressCountsTheTaskRowsAndResets) {

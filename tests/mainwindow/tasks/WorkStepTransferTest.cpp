@@ -5,7 +5,9 @@
 #include "mainwindow/tasks/ProgKeyScope.h"
 #include "mainwindow/tasks/WorkStepExport.h"
 #include "projects/ExportFileImport.h"
+#include "tests/support/LargeProject.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -133,6 +135,51 @@ TEST_F(WorkStepTransferTest, AnExportThatCannotBeMadeSaysWhyAndKeepsTheKey) {
     EXPECT_FALSE(failed.ok());
     EXPECT_FALSE(failed.message.isEmpty());
     EXPECT_EQ(Security::progKey, Security::ProgKeyFor(QStringLiteral("Other")));
+}
+
+// The tasks are read while the file is written: a read that fails anywhere leaves no file.
+TEST_F(WorkStepTransferTest, AFailedReadLeavesNoFileAndSaysWhy) {
+    bool failedOnce = false;
+    for (int n = 0; n < 10; ++n) {
+        db().SetFailAfter(n);
+        const StoreResult exported = WorkStepExport::Export(db(), kProject, exportFile);
+        db().SetFailAfter(-1);
+        if (exported.ok())
+            break;
+        failedOnce = true;
+        EXPECT_FALSE(exported.message.isEmpty()) << n;
+        EXPECT_FALSE(QFileInfo::exists(exportFile)) << n;
+        EXPECT_EQ(QDir(QFileInfo(exportFile).absolutePath())
+                      .entryList(QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot)
+                      .filter(QStringLiteral("TasksExport")),
+                  QStringList())
+            << n;
+    }
+    EXPECT_TRUE(failedOnce);
+    EXPECT_TRUE(QFileInfo::exists(exportFile));
+}
+
+// A project's texts are never held whole: the export and the import hold a task at a time.
+TEST_F(WorkStepTransferTest, ExportAndImportHoldOneTaskAtATime) {
+    constexpr int kTasks = 1000;
+    const QString text(16000, QLatin1Char('x'));
+    ASSERT_TRUE(db().SQLExecute(QStringLiteral("UPDATE Ardvel SET workStep = ? WHERE avTaskID = ?"),
+                                {ProtectedText::Store(text).toLatin1(), planning->avTaskID}));
+    ASSERT_TRUE(CopyTaskRows(db(), planning->avTaskID, kTasks));
+    // Held whole, the texts alone would be this much.
+    const qint64 whole = qint64(kTasks) * text.size();
+    {
+        HeapPeak heap;
+        exportProject();
+        EXPECT_LT(heap.Peak(), whole / 3) << heap.Peak();
+    }
+    fw::Database* other = otherDatabase();
+    {
+        HeapPeak heap;
+        EXPECT_EQ(import(exportFile).status, Imported::Imported);
+        EXPECT_LT(heap.Peak(), whole / 3) << heap.Peak();
+    }
+    EXPECT_EQ(single(*other, QStringLiteral("SELECT count(*) FROM Ardvel")), QString::number(kTasks + 3));
 }
 
 TEST_F(WorkStepTransferTest, ImportMakesANewProjectEncipheredUnderItsOwnKey) {
