@@ -17,6 +17,7 @@
 #include "ui/texts/Strings.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLocale>
 #include <QMenu>
 #include <QPainter>
@@ -133,16 +134,26 @@ void StandardReportsOutputWindow::BevelButton8_Action() {
     QTextEdit* preview = shown->Preview();
     if (!DatabaseMethods::DB)
         return;
-    const fw::BusyScope busy;
-    ReportPreview model(PreviewDocument::FromDocument(*preview->document()));
     const QString report = shown->Control<QComboBox>(QStringLiteral("ReportComboBox"))->currentText();
-    if (!StandardReports::Generate(*DatabaseMethods::DB, DatabaseMethods::projectID, report, model))
-        return;
-    StyledText content = model.Content();
-    const qreal height =
-        PreviewDocument::EstimatedHeight(content, preview->viewport()->width(), preview->document()->defaultFont());
+    const QString& projectID = DatabaseMethods::projectID;
+    QElapsedTimer took;
+    took.start();
+    StyledText content;
+    qreal height = 0;
+    {
+        const fw::BusyScope busy(QStringLiteral("Generating the %1 report of project %2…").arg(report, projectID));
+        ReportPreview model(PreviewDocument::FromDocument(*preview->document()));
+        if (!StandardReports::Generate(*DatabaseMethods::DB, projectID, report, model))
+            return;
+        content = model.Content();
+        height =
+            PreviewDocument::EstimatedHeight(content, preview->viewport()->width(), preview->document()->defaultFont());
+        if (height <= PreviewDocument::kLayoutHeightLimit)
+            PreviewDocument::ToDocument(content, *preview->document());
+    }
     if (height <= PreviewDocument::kLayoutHeightLimit) {
-        PreviewDocument::ToDocument(content, *preview->document());
+        if (took.elapsed() >= EndWordAfterMs)
+            fw::Ui().MsgBox(QStringLiteral("The %1 report of project %2 is in the preview.").arg(report, projectID));
         return;
     }
     // Past the layout's range Qt never finishes laying the text out; the files need no layout.

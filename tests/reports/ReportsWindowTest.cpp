@@ -19,6 +19,7 @@
 #include <QTextBlock>
 #include <QTextEdit>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -89,6 +90,39 @@ TEST_F(ReportsWindow, GenerateFillsThisWindowsPreviewAndAReopenStartsAfresh) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_window = StandardReportsOutputWindow::Shared();
     EXPECT_EQ(previewText(), QString());
+}
+
+TEST_F(ReportsWindow, AReportThatTakesLongShowsItsProgressAndEndsSayingItIsReady) {
+    // Every report here is quick; the bound is lowered so that each counts as taking long.
+    const int endWordAfter = std::exchange(StandardReportsOutputWindow::EndWordAfterMs, 0);
+    const struct {
+        const char* report;
+        int rows; // the measure of the progress: the rows the report reads (0: none told)
+    } cases[] = {{"Findings", 2}, {"Notes", 2}, {"Task Details", 3}, {"Results", 3}, {"Work Status", 0}};
+    for (const auto& c : cases) {
+        const QString report = QLatin1String(c.report);
+        (*m_ui)->clear();
+        const int ends = (*m_ui)->progressEnds();
+        const qsizetype reports = (*m_ui)->progress().size();
+        generate(report);
+        EXPECT_EQ((*m_ui)->messages(),
+                  QStringList{QStringLiteral("The %1 report of project P'1 is in the preview.").arg(report)});
+        EXPECT_EQ((*m_ui)->progressEnds(), ends + 1) << c.report;
+        const QList<fw::ScriptedUiServices::ProgressReport> progress = (*m_ui)->progress().mid(reports);
+        if (c.rows == 0) {
+            EXPECT_TRUE(progress.isEmpty()) << c.report;
+            continue;
+        }
+        ASSERT_FALSE(progress.isEmpty()) << c.report;
+        EXPECT_EQ(progress.last().caption, QStringLiteral("Generating the %1 report of project P'1…").arg(report));
+        EXPECT_EQ(progress.last().value, c.rows) << c.report;
+        EXPECT_EQ(progress.last().maximum, c.rows) << c.report;
+    }
+    // A quick report says nothing.
+    StandardReportsOutputWindow::EndWordAfterMs = endWordAfter;
+    (*m_ui)->clear();
+    generate(QStringLiteral("Task Details"));
+    EXPECT_TRUE((*m_ui)->messages().isEmpty());
 }
 
 TEST_F(ReportsWindow, ExportWritesTheChosenFormat) {
