@@ -142,7 +142,7 @@ void StandardReportsOutputWindow::BevelButton8_Action() {
     qreal height = 0;
     {
         const fw::BusyScope busy(QStringLiteral("Generating the %1 report of project %2…").arg(report, projectID));
-        ReportPreview model(PreviewDocument::FromDocument(*preview->document()));
+        ReportPreview model(PreviewDocument::Leading(*preview->document()));
         if (!StandardReports::Generate(*DatabaseMethods::DB, projectID, report, model))
             return;
         content = model.Content();

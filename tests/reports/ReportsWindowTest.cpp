@@ -187,6 +187,47 @@ TEST_F(ReportsWindow, AReportTooTallForThePreviewIsRefusedAndStillExports) {
     EXPECT_TRUE(bytesOf(path).startsWith("Finding Report For"));
 }
 
+TEST(PreviewLeading, IsTheFirstCharacterOfTheWholeReadBack) {
+    // A new report starts from the style of the old one's first character: reading only that must
+    // give what reading the whole document gives.
+    const auto styled = [](const QString& text, int size, bool bold, RunColor color) {
+        StyleRun r;
+        r.Text = text;
+        r.Font = QStringLiteral("Times");
+        r.Size = size;
+        r.Bold = bold;
+        r.TextColor = color;
+        return r;
+    };
+    const struct {
+        const char* name;
+        QList<StyleRun> runs;
+    } cases[] = {
+        {"empty", {}},
+        {"one run", {styled(QStringLiteral("Heading\rbody"), 18, true, {200, 0, 0})}},
+        {"short first run",
+         {styled(QStringLiteral("A"), 24, false, {0, 0, 255}), styled(QStringLiteral("bc"), 9, true, {})}},
+        {"empty first line",
+         {styled(QStringLiteral("\r"), 13, false, {}), styled(QStringLiteral("next"), 10, true, {})}},
+    };
+    for (const auto& c : cases) {
+        StyledText text;
+        for (const StyleRun& r : c.runs)
+            text.AppendStyleRun(r);
+        QTextDocument doc;
+        PreviewDocument::ToDocument(text, doc);
+        const StyledText whole = PreviewDocument::FromDocument(doc);
+        const StyledText leading = PreviewDocument::Leading(doc);
+        if (whole.Runs().isEmpty()) {
+            EXPECT_TRUE(leading.Runs().isEmpty()) << c.name;
+            continue;
+        }
+        ASSERT_EQ(leading.Runs().size(), 1) << c.name;
+        EXPECT_EQ(leading.Runs().first().Text, whole.Text().left(1)) << c.name;
+        EXPECT_TRUE(leading.Runs().first().SameStyle(whole.Runs().first())) << c.name;
+    }
+}
+
 TEST(PreviewHeight, TheEstimateFollowsTheLayout) {
     // The refusal bound is only as good as the estimate: short lines, wrapped paragraphs, mixed sizes.
     const auto words = [](int n) {
