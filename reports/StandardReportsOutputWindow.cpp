@@ -252,18 +252,31 @@ void StandardReportsOutputWindow::BevelButton6_Action() {
     printer.setFullPage(true);
     const QTextDocument& preview = *Preview()->document();
     const QString file = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
-    if (file.isEmpty()) {
-        ReportPrinting::Print(preview, printer);
-        return;
+    QElapsedTimer took;
+    took.start();
+    int pages = 0;
+    QString error;
+    {
+        const fw::BusyScope busy(QStringLiteral("Printing the report…"));
+        if (file.isEmpty()) {
+            pages = ReportPrinting::Print(preview, printer);
+        } else {
+            // A printed file holds the project's deciphered texts, so it is made like every exported one.
+            error = fw::WriteFileThrough(file, [&](const QString& scratch) {
+                printer.setOutputFileName(scratch);
+                pages = ReportPrinting::Print(preview, printer);
+                return pages > 0 ? QString() : QStringLiteral("nothing could be printed");
+            });
+            printer.setOutputFileName(file);
+        }
     }
-    // A printed file holds the project's deciphered texts, so it is made like every exported one.
-    const QString error = fw::WriteFileThrough(file, [&](const QString& scratch) {
-        printer.setOutputFileName(scratch);
-        return ReportPrinting::Print(preview, printer) > 0 ? QString() : QStringLiteral("nothing could be printed");
-    });
-    printer.setOutputFileName(file);
     if (!error.isEmpty())
         fw::Ui().MsgBox(QStringLiteral("The report could not be printed to \"%1\": %2").arg(file, error));
+    else if (pages <= 0)
+        fw::Ui().MsgBox(QStringLiteral("The report could not be printed."));
+    else if (took.elapsed() >= EndWordAfterMs)
+        fw::Ui().MsgBox(pages == 1 ? QStringLiteral("The report was printed on 1 page.")
+                                   : QStringLiteral("The report was printed on %1 pages.").arg(pages));
 }
 
 void StandardReportsOutputWindow::BevelButton7_Action() {

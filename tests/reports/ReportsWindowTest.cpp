@@ -92,7 +92,7 @@ TEST_F(ReportsWindow, GenerateFillsThisWindowsPreviewAndAReopenStartsAfresh) {
     EXPECT_EQ(previewText(), QString());
 }
 
-TEST_F(ReportsWindow, AReportThatTakesLongShowsItsProgressAndEndsSayingItIsReady) {
+TEST_F(ReportsWindow, AReportThatTakesLongShowsItsProgressAndEndsSayingWhatWasDone) {
     // Every report here is quick; the bound is lowered so that each counts as taking long.
     const int endWordAfter = std::exchange(StandardReportsOutputWindow::EndWordAfterMs, 0);
     const struct {
@@ -118,10 +118,25 @@ TEST_F(ReportsWindow, AReportThatTakesLongShowsItsProgressAndEndsSayingItIsReady
         EXPECT_EQ(progress.last().value, c.rows) << c.report;
         EXPECT_EQ(progress.last().maximum, c.rows) << c.report;
     }
-    // A quick report says nothing.
+    // Printing it too.
+    const QString pdf = m_dir.filePath(QStringLiteral("long.pdf"));
+    ReportPrintDialog::SetRunner([&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    });
+    (*m_ui)->clear();
+    const int ends = (*m_ui)->progressEnds();
+    click("BevelButton6");
+    EXPECT_EQ((*m_ui)->messages(), QStringList{QStringLiteral("The report was printed on 1 page.")});
+    EXPECT_EQ((*m_ui)->progressEnds(), ends + 1);
+    ASSERT_FALSE((*m_ui)->progress().isEmpty());
+    EXPECT_EQ((*m_ui)->progress().last().caption, QStringLiteral("Printing the report…"));
+    // A quick one says nothing.
     StandardReportsOutputWindow::EndWordAfterMs = endWordAfter;
     (*m_ui)->clear();
     generate(QStringLiteral("Task Details"));
+    click("BevelButton6");
     EXPECT_TRUE((*m_ui)->messages().isEmpty());
 }
 
