@@ -2,6 +2,7 @@
 
 #include "app/store/ProtectedText.h"
 #include "app/store/StyledText.h"
+#include "framework/Heartbeat.h"
 #include "framework/database/Database.h"
 #include "reports/ReportPreview.h"
 
@@ -48,8 +49,10 @@ std::optional<QString> NotesText(fw::Database& db, const QString& projectID) {
     if (!rs || rs->RecordCount() <= 0)
         return std::nullopt;
     QString text = QStringLiteral("Notes For ") + projectID + kCR + kCR;
+    fw::HeartbeatExpect(rs->RecordCount());
     rs->MoveFirst();
     for (int i = 0; i < rs->RecordCount(); ++i) {
+        fw::Heartbeat();
         text += value(*rs, "avName") + kCR;
         text += QStringLiteral("Date ") + value(*rs, "noteDate") + kCR;
         text += QStringLiteral("Author:  ") + value(*rs, "noteCreator") + kCR;
@@ -67,8 +70,10 @@ std::optional<QString> FindingsText(fw::Database& db, const QString& projectID) 
     if (rs->RecordCount() <= 0)
         return QString();
     QString text = QStringLiteral("Finding Report For ") + projectID + kCR + kCR;
+    fw::HeartbeatExpect(rs->RecordCount());
     rs->MoveFirst();
     for (int i = 0; i < rs->RecordCount(); ++i) {
+        fw::Heartbeat();
         text += value(*rs, "findingTitle") + kCR;
         text += QStringLiteral("Date: ") + value(*rs, "findingDate") + kCR;
         text += QStringLiteral("Category: ") + value(*rs, "findingCategory") + kCR;
@@ -109,6 +114,7 @@ std::optional<QString> WorkStatusText(fw::Database& db, const QString& projectID
             continue;
         text += QLatin1String(list.before) + QLatin1String(list.title) + kCR;
         for (tasks->MoveFirst(); !tasks->Eof(); tasks->MoveNext()) {
+            fw::Heartbeat();
             text += QStringLiteral("Reference: ") + value(*tasks, "avReference") + kTabs;
             text += QStringLiteral("Task Name: ") + ProtectedText::Read(value(*tasks, "avName")) + kTabs;
             const auto assigned = assignedTo.constFind(value(*tasks, "avTaskID"));

@@ -4,6 +4,7 @@
 
 #include <QFontMetricsF>
 #include <QHash>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <cmath>
@@ -25,6 +26,30 @@ StyledText FromDocument(const QTextDocument& document) {
     for (StyleRun run : read.Runs()) {
         run.Text.replace(QLatin1Char('\n'), QChar(13));
         out.AppendStyleRun(run);
+    }
+    return out;
+}
+
+StyledText Leading(const QTextDocument& document) {
+    StyledText out;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        StyleRun run;
+        if (block != document.begin()) {
+            // An empty first block: the break comes first, in the style of the block after it.
+            run = StyledTextDocument::StyleOf(block.charFormat());
+            run.Text = QChar(13);
+            out.AppendStyleRun(run);
+            return out;
+        }
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.isValid() && !fragment.text().isEmpty()) {
+                run = StyledTextDocument::StyleOf(fragment.charFormat());
+                run.Text = fragment.text().left(1);
+                out.AppendStyleRun(run);
+                return out;
+            }
+        }
     }
     return out;
 }

@@ -10,6 +10,9 @@ class QTextDocument;
 namespace PreviewDocument {
 void ToDocument(const StyledText& text, QTextDocument& document);
 StyledText FromDocument(const QTextDocument& document);
+// The document's first character as FromDocument gives it (nothing when the document is empty): all a
+// new report keeps of the old one is the style at its start.
+StyledText Leading(const QTextDocument& document);
 // The document's characters with carriage-return line ends, as the plain-text export writes them.
 QString PlainText(const QTextDocument& document);
 

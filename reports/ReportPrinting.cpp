@@ -1,43 +1,170 @@
 #include "reports/ReportPrinting.h"
 
+#include "framework/Heartbeat.h"
 #include "framework/UiFont.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextFrame>
+#include <QTextLayout>
+#include <cmath>
 #include <memory>
 
 namespace ReportPrinting {
+namespace {
 
-int Print(const QTextDocument& preview, QPagedPaintDevice& device) {
-    device.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
-    std::unique_ptr<QTextDocument> doc(preview.clone());
+struct Column {
+    double width, height, origin; // in device units
+};
+
+// The preview's characters [from, to) as a document laid out for the device: the whole preview when
+// that is the range.
+std::unique_ptr<QTextDocument> printCopy(const QTextDocument& preview, int from, int to, QPagedPaintDevice& device,
+                                         const Column& column) {
+    std::unique_ptr<QTextDocument> doc;
+    if (from == 0 && to == preview.characterCount() - 1) {
+        doc.reset(preview.clone());
+    } else {
+        // What clone() copies, for a range: the text with its formats and the document's own settings.
+        doc = std::make_unique<QTextDocument>();
+        QTextCursor range(const_cast<QTextDocument*>(&preview));
+        range.setPosition(from);
+        range.setPosition(to, QTextCursor::KeepAnchor);
+        QTextCursor(doc.get()).insertFragment(QTextDocumentFragment(range));
+        doc->rootFrame()->setFrameFormat(preview.rootFrame()->frameFormat());
+        doc->setDefaultTextOption(preview.defaultTextOption());
+        doc->setIndentWidth(preview.indentWidth());
+        doc->setDefaultFont(preview.defaultFont());
+    }
     // The runs without a size of their own take the preview's UI font, which is sized in pixels.
     doc->setDefaultFont(fw::FontForPaper(doc->defaultFont()));
     // Laid out for the device itself, so lines break where they will print.
     doc->documentLayout()->setPaintDevice(&device);
-    const double toDevice = device.logicalDpiY() / 72.0;
-    const double width = kColumnWidth * toDevice, height = kBlockHeight * toDevice, origin = kOrigin * toDevice;
     doc->setDocumentMargin(0);
-    doc->setPageSize(QSizeF(width, height));
-    const int pages = doc->pageCount();
+    doc->setPageSize(QSizeF(column.width, column.height));
+    return doc;
+}
+
+// More than any block can take on paper: as many lines as its characters fill at their widest twice
+// over (a line breaks only between words), each as tall as its tallest font's line.
+class HeightBound {
+public:
+    HeightBound(const QTextDocument& preview, QPagedPaintDevice& device, double width)
+        : m_default(fw::FontForPaper(preview.defaultFont())), m_device(device), m_width(width) {}
+
+    double Of(const QTextBlock& block) {
+        double advance = 0, spacing = metricsOf(block.charFormat()).lineSpacing;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const Metrics m = metricsOf(fragment.charFormat());
+            advance += double(fragment.length()) * m.maxWidth;
+            spacing = std::max(spacing, m.lineSpacing);
+        }
+        return (1 + std::ceil(2 * advance / m_width)) * spacing;
+    }
+
+private:
+    struct Metrics {
+        double maxWidth, lineSpacing;
+    };
+    Metrics metricsOf(const QTextCharFormat& format) {
+        const QFont font = format.font().resolve(m_default);
+        const QString key = font.key();
+        auto it = m_metrics.constFind(key);
+        if (it == m_metrics.cend()) {
+            const QFontMetricsF fm(font, &m_device);
+            it = m_metrics.insert(key, {fm.maxWidth(), fm.lineSpacing()});
+        }
+        return *it;
+    }
+
+    QFont m_default;
+    QPagedPaintDevice& m_device;
+    double m_width;
+    QHash<QString, Metrics> m_metrics;
+};
+
+// Qt's layout keeps positions in 26.6 fixed point, which end at 33,554,432 device units (about 3,350
+// pages of 600 points at 1200 dpi); past them the pages come out wrong or not at all. A longer report
+// is laid out a slice at a time, each well inside that range.
+constexpr double kSliceBound = 16'000'000;
+
+// Where the slice [from, ...) must end for its bound to stay inside the range (at least one block).
+int sliceEnd(const QTextDocument& preview, int from, HeightBound& bound) {
+    double height = 0;
+    for (QTextBlock block = preview.findBlock(from); block.isValid(); block = block.next()) {
+        height += bound.Of(block);
+        if (height > kSliceBound && block.position() > from)
+            return block.position();
+    }
+    return preview.characterCount() - 1;
+}
+
+// The position in the slice where page `page` starts: its first line.
+int pageStart(const QTextDocument& slice, int page, double pageHeight) {
+    const double top = page * pageHeight;
+    int start = slice.characterCount() - 1;
+    for (QTextBlock block = slice.lastBlock(); block.isValid(); block = block.previous()) {
+        const double blockTop = slice.documentLayout()->blockBoundingRect(block).top();
+        const QTextLayout* layout = block.layout();
+        for (int i = layout->lineCount() - 1; i >= 0; --i) {
+            const QTextLine line = layout->lineAt(i);
+            if (blockTop + line.y() < top - 0.5)
+                return start;
+            start = block.position() + line.textStart();
+        }
+    }
+    return start;
+}
+
+} // namespace
+
+int Print(const QTextDocument& preview, QPagedPaintDevice& device) {
+    device.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+    const double toDevice = device.logicalDpiY() / 72.0;
+    const Column column{kColumnWidth * toDevice, kBlockHeight * toDevice, kOrigin * toDevice};
     QPainter painter;
     if (!painter.begin(&device))
         return 0;
-    for (int page = 0; page < pages; ++page) {
-        if (page > 0)
-            device.newPage();
-        painter.save();
-        painter.translate(origin, origin - page * height);
-        QAbstractTextDocumentLayout::PaintContext context;
-        context.clip = QRectF(0, page * height, width, height);
-        painter.setClipRect(context.clip);
-        doc->documentLayout()->draw(&painter, context);
-        painter.restore();
-    }
+    HeightBound bound(preview, device, column.width);
+    const int end = preview.characterCount() - 1;
+    int printed = 0;
+    int from = 0;
+    do {
+        const int to = sliceEnd(preview, from, bound);
+        const std::unique_ptr<QTextDocument> doc = printCopy(preview, from, to, device, column);
+        int pages = doc->pageCount();
+        // A slice's last page may have room for what follows: the next slice starts with it.
+        const int carried = to < end && pages > 1 ? pageStart(*doc, pages - 1, column.height) : 0;
+        if (carried > 0) {
+            --pages;
+            from += carried;
+        } else {
+            from = to;
+        }
+        fw::HeartbeatExpect(pages);
+        for (int page = 0; page < pages; ++page) {
+            fw::Heartbeat();
+            if (printed++ > 0)
+                device.newPage();
+            painter.save();
+            painter.translate(column.origin, column.origin - page * column.height);
+            QAbstractTextDocumentLayout::PaintContext context;
+            context.clip = QRectF(0, page * column.height, column.width, column.height);
+            painter.setClipRect(context.clip);
+            doc->documentLayout()->draw(&painter, context);
+            painter.restore();
+        }
+    } while (from < end);
     painter.end();
-    return pages;
+    return printed;
 }
 
 } // namespace ReportPrinting

@@ -87,6 +87,13 @@ bool buildStyledReport(const StyledReportDesc& desc, fw::Database& db, const QSt
     preview.ApplyStyle(0, 65, [](StyleRun& r) { r.Size = 18; });
     preview.ApplyStyle(0, 65, [](StyleRun& r) { r.Underline = true; });
     preview.ApplyStyle(0, 65, [](StyleRun& r) { r.Bold = true; });
+    // Counted first so that the progress has its measure.
+    auto count = db.SQLSelect(QStringLiteral("SELECT COUNT(*) FROM Ardvel WHERE projectID = ?"), {projectID});
+    if (!count)
+        return false;
+    count->MoveFirst();
+    fw::HeartbeatExpect(int(count->Eof() ? 0 : count->IdxField(1).IntegerValue()));
+    count->Close();
     QStringList columns{QStringLiteral("avReference"), QStringLiteral("avName")};
     for (const Section& section : desc.sections)
         columns << QLatin1String(section.textColumn) << QLatin1String(section.styleColumn);

@@ -17,6 +17,7 @@
 #include "ui/texts/Strings.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLocale>
 #include <QMenu>
 #include <QPainter>
@@ -133,16 +134,26 @@ void StandardReportsOutputWindow::BevelButton8_Action() {
     QTextEdit* preview = shown->Preview();
     if (!DatabaseMethods::DB)
         return;
-    const fw::BusyScope busy;
-    ReportPreview model(PreviewDocument::FromDocument(*preview->document()));
     const QString report = shown->Control<QComboBox>(QStringLiteral("ReportComboBox"))->currentText();
-    if (!StandardReports::Generate(*DatabaseMethods::DB, DatabaseMethods::projectID, report, model))
-        return;
-    StyledText content = model.Content();
-    const qreal height =
-        PreviewDocument::EstimatedHeight(content, preview->viewport()->width(), preview->document()->defaultFont());
+    const QString& projectID = DatabaseMethods::projectID;
+    QElapsedTimer took;
+    took.start();
+    StyledText content;
+    qreal height = 0;
+    {
+        const fw::BusyScope busy(QStringLiteral("Generating the %1 report of project %2…").arg(report, projectID));
+        ReportPreview model(PreviewDocument::Leading(*preview->document()));
+        if (!StandardReports::Generate(*DatabaseMethods::DB, projectID, report, model))
+            return;
+        content = model.Content();
+        height =
+            PreviewDocument::EstimatedHeight(content, preview->viewport()->width(), preview->document()->defaultFont());
+        if (height <= PreviewDocument::kLayoutHeightLimit)
+            PreviewDocument::ToDocument(content, *preview->document());
+    }
     if (height <= PreviewDocument::kLayoutHeightLimit) {
-        PreviewDocument::ToDocument(content, *preview->document());
+        if (took.elapsed() >= EndWordAfterMs)
+            fw::Ui().MsgBox(QStringLiteral("The %1 report of project %2 is in the preview.").arg(report, projectID));
         return;
     }
     // Past the layout's range Qt never finishes laying the text out; the files need no layout.
@@ -241,18 +252,31 @@ void StandardReportsOutputWindow::BevelButton6_Action() {
     printer.setFullPage(true);
     const QTextDocument& preview = *Preview()->document();
     const QString file = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
-    if (file.isEmpty()) {
-        ReportPrinting::Print(preview, printer);
-        return;
+    QElapsedTimer took;
+    took.start();
+    int pages = 0;
+    QString error;
+    {
+        const fw::BusyScope busy(QStringLiteral("Printing the report…"));
+        if (file.isEmpty()) {
+            pages = ReportPrinting::Print(preview, printer);
+        } else {
+            // A printed file holds the project's deciphered texts, so it is made like every exported one.
+            error = fw::WriteFileThrough(file, [&](const QString& scratch) {
+                printer.setOutputFileName(scratch);
+                pages = ReportPrinting::Print(preview, printer);
+                return pages > 0 ? QString() : QStringLiteral("nothing could be printed");
+            });
+            printer.setOutputFileName(file);
+        }
     }
-    // A printed file holds the project's deciphered texts, so it is made like every exported one.
-    const QString error = fw::WriteFileThrough(file, [&](const QString& scratch) {
-        printer.setOutputFileName(scratch);
-        return ReportPrinting::Print(preview, printer) > 0 ? QString() : QStringLiteral("nothing could be printed");
-    });
-    printer.setOutputFileName(file);
     if (!error.isEmpty())
         fw::Ui().MsgBox(QStringLiteral("The report could not be printed to \"%1\": %2").arg(file, error));
+    else if (pages <= 0)
+        fw::Ui().MsgBox(QStringLiteral("The report could not be printed."));
+    else if (took.elapsed() >= EndWordAfterMs)
+        fw::Ui().MsgBox(pages == 1 ? QStringLiteral("The report was printed on 1 page.")
+                                   : QStringLiteral("The report was printed on %1 pages.").arg(pages));
 }
 
 void StandardReportsOutputWindow::BevelButton7_Action() {

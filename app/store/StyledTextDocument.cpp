@@ -50,6 +50,10 @@ void append(StyledText& out, StyleRun& pending, bool& havePending, const StyleRu
 
 } // namespace
 
+StyleRun StyleOf(const QTextCharFormat& format) {
+    return styleOf(format);
+}
+
 void ToDocument(const StyledText& text, QTextDocument& document) {
     document.clear();
     QTextCursor cursor(&document);

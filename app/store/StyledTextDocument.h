@@ -1,6 +1,7 @@
 #pragma once
 #include "app/store/StyledText.h"
 
+class QTextCharFormat;
 class QTextDocument;
 
 // The bridge between the stored run list and an editor's document. Line ends become paragraph
@@ -12,5 +13,7 @@ void ToDocument(const StyledText& text, QTextDocument& document);
 
 // The document's text as runs of equal style; neighbouring fragments of the same style join.
 StyledText FromDocument(const QTextDocument& document);
+// The style of a run of that format, as FromDocument reads it.
+StyleRun StyleOf(const QTextCharFormat& format);
 
 } // namespace StyledTextDocument

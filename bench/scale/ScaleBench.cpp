@@ -223,6 +223,9 @@ struct Preview {
 };
 
 void reports() {
+    // The program deciphers with the key of the open project; without it the texts come out as noise
+    // in every script, and the layout then measures font fallback instead of the report.
+    const ScopedProgKey key(g_project);
     const struct {
         const char* name;
         const char* command;
@@ -260,6 +263,7 @@ void reports() {
 }
 
 void printing() {
+    const ScopedProgKey key(g_project);
     Preview preview;
     preview.Generate(QStringLiteral("Task Details"));
     const double floorMs = floorOf([] { styledReportFloor(kTextColumns.mid(0, 4)); });

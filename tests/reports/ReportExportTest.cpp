@@ -212,4 +212,28 @@ TEST(ReportPrintingTest, LongReportPrintsToPdfPageByPage) {
     }
 }
 
+TEST(ReportPrintingTest, AReportPastTheLayoutsRangePrintsEveryPage) {
+    // Qt's layout positions end at 33,554,432 device units, about 3,350 pages at 1200 dpi; printed whole,
+    // the pages past them came out wrong or not at all. 45,000 lines at least 48 points tall need 3,600.
+    const int lines = 45'000;
+    StyleRun r;
+    r.Text = QStringLiteral("x\r").repeated(lines - 1) + QStringLiteral("last");
+    r.Size = 48;
+    StyledText t;
+    t.AppendStyleRun(r);
+    QTextDocument doc;
+    PreviewDocument::ToDocument(t, doc);
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+    printer.setFullPage(true);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("long.pdf")));
+    const int pages = ReportPrinting::Print(doc, printer);
+    EXPECT_GE(pages, lines * 48 / 600);
+    EXPECT_LE(pages, lines / 8);
+    const QByteArray bytes = bytesOf(dir.filePath(QStringLiteral("long.pdf")));
+    EXPECT_EQ(bytes.count("/Type /Page") - bytes.count("/Type /Pages"), pages);
+}
+
 } // namespace

@@ -19,6 +19,7 @@
 #include <QTextBlock>
 #include <QTextEdit>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -91,6 +92,54 @@ TEST_F(ReportsWindow, GenerateFillsThisWindowsPreviewAndAReopenStartsAfresh) {
     EXPECT_EQ(previewText(), QString());
 }
 
+TEST_F(ReportsWindow, AReportThatTakesLongShowsItsProgressAndEndsSayingWhatWasDone) {
+    // Every report here is quick; the bound is lowered so that each counts as taking long.
+    const int endWordAfter = std::exchange(StandardReportsOutputWindow::EndWordAfterMs, 0);
+    const struct {
+        const char* report;
+        int rows; // the measure of the progress: the rows the report reads (0: none told)
+    } cases[] = {{"Findings", 2}, {"Notes", 2}, {"Task Details", 3}, {"Results", 3}, {"Work Status", 0}};
+    for (const auto& c : cases) {
+        const QString report = QLatin1String(c.report);
+        (*m_ui)->clear();
+        const int ends = (*m_ui)->progressEnds();
+        const qsizetype reports = (*m_ui)->progress().size();
+        generate(report);
+        EXPECT_EQ((*m_ui)->messages(),
+                  QStringList{QStringLiteral("The %1 report of project P'1 is in the preview.").arg(report)});
+        EXPECT_EQ((*m_ui)->progressEnds(), ends + 1) << c.report;
+        const QList<fw::ScriptedUiServices::ProgressReport> progress = (*m_ui)->progress().mid(reports);
+        if (c.rows == 0) {
+            EXPECT_TRUE(progress.isEmpty()) << c.report;
+            continue;
+        }
+        ASSERT_FALSE(progress.isEmpty()) << c.report;
+        EXPECT_EQ(progress.last().caption, QStringLiteral("Generating the %1 report of project P'1…").arg(report));
+        EXPECT_EQ(progress.last().value, c.rows) << c.report;
+        EXPECT_EQ(progress.last().maximum, c.rows) << c.report;
+    }
+    // Printing it too.
+    const QString pdf = m_dir.filePath(QStringLiteral("long.pdf"));
+    ReportPrintDialog::SetRunner([&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    });
+    (*m_ui)->clear();
+    const int ends = (*m_ui)->progressEnds();
+    click("BevelButton6");
+    EXPECT_EQ((*m_ui)->messages(), QStringList{QStringLiteral("The report was printed on 1 page.")});
+    EXPECT_EQ((*m_ui)->progressEnds(), ends + 1);
+    ASSERT_FALSE((*m_ui)->progress().isEmpty());
+    EXPECT_EQ((*m_ui)->progress().last().caption, QStringLiteral("Printing the report…"));
+    // A quick one says nothing.
+    StandardReportsOutputWindow::EndWordAfterMs = endWordAfter;
+    (*m_ui)->clear();
+    generate(QStringLiteral("Task Details"));
+    click("BevelButton6");
+    EXPECT_TRUE((*m_ui)->messages().isEmpty());
+}
+
 TEST_F(ReportsWindow, ExportWritesTheChosenFormat) {
     generate(QStringLiteral("Findings"));
     const QString expected = previewText();
@@ -151,6 +200,47 @@ TEST_F(ReportsWindow, AReportTooTallForThePreviewIsRefusedAndStillExports) {
     (*m_ui)->answerFile(path);
     click("BevelButton7");
     EXPECT_TRUE(bytesOf(path).startsWith("Finding Report For"));
+}
+
+TEST(PreviewLeading, IsTheFirstCharacterOfTheWholeReadBack) {
+    // A new report starts from the style of the old one's first character: reading only that must
+    // give what reading the whole document gives.
+    const auto styled = [](const QString& text, int size, bool bold, RunColor color) {
+        StyleRun r;
+        r.Text = text;
+        r.Font = QStringLiteral("Times");
+        r.Size = size;
+        r.Bold = bold;
+        r.TextColor = color;
+        return r;
+    };
+    const struct {
+        const char* name;
+        QList<StyleRun> runs;
+    } cases[] = {
+        {"empty", {}},
+        {"one run", {styled(QStringLiteral("Heading\rbody"), 18, true, {200, 0, 0})}},
+        {"short first run",
+         {styled(QStringLiteral("A"), 24, false, {0, 0, 255}), styled(QStringLiteral("bc"), 9, true, {})}},
+        {"empty first line",
+         {styled(QStringLiteral("\r"), 13, false, {}), styled(QStringLiteral("next"), 10, true, {})}},
+    };
+    for (const auto& c : cases) {
+        StyledText text;
+        for (const StyleRun& r : c.runs)
+            text.AppendStyleRun(r);
+        QTextDocument doc;
+        PreviewDocument::ToDocument(text, doc);
+        const StyledText whole = PreviewDocument::FromDocument(doc);
+        const StyledText leading = PreviewDocument::Leading(doc);
+        if (whole.Runs().isEmpty()) {
+            EXPECT_TRUE(leading.Runs().isEmpty()) << c.name;
+            continue;
+        }
+        ASSERT_EQ(leading.Runs().size(), 1) << c.name;
+        EXPECT_EQ(leading.Runs().first().Text, whole.Text().left(1)) << c.name;
+        EXPECT_TRUE(leading.Runs().first().SameStyle(whole.Runs().first())) << c.name;
+    }
 }
 
 TEST(PreviewHeight, TheEstimateFollowsTheLayout) {
