@@ -17,7 +17,6 @@
 #include "ui/texts/Strings.h"
 
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLocale>
 #include <QMenu>
 #include <QPainter>
@@ -136,8 +135,6 @@ void StandardReportsOutputWindow::BevelButton8_Action() {
         return;
     const QString report = shown->Control<QComboBox>(QStringLiteral("ReportComboBox"))->currentText();
     const QString& projectID = DatabaseMethods::projectID;
-    QElapsedTimer took;
-    took.start();
     StyledText content;
     qreal height = 0;
     {
@@ -151,11 +148,9 @@ void StandardReportsOutputWindow::BevelButton8_Action() {
         if (height <= PreviewDocument::kLayoutHeightLimit)
             PreviewDocument::ToDocument(content, *preview->document());
     }
-    if (height <= PreviewDocument::kLayoutHeightLimit) {
-        if (took.elapsed() >= EndWordAfterMs)
-            fw::Ui().MsgBox(QStringLiteral("The %1 report of project %2 is in the preview.").arg(report, projectID));
+    // What was done shows in the preview itself: a box after it would only stand in its way.
+    if (height <= PreviewDocument::kLayoutHeightLimit)
         return;
-    }
     // Past the layout's range Qt never finishes laying the text out; the files need no layout.
     preview->clear();
     shown->m_unshown = std::move(content);
@@ -252,8 +247,6 @@ void StandardReportsOutputWindow::BevelButton6_Action() {
     printer.setFullPage(true);
     const QTextDocument& preview = *Preview()->document();
     const QString file = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
-    QElapsedTimer took;
-    took.start();
     int pages = 0;
     QString error;
     {
@@ -274,7 +267,8 @@ void StandardReportsOutputWindow::BevelButton6_Action() {
         fw::Ui().MsgBox(QStringLiteral("The report could not be printed to \"%1\": %2").arg(file, error));
     else if (pages <= 0)
         fw::Ui().MsgBox(QStringLiteral("The report could not be printed."));
-    else if (took.elapsed() >= EndWordAfterMs)
+    else
+        // A print leaves nothing on the screen to tell that it went through, or how far.
         fw::Ui().MsgBox(pages == 1 ? QStringLiteral("The report was printed on 1 page.")
                                    : QStringLiteral("The report was printed on %1 pages.").arg(pages));
 }

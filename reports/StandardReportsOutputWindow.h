@@ -21,9 +21,6 @@ public:
     // The reports window that is open, else a new one with an empty preview.
     static StandardReportsOutputWindow* Shared();
 
-    // A report that took this long to generate or print ends with a word on what was done.
-    static inline int EndWordAfterMs = 1000;
-
     // Stored page setup; nothing sets it, and an empty one prints on the fixed letter-size area.
     QString PageSetup;
 

@@ -92,9 +92,7 @@ TEST_F(ReportsWindow, GenerateFillsThisWindowsPreviewAndAReopenStartsAfresh) {
     EXPECT_EQ(previewText(), QString());
 }
 
-TEST_F(ReportsWindow, AReportThatTakesLongShowsItsProgressAndEndsSayingWhatWasDone) {
-    // Every report here is quick; the bound is lowered so that each counts as taking long.
-    const int endWordAfter = std::exchange(StandardReportsOutputWindow::EndWordAfterMs, 0);
+TEST_F(ReportsWindow, GenerateAndPrintShowTheirProgressAndAPrintEndsSayingWhatWasDone) {
     const struct {
         const char* report;
         int rows; // the measure of the progress: the rows the report reads (0: none told)
@@ -105,8 +103,8 @@ TEST_F(ReportsWindow, AReportThatTakesLongShowsItsProgressAndEndsSayingWhatWasDo
         const int ends = (*m_ui)->progressEnds();
         const qsizetype reports = (*m_ui)->progress().size();
         generate(report);
-        EXPECT_EQ((*m_ui)->messages(),
-                  QStringList{QStringLiteral("The %1 report of project P'1 is in the preview.").arg(report)});
+        // The preview shows what was done.
+        EXPECT_TRUE((*m_ui)->messages().isEmpty()) << c.report;
         EXPECT_EQ((*m_ui)->progressEnds(), ends + 1) << c.report;
         const QList<fw::ScriptedUiServices::ProgressReport> progress = (*m_ui)->progress().mid(reports);
         if (c.rows == 0) {
@@ -132,12 +130,6 @@ TEST_F(ReportsWindow, AReportThatTakesLongShowsItsProgressAndEndsSayingWhatWasDo
     EXPECT_EQ((*m_ui)->progressEnds(), ends + 1);
     ASSERT_FALSE((*m_ui)->progress().isEmpty());
     EXPECT_EQ((*m_ui)->progress().last().caption, QStringLiteral("Printing the report…"));
-    // A quick one says nothing.
-    StandardReportsOutputWindow::EndWordAfterMs = endWordAfter;
-    (*m_ui)->clear();
-    generate(QStringLiteral("Task Details"));
-    click("BevelButton6");
-    EXPECT_TRUE((*m_ui)->messages().isEmpty());
 }
 
 TEST_F(ReportsWindow, ExportWritesTheChosenFormat) {
@@ -403,7 +395,9 @@ TEST_F(ReportsWindow, APrintedFileIsOwnerOnlyUnlessItReplacesOne) {
         if (c.after) {
             EXPECT_TRUE(bytesOf(pdf).startsWith("%PDF")) << c.name;
             EXPECT_EQ(QFile::permissions(pdf) & 0x7077, *c.after) << c.name;
-            EXPECT_EQ((*m_ui)->messages().size(), messages) << c.name;
+            EXPECT_EQ((*m_ui)->messages().mid(messages),
+                      QStringList{QStringLiteral("The report was printed on 1 page.")})
+                << c.name;
         } else {
             EXPECT_FALSE(QFile::exists(pdf));
             ASSERT_EQ((*m_ui)->messages().size(), messages + 1) << c.name;

@@ -82,6 +82,8 @@ void PrintReportToPdf(Session& s, const XWindow& reports, const QString& file) {
     s.Type(file);
     s.Key(QStringLiteral("Return")); // Print, the default button
     s.WaitGone(dialog);
+    // The print ends by saying on how many pages it went; the file is in place before that.
+    DismissMessage(s);
     s.WaitUntil([&] { return QFileInfo(file).size() > 0; }, QStringLiteral("the PDF file was not written"));
     s.WaitWindow(reports.title);
 }
