@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <array>
 #include <memory>
+#include <optional>
 
 class DWToolBarItem;
 class DWToolbar;
@@ -44,7 +45,9 @@ public:
 
     fw::TreeViewNode* currentNode = nullptr;
     ArdvelPtr priorNodeAV; // the work paper whose texts stand in the editors
-    QString Document;      // the file chosen by SaveFile's save-as
+    // The row priorNodeAV's texts were read from when it was shown; none when they were in memory.
+    std::optional<qint64> m_shownTextsRow;
+    QString Document; // the file chosen by SaveFile's save-as
     bool TextHasChanged = false;
     QString projID;
     QString PageSetup;
@@ -217,6 +220,8 @@ private:
     // the person typed; a failure is told, and the command goes on.
     void storeBeforeReading();
     void reselectShownTask();
+    // Hands the texts of the work paper left behind back to its row, once they are stored there.
+    void releaseLeftTexts(const StoreResult& stored, const ArdvelPtr& next);
     QString shownTaskCaption() const;
     bool renumberOne(fw::TreeViewNode* node, const QString& reference);
     void setToolbarMode(const QString& key);
