@@ -46,7 +46,9 @@ void ArdvelsWindow::TaskTreeView_NodeMouseDown(fw::TreeViewNode* node, int, int)
         return;
     m_selecting = true;
     fw::TreeView* tree = TaskTreeView();
-    tree->ScrollNodeToView(tree->SelectedIndex());
+    // By the node, not its row: finding the row walks every open node, at each click.
+    if (fw::TreeViewNode* selected = tree->SelectedNode())
+        tree->scrollToItem(selected);
     // A work paper that could not be written stays shown: loading the next task over the editors
     // would take the only copy of what was typed out of sight.
     const StoreResult stored = storeShownWorkPaper();
