@@ -7,6 +7,7 @@
 #include "ProjectGenerator.h"
 #include "app/store/AVMethods.h"
 #include "app/store/Ardvel.h"
+#include "app/store/ArdvelRows.h"
 #include "app/store/DatabaseMethods.h"
 #include "app/store/ProtectedText.h"
 #include "app/store/ScopedProgKey.h"
@@ -22,6 +23,7 @@
 #include <QFileInfo>
 #include <QTest>
 #include <cstdio>
+#include <functional>
 #include <malloc.h>
 
 namespace {
@@ -174,23 +176,50 @@ void visitEveryTask(ArdvelsWindow& w) {
         failure(QStringLiteral("%1 clicks did not load their task").arg(missed));
 }
 
+double msOf(const std::function<void()>& run) {
+    QElapsedTimer t;
+    t.start();
+    run();
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
 void open() {
-    const double floorMs = ScaleMeasure::FloorOf(openFloor);
     const double heapBefore = heapInUseMB();
     const Pages pagesBefore = Pages::Now();
-    const Measured cold = ScaleMeasure::Measure([] {
+    const qint64 coldBefore = ScaleMeasure::Resident();
+    Measured cold = ScaleMeasure::Measure([] {
         openWindow();
         closeWindow();
     });
+    cold.afterMB = ScaleMeasure::MB(ScaleMeasure::Resident() - coldBefore);
+    const double coldHeap = heapInUseMB() - heapBefore;
+    const Pages coldPages = Pages::Now() - pagesBefore;
+    // The better of three of each, taken in turn: the machine is shared, and a short command is
+    // easily held up.
     const qint64 before = ScaleMeasure::Resident();
-    Measured m = ScaleMeasure::Measure([] { openWindow(); });
-    closeWindow();
+    Measured m;
+    double floorMs = 0;
+    for (int i = 0; i < 3; ++i) {
+        const double f = ScaleMeasure::FloorOf(openFloor);
+        const Measured one = ScaleMeasure::Measure([] { openWindow(); });
+        closeWindow();
+        floorMs = i == 0 ? f : std::min(floorMs, f);
+        m.ms = i == 0 ? one.ms : std::min(m.ms, one.ms);
+        m.peakMB = std::max(m.peakMB, one.peakMB);
+    }
     m.afterMB = ScaleMeasure::MB(ScaleMeasure::Resident() - before);
     ScaleMeasure::Report("open", g_tasks, m, floorMs, g_storedMB);
+    // Where the time goes: the tree's rows read, and a window with no tasks.
+    const double readMs = msOf([] { DatabaseMethods::LoadProjectTree(g_project); });
+    const double windowMs = msOf([] {
+        delete new ArdvelsWindow();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
+    std::printf("detail: open %d tasks: rows of the tree read %.0f ms, a window without tasks made and shown %.0f ms\n",
+                g_tasks, readMs, windowMs);
     std::printf("detail: open %d tasks: the first open and close %.0f ms, resident after %+.1f MB, heap in use after "
                 "%+.1f MB; anonymous %+.1f MB, mapped files %+.1f MB\n",
-                g_tasks, cold.ms, cold.afterMB, heapInUseMB() - heapBefore, (Pages::Now() - pagesBefore).anonMB,
-                (Pages::Now() - pagesBefore).fileMB);
+                g_tasks, cold.ms, cold.afterMB, coldHeap, coldPages.anonMB, coldPages.fileMB);
 }
 
 // Resident over idle after a round of open, visit every task, close; visitMs the visiting alone.
