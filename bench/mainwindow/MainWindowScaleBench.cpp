@@ -285,26 +285,15 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    g_tasks = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000;
-    const QStringList only = argc > 2 ? QString::fromLocal8Bit(argv[2]).split(QLatin1Char(',')) : QStringList();
-    if (g_tasks <= 0) {
-        std::fprintf(stderr, "usage: mainwindow_scale_bench <tasks> [open,visit]\n");
+    const ScaleMeasure::Arguments arguments(argc, argv);
+    if (!arguments.Usable("mainwindow_scale_bench", "open,visit"))
         return 2;
-    }
+    g_tasks = arguments.tasks;
     g_project = QStringLiteral("SCALE-%1").arg(g_tasks);
-    QString error;
-    const QString cached =
-        RealisticProjectFile(appDir(), QStringLiteral(ARDVELS_BENCH_PROJECT_CACHE), g_project, g_tasks, &error);
-    if (cached.isEmpty()) {
-        std::fprintf(stderr, "no project: %s\n", qPrintable(error));
+    const auto store = ScaleMeasure::ProjectStore(appDir(), QStringLiteral(ARDVELS_BENCH_PROJECT_CACHE), g_project,
+                                                  g_tasks, &g_storedMB);
+    if (!store)
         return 1;
-    }
-    g_storedMB = double(QFileInfo(cached).size()) / (1024.0 * 1024.0);
-    BenchStore store(appDir(), cached);
-    if (!store.IsReady()) {
-        std::fprintf(stderr, "store not ready: %s\n", qPrintable(store.Error()));
-        return 1;
-    }
     // The window's splitters come from the splitter library: bind all four libraries.
     auto* host = new fw::PluginHost();
     if (!host->LoadStandardLibraries(appDir())) {
@@ -313,7 +302,7 @@ int main(int argc, char** argv) {
     }
     fw::PluginEntries().Bind(*host);
     g_working = DatabaseMethods::DB->DatabaseFile();
-    const auto wanted = [&](const char* name) { return only.isEmpty() || only.contains(QLatin1String(name)); };
+    const auto wanted = [&arguments](const char* name) { return arguments.Wants(name); };
     if (wanted("open"))
         open();
     if (wanted("visit"))

@@ -436,30 +436,18 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    g_tasks = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000;
-    const QStringList only = argc > 2 ? QString::fromLocal8Bit(argv[2]).split(QLatin1Char(',')) : QStringList();
-    if (g_tasks <= 0) {
-        std::fprintf(stderr, "usage: scale_bench <tasks> [commands,...]\n");
+    const ScaleMeasure::Arguments arguments(argc, argv);
+    if (!arguments.Usable("scale_bench", "commands,..."))
         return 2;
-    }
+    g_tasks = arguments.tasks;
     g_project = QStringLiteral("SCALE-%1").arg(g_tasks);
-    QString error;
     QElapsedTimer made;
     made.start();
-    const QString cached =
-        RealisticProjectFile(appDir(), QStringLiteral(ARDVELS_BENCH_PROJECT_CACHE), g_project, g_tasks, &error);
-    if (cached.isEmpty()) {
-        std::fprintf(stderr, "no project: %s\n", qPrintable(error));
+    const auto store = ScaleMeasure::ProjectStore(appDir(), QStringLiteral(ARDVELS_BENCH_PROJECT_CACHE), g_project,
+                                                  g_tasks, &g_storedMB);
+    if (!store)
         return 1;
-    }
-    g_storedMB = double(QFileInfo(cached).size()) / (1024.0 * 1024.0);
-    std::printf("project of %d tasks: %s (%.1f MB, ready in %.1f s)\n", g_tasks, qPrintable(cached), g_storedMB,
-                made.nsecsElapsed() / 1e9);
-    BenchStore store(appDir(), cached);
-    if (!store.IsReady()) {
-        std::fprintf(stderr, "store not ready: %s\n", qPrintable(store.Error()));
-        return 1;
-    }
+    std::printf("ready in %.1f s\n", made.nsecsElapsed() / 1e9);
     // For comparison: the working database as it was before it had the child tables' task index.
     if (qEnvironmentVariableIsSet("ARDVELS_BENCH_WITHOUT_CHILD_INDEXES")) {
         for (const char* table : {"Note", "Finding", "Attachments", "Assignments"})
@@ -468,9 +456,9 @@ int main(int argc, char** argv) {
         DatabaseMethods::DB->Commit();
         std::printf("without the child tables' task index\n");
     }
-    g_folder = store.Folder();
+    g_folder = store->Folder();
     g_working = DatabaseMethods::DB->DatabaseFile();
-    const auto wanted = [&](const char* name) { return only.isEmpty() || only.contains(QLatin1String(name)); };
+    const auto wanted = [&arguments](const char* name) { return arguments.Wants(name); };
     if (wanted("reports"))
         reports();
     if (wanted("print"))

@@ -1,14 +1,62 @@
 #pragma once
-// Timing and resident memory of one whole-project command, as the scale benchmarks print them.
+// Timing and resident memory of one whole-project command, as the scale benchmarks print them, and
+// the realistic project they run on.
+#include "BenchStore.h"
+
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QStringList>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <malloc.h>
+#include <memory>
 
 namespace ScaleMeasure {
+
+// A scale benchmark's command line: a task count, then the groups to run, comma-separated (all
+// when none are named).
+struct Arguments {
+    int tasks = 1000;
+    QStringList only;
+    Arguments(int argc, char** argv) {
+        if (argc > 1)
+            tasks = QString::fromLocal8Bit(argv[1]).toInt();
+        if (argc > 2)
+            only = QString::fromLocal8Bit(argv[2]).split(QLatin1Char(','));
+    }
+    // False, with the usage on the error output, without a task count.
+    bool Usable(const char* program, const char* groups) const {
+        if (tasks > 0)
+            return true;
+        std::fprintf(stderr, "usage: %s <tasks> [%s]\n", program, groups);
+        return false;
+    }
+    bool Wants(const char* group) const { return only.isEmpty() || only.contains(QLatin1String(group)); }
+};
+
+// The working database holding only the realistic project of `tasks` tasks (made once, then kept
+// in cacheDir), with the size of its file; null, with the reason on the error output, when it
+// cannot be made.
+inline std::unique_ptr<BenchStore> ProjectStore(const QString& appDir, const QString& cacheDir,
+                                                const QString& projectID, int tasks, double* storedMB) {
+    QString error;
+    const QString cached = RealisticProjectFile(appDir, cacheDir, projectID, tasks, &error);
+    if (cached.isEmpty()) {
+        std::fprintf(stderr, "no project: %s\n", qPrintable(error));
+        return nullptr;
+    }
+    *storedMB = double(QFileInfo(cached).size()) / (1024.0 * 1024.0);
+    auto store = std::make_unique<BenchStore>(appDir, cached);
+    if (!store->IsReady()) {
+        std::fprintf(stderr, "store not ready: %s\n", qPrintable(store->Error()));
+        return nullptr;
+    }
+    std::printf("project of %d tasks: %s (%.1f MB)\n", tasks, qPrintable(cached), *storedMB);
+    return store;
+}
 
 // /proc/self/status in bytes: VmHWM (peak) or VmRSS (now).
 inline qint64 Status(const char* key) {
