@@ -45,9 +45,7 @@ public:
 
     fw::TreeViewNode* currentNode = nullptr;
     ArdvelPtr priorNodeAV; // the work paper whose texts stand in the editors
-    // The row priorNodeAV's texts were read from when it was shown; none when they were in memory.
-    std::optional<qint64> m_shownTextsRow;
-    QString Document; // the file chosen by SaveFile's save-as
+    QString Document;      // the file chosen by SaveFile's save-as
     bool TextHasChanged = false;
     QString projID;
     QString PageSetup;
@@ -247,6 +245,8 @@ private:
     std::array<QPointer<fw::SplitterControl>, 5> m_splitters;
     std::shared_ptr<DWToolBarItem> m_statusMenu, m_sizeMenu;
     bool m_selecting = false;
+    // The row priorNodeAV's texts were read from when it was shown; none when they were in memory.
+    std::optional<qint64> m_shownTextsRow;
     bool m_mousePressOnTree = false;
     QHash<QString, QPixmap> m_pictures;
 };
