@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (optimized), runs each of them, and ends with the summary lines of the
-# whole-project commands and the help layout. ARDVELS_BENCH_SIZES picks the project sizes of the
-# whole-project commands (default "1000 5000"; add 20000 for the largest, which takes minutes).
+# whole-project commands, of opening the main window and visiting every task in it, and of the help
+# layout. ARDVELS_BENCH_SIZES picks the project sizes of the whole-project commands (default
+# "1000 5000"; add 20000 for the largest, which takes minutes).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ARDVELS_BENCH_BUILD_DIR:-$root/build-bench}
@@ -12,7 +13,7 @@ trap 'rm -f "$log"' EXIT
 # The benchmarks of single operations first; the summary comes from the scale and help layout ones.
 for b in "$build"/bench/*_bench; do
     [ -x "$b" ] || continue
-    case $(basename "$b") in scale_bench | help_layout_bench) continue ;; esac
+    case $(basename "$b") in scale_bench | mainwindow_scale_bench | help_layout_bench) continue ;; esac
     echo "== $(basename "$b")"
     "$b" "$@"
 done
@@ -21,6 +22,10 @@ for tasks in ${ARDVELS_BENCH_SIZES:-1000 5000}; do
     for group in reports print archive replica merge-tenth merge-all export; do
         echo "== scale_bench $tasks $group"
         "$build/bench/scale_bench" "$tasks" "$group" 2>>"$log.err" | tee -a "$log"
+    done
+    for group in open visit; do
+        echo "== mainwindow_scale_bench $tasks $group"
+        "$build/bench/mainwindow_scale_bench" "$tasks" "$group" 2>>"$log.err" | tee -a "$log"
     done
 done
 echo "== help_layout_bench"

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <array>
 #include <memory>
+#include <optional>
 
 class DWToolBarItem;
 class DWToolbar;
@@ -217,6 +218,8 @@ private:
     // the person typed; a failure is told, and the command goes on.
     void storeBeforeReading();
     void reselectShownTask();
+    // Hands the texts of the work paper left behind back to its row, once they are stored there.
+    void releaseLeftTexts(const StoreResult& stored, const ArdvelPtr& next);
     QString shownTaskCaption() const;
     bool renumberOne(fw::TreeViewNode* node, const QString& reference);
     void setToolbarMode(const QString& key);
@@ -242,6 +245,8 @@ private:
     std::array<QPointer<fw::SplitterControl>, 5> m_splitters;
     std::shared_ptr<DWToolBarItem> m_statusMenu, m_sizeMenu;
     bool m_selecting = false;
+    // The row priorNodeAV's texts were read from when it was shown; none when they were in memory.
+    std::optional<qint64> m_shownTextsRow;
     bool m_mousePressOnTree = false;
     QHash<QString, QPixmap> m_pictures;
 };

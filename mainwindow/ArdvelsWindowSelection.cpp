@@ -46,10 +46,13 @@ void ArdvelsWindow::TaskTreeView_NodeMouseDown(fw::TreeViewNode* node, int, int)
         return;
     m_selecting = true;
     fw::TreeView* tree = TaskTreeView();
-    tree->ScrollNodeToView(tree->SelectedIndex());
+    // By the node, not its row: finding the row walks every open node, at each click.
+    if (fw::TreeViewNode* selected = tree->SelectedNode())
+        tree->scrollToItem(selected);
     // A work paper that could not be written stays shown: loading the next task over the editors
     // would take the only copy of what was typed out of sight.
-    if (const StoreResult stored = storeShownWorkPaper(); stored.status == StoreResult::Status::Failed) {
+    const StoreResult stored = storeShownWorkPaper();
+    if (stored.status == StoreResult::Status::Failed) {
         reselectShownTask();
         fw::Ui().MsgBox(WorkPaperSaveFailure::SelectionMsg(shownTaskCaption(), WorkPaperSaveFailure::OpenDatabaseFile(),
                                                            stored.message));
@@ -58,9 +61,12 @@ void ArdvelsWindow::TaskTreeView_NodeMouseDown(fw::TreeViewNode* node, int, int)
     }
     Control(QStringLiteral("SignOffBevelButton"))->hide();
     const ArdvelPtr clicked = ArdvelOf(node);
+    releaseLeftTexts(stored, clicked);
     DatabaseMethods::av = clicked;
     QString withheld;
     if (clicked) {
+        if (clicked != priorNodeAV)
+            m_shownTextsRow = clicked->textsInRow;
         // The tree was read without the texts: the first showing of a task reads them.
         WorkPaperSaveFailure::ShowOnFailure(DatabaseMethods::LoadArdvelTexts(*clicked));
         withheld = m_editors.Load(*clicked);
@@ -136,6 +142,20 @@ StoreResult ArdvelsWindow::storeShownWorkPaper() {
     if (saved.status != StoreResult::Status::Failed)
         TextHasChanged = false;
     return saved;
+}
+
+void ArdvelsWindow::releaseLeftTexts(const StoreResult& stored, const ArdvelPtr& next) {
+    // Kept, every task visited would hold its eight texts until the window closes: more than the
+    // file they came from. Only texts just read from or written to the row go; others stay.
+    const bool inRow = stored.status == StoreResult::Status::Done || stored.status == StoreResult::Status::Skipped;
+    if (!priorNodeAV || priorNodeAV == next || !m_shownTextsRow || !inRow || priorNodeAV->textsInRow)
+        return;
+    for (const ArdvelTextField& f : kArdvelTexts) {
+        (*priorNodeAV).*f.text = QString();
+        (*priorNodeAV).*f.style = QString();
+    }
+    priorNodeAV->textsInRow = m_shownTextsRow;
+    m_shownTextsRow.reset();
 }
 
 void ArdvelsWindow::reselectShownTask() {

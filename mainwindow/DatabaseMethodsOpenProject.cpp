@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QScreen>
 
 namespace DatabaseMethods {
@@ -42,8 +43,10 @@ void buildTaskTree(ArdvelsWindow& window, const std::vector<ArdvelPtr>& papers) 
     for (const ArdvelPtr& a : papers)
         depths.append(a->avDepth);
     const QList<int> parents = TaskTreePlan::Parents(depths);
-    const QPixmap folder = window.Picture(QStringLiteral("Folder"));
-    const QPixmap document = window.Picture(QStringLiteral("DocumentIcon"));
+    // One icon each, shared by the nodes: an icon made from the picture per node costs as much
+    // as the rest of the node.
+    const QIcon folder(window.Picture(QStringLiteral("Folder")));
+    const QIcon document(window.Picture(QStringLiteral("DocumentIcon")));
     QList<fw::TreeViewNode*> nodes(depths.size(), nullptr);
     QList<QTreeWidgetItem*> roots;
     for (int i = 0; i < depths.size(); ++i) {
@@ -51,8 +54,8 @@ void buildTaskTree(ArdvelsWindow& window, const std::vector<ArdvelPtr>& papers) 
         if (parent == TaskTreePlan::kNoNode)
             continue;
         const ArdvelPtr& a = papers[size_t(i)];
-        auto* node = new fw::TreeViewNode(TaskNumbering::Caption(a->avReference, a->avName),
-                                          a->avDepth == 1 ? folder : document);
+        auto* node = new fw::TreeViewNode(TaskNumbering::Caption(a->avReference, a->avName), QPixmap());
+        node->setIcon(0, a->avDepth == 1 ? folder : document);
         node->SetItemData(QVariant::fromValue(a));
         nodes[i] = node;
         if (parent == TaskTreePlan::kTopLevel)

@@ -8,6 +8,7 @@
 #include "BenchStore.h"
 #include "FloorDb.h"
 #include "ProjectGenerator.h"
+#include "ScaleMeasure.h"
 #include "app/store/AVMethods.h"
 #include "app/store/Ardvel.h"
 #include "app/store/DatabaseMethods.h"
@@ -38,7 +39,6 @@
 #include <QTextEdit>
 #include <cstdio>
 #include <functional>
-#include <malloc.h>
 
 namespace {
 
@@ -58,61 +58,12 @@ void failure(const QString& what) {
     g_failed = true;
 }
 
-// /proc/self/status in bytes: VmHWM (peak) or VmRSS (now).
-qint64 status(const char* key) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(qsizetype(strlen(key))).trimmed().split(' ').value(0).toLongLong() * 1024;
-    return -1;
-}
-
-void resetPeak() {
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
-
-struct Measured {
-    double ms = 0;
-    double peakMB = 0;  // high-water mark over the level before
-    double afterMB = 0; // resident after, over the level before
-};
-
-Measured measure(const std::function<void()>& run) {
-    // What earlier commands freed goes back first, so the peak is this command's own.
-    malloc_trim(0);
-    resetPeak();
-    const qint64 before = status("VmRSS:");
-    QElapsedTimer t;
-    t.start();
-    run();
-    Measured m;
-    m.ms = double(t.nsecsElapsed()) / 1e6;
-    m.peakMB = double(status("VmHWM:") - before) / (1024.0 * 1024.0);
-    m.afterMB = double(status("VmRSS:") - before) / (1024.0 * 1024.0);
-    return m;
-}
-
-// The better of two runs: the floor is what the machine can do.
-double floorOf(const std::function<void()>& run) {
-    double best = 1e300;
-    for (int i = 0; i < 2; ++i) {
-        QElapsedTimer t;
-        t.start();
-        run();
-        best = std::min(best, double(t.nsecsElapsed()) / 1e6);
-    }
-    return best;
-}
+using ScaleMeasure::Measured;
+const auto measure = ScaleMeasure::Measure;
+const auto floorOf = ScaleMeasure::FloorOf;
 
 void report(const char* command, const Measured& m, double floorMs) {
-    std::printf("scale: %s %d tasks: %.0f ms, %.2fx floor, %.1f us/task, peak %.1f MB over idle, stored %.1f MB\n",
-                command, g_tasks, m.ms, m.ms / floorMs, m.ms * 1000.0 / g_tasks, m.peakMB, g_storedMB);
-    std::printf("detail: %s %d tasks: floor %.0f ms, resident after %+.1f MB\n", command, g_tasks, floorMs, m.afterMB);
-    std::fflush(stdout);
+    ScaleMeasure::Report(command, g_tasks, m, floorMs, g_storedMB);
 }
 
 // --- floors -----------------------------------------------------------------------------------
@@ -489,30 +440,18 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    g_tasks = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000;
-    const QStringList only = argc > 2 ? QString::fromLocal8Bit(argv[2]).split(QLatin1Char(',')) : QStringList();
-    if (g_tasks <= 0) {
-        std::fprintf(stderr, "usage: scale_bench <tasks> [commands,...]\n");
+    const ScaleMeasure::Arguments arguments(argc, argv);
+    if (!arguments.Usable("scale_bench", "commands,..."))
         return 2;
-    }
+    g_tasks = arguments.tasks;
     g_project = QStringLiteral("SCALE-%1").arg(g_tasks);
-    QString error;
     QElapsedTimer made;
     made.start();
-    const QString cached =
-        RealisticProjectFile(appDir(), QStringLiteral(ARDVELS_BENCH_PROJECT_CACHE), g_project, g_tasks, &error);
-    if (cached.isEmpty()) {
-        std::fprintf(stderr, "no project: %s\n", qPrintable(error));
+    const auto store = ScaleMeasure::ProjectStore(appDir(), QStringLiteral(ARDVELS_BENCH_PROJECT_CACHE), g_project,
+                                                  g_tasks, &g_storedMB);
+    if (!store)
         return 1;
-    }
-    g_storedMB = double(QFileInfo(cached).size()) / (1024.0 * 1024.0);
-    std::printf("project of %d tasks: %s (%.1f MB, ready in %.1f s)\n", g_tasks, qPrintable(cached), g_storedMB,
-                made.nsecsElapsed() / 1e9);
-    BenchStore store(appDir(), cached);
-    if (!store.IsReady()) {
-        std::fprintf(stderr, "store not ready: %s\n", qPrintable(store.Error()));
-        return 1;
-    }
+    std::printf("ready in %.1f s\n", made.nsecsElapsed() / 1e9);
     // For comparison: the working database as it was before it had the child tables' task index.
     if (qEnvironmentVariableIsSet("ARDVELS_BENCH_WITHOUT_CHILD_INDEXES")) {
         for (const char* table : {"Note", "Finding", "Attachments", "Assignments"})
@@ -521,9 +460,9 @@ int main(int argc, char** argv) {
         DatabaseMethods::DB->Commit();
         std::printf("without the child tables' task index\n");
     }
-    g_folder = store.Folder();
+    g_folder = store->Folder();
     g_working = DatabaseMethods::DB->DatabaseFile();
-    const auto wanted = [&](const char* name) { return only.isEmpty() || only.contains(QLatin1String(name)); };
+    const auto wanted = [&arguments](const char* name) { return arguments.Wants(name); };
     if (wanted("reports"))
         reports();
     if (wanted("print"))

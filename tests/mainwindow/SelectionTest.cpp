@@ -68,6 +68,32 @@ TEST_F(TaskSelection, BrowsingWritesNothing) {
     EXPECT_EQ(changes(), before);
 }
 
+TEST_F(TaskSelection, OnlyTheShownTaskHoldsItsTextsAndALeftOneShowsThemAgain) {
+    addProject("P1");
+    const QStringList references{"1", "1.1", "2"};
+    for (const QString& r : references)
+        addTask("P1", r, "Task " + r, int(r.count('.')) + 1, "Text of " + r);
+    ArdvelsWindow* w = openProject("P1");
+    const auto holdingTexts = [this, &references] {
+        QStringList out;
+        for (const QString& r : references)
+            if (const ArdvelPtr a = ArdvelsWindow::ArdvelOf(nodeByReference(r)); !a->textsInRow)
+                out << r;
+        return out;
+    };
+    // Visiting every task, twice over, and typing into one of them on the way.
+    for (const char* r : {"1", "1.1", "2", "1", "1.1", "2"}) {
+        clickTask(r);
+        EXPECT_EQ(holdingTexts(), QStringList{r});
+        if (QString(r) == "1.1" && !w->Editor(0)->toPlainText().endsWith("typed"))
+            typeInto(w->Editor(0), " typed");
+    }
+    clickTask("1.1");
+    EXPECT_EQ(w->Editor(0)->toPlainText(), "Text of 1.1 typed");
+    clickTask("1");
+    EXPECT_EQ(w->Editor(0)->toPlainText(), "Text of 1");
+}
+
 TEST_F(TaskSelection, OpeningAndClosingLeavesAnUntouchedTaskAsStored) {
     addProject("P1");
     const ArdvelPtr first = addTask("P1", "1", "First", 1, "One");
