@@ -87,8 +87,10 @@ inline double MB(qint64 bytes) {
 
 struct Measured {
     double ms = 0;
-    double peakMB = 0;  // high-water mark over the level before
-    double afterMB = 0; // resident after, over the level before
+    double peakMB = 0;         // high-water mark over the level before
+    double afterMB = 0;        // resident after, over the level before
+    double afterTrimmedMB = 0; // the same once what was freed went back to the system
+    double beforeMB = 0;       // the level before
 };
 
 inline Measured Measure(const std::function<void()>& run) {
@@ -102,6 +104,8 @@ inline Measured Measure(const std::function<void()>& run) {
     m.ms = double(t.nsecsElapsed()) / 1e6;
     m.peakMB = MB(Status("VmHWM:") - before);
     m.afterMB = MB(Status("VmRSS:") - before);
+    m.afterTrimmedMB = MB(Resident() - before);
+    m.beforeMB = MB(before);
     return m;
 }
 
@@ -121,7 +125,9 @@ inline double FloorOf(const std::function<void()>& run) {
 inline void Report(const char* command, int tasks, const Measured& m, double floorMs, double storedMB) {
     std::printf("scale: %s %d tasks: %.0f ms, %.2fx floor, %.1f us/task, peak %.1f MB over idle, stored %.1f MB\n",
                 command, tasks, m.ms, m.ms / floorMs, m.ms * 1000.0 / tasks, m.peakMB, storedMB);
-    std::printf("detail: %s %d tasks: floor %.0f ms, resident after %+.1f MB\n", command, tasks, floorMs, m.afterMB);
+    std::printf("detail: %s %d tasks: floor %.0f ms, resident after %+.1f MB (%+.1f MB with the freed heap given "
+                "back), before %.1f MB\n",
+                command, tasks, floorMs, m.afterMB, m.afterTrimmedMB, m.beforeMB);
     std::fflush(stdout);
 }
 

@@ -2,9 +2,14 @@
 #include "framework/testing/ScriptedUiServices.h"
 
 #include <QCursor>
+#include <QFile>
 #include <QGuiApplication>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
 
 // While a long operation runs, the busy cursor shows and the heartbeat lets posted work (the
 // repaints) through; afterwards both are as they were.
@@ -52,4 +57,52 @@ TEST(BusyScope, ReportsTheProgressOfALoopThatToldItsLength) {
     EXPECT_EQ(ui->progress().last().value, 3);
     EXPECT_EQ(ui->progress().last().maximum, 3);
     EXPECT_EQ(ui->progressEnds(), 1);
+}
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BUSY_TEST_ASAN 1
+#endif
+#endif
+#ifndef BUSY_TEST_ASAN
+#define BUSY_TEST_ASAN 0
+#endif
+
+namespace {
+[[maybe_unused]] qint64 residentBytes() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
+} // namespace
+
+// What a long command freed goes back to the system when it ends, not only when the heap's top
+// happens to be free.
+TEST(BusyScope, GivesBackWhatTheWorkFreed) {
+#if defined(__SANITIZE_ADDRESS__) || BUSY_TEST_ASAN || !defined(__GLIBC__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps its own pages";
+#else
+    std::vector<std::unique_ptr<char[]>> rows, kept;
+    qint64 before = 0;
+    {
+        const fw::BusyScope busy;
+        for (int i = 0; i < 100000; ++i) {
+            rows.emplace_back(new char[400]);
+            std::memset(rows.back().get(), 1, 400);
+        }
+        // One row in a hundred stays: the freed ones between lie below it, where freeing alone
+        // gives nothing back.
+        for (size_t i = 0; i < rows.size(); i += 100)
+            kept.push_back(std::move(rows[i]));
+        rows.clear();
+        rows.shrink_to_fit();
+        before = residentBytes();
+        ASSERT_GT(before, 0);
+    }
+    EXPECT_LT(residentBytes(), before - 20 * 1024 * 1024);
+#endif
 }
