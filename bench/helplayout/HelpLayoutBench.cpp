@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -125,11 +126,16 @@ int main(int argc, char** argv) {
                 continue;
             }
             const QString page = d.page(kb * 1024);
-            QElapsedTimer t;
-            t.start();
-            canvas.SetHTML(page);
-            canvas.Update();
-            last = double(t.nsecsElapsed()) / 1e6;
+            // The best of three: on a shared machine a single layout of a few milliseconds is mostly
+            // what else ran.
+            last = 1e300;
+            for (int run = 0; run < 3; ++run) {
+                QElapsedTimer t;
+                t.start();
+                canvas.SetHTML(page);
+                canvas.Update();
+                last = std::min(last, double(t.nsecsElapsed()) / 1e6);
+            }
             std::printf("help-layout: %s %d KB: %.1f ms\n", qPrintable(d.name), kb, last);
             std::fflush(stdout);
         }
