@@ -1,13 +1,11 @@
 #include "framework/BusyScope.h"
 
+#include "framework/FreedMemory.h"
 #include "framework/UiServices.h"
 
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace fw {
 
@@ -29,11 +27,8 @@ BusyScope::~BusyScope() {
     }
     SetHeartbeatHandler(std::move(m_previous));
     QGuiApplication::restoreOverrideCursor();
-#if defined(__GLIBC__)
-    // A long command frees as much as it read; the allocator keeps the freed pages of its arenas
-    // unless asked, and the program would stay that much bigger after every such command.
-    malloc_trim(0);
-#endif
+    // A long command frees about as much as it read.
+    GiveBackFreedMemory();
 }
 
 void BusyScope::report() {

@@ -1,6 +1,7 @@
 #include "Window.h"
 #include "BevelButton.h"
 #include "ElidingLabel.h"
+#include "FreedMemory.h"
 #include "ModalWait.h"
 #include "TabOrder.h"
 #include "TextArea.h"
@@ -142,7 +143,10 @@ Window::Window(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) 
     InstallUiFont();
 }
 
-Window::~Window() = default;
+Window::~Window() {
+    // A window that showed a report or a list of the project freed what it held.
+    GiveBackFreedMemoryLater();
+}
 
 void Window::RegisterControlKind(const QString& kind, ControlFactory factory) {
     factories()[kind] = std::move(factory);

@@ -1,4 +1,5 @@
 #include "framework/BusyScope.h"
+#include "framework/Window.h"
 #include "framework/testing/ScriptedUiServices.h"
 
 #include <QCursor>
@@ -64,8 +65,8 @@ TEST(BusyScope, ReportsTheProgressOfALoopThatToldItsLength) {
 #define BUSY_TEST_ASAN 1
 #endif
 #endif
-#ifndef BUSY_TEST_ASAN
-#define BUSY_TEST_ASAN 0
+#if defined(__SANITIZE_ADDRESS__) || defined(BUSY_TEST_ASAN) || !defined(__GLIBC__)
+#define BUSY_TEST_OWN_ALLOCATOR 1
 #endif
 
 namespace {
@@ -78,31 +79,43 @@ namespace {
             return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
     return -1;
 }
+
+// About 40 MB in rows, freed but for one row in a hundred: the freed ones lie below those kept,
+// where freeing alone gives nothing back. Returns the resident level then.
+[[maybe_unused]] qint64 freeMostRows(std::vector<std::unique_ptr<char[]>>& kept) {
+    std::vector<std::unique_ptr<char[]>> rows;
+    for (int i = 0; i < 100000; ++i) {
+        rows.emplace_back(new char[400]);
+        std::memset(rows.back().get(), 1, 400);
+    }
+    for (size_t i = 0; i < rows.size(); i += 100)
+        kept.push_back(std::move(rows[i]));
+    rows.clear();
+    rows.shrink_to_fit();
+    return residentBytes();
+}
 } // namespace
 
-// What a long command freed goes back to the system when it ends, not only when the heap's top
-// happens to be free.
-TEST(BusyScope, GivesBackWhatTheWorkFreed) {
-#if defined(__SANITIZE_ADDRESS__) || BUSY_TEST_ASAN || !defined(__GLIBC__)
+// What a long command freed, or a window that showed the project, goes back to the system when it
+// ends, not only when the heap's top happens to be free.
+TEST(BusyScope, ItAndAClosedWindowGiveBackWhatTheyFreed) {
+#if defined(BUSY_TEST_OWN_ALLOCATOR)
     GTEST_SKIP() << "the sanitizer's allocator keeps its own pages";
 #else
-    std::vector<std::unique_ptr<char[]>> rows, kept;
+    std::vector<std::unique_ptr<char[]>> kept;
     qint64 before = 0;
     {
         const fw::BusyScope busy;
-        for (int i = 0; i < 100000; ++i) {
-            rows.emplace_back(new char[400]);
-            std::memset(rows.back().get(), 1, 400);
-        }
-        // One row in a hundred stays: the freed ones between lie below it, where freeing alone
-        // gives nothing back.
-        for (size_t i = 0; i < rows.size(); i += 100)
-            kept.push_back(std::move(rows[i]));
-        rows.clear();
-        rows.shrink_to_fit();
-        before = residentBytes();
-        ASSERT_GT(before, 0);
+        before = freeMostRows(kept);
     }
+    EXPECT_LT(residentBytes(), before - 20 * 1024 * 1024);
+
+    auto* window = new fw::Window;
+    window->show();
+    before = freeMostRows(kept);
+    window->close(); // deleted on close
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
     EXPECT_LT(residentBytes(), before - 20 * 1024 * 1024);
 #endif
 }
