@@ -137,6 +137,10 @@ int Print(const QTextDocument& preview, QPagedPaintDevice& device) {
     const int end = preview.characterCount() - 1;
     int printed = 0;
     int from = 0;
+    // The progress counts the preview's blocks: pages are known only a slice at a time, and counting
+    // them started the progress over with every slice.
+    fw::HeartbeatExpect(preview.blockCount());
+    int beats = 0;
     do {
         const int to = sliceEnd(preview, from, bound);
         const std::unique_ptr<QTextDocument> doc = printCopy(preview, from, to, device, column);
@@ -149,9 +153,12 @@ int Print(const QTextDocument& preview, QPagedPaintDevice& device) {
         } else {
             from = to;
         }
-        fw::HeartbeatExpect(pages);
+        const int sliceStart = beats;
+        const int done = from < end ? preview.findBlock(from).blockNumber() : preview.blockCount();
         for (int page = 0; page < pages; ++page) {
-            fw::Heartbeat();
+            const qint64 reached = sliceStart + qint64(done - sliceStart) * (page + 1) / pages;
+            for (; beats < reached; ++beats)
+                fw::Heartbeat();
             if (printed++ > 0)
                 device.newPage();
             painter.save();

@@ -270,7 +270,7 @@ void StandardReportsOutputWindow::BevelButton6_Action() {
     else
         // A print leaves nothing on the screen to tell that it went through, or how far.
         fw::Ui().MsgBox(pages == 1 ? QStringLiteral("The report was printed on 1 page.")
-                                   : QStringLiteral("The report was printed on %1 pages.").arg(pages));
+                                   : QStringLiteral("The report was printed on %L1 pages.").arg(pages));
 }
 
 void StandardReportsOutputWindow::BevelButton7_Action() {

@@ -1,5 +1,6 @@
 #include "tests/reports/ReportsFixture.h"
 
+#include "framework/Heartbeat.h"
 #include "reports/PreviewDocument.h"
 #include "reports/ReportFiles.h"
 #include "reports/ReportPreview.h"
@@ -10,6 +11,8 @@
 #include <QFile>
 #include <QPrinter>
 #include <QTextDocument>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -215,6 +218,7 @@ TEST(ReportPrintingTest, LongReportPrintsToPdfPageByPage) {
 TEST(ReportPrintingTest, AReportPastTheLayoutsRangePrintsEveryPage) {
     // Qt's layout positions end at 33,554,432 device units, about 3,350 pages at 1200 dpi; printed whole,
     // the pages past them came out wrong or not at all. 45,000 lines at least 48 points tall need 3,600.
+    // Printed a slice at a time, the progress still runs once from start to end.
     const int lines = 45'000;
     StyleRun r;
     r.Text = QStringLiteral("x\r").repeated(lines - 1) + QStringLiteral("last");
@@ -229,7 +233,17 @@ TEST(ReportPrintingTest, AReportPastTheLayoutsRangePrintsEveryPage) {
     printer.setPageSize(QPageSize(QPageSize::Letter));
     printer.setFullPage(true);
     printer.setOutputFileName(dir.filePath(QStringLiteral("long.pdf")));
+    std::vector<std::pair<int, int>> progress; // done, expected at every beat
+    const fw::HeartbeatHandler previous = fw::SetHeartbeatHandler(
+        [&progress] { progress.emplace_back(fw::HeartbeatCount(), fw::HeartbeatExpected()); }, 0);
     const int pages = ReportPrinting::Print(doc, printer);
+    fw::SetHeartbeatHandler(previous);
+    ASSERT_FALSE(progress.empty());
+    for (size_t i = 1; i < progress.size(); ++i) {
+        ASSERT_EQ(progress[i].second, progress[0].second) << "beat " << i;
+        ASSERT_GE(progress[i].first, progress[i - 1].first) << "beat " << i;
+    }
+    EXPECT_EQ(progress.back().first, progress.back().second);
     EXPECT_GE(pages, lines * 48 / 600);
     EXPECT_LE(pages, lines / 8);
     const QByteArray bytes = bytesOf(dir.filePath(QStringLiteral("long.pdf")));

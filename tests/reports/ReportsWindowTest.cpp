@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QMenu>
 #include <QPrinter>
 #include <QPushButton>
@@ -192,6 +193,32 @@ TEST_F(ReportsWindow, AReportTooTallForThePreviewIsRefusedAndStillExports) {
     (*m_ui)->answerFile(path);
     click("BevelButton7");
     EXPECT_TRUE(bytesOf(path).startsWith("Finding Report For"));
+}
+
+TEST_F(ReportsWindow, APrintOfThousandsOfPagesSaysTheirNumberAsTheOtherCommandsSayTheirs) {
+    // 13,000 lines of 48 points fill more than a thousand pages.
+    StyleRun r;
+    r.Text = QStringLiteral("x\r").repeated(13'000);
+    r.Size = 48;
+    StyledText t;
+    t.AppendStyleRun(r);
+    PreviewDocument::ToDocument(t, *m_window->Preview()->document());
+    const QString pdf = m_dir.filePath(QStringLiteral("thousands.pdf"));
+    ReportPrintDialog::SetRunner([&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    });
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    click("BevelButton6");
+    QLocale::setDefault(before);
+    const QByteArray bytes = bytesOf(pdf);
+    const qsizetype pages = bytes.count("/Type /Page") - bytes.count("/Type /Pages");
+    ASSERT_GE(pages, 1000);
+    EXPECT_EQ((*m_ui)->lastMessage(), QStringLiteral("The report was printed on %1,%2 pages.")
+                                          .arg(pages / 1000)
+                                          .arg(pages % 1000, 3, 10, QLatin1Char('0')));
 }
 
 TEST(PreviewLeading, IsTheFirstCharacterOfTheWholeReadBack) {
