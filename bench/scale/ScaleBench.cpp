@@ -163,6 +163,11 @@ struct Preview {
             return;
         }
         generateMs = double(t.nsecsElapsed()) / 1e6;
+        // The window refuses a report taller than the layout can reach, and so does this.
+        estimatedHeight =
+            PreviewDocument::EstimatedHeight(model.Content(), edit.viewport()->width(), edit.document()->defaultFont());
+        if (estimatedHeight > PreviewDocument::kLayoutHeightLimit)
+            return;
         PreviewDocument::ToDocument(model.Content(), *edit.document());
         documentMs = double(t.nsecsElapsed()) / 1e6 - generateMs;
         height = edit.document()->documentLayout()->documentSize().height();
@@ -170,8 +175,16 @@ struct Preview {
             failure(QStringLiteral("report not laid out: ") + name);
         layoutMs = double(t.nsecsElapsed()) / 1e6 - generateMs - documentMs;
     }
-    double generateMs = 0, documentMs = 0, layoutMs = 0, height = 0;
+    bool Refused() const { return estimatedHeight > PreviewDocument::kLayoutHeightLimit; }
+    double generateMs = 0, documentMs = 0, layoutMs = 0, height = 0, estimatedHeight = 0;
 };
+
+void refused(const char* command, double estimatedHeight) {
+    std::printf("scale: %s %d tasks: refused as the program refuses it, about %.0f px tall for a layout that "
+                "reaches %.0f\n",
+                command, g_tasks, estimatedHeight, double(PreviewDocument::kLayoutHeightLimit));
+    std::fflush(stdout);
+}
 
 void reports() {
     // The program deciphers with the key of the open project; without it the texts come out as noise
@@ -199,14 +212,22 @@ void reports() {
     for (const auto& r : list) {
         const double floorMs = floorOf(r.floor);
         double phases[4] = {};
+        bool tooTall = false;
+        double estimated = 0;
         const Measured m = measure([&] {
             Preview preview;
             preview.Generate(QLatin1String(r.name));
+            tooTall = preview.Refused();
+            estimated = preview.estimatedHeight;
             phases[0] = preview.generateMs;
             phases[1] = preview.documentMs;
             phases[2] = preview.layoutMs;
             phases[3] = preview.height;
         });
+        if (tooTall) {
+            refused(r.command, estimated);
+            continue;
+        }
         report(r.command, m, floorMs);
         std::printf("detail: %s %d tasks: built %.0f ms, into the document %.0f ms, laid out %.0f ms, %.0f px high\n",
                     r.command, g_tasks, phases[0], phases[1], phases[2], phases[3]);
@@ -217,6 +238,10 @@ void printing() {
     const ScopedProgKey key(g_project);
     Preview preview;
     preview.Generate(QStringLiteral("Task Details"));
+    if (preview.Refused()) {
+        refused("print-task-details", preview.estimatedHeight);
+        return;
+    }
     const double floorMs = floorOf([] { styledReportFloor(kTextColumns.mid(0, 4)); });
     const QString file = fileIn(QStringLiteral("report.pdf"));
     const Measured m = measure([&] {
