@@ -59,11 +59,6 @@ void failure(const QString& what) {
     g_failed = true;
 }
 
-QString appDir() {
-    const QString dir = qEnvironmentVariable("ARDVELS_APP_DIR");
-    return dir.isEmpty() ? QStringLiteral(ARDVELS_BENCH_APP_DIR) : dir;
-}
-
 // --- floors -----------------------------------------------------------------------------------
 
 // What the open reads: the tab captions, the Note table's columns and the tree's columns of every
@@ -290,13 +285,13 @@ int main(int argc, char** argv) {
         return 2;
     g_tasks = arguments.tasks;
     g_project = QStringLiteral("SCALE-%1").arg(g_tasks);
-    const auto store = ScaleMeasure::ProjectStore(appDir(), QStringLiteral(ARDVELS_BENCH_PROJECT_CACHE), g_project,
-                                                  g_tasks, &g_storedMB);
+    const auto store = ScaleMeasure::ProjectStore(ScaleMeasure::AppDir(), QStringLiteral(ARDVELS_BENCH_PROJECT_CACHE),
+                                                  g_project, g_tasks, &g_storedMB);
     if (!store)
         return 1;
     // The window's splitters come from the splitter library: bind all four libraries.
     auto* host = new fw::PluginHost();
-    if (!host->LoadStandardLibraries(appDir())) {
+    if (!host->LoadStandardLibraries(ScaleMeasure::AppDir())) {
         std::fprintf(stderr, "plug-ins not loaded\n");
         return 1;
     }

@@ -454,11 +454,6 @@ void import(const QString& exported) {
     report("work-step-import", m, floorMs);
 }
 
-QString appDir() {
-    const QString dir = qEnvironmentVariable("ARDVELS_APP_DIR");
-    return dir.isEmpty() ? QStringLiteral(ARDVELS_BENCH_APP_DIR) : dir;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -472,8 +467,8 @@ int main(int argc, char** argv) {
     g_project = QStringLiteral("SCALE-%1").arg(g_tasks);
     QElapsedTimer made;
     made.start();
-    const auto store = ScaleMeasure::ProjectStore(appDir(), QStringLiteral(ARDVELS_BENCH_PROJECT_CACHE), g_project,
-                                                  g_tasks, &g_storedMB);
+    const auto store = ScaleMeasure::ProjectStore(ScaleMeasure::AppDir(), QStringLiteral(ARDVELS_BENCH_PROJECT_CACHE),
+                                                  g_project, g_tasks, &g_storedMB);
     if (!store)
         return 1;
     std::printf("ready in %.1f s\n", made.nsecsElapsed() / 1e9);

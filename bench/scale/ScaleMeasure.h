@@ -37,6 +37,12 @@ struct Arguments {
     bool Wants(const char* group) const { return only.isEmpty() || only.contains(QLatin1String(group)); }
 };
 
+// The application's folder the benchmark runs from: the build's, or ARDVELS_APP_DIR.
+inline QString AppDir() {
+    const QString dir = qEnvironmentVariable("ARDVELS_APP_DIR");
+    return dir.isEmpty() ? QStringLiteral(ARDVELS_BENCH_APP_DIR) : dir;
+}
+
 // The working database holding only the realistic project of `tasks` tasks (made once, then kept
 // in cacheDir), with the size of its file; null, with the reason on the error output, when it
 // cannot be made.
