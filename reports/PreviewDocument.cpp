@@ -12,12 +12,17 @@
 namespace PreviewDocument {
 
 void ToDocument(const StyledText& text, QTextDocument& document) {
+    // Not an edit to undo: Ctrl+Z took the whole report away, and the undo record of every run of a
+    // long report was held beside the text.
+    const bool undo = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
     document.clear();
     // One edit block: a shown preview lays the report out once, not again after every run.
     QTextCursor batch(&document);
     batch.beginEditBlock();
     StyledTextDocument::ToDocument(text, document);
     batch.endEditBlock();
+    document.setUndoRedoEnabled(undo);
 }
 
 StyledText FromDocument(const QTextDocument& document) {

@@ -153,30 +153,37 @@ struct Preview {
         edit.show();
         QCoreApplication::processEvents();
     }
-    // Generate as the window's button does, then the whole layout the scroll bar needs.
+    // Generate as the window's button does, then the whole layout the scroll bar needs. The window lets
+    // go of the built report once it is in the document, before the layout, and so does this.
     void Generate(const QString& name) {
         QElapsedTimer t;
         t.start();
-        ReportPreview model(PreviewDocument::FromDocument(*edit.document()));
-        if (!StandardReports::Generate(*DatabaseMethods::DB, g_project, name, model)) {
-            failure(QStringLiteral("report ") + name);
-            return;
+        {
+            ReportPreview model(PreviewDocument::Leading(*edit.document()));
+            if (!StandardReports::Generate(*DatabaseMethods::DB, g_project, name, model)) {
+                failure(QStringLiteral("report ") + name);
+                return;
+            }
+            generateMs = double(t.nsecsElapsed()) / 1e6;
+            const StyledText content = model.Content();
+            // The window refuses a report taller than the layout can reach, and so does this.
+            estimatedHeight =
+                PreviewDocument::EstimatedHeight(content, edit.viewport()->width(), edit.document()->defaultFont());
+            if (estimatedHeight > PreviewDocument::kLayoutHeightLimit)
+                return;
+            PreviewDocument::ToDocument(content, *edit.document());
         }
-        generateMs = double(t.nsecsElapsed()) / 1e6;
-        // The window refuses a report taller than the layout can reach, and so does this.
-        estimatedHeight =
-            PreviewDocument::EstimatedHeight(model.Content(), edit.viewport()->width(), edit.document()->defaultFont());
-        if (estimatedHeight > PreviewDocument::kLayoutHeightLimit)
-            return;
-        PreviewDocument::ToDocument(model.Content(), *edit.document());
         documentMs = double(t.nsecsElapsed()) / 1e6 - generateMs;
+        // The preview lays out what it shows first and the rest in steps while the window stays usable.
+        edit.viewport()->repaint();
+        shownMs = double(t.nsecsElapsed()) / 1e6;
         height = edit.document()->documentLayout()->documentSize().height();
         if (height <= 0)
             failure(QStringLiteral("report not laid out: ") + name);
-        layoutMs = double(t.nsecsElapsed()) / 1e6 - generateMs - documentMs;
+        layoutMs = double(t.nsecsElapsed()) / 1e6 - shownMs;
     }
     bool Refused() const { return estimatedHeight > PreviewDocument::kLayoutHeightLimit; }
-    double generateMs = 0, documentMs = 0, layoutMs = 0, height = 0, estimatedHeight = 0;
+    double generateMs = 0, documentMs = 0, shownMs = 0, layoutMs = 0, height = 0, estimatedHeight = 0;
 };
 
 void refused(const char* command, double estimatedHeight) {
@@ -211,7 +218,7 @@ void reports() {
     };
     for (const auto& r : list) {
         const double floorMs = floorOf(r.floor);
-        double phases[4] = {};
+        double phases[5] = {};
         bool tooTall = false;
         double estimated = 0;
         const Measured m = measure([&] {
@@ -223,14 +230,16 @@ void reports() {
             phases[1] = preview.documentMs;
             phases[2] = preview.layoutMs;
             phases[3] = preview.height;
+            phases[4] = preview.shownMs;
         });
         if (tooTall) {
             refused(r.command, estimated);
             continue;
         }
         report(r.command, m, floorMs);
-        std::printf("detail: %s %d tasks: built %.0f ms, into the document %.0f ms, laid out %.0f ms, %.0f px high\n",
-                    r.command, g_tasks, phases[0], phases[1], phases[2], phases[3]);
+        std::printf("detail: %s %d tasks: built %.0f ms, into the document %.0f ms, first screen shown at %.0f ms "
+                    "(%.2fx floor), the rest laid out %.0f ms, %.0f px high\n",
+                    r.command, g_tasks, phases[0], phases[1], phases[4], phases[4] / floorMs, phases[2], phases[3]);
     }
 }
 

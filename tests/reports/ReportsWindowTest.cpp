@@ -93,6 +93,21 @@ TEST_F(ReportsWindow, GenerateFillsThisWindowsPreviewAndAReopenStartsAfresh) {
     EXPECT_EQ(previewText(), QString());
 }
 
+// Undo takes back what was typed into the report, never the report itself.
+TEST_F(ReportsWindow, UndoInThePreviewKeepsTheGeneratedReport) {
+    generate(QStringLiteral("Work Status"));
+    const QString report = previewText();
+    ASSERT_FALSE(report.isEmpty());
+    QTextEdit* preview = m_window->Preview();
+    preview->setFocus();
+    preview->moveCursor(QTextCursor::End);
+    QTest::keyClicks(preview, QStringLiteral("ok"));
+    EXPECT_EQ(previewText(), report + QStringLiteral("ok"));
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(preview, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(previewText(), report);
+}
+
 TEST_F(ReportsWindow, GenerateAndPrintShowTheirProgressAndAPrintEndsSayingWhatWasDone) {
     const struct {
         const char* report;
