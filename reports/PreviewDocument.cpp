@@ -10,6 +10,17 @@
 #include <cmath>
 
 namespace PreviewDocument {
+namespace {
+qreal g_layoutHeightLimit = 0;
+}
+
+qreal LayoutHeightLimit() {
+    return g_layoutHeightLimit > 0 ? g_layoutHeightLimit : kLayoutHeightLimit;
+}
+
+void SetLayoutHeightLimit(qreal limit) {
+    g_layoutHeightLimit = limit;
+}
 
 void ToDocument(const StyledText& text, QTextDocument& document) {
     // Not an edit to undo: Ctrl+Z took the whole report away, and the undo record of every run of a

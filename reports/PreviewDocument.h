@@ -22,4 +22,8 @@ qreal EstimatedHeight(const StyledText& text, qreal width, const QFont& defaultF
 // Past this height the text layout's fixed-point positions run out: the layout never ends. The preview
 // refuses such a report well before it.
 inline constexpr qreal kLayoutHeightLimit = 25'000'000;
+// The height past which the preview refuses a report: kLayoutHeightLimit unless a test set a lower one
+// (0 sets it back).
+qreal LayoutHeightLimit();
+void SetLayoutHeightLimit(qreal limit);
 } // namespace PreviewDocument

@@ -23,6 +23,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTextEdit>
+#include <memory>
 
 // Outside any namespace, as the resource initialiser requires.
 static void initReportsPictures() {
@@ -145,20 +146,20 @@ void StandardReportsOutputWindow::BevelButton8_Action() {
         content = model.Content();
         height =
             PreviewDocument::EstimatedHeight(content, preview->viewport()->width(), preview->document()->defaultFont());
-        if (height <= PreviewDocument::kLayoutHeightLimit)
+        if (height <= PreviewDocument::LayoutHeightLimit())
             PreviewDocument::ToDocument(content, *preview->document());
     }
     // What was done shows in the preview itself: a box after it would only stand in its way.
-    if (height <= PreviewDocument::kLayoutHeightLimit)
+    if (height <= PreviewDocument::LayoutHeightLimit())
         return;
     // Past the layout's range Qt never finishes laying the text out; the files need no layout.
     preview->clear();
     shown->m_unshown = std::move(content);
     fw::Ui().MsgBox(QStringLiteral("The %1 report is too long for the preview: it would be about %2 pixels tall, "
-                                   "more than the %3 the preview can lay out. It is not shown; Export writes it "
-                                   "whole as Rich Text or Plain Text.")
+                                   "more than the %3 the preview can lay out. It is not shown; Print prints it "
+                                   "and Export writes it whole as Rich Text or Plain Text.")
                         .arg(report, QLocale(QLocale::English).toString(qint64(height)),
-                             QLocale(QLocale::English).toString(qint64(PreviewDocument::kLayoutHeightLimit))));
+                             QLocale(QLocale::English).toString(qint64(PreviewDocument::LayoutHeightLimit()))));
 }
 
 void StandardReportsOutputWindow::BevelButton1_Open() {
@@ -245,19 +246,28 @@ void StandardReportsOutputWindow::BevelButton6_Action() {
     if (!ReportPrintDialog::Run(printer))
         return;
     printer.setFullPage(true);
-    const QTextDocument& preview = *Preview()->document();
+    // A report too tall for the preview prints from what Generate kept of it, in pages the printer
+    // lays out a part at a time; the empty preview would print a blank page.
+    std::unique_ptr<QTextDocument> unshown;
+    const QTextDocument* preview = Preview()->document();
     const QString file = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
     int pages = 0;
     QString error;
     {
         const fw::BusyScope busy(QStringLiteral("Printing the report…"));
+        if (m_unshown) {
+            // The preview's settings, with the report in place of its empty text.
+            unshown.reset(preview->clone());
+            PreviewDocument::ToDocument(*m_unshown, *unshown);
+            preview = unshown.get();
+        }
         if (file.isEmpty()) {
-            pages = ReportPrinting::Print(preview, printer);
+            pages = ReportPrinting::Print(*preview, printer);
         } else {
             // A printed file holds the project's deciphered texts, so it is made like every exported one.
             error = fw::WriteFileThrough(file, [&](const QString& scratch) {
                 printer.setOutputFileName(scratch);
-                pages = ReportPrinting::Print(preview, printer);
+                pages = ReportPrinting::Print(*preview, printer);
                 return pages > 0 ? QString() : QStringLiteral("nothing could be printed");
             });
             printer.setOutputFileName(file);

@@ -36,9 +36,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -169,8 +171,10 @@ struct Preview {
             // The window refuses a report taller than the layout can reach, and so does this.
             estimatedHeight =
                 PreviewDocument::EstimatedHeight(content, edit.viewport()->width(), edit.document()->defaultFont());
-            if (estimatedHeight > PreviewDocument::kLayoutHeightLimit)
+            if (estimatedHeight > PreviewDocument::LayoutHeightLimit()) {
+                unshown = content;
                 return;
+            }
             PreviewDocument::ToDocument(content, *edit.document());
         }
         documentMs = double(t.nsecsElapsed()) / 1e6 - generateMs;
@@ -182,14 +186,15 @@ struct Preview {
             failure(QStringLiteral("report not laid out: ") + name);
         layoutMs = double(t.nsecsElapsed()) / 1e6 - shownMs;
     }
-    bool Refused() const { return estimatedHeight > PreviewDocument::kLayoutHeightLimit; }
+    bool Refused() const { return estimatedHeight > PreviewDocument::LayoutHeightLimit(); }
     double generateMs = 0, documentMs = 0, shownMs = 0, layoutMs = 0, height = 0, estimatedHeight = 0;
+    StyledText unshown; // a refused report, as the window keeps it for Export and Print
 };
 
 void refused(const char* command, double estimatedHeight) {
     std::printf("scale: %s %d tasks: refused as the program refuses it, about %.0f px tall for a layout that "
                 "reaches %.0f\n",
-                command, g_tasks, estimatedHeight, double(PreviewDocument::kLayoutHeightLimit));
+                command, g_tasks, estimatedHeight, double(PreviewDocument::LayoutHeightLimit()));
     std::fflush(stdout);
 }
 
@@ -247,22 +252,28 @@ void printing() {
     const ScopedProgKey key(g_project);
     Preview preview;
     preview.Generate(QStringLiteral("Task Details"));
-    if (preview.Refused()) {
-        refused("print-task-details", preview.estimatedHeight);
-        return;
-    }
     const double floorMs = floorOf([] { styledReportFloor(kTextColumns.mid(0, 4)); });
     const QString file = fileIn(QStringLiteral("report.pdf"));
+    int pages = 0;
     const Measured m = measure([&] {
         QPrinter printer(QPrinter::HighResolution);
         printer.setPageSize(QPageSize(QPageSize::Letter));
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(file);
         printer.setFullPage(true);
-        if (ReportPrinting::Print(*preview.edit.document(), printer) <= 0)
+        // A report refused by the preview prints from what the window kept of it, as its Print does.
+        std::unique_ptr<QTextDocument> unshown;
+        if (preview.Refused()) {
+            unshown.reset(preview.edit.document()->clone());
+            PreviewDocument::ToDocument(preview.unshown, *unshown);
+        }
+        pages = ReportPrinting::Print(unshown ? *unshown : *preview.edit.document(), printer);
+        if (pages <= 0)
             failure(QStringLiteral("nothing printed"));
     });
     report("print-task-details", m, floorMs);
+    std::printf("detail: print-task-details %d tasks: %d pages%s\n", g_tasks, pages,
+                preview.Refused() ? ", of the report the preview refuses" : "");
     QFile::remove(file);
 }
 

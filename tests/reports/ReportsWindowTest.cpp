@@ -189,8 +189,8 @@ TEST_F(ReportsWindow, AReportTooTallForThePreviewIsRefusedAndStillExports) {
                                                       "be about ")))
         << messages[0].toStdString();
     EXPECT_TRUE(messages[0].endsWith(QStringLiteral(" pixels tall, more than the 25,000,000 the preview can lay out. "
-                                                    "It is not shown; Export writes it whole as Rich Text or Plain "
-                                                    "Text.")))
+                                                    "It is not shown; Print prints it and Export writes it whole as "
+                                                    "Rich Text or Plain Text.")))
         << messages[0].toStdString();
     EXPECT_TRUE(previewText().isEmpty());
 
@@ -208,6 +208,41 @@ TEST_F(ReportsWindow, AReportTooTallForThePreviewIsRefusedAndStillExports) {
     (*m_ui)->answerFile(path);
     click("BevelButton7");
     EXPECT_TRUE(bytesOf(path).startsWith("Finding Report For"));
+}
+
+// The preview's limit set low makes an ordinary report "too tall"; its print must be the report,
+// not the empty preview's blank page.
+TEST_F(ReportsWindow, AReportTooTallForThePreviewPrintsWhole) {
+    generate(QStringLiteral("Task Details"));
+    const QString shown = previewText();
+    ASSERT_FALSE(shown.isEmpty());
+    const QString pdf = m_dir.filePath(QStringLiteral("tall.pdf"));
+    ReportPrintDialog::SetRunner([&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    });
+    click("BevelButton6");
+    const std::optional<QList<PrintedText::Piece>> printedShown = PrintedText::Read(pdf);
+    ASSERT_TRUE(printedShown && !printedShown->isEmpty());
+    const QString pages = (*m_ui)->lastMessage();
+
+    PreviewDocument::SetLayoutHeightLimit(10);
+    generate(QStringLiteral("Task Details"));
+    PreviewDocument::SetLayoutHeightLimit(0);
+    ASSERT_TRUE(previewText().isEmpty());
+    (*m_ui)->clear();
+    click("BevelButton6");
+    const std::optional<QList<PrintedText::Piece>> printed = PrintedText::Read(pdf);
+    ASSERT_TRUE(printed);
+    const auto textOf = [](const QList<PrintedText::Piece>& pieces) {
+        QString out;
+        for (const PrintedText::Piece& p : pieces)
+            out += p.text;
+        return out;
+    };
+    EXPECT_EQ(textOf(*printed), textOf(*printedShown));
+    EXPECT_EQ((*m_ui)->lastMessage(), pages);
 }
 
 TEST_F(ReportsWindow, APrintOfThousandsOfPagesSaysTheirNumberAsTheOtherCommandsSayTheirs) {
