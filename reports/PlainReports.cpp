@@ -6,7 +6,6 @@
 #include "framework/database/Database.h"
 #include "reports/ReportPreview.h"
 
-#include <QHash>
 #include <array>
 
 namespace PlainReports {
@@ -20,20 +19,23 @@ QString value(fw::RecordSet& rs, const char* column) {
 }
 
 struct StatusList {
-    const char* condition;
     const char* before;
     const char* title;
 };
 
-// The conditions look at NULL only: an empty sign-off text counts as signed.
 constexpr std::array<StatusList, 4> kStatusLists{{
-    {"prepareUser IS NULL", "", "The following work steps are awaiting preparation: "},
-    {"prepareUser IS NOT NULL AND reviewUser IS NULL", "\r",
-     "The following work steps are prepared and awaiting review: "},
-    {"reviewUser IS NOT NULL AND completeUser IS NULL", "\r",
-     "The following work steps are prepared, reviewed and awaiting completion: "},
-    {"completeUser IS NOT NULL", "\r", "The following work steps are prepared, reviewed, and completed: "},
+    {"", "The following work steps are awaiting preparation: "},
+    {"\r", "The following work steps are prepared and awaiting review: "},
+    {"\r", "The following work steps are prepared, reviewed and awaiting completion: "},
+    {"\r", "The following work steps are prepared, reviewed, and completed: "},
 }};
+
+// The lists a task belongs to, from whether its sign-offs are NULL. The conditions look at NULL only:
+// an empty sign-off text counts as signed. They are not exclusive: a review signed without a
+// preparation puts the task in the first and the third list.
+std::array<bool, 4> statusListsOf(bool unprepared, bool unreviewed, bool uncompleted) {
+    return {unprepared, !unprepared && unreviewed, !unreviewed && uncompleted, !uncompleted};
+}
 
 } // namespace
 
@@ -89,41 +91,40 @@ std::optional<QString> FindingsText(fw::Database& db, const QString& projectID) 
 }
 
 std::optional<QString> WorkStatusText(fw::Database& db, const QString& projectID) {
-    // Who each task is assigned to, read once: the first assignment of a task counts.
-    auto assignments = db.SQLSelect(QStringLiteral("SELECT avTaskID, loginName FROM Assignments WHERE avTaskID IN "
-                                                   "(SELECT avTaskID FROM Ardvel WHERE projectID = ?) ORDER BY rowid"),
-                                    {projectID});
-    if (!assignments)
-        return std::nullopt;
-    QHash<QString, QString> assignedTo;
-    for (assignments->MoveFirst(); !assignments->Eof(); assignments->MoveNext()) {
-        const QString task = assignments->IdxField(1).StringValue();
-        if (!assignedTo.contains(task))
-            assignedTo.insert(task, assignments->IdxField(2).StringValue());
-    }
-    assignments->Close();
-    QString text = QStringLiteral("Work Status Report For ") + projectID + kCR + kCR;
-    for (const StatusList& list : kStatusLists) {
-        auto tasks = db.SQLSelect(QStringLiteral("SELECT avTaskID, avReference, avName FROM Ardvel WHERE projectID = ? "
-                                                 "AND ") +
-                                      QLatin1String(list.condition),
-                                  {projectID});
-        if (!tasks)
-            return std::nullopt;
-        if (tasks->RecordCount() <= 0)
-            continue;
-        text += QLatin1String(list.before) + QLatin1String(list.title) + kCR;
-        for (tasks->MoveFirst(); !tasks->Eof(); tasks->MoveNext()) {
+    // One pass over the tasks: their sign-offs stand after the long texts in the row, so every further
+    // select of them reads all their pages again. Each list keeps the order a select of its own gives.
+    // A task's first assignment counts; ifnull tells an assignment without a login from none.
+    std::array<QString, 4> lists;
+    const bool read = db.SQLSelectEach(
+        QStringLiteral("SELECT avReference, avName, prepareUser IS NULL, reviewUser IS NULL, completeUser IS NULL, "
+                       "(SELECT ifnull(loginName, '') FROM Assignments WHERE Assignments.avTaskID = Ardvel.avTaskID "
+                       "ORDER BY Assignments.rowid LIMIT 1) FROM Ardvel WHERE projectID = ?"),
+        {projectID}, [&](fw::RecordSet& task) {
             fw::Heartbeat();
-            text += QStringLiteral("Reference: ") + value(*tasks, "avReference") + kTabs;
-            text += QStringLiteral("Task Name: ") + ProtectedText::Read(value(*tasks, "avName")) + kTabs;
-            const auto assigned = assignedTo.constFind(value(*tasks, "avTaskID"));
-            if (assigned != assignedTo.cend())
-                text += QStringLiteral("Assigned to: ") + *assigned;
+            const std::array<bool, 4> in =
+                statusListsOf(task.IdxField(3).IntegerValue() != 0, task.IdxField(4).IntegerValue() != 0,
+                              task.IdxField(5).IntegerValue() != 0);
+            QString line = QStringLiteral("Reference: ") + task.IdxField(1).StringValue() + kTabs +
+                           QStringLiteral("Task Name: ") + ProtectedText::Read(task.IdxField(2).StringValue()) + kTabs;
+            const fw::DatabaseField assigned = task.IdxField(6);
+            if (!assigned.IsNull())
+                line += QStringLiteral("Assigned to: ") + assigned.StringValue();
             else
-                text += QStringLiteral("Assigned to: No Assignment ");
-            text += kCR;
-        }
+                line += QStringLiteral("Assigned to: No Assignment ");
+            line += kCR;
+            for (std::size_t i = 0; i < lists.size(); ++i)
+                if (in[i])
+                    lists[i] += line;
+            return true;
+        });
+    if (!read)
+        return std::nullopt;
+    QString text = QStringLiteral("Work Status Report For ") + projectID + kCR + kCR;
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        if (lists[i].isEmpty())
+            continue;
+        text += QLatin1String(kStatusLists[i].before) + QLatin1String(kStatusLists[i].title) + kCR + lists[i];
+        lists[i] = QString();
     }
     return text;
 }

@@ -146,6 +146,15 @@ TEST_F(ReportContent, WorkStatusListsOutOfOrderSignOffsInEachMatchingList) {
     EXPECT_FALSE(text.contains(QStringLiteral("awaiting review")));
 }
 
+TEST_F(ReportContent, WorkStatusTellsAnAssignmentWithoutALoginFromNone) {
+    exec(QStringLiteral("INSERT INTO Assignments (projectID, avTaskID, loginName) VALUES (?, ?, NULL)"),
+         {kProject, m_wrap});
+    assign(m_wrap, QStringLiteral("dora"));
+    const QString text = generate(QStringLiteral("Work Status")).Text();
+    EXPECT_TRUE(text.contains("Task Name: Wrap-up\t\tAssigned to: " + CR)) << text.toStdString();
+    EXPECT_TRUE(text.contains("Task Name: Planning\t\tAssigned to: No Assignment " + CR));
+}
+
 TEST_F(ReportContent, EmptyProjectYieldsHeadingsOnly) {
     const QString none = QStringLiteral("Nobody's");
     ReportPreview p;
@@ -178,8 +187,7 @@ TEST_F(ReportContent, AFailedReadLeavesThePreviewAsItWas) {
     const struct {
         const char* report;
         int failAfter;
-    } cases[] = {{"Task Details", 0}, {"Results", 0},     {"Findings", 0},   {"Notes", 0},
-                 {"Work Status", 0},  {"Work Status", 1}, {"Work Status", 4}};
+    } cases[] = {{"Task Details", 0}, {"Results", 0}, {"Findings", 0}, {"Notes", 0}, {"Work Status", 0}};
     for (const auto& c : cases) {
         ReportPreview p;
         p.SetText(QStringLiteral("earlier report"));
