@@ -106,6 +106,28 @@ QImage toolbarPicture(const QPixmap& picture, bool whiteTransparent) {
     return image;
 }
 
+// The pictures as the windows show them, kept while the application lives: finding them in the
+// resources and converting them again cost every open of a project a millisecond.
+struct LoadedPictures {
+    QHash<QString, QPixmap> pictures;
+    QHash<QString, QImage> toolbar;
+};
+
+LoadedPictures g_loadedPictures;
+bool g_releaseRegistered = false;
+
+LoadedPictures& loadedPictures() {
+    // Released with the application that loaded them: pixmaps must not outlive it.
+    if (!g_releaseRegistered) {
+        g_releaseRegistered = true;
+        qAddPostRoutine([] {
+            g_loadedPictures = LoadedPictures();
+            g_releaseRegistered = false;
+        });
+    }
+    return g_loadedPictures;
+}
+
 void fillList(QTreeWidget* list, const QList<TaskSideLists::Row>& rows, QWidget* label, QLabel* count) {
     list->clear();
     QList<QTreeWidgetItem*> items;
@@ -167,18 +189,24 @@ bool* ArdvelsWindow::FocusFlag(int i) {
 }
 
 QPixmap ArdvelsWindow::Picture(const QString& name) {
-    auto it = m_pictures.find(name);
-    if (it == m_pictures.end())
-        it = m_pictures.insert(name, fw::Picture(name));
+    QHash<QString, QPixmap>& pictures = loadedPictures().pictures;
+    auto it = pictures.find(name);
+    if (it == pictures.end())
+        it = pictures.insert(name, fw::Picture(name));
     return *it;
 }
 
 void ArdvelsWindow::SetTabCaptions(const TabCaptions::Captions& captions) {
     auto* top = Control<QTabWidget>(QStringLiteral("TabPanel1"));
     auto* bottom = Control<QTabWidget>(QStringLiteral("TabPanel2"));
+    // Each new text lays the tabs out again; most projects keep the captions a window starts with.
+    const auto set = [](QTabWidget* panel, int i, const QString& caption) {
+        if (panel->tabText(i) != caption)
+            panel->setTabText(i, caption);
+    };
     for (int i = 0; i < 4; ++i) {
-        top->setTabText(i, captions[size_t(i)]);
-        bottom->setTabText(i, captions[size_t(i + 4)]);
+        set(top, i, captions[size_t(i)]);
+        set(bottom, i, captions[size_t(i + 4)]);
     }
     m_editors.SetCaptions(captions);
 }
@@ -327,6 +355,15 @@ void ArdvelsWindow::cStatusBar_Paint(QPainter* g) {
 
 // ---- toolbar ----
 
+QImage ArdvelsWindow::toolbarImage(const ToolbarItems::Item& item) {
+    QHash<QString, QImage>& images = loadedPictures().toolbar;
+    const QString name = QLatin1String(item.name);
+    auto it = images.find(name);
+    if (it == images.end())
+        it = images.insert(name, toolbarPicture(Picture(QLatin1String(item.picture)), item.whiteTransparent));
+    return *it;
+}
+
 void ArdvelsWindow::ToolBar_Open() {
     DWToolbar* bar = ToolBar();
     for (const ToolbarItems::Item& desc : ToolbarItems::Items()) {
@@ -334,12 +371,10 @@ void ArdvelsWindow::ToolBar_Open() {
         const QString name = QLatin1String(desc.name);
         switch (desc.kind) {
         case ToolbarItems::Kind::Button:
-            item = std::make_shared<DWToolBarButton>(
-                desc.caption(), toolbarPicture(Picture(QLatin1String(desc.picture)), desc.whiteTransparent));
+            item = std::make_shared<DWToolBarButton>(desc.caption(), toolbarImage(desc));
             break;
         case ToolbarItems::Kind::MenuButton: {
-            auto button = std::make_shared<DWToolBarButtonWithMenu>(
-                desc.caption(), toolbarPicture(Picture(QLatin1String(desc.picture)), desc.whiteTransparent));
+            auto button = std::make_shared<DWToolBarButtonWithMenu>(desc.caption(), toolbarImage(desc));
             button->DeleteAllRows();
             const bool status = desc.command == ToolbarItems::Command::SignOff;
             for (const QString& row : status ? ToolbarItems::StatusMenuRows() : ToolbarItems::SizeMenuRows())

@@ -68,7 +68,7 @@ public:
     // WindowSplitter1 ... WindowSplitter5 by their number; null without the splitter library.
     fw::SplitterControl* Splitter(int number) const;
     void SetTabCaptions(const TabCaptions::Captions& captions);
-    // The program's pictures, each loaded once per window.
+    // The program's pictures, each loaded once.
     QPixmap Picture(const QString& name);
 
     // The task tree's own operations.
@@ -223,6 +223,8 @@ private:
     QString shownTaskCaption() const;
     bool renumberOne(fw::TreeViewNode* node, const QString& reference);
     void setToolbarMode(const QString& key);
+    // The picture of a toolbar button as the toolbar takes it.
+    QImage toolbarImage(const ToolbarItems::Item& item);
     void followKeyboardSelection();
     void closeOtherWindows();
     // Copies a work paper's fields into the current one, DatabaseMethods::av.
@@ -248,5 +250,4 @@ private:
     // The row priorNodeAV's texts were read from when it was shown; none when they were in memory.
     std::optional<qint64> m_shownTextsRow;
     bool m_mousePressOnTree = false;
-    QHash<QString, QPixmap> m_pictures;
 };

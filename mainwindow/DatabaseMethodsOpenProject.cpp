@@ -54,8 +54,8 @@ void buildTaskTree(ArdvelsWindow& window, const std::vector<ArdvelPtr>& papers) 
         if (parent == TaskTreePlan::kNoNode)
             continue;
         const ArdvelPtr& a = papers[size_t(i)];
-        auto* node = new fw::TreeViewNode(TaskNumbering::Caption(a->avReference, a->avName), QPixmap());
-        node->setIcon(0, a->avDepth == 1 ? folder : document);
+        auto* node = new fw::TreeViewNode(TaskNumbering::Caption(a->avReference, a->avName),
+                                          a->avDepth == 1 ? folder : document);
         node->SetItemData(QVariant::fromValue(a));
         nodes[i] = node;
         if (parent == TaskTreePlan::kTopLevel)

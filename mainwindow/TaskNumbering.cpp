@@ -9,7 +9,10 @@ QString TaskNumbering::ChildReference(const QString& parentReference, int positi
 }
 
 QString TaskNumbering::Caption(const QString& reference, const QString& name) {
-    return reference + QLatin1Char(' ') + name;
+    // Made once per task when a project opens: one allocation, not one per part.
+    QString caption;
+    caption.reserve(reference.size() + 1 + name.size());
+    return caption.append(reference).append(QLatin1Char(' ')).append(name);
 }
 
 bool TaskNumbering::IsStyledTextXML(const QString& text) {

@@ -7,6 +7,7 @@
 #include "framework/database/Database.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace DatabaseMethods {
 namespace {
@@ -184,22 +185,21 @@ std::vector<ArdvelPtr> loadProject(const QString& select, const QString& project
             *result = notConnected();
         return loaded;
     }
-    auto rs = DB->SQLSelect(select, {projectID});
-    if (!rs) {
+    std::optional<RowColumns> columns;
+    const bool read = DB->SQLSelectEach(select, {projectID}, [&](fw::RecordSet& row) {
+        if (!columns)
+            columns.emplace(row);
+        loaded.push_back(readRow(row, *columns));
+        if (textsLater)
+            loaded.back()->textsInRow = row.IdxField(columns->avID).IntegerValue();
+        return true;
+    });
+    if (!read) {
+        loaded.clear();
         if (result)
             *result = StoreResult::Failed(DB->ErrorMessage());
         return loaded;
     }
-    if (rs->RecordCount() == 0)
-        return loaded;
-    const RowColumns columns(*rs);
-    loaded.reserve(size_t(rs->RecordCount()));
-    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
-        loaded.push_back(readRow(*rs, columns));
-        if (textsLater)
-            loaded.back()->textsInRow = rs->IdxField(columns.avID).IntegerValue();
-    }
-    rs->Close();
     // Text order: "." sorts before every digit, so children follow their parent (1, 1.1, 1.10, 1.2).
     std::stable_sort(loaded.begin(), loaded.end(), [](const ArdvelPtr& a, const ArdvelPtr& b) {
         return fw::TextLess(a->avReference, b->avReference);

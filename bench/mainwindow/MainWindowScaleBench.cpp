@@ -117,14 +117,25 @@ int countNodes(fw::TreeViewNode* node) {
     return n;
 }
 
+// The two halves of an open: the project window's Open (the rows read, the window made, the tree
+// built), then the window's first layout and paint.
+struct OpenHalves {
+    double openedMs = 0, shownMs = 0;
+};
+
 // Opens the project as the project window's Open does and lets the window show its tree.
-ArdvelsWindow* openWindow() {
+ArdvelsWindow* openWindow(OpenHalves* halves = nullptr) {
+    QElapsedTimer t;
+    t.start();
     if (!DatabaseMethods::openProject(g_project)) {
         failure(QStringLiteral("not opened"));
         return nullptr;
     }
     ArdvelsWindow* w = DatabaseMethods::w;
+    const qint64 opened = t.nsecsElapsed();
     QCoreApplication::processEvents();
+    if (halves)
+        *halves = {double(opened) / 1e6, double(t.nsecsElapsed() - opened) / 1e6};
     fw::TreeView* tree = w->TaskTreeView();
     int nodes = 0;
     for (int i = 0; i < tree->RootCount(); ++i)
@@ -194,24 +205,41 @@ void open() {
     const qint64 before = ScaleMeasure::Resident();
     Measured m;
     double floorMs = 0;
+    OpenHalves best;
     for (int i = 0; i < 3; ++i) {
         const double f = ScaleMeasure::FloorOf(openFloor);
-        const Measured one = ScaleMeasure::Measure([] { openWindow(); });
+        OpenHalves halves;
+        const Measured one = ScaleMeasure::Measure([&halves] { openWindow(&halves); });
         closeWindow();
         floorMs = i == 0 ? f : std::min(floorMs, f);
+        if (i == 0 || one.ms < m.ms)
+            best = halves;
         m.ms = i == 0 ? one.ms : std::min(m.ms, one.ms);
         m.peakMB = std::max(m.peakMB, one.peakMB);
     }
     m.afterMB = ScaleMeasure::MB(ScaleMeasure::Resident() - before);
     ScaleMeasure::Report("open", g_tasks, m, floorMs, g_storedMB);
-    // Where the time goes: the tree's rows read, and a window with no tasks.
-    const double readMs = msOf([] { DatabaseMethods::LoadProjectTree(g_project); });
-    const double windowMs = msOf([] {
-        delete new ArdvelsWindow();
+    // Where the time goes, each the better of three after the freed heap went back as before an
+    // open: the tree's rows read, and a window with no tasks made (which shows it) and first painted.
+    double readMs = 0, madeMs = 0, paintedMs = 0;
+    for (int i = 0; i < 3; ++i) {
+        ScaleMeasure::Resident();
+        const double read = msOf([] { DatabaseMethods::LoadProjectTree(g_project); });
+        ScaleMeasure::Resident();
+        ArdvelsWindow* empty = nullptr;
+        const double made = msOf([&empty] { empty = new ArdvelsWindow(); });
+        const double painted = msOf([] { QCoreApplication::processEvents(); });
+        delete empty;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    });
-    std::printf("detail: open %d tasks: rows of the tree read %.0f ms, a window without tasks made and shown %.0f ms\n",
-                g_tasks, readMs, windowMs);
+        readMs = i == 0 ? read : std::min(readMs, read);
+        madeMs = i == 0 ? made : std::min(madeMs, made);
+        paintedMs = i == 0 ? painted : std::min(paintedMs, painted);
+    }
+    std::printf("detail: open %d tasks: opened %.1f ms, then shown %.1f ms; rows of the tree read %.1f ms, a window "
+                "without tasks made %.1f ms and first painted %.1f ms, so the captions and the tree take about "
+                "%.1f ms\n",
+                g_tasks, best.openedMs, best.shownMs, readMs, madeMs, paintedMs,
+                std::max(0.0, best.openedMs - readMs - madeMs));
     std::printf("detail: open %d tasks: the first open and close %.0f ms, resident after %+.1f MB, heap in use after "
                 "%+.1f MB; anonymous %+.1f MB, mapped files %+.1f MB\n",
                 g_tasks, cold.ms, cold.afterMB, coldHeap, coldPages.anonMB, coldPages.fileMB);

@@ -9,6 +9,10 @@ TreeViewNode::TreeViewNode(const QString& caption, const QPixmap& picture) : QTr
     SetPicture(picture);
 }
 
+TreeViewNode::TreeViewNode(const QString& caption, const QIcon& icon) : QTreeWidgetItem(QStringList{caption}) {
+    setIcon(0, icon);
+}
+
 void TreeViewNode::SetPicture(const QPixmap& p) {
     setIcon(0, p.isNull() ? QIcon() : QIcon(p));
 }

@@ -11,6 +11,8 @@ class TreeView;
 class TreeViewNode : public QTreeWidgetItem {
 public:
     TreeViewNode(const QString& caption, const QPixmap& picture = QPixmap());
+    // With an icon the nodes of a tree share.
+    TreeViewNode(const QString& caption, const QIcon& icon);
 
     QString Caption() const { return text(0); }
     void SetCaption(const QString& c) { setText(0, c); }

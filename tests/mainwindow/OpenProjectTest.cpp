@@ -143,6 +143,20 @@ TEST_F(OpenProject, WithoutADatabaseNothingOpens) {
     EXPECT_EQ((*m_ui)->lastMessage(), "Database Connection Error.");
 }
 
+TEST_F(OpenProject, AFailedReadOfTheTasksOpensNothing) {
+    addProject("P1");
+    addTask("P1", "1", "Root", 1);
+    DatabaseMethods::DB->SetFailAfter(1); // the check of the file runs, the read of the tree fails
+    EXPECT_FALSE(DatabaseMethods::openProject("P1"));
+    DatabaseMethods::DB->SetFailAfter(-1);
+    EXPECT_EQ(window(), nullptr);
+    ASSERT_EQ((*m_ui)->messages().size(), 1);
+    EXPECT_TRUE((*m_ui)->lastMessage().startsWith("The project P1 was not opened. The tasks cannot be read from "))
+        << (*m_ui)->lastMessage().toStdString();
+    ASSERT_NE(openProject("P1"), nullptr);
+    EXPECT_EQ(allCaptions(), QStringList{"1 Root"});
+}
+
 TEST_F(OpenProject, NoteColumnsAreAddedOnce) {
     addProject("P1");
     openProject("P1");
