@@ -10,6 +10,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
+#include <sqlite3.h>
 
 namespace {
 
@@ -617,6 +619,29 @@ TEST_F(ReplicaMergeTest, DamagedReplicaIsRefusedBeforeAnythingIsWritten) {
     EXPECT_TRUE(m.DamageMessage().contains(QDir::toNativeSeparators(file))) << m.DamageMessage().toStdString();
     EXPECT_EQ(fileBytes(working().DatabaseFile()), before);
     EXPECT_EQ(one(working(), QStringLiteral("SELECT merged FROM Merge")), QStringLiteral("FALSE"));
+}
+
+// The engine believes a header's page count over the file's length, and its integrity check keeps
+// a mark for every page counted: four billion of them took half a gigabyte.
+TEST_F(ReplicaMergeTest, ReplicaCountingMorePagesThanItHoldsIsRefusedWithoutTheirMarks) {
+    const qint64 pages = one(replica, QStringLiteral("PRAGMA page_count")).toLongLong();
+    replica.Close();
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(28));
+        ASSERT_EQ(f.write(QByteArray("\xff\xff\xff\xf0", 4)), 4);
+    }
+    const QByteArray before = fileBytes(working().DatabaseFile());
+    sqlite3_memory_highwater(1);
+    ReplicaMerge m(file);
+    EXPECT_EQ(m.Open(working()), ReplicaMerge::OpenStatus::Damaged);
+    EXPECT_LT(sqlite3_memory_highwater(0), 64 << 20);
+    EXPECT_EQ(m.DamageMessage(), QStringLiteral("The replica \"%1\" is damaged and cannot be merged: its header counts "
+                                                "4,294,967,280 pages, the file holds %2. Nothing was changed.")
+                                     .arg(QDir::toNativeSeparators(file))
+                                     .arg(QLocale(QLocale::English).toString(pages)));
+    EXPECT_EQ(fileBytes(working().DatabaseFile()), before);
 }
 
 TEST_F(ReplicaMergeTest, ReplicaTableThatCannotBeReadFailsTheMerge) {
