@@ -15,7 +15,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLocale>
 #include <algorithm>
 #include <vector>
 
@@ -55,26 +54,6 @@ QString named(const QString& heading, const QStringList& tasks) {
     if (tasks.size() > kShown)
         text += QStringLiteral("\n    and %1 more").arg(tasks.size() - kShown);
     return text;
-}
-
-// Why the file cannot hold the pages its header counts; empty when it can, or when the count cannot
-// be read (the integrity check tells then). A file in write-ahead mode keeps later pages in its log.
-QString pagesMissing(fw::Database& db) {
-    const auto count = db.SQLSelect(QStringLiteral("PRAGMA page_count"));
-    const auto size = db.SQLSelect(QStringLiteral("PRAGMA page_size"));
-    if (!count || !size || count->RecordCount() != 1 || size->RecordCount() != 1)
-        return QString();
-    count->MoveFirst();
-    size->MoveFirst();
-    const qint64 pages = count->IdxField(1).IntegerValue();
-    const qint64 pageSize = size->IdxField(1).IntegerValue();
-    const QString file = db.DatabaseFile();
-    const qint64 bytes = QFileInfo(file).size() + QFileInfo(file + QStringLiteral("-wal")).size();
-    if (pageSize <= 0 || pages <= bytes / pageSize)
-        return QString();
-    const QLocale english(QLocale::English);
-    return QStringLiteral("its header counts %1 pages, the file holds %2")
-        .arg(english.toString(pages), english.toString(bytes / pageSize));
 }
 
 } // namespace
@@ -169,15 +148,10 @@ ReplicaMerge::OpenStatus ReplicaMerge::OpenReplica() {
     }
     if (open.result != DatabaseMethods::OtherFileOpen::Connected)
         return OpenStatus::ConnectFailed;
-    // The engine believes the header's page count, and its check keeps a mark for every page counted:
-    // a damaged count would have it take half a gigabyte. A damaged page reads as missing rows, which
-    // the merge would take for deletions.
-    QString why = pagesMissing(m_replica);
-    if (why.isEmpty() && !m_replica.QuickCheck())
-        why = m_replica.ErrorMessage();
-    if (!why.isEmpty()) {
+    // A damaged page reads as missing rows, which the merge would take for deletions.
+    if (!m_replica.QuickCheck()) {
         m_damage = QStringLiteral("The replica \"%1\" is damaged and cannot be merged: %2. Nothing was changed.")
-                       .arg(QDir::toNativeSeparators(m_replica.DatabaseFile()), why);
+                       .arg(QDir::toNativeSeparators(m_replica.DatabaseFile()), m_replica.ErrorMessage());
         return OpenStatus::Damaged;
     }
     const ReplicaFile::Identity id = ReplicaFile::Identify(m_replica);

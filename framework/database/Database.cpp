@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QTemporaryFile>
 #include <cerrno>
 #include <cstdio>
@@ -259,6 +260,25 @@ qint64 Database::LastRowID() const {
     return IsConnected() ? sqlite3_last_insert_rowid(m_connection->Handle()) : 0;
 }
 
+QString Database::pagesMissing() {
+    detail::SqlRows count, size;
+    if (!m_connection->Exec(QStringLiteral("PRAGMA page_count"), {}, &count) ||
+        !m_connection->Exec(QStringLiteral("PRAGMA page_size"), {}, &size))
+        return QString(); // the check itself tells then
+    const qint64 pages = count.rows.value(0).value(0).toLongLong();
+    const qint64 pageSize = size.rows.value(0).value(0).toLongLong();
+    const QFileInfo file(QFileInfo(m_file).absoluteFilePath());
+    if (pageSize <= 0 || m_file.isEmpty() || !file.isFile())
+        return QString();
+    // A file in write-ahead mode keeps its later pages in the log beside it.
+    const qint64 held = (file.size() + QFileInfo(file.filePath() + QStringLiteral("-wal")).size()) / pageSize;
+    if (pages <= held)
+        return QString();
+    const QLocale english(QLocale::English);
+    return QStringLiteral("its header counts %1 pages, the file holds %2")
+        .arg(english.toString(pages), english.toString(held));
+}
+
 bool Database::QuickCheck() {
     if (!IsConnected()) {
         m_connection->SetError(QStringLiteral("The database is not connected."));
@@ -266,7 +286,13 @@ bool Database::QuickCheck() {
     }
     detail::SqlRows rows;
     QStringList findings;
-    if (m_connection->CountStatement() && m_connection->Exec(QStringLiteral("PRAGMA quick_check(5)"), {}, &rows)) {
+    // The engine believes the page count in the file's header, and its check keeps a mark for every
+    // page counted: a damaged count had it take half a gigabyte before it found the file short.
+    const QString missing = pagesMissing();
+    if (!missing.isEmpty()) {
+        m_connection->SetError(missing);
+    } else if (m_connection->CountStatement() &&
+               m_connection->Exec(QStringLiteral("PRAGMA quick_check(5)"), {}, &rows)) {
         for (const QVariantList& row : rows.rows)
             findings.append(row.value(0).toString());
         if (findings == QStringList{QStringLiteral("ok")}) {

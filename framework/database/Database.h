@@ -94,6 +94,8 @@ public:
     void SetFailAfter(int n);
 
 private:
+    // Why the file cannot hold the pages its header counts; empty when it can or they cannot be read.
+    QString pagesMissing();
     bool Rekey(const QString& key);
     bool ReplaceFile(const QString& exported, const QString& key);
 

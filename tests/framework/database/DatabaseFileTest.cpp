@@ -7,6 +7,7 @@
 #include <chrono>
 #include <future>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <thread>
 
@@ -266,6 +267,26 @@ TEST_F(DatabaseFileTest, QuickCheckPassesAWholeFileAndNamesADamagedOne) {
     EXPECT_FALSE(db.ErrorMessage().isEmpty());
     db.Close();
     EXPECT_EQ(ReadAll(Path()), damaged);
+}
+
+// The engine believes the header's page count over the file's length, and its check kept a mark
+// for every page counted: half a gigabyte for a count of four billion.
+TEST_F(DatabaseFileTest, AHeaderCountingMorePagesThanTheFileHoldsFailsTheCheckWithoutTheirMarks) {
+    MakeDatabase(Path());
+    QByteArray bytes = ReadAll(Path());
+    const int pageSize = (uchar(bytes[16]) << 8) | uchar(bytes[17]);
+    ASSERT_GT(pageSize, 0);
+    const qint64 pages = bytes.size() / pageSize;
+    bytes.replace(28, 4, QByteArray("\xff\xff\xff\xf0", 4));
+    WriteAll(Path(), bytes);
+    Database db(Path());
+    ASSERT_TRUE(db.Connect());
+    sqlite3_memory_highwater(1);
+    EXPECT_FALSE(db.QuickCheck());
+    EXPECT_LT(sqlite3_memory_highwater(0), 64 << 20);
+    EXPECT_EQ(db.CheckFindings(),
+              QStringLiteral("its header counts 4,294,967,280 pages, the file holds %1").arg(pages));
+    EXPECT_FALSE(db.SQLExecute(QStringLiteral("INSERT INTO Projects VALUES ('P3', 'Three')")));
 }
 
 // Once the file failed its check nothing is written into it, not even into its whole tables, and
