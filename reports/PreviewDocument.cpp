@@ -3,10 +3,10 @@
 #include "app/store/StyledTextDocument.h"
 
 #include <QFontMetricsF>
-#include <QHash>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
 #include <cmath>
 
 namespace PreviewDocument {
@@ -78,8 +78,25 @@ qreal EstimatedHeight(const StyledText& text, qreal width, const QFont& defaultF
     struct Metrics {
         qreal charWidth, lineSpacing;
     };
-    QHash<QString, Metrics> metrics; // by font key: a report uses a handful of fonts
+    // By the run's font settings: a report uses a handful of fonts, and its runs come in long stretches
+    // of one, so the last one found is tried first.
+    struct Known {
+        QString font;
+        int size;
+        bool bold, italic;
+        Metrics metrics;
+    };
+    QList<Known> known;
+    qsizetype last = -1;
     const auto metricsOf = [&](const StyleRun& run) {
+        const auto same = [&](const Known& k) {
+            return k.size == run.Size && k.bold == run.Bold && k.italic == run.Italic && k.font == run.Font;
+        };
+        if (last >= 0 && same(known[last]))
+            return known[last].metrics;
+        for (last = 0; last < known.size(); ++last)
+            if (same(known[last]))
+                return known[last].metrics;
         QFont font = defaultFont;
         if (!run.Font.isEmpty())
             font.setFamilies({run.Font});
@@ -87,13 +104,10 @@ qreal EstimatedHeight(const StyledText& text, qreal width, const QFont& defaultF
             font.setPointSize(run.Size);
         font.setBold(run.Bold);
         font.setItalic(run.Italic);
-        const QString key = font.key();
-        auto it = metrics.constFind(key);
-        if (it == metrics.cend()) {
-            const QFontMetricsF fm(font);
-            it = metrics.insert(key, {fm.averageCharWidth(), fm.lineSpacing()});
-        }
-        return *it;
+        const QFontMetricsF fm(font);
+        known.append({run.Font, run.Size, run.Bold, run.Italic, {fm.averageCharWidth(), fm.lineSpacing()}});
+        last = known.size() - 1;
+        return known[last].metrics;
     };
     width = std::max(width, qreal(1));
     const qreal defaultSpacing = QFontMetricsF(defaultFont).lineSpacing();
@@ -108,23 +122,22 @@ qreal EstimatedHeight(const StyledText& text, qreal width, const QFont& defaultF
     };
     for (const StyleRun& run : text.Runs()) {
         const Metrics m = metricsOf(run);
-        qsizetype characters = 0;
+        const QChar* const begin = run.Text.constData();
+        const QChar* const end = begin + run.Text.size();
         // "\r", "\n" and "\r\n" each end a paragraph in the document.
-        for (qsizetype i = 0; i < run.Text.size(); ++i) {
-            const QChar c = run.Text.at(i);
-            if (c != QChar(13) && c != QChar(10)) {
-                ++characters;
+        for (const QChar* p = begin; p < end;) {
+            const QChar* const stop =
+                std::find_if(p, end, [](QChar c) { return c.unicode() == 13 || c.unicode() == 10; });
+            if (stop > p) {
+                paragraphWidth += qreal(stop - p) * m.charWidth;
                 spacing = std::max(spacing, m.lineSpacing);
-                continue;
             }
-            if (c == QChar(13) && i + 1 < run.Text.size() && run.Text.at(i + 1) == QChar(10))
-                ++i;
-            paragraphWidth += qreal(characters) * m.charWidth;
-            characters = 0;
+            if (stop == end)
+                break;
+            p = stop + (stop->unicode() == 13 && stop + 1 < end && stop[1].unicode() == 10 ? 2 : 1);
             endParagraph();
             lastSpacing = m.lineSpacing;
         }
-        paragraphWidth += qreal(characters) * m.charWidth;
     }
     endParagraph();
     return height;
