@@ -261,6 +261,9 @@ qint64 Database::LastRowID() const {
 }
 
 QString Database::pagesMissing() {
+    // Inside a write transaction the count includes pages not yet written to the file.
+    if (!sqlite3_get_autocommit(m_connection->Handle()))
+        return QString();
     detail::SqlRows count, size;
     if (!m_connection->Exec(QStringLiteral("PRAGMA page_count"), {}, &count) ||
         !m_connection->Exec(QStringLiteral("PRAGMA page_size"), {}, &size))

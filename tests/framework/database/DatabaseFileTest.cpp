@@ -257,6 +257,8 @@ TEST_F(DatabaseFileTest, QuickCheckPassesAWholeFileAndNamesADamagedOne) {
         for (int i = 0; i < 400; ++i)
             ASSERT_TRUE(db.SQLExecute(QStringLiteral("INSERT INTO Projects VALUES (?1, ?2)"),
                                       {QString::number(i), QString(60, QLatin1Char('x'))}));
+        // Pages a write not yet committed added are not in the file yet, and the file is whole.
+        EXPECT_TRUE(db.QuickCheck()) << db.ErrorMessage().toStdString();
         ASSERT_TRUE(db.Commit());
     }
     ZeroRootPage(Path(), QStringLiteral("Projects"));
