@@ -50,6 +50,14 @@ protected:
         click("BevelButton8");
     }
     QString previewText() { return PreviewDocument::PlainText(*m_window->Preview()->document()); }
+    // The print dialog, from now on, answers with the PDF file at the path.
+    static void printsTo(const QString& pdf) {
+        ReportPrintDialog::SetRunner([pdf](QPrinter& printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            return true;
+        });
+    }
     static QByteArray bytesOf(const QString& path) {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -134,11 +142,7 @@ TEST_F(ReportsWindow, GenerateAndPrintShowTheirProgressAndAPrintEndsSayingWhatWa
     }
     // Printing it too.
     const QString pdf = m_dir.filePath(QStringLiteral("long.pdf"));
-    ReportPrintDialog::SetRunner([&](QPrinter& printer) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        return true;
-    });
+    printsTo(pdf);
     (*m_ui)->clear();
     const int ends = (*m_ui)->progressEnds();
     click("BevelButton6");
@@ -217,11 +221,7 @@ TEST_F(ReportsWindow, AReportTooTallForThePreviewPrintsWhole) {
     const QString shown = previewText();
     ASSERT_FALSE(shown.isEmpty());
     const QString pdf = m_dir.filePath(QStringLiteral("tall.pdf"));
-    ReportPrintDialog::SetRunner([&](QPrinter& printer) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        return true;
-    });
+    printsTo(pdf);
     click("BevelButton6");
     const std::optional<QList<PrintedText::Piece>> printedShown = PrintedText::Read(pdf);
     ASSERT_TRUE(printedShown && !printedShown->isEmpty());
@@ -254,11 +254,7 @@ TEST_F(ReportsWindow, APrintOfThousandsOfPagesSaysTheirNumberAsTheOtherCommandsS
     t.AppendStyleRun(r);
     PreviewDocument::ToDocument(t, *m_window->Preview()->document());
     const QString pdf = m_dir.filePath(QStringLiteral("thousands.pdf"));
-    ReportPrintDialog::SetRunner([&](QPrinter& printer) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        return true;
-    });
+    printsTo(pdf);
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     click("BevelButton6");
@@ -403,11 +399,7 @@ TEST_F(ReportsWindow, PrintAsksThePrinterDialogEvenForAnEmptyPreview) {
 
     generate(QStringLiteral("Task Details"));
     const QString pdf = m_dir.filePath(QStringLiteral("printed.pdf"));
-    ReportPrintDialog::SetRunner([&](QPrinter& printer) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        return true;
-    });
+    printsTo(pdf);
     click("BevelButton6");
     EXPECT_TRUE(bytesOf(pdf).startsWith("%PDF"));
 }
@@ -428,11 +420,7 @@ TEST_F(ReportsWindow, EveryReportPrintsAtThePreviewsSizes) {
         generate(report);
         ASSERT_EQ(shownPoints(), c.points) << c.report;
         const QString pdf = m_dir.filePath(report + QStringLiteral(".pdf"));
-        ReportPrintDialog::SetRunner([&](QPrinter& printer) {
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(pdf);
-            return true;
-        });
+        printsTo(pdf);
         click("BevelButton6");
         const std::optional<QList<PrintedText::Piece>> printed = PrintedText::Read(pdf);
         ASSERT_TRUE(printed && !printed->isEmpty()) << c.report << ": no text read back";
@@ -462,11 +450,7 @@ TEST_F(ReportsWindow, APrintedFileIsOwnerOnlyUnlessItReplacesOne) {
             old.close();
             ASSERT_TRUE(QFile::setPermissions(pdf, *c.before));
         }
-        ReportPrintDialog::SetRunner([&](QPrinter& printer) {
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(pdf);
-            return true;
-        });
+        printsTo(pdf);
         const qsizetype messages = (*m_ui)->messages().size();
         click("BevelButton6");
         if (c.after) {
