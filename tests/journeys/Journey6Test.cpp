@@ -34,11 +34,7 @@ void ExportReports(Session& s, const XWindow& main) {
             s.Step(QStringLiteral("export the report \"%1\" to %2").arg(kReports[r], file));
             ChooseInCombo(s, reports, 336, 656, f);
             s.Click(reports, 51, 654); // Export
-            const XWindow save = s.WaitWindow(QStringLiteral("Save As"));
-            s.Key(QStringLiteral("ctrl+a"));
-            s.Type(file);
-            s.Key(QStringLiteral("Return"));
-            s.WaitGone(save);
+            s.AcceptPath(s.WaitWindow(QStringLiteral("Save As")), file);
             s.WaitUntil([&] { return QFileInfo(file).size() > 0; }, QStringLiteral("the report file was not written"));
             s.WaitWindow(reports.title);
         }

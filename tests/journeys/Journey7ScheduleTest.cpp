@@ -6,8 +6,8 @@
 #include "tests/journeys/support/StoredData.h"
 
 #include <QFile>
-#include <functional>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace journey;
@@ -80,11 +80,7 @@ TEST(Journeys, ScheduleViewsAndCalendarExport) {
     s.Step(QStringLiteral("export the plan as an iCalendar file"));
     const QString ics = s.TempDir() + QStringLiteral("/plan.ics");
     s.Click(schedule, kExportButton, kButtonsTop);
-    const XWindow save = s.WaitWindow(QStringLiteral("Save As"));
-    s.Key(QStringLiteral("ctrl+a"));
-    s.Type(ics);
-    s.Key(QStringLiteral("Return"));
-    s.WaitGone(save);
+    s.AcceptPath(s.WaitWindow(QStringLiteral("Save As")), ics);
     s.WaitUntil([&] { return QFile::exists(ics); }, QStringLiteral("no iCalendar file was written"));
     s.KeepScreen();
     CloseWindow(s, schedule);
@@ -95,7 +91,8 @@ TEST(Journeys, ScheduleViewsAndCalendarExport) {
 
     StoredData db(s.DatabaseFile());
     ASSERT_TRUE(db.IsOpen()) << db.Error().toStdString();
-    const auto task = db.Rows(QStringLiteral("SELECT startDate, endDate FROM Ardvel WHERE projectID = 'SCH7' AND avReference = '1'"));
+    const auto task =
+        db.Rows(QStringLiteral("SELECT startDate, endDate FROM Ardvel WHERE projectID = 'SCH7' AND avReference = '1'"));
     ASSERT_EQ(task.size(), 1);
     // Task dates are stored in the program's own short form.
     EXPECT_EQ(task[0].value(QStringLiteral("startDate")).toString(), QStringLiteral("2030/3/4"));

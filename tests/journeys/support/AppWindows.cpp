@@ -93,9 +93,7 @@ XWindow OpenReplica(Session& s, const XWindow& chooser, const QString& file, con
     s.Step(QStringLiteral("open the replica %1 from the chooser").arg(file));
     s.Activate(chooser);
     s.Click(chooser, 53, 203);
-    s.WaitWindow(QStringLiteral("Open"));
-    s.Type(file);
-    s.Key(QStringLiteral("Return"));
+    s.AcceptPath(s.WaitWindow(QStringLiteral("Open")), file);
     return s.WaitWindow(projectID, kMainHeight);
 }
 
@@ -110,12 +108,7 @@ void CreateReplica(Session& s, const XWindow& replicas, int row, const QString& 
     s.Step(QStringLiteral("create a replica into %1").arg(file));
     s.Click(replicas, 100, 9 + 18 * row);
     s.Click(replicas, 672, 78);
-    const QString title = QStringLiteral("Replica File Creation");
-    s.WaitWindow(title);
-    s.Key(QStringLiteral("ctrl+a"));
-    s.Type(file);
-    s.Key(QStringLiteral("Return"));
-    s.WaitGone(title);
+    s.AcceptPath(s.WaitWindow(QStringLiteral("Replica File Creation")), file);
     // The end says what was made.
     DismissMessage(s);
     s.WaitWindow(Titles::Replicas);
@@ -124,11 +117,7 @@ void CreateReplica(Session& s, const XWindow& replicas, int row, const QString& 
 void MergeReplica(Session& s, const XWindow& replicas, const QString& file) {
     s.Step(QStringLiteral("merge the replica %1").arg(file));
     s.Click(replicas, 672, 252);
-    const QString title = QStringLiteral("Select a Ardvels Replica File");
-    s.WaitWindow(title);
-    s.Type(file);
-    s.Key(QStringLiteral("Return"));
-    s.WaitGone(title);
+    s.AcceptPath(s.WaitWindow(QStringLiteral("Select a Ardvels Replica File")), file);
 }
 
 XWindow WaitUntitledDialog(Session& s) {

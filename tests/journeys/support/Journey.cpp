@@ -137,13 +137,17 @@ Session::~Session() {
 }
 
 void Session::End() {
+    const bool failed = m_failed || std::uncaught_exceptions() || ::testing::Test::HasFailure();
     if (AppRunning() || !m_screenKept)
         KeepScreen();
+    // The shared screenshot is overwritten by the next run; the failure's own stays with its files.
+    if (failed)
+        Screenshot(m_tempDir + QStringLiteral("/screen-at-failure.png"));
     Stop(m_app);
     Stop(m_wm);
     Stop(m_xvfb);
     // A failed check after the last step counts as much as a failed step: its evidence is kept.
-    if (!m_failed && !std::uncaught_exceptions() && !::testing::Test::HasFailure())
+    if (!failed)
         QDir(m_tempDir).removeRecursively();
     else
         fprintf(stderr, "journey %s: files kept in %s\n", qPrintable(m_name), qPrintable(m_tempDir));
@@ -293,12 +297,17 @@ void Session::WaitAppExit(Ms timeout) {
 }
 
 void Session::WaitUntil(const std::function<bool()>& condition, const QString& what, Ms timeout) {
+    if (!HoldsWithin(condition, timeout))
+        Fail(what + QStringLiteral(" (waited %1 s)").arg(timeout.count() / 1000.0));
+}
+
+bool Session::HoldsWithin(const std::function<bool()>& condition, Ms timeout) {
     const auto deadline = Clock::now() + timeout;
     for (;;) {
         if (condition())
-            return;
+            return true;
         if (Clock::now() >= deadline)
-            Fail(what + QStringLiteral(" (waited %1 s)").arg(timeout.count() / 1000.0));
+            return false;
         QThread::msleep(50);
     }
 }
@@ -574,6 +583,17 @@ void Session::TypeInto(const XWindow& w, int x, int y, const QString& text) {
     Click(w, x, y);
     Key(QStringLiteral("ctrl+a"));
     Type(text);
+}
+
+void Session::AcceptPath(const XWindow& dialog, const QString& path) {
+    Key(QStringLiteral("ctrl+a"));
+    Type(path);
+    Key(QStringLiteral("Return"));
+    // The field's completion list, shown late under load, takes a Return to close itself and leaves
+    // the dialog open; the next Return reaches the default button.
+    for (int again = 0; again < 2 && !HoldsWithin([&] { return !Viewable(dialog); }, 10s); ++again)
+        Key(QStringLiteral("Return"));
+    WaitGone(dialog);
 }
 
 void Session::Screenshot(const QString& file) {

@@ -60,6 +60,8 @@ public:
 
     // Polls until the predicate holds; fails naming what did not happen.
     void WaitUntil(const std::function<bool()>& condition, const QString& what, Ms timeout = 15s);
+    // Polls until the predicate holds or the time is up; whether it held.
+    bool HoldsWithin(const std::function<bool()>& condition, Ms timeout);
 
     // The visible window titled exactly so, once it is shown and (when active) has the focus.
     XWindow WaitWindow(const QString& title, Ms timeout = 20s, bool active = true);
@@ -96,6 +98,9 @@ public:
     void Key(const QString& keys);
     // Clicks into a field, selects what it holds and types the text.
     void TypeInto(const XWindow& w, int x, int y, const QString& text);
+    // Types the path over the focused file field of the dialog and accepts it with Return, until the
+    // dialog is gone.
+    void AcceptPath(const XWindow& dialog, const QString& path);
 
     // The journey's screenshot, build/journeys/<name>.png, taken now; the end of the session takes it
     // again only while the program still runs (a failure).

@@ -108,11 +108,7 @@ int DayViewColumnLines(Session& s, const XWindow& schedule) {
 void ExportCalendar(Session& s, const XWindow& schedule, const QString& path) {
     ClickSchedule(s, schedule, ScheduleButton::Export);
     s.Step(QStringLiteral("the export asks where to save the calendar"));
-    s.WaitWindow(PlanningTitles::SaveAs);
-    s.Key(QStringLiteral("ctrl+a"));
-    s.Type(path);
-    s.Key(QStringLiteral("Return"));
-    s.WaitGone(PlanningTitles::SaveAs);
+    s.AcceptPath(s.WaitWindow(PlanningTitles::SaveAs), path);
 }
 
 XWindow OpenArchive(Session& s) {

@@ -50,10 +50,7 @@ void AttachFile(Session& s, const XWindow& main, const QString& file) {
     const XWindow attachments = s.WaitWindow(RecordTitles::Attachments, kAttachmentsHeight);
     s.Step(QStringLiteral("insert the attachment %1 through the file dialog").arg(file));
     s.Click(attachments, 49, 227); // Insert Attachment
-    const XWindow dialog = s.WaitWindow(RecordTitles::AttachFile);
-    s.Type(file);
-    s.Key(QStringLiteral("Return"));
-    s.WaitGone(dialog);
+    s.AcceptPath(s.WaitWindow(RecordTitles::AttachFile), file);
     s.WaitWindow(attachments.title);
     s.Click(attachments, 446, 227); // Close
     s.WaitGone(attachments);
@@ -78,10 +75,8 @@ void PrintReportToPdf(Session& s, const XWindow& reports, const QString& file) {
     const XWindow dialog = s.WaitWindow(RecordTitles::Print);
     // "Print to File (PDF)" is the last of the printers offered (the only one where none is set up);
     // Alt+N is the printer's name, Alt+F the output file field.
-    s.Key(QStringLiteral("alt+n End alt+f ctrl+a"));
-    s.Type(file);
-    s.Key(QStringLiteral("Return")); // Print, the default button
-    s.WaitGone(dialog);
+    s.Key(QStringLiteral("alt+n End alt+f"));
+    s.AcceptPath(dialog, file); // Return: Print, the default button
     // The print ends by saying on how many pages it went; the file is in place before that.
     DismissMessage(s);
     s.WaitUntil([&] { return QFileInfo(file).size() > 0; }, QStringLiteral("the PDF file was not written"));
