@@ -15,16 +15,11 @@
 namespace {
 
 // Every character as wide as half the text size; draws nothing.
-class RuleGraphics : public qmGraphics {
+class RuleGraphics : public qmMeasuringGraphics {
 public:
     int StringWidth(const QString& s) override { return int(s.size()) * size() / 2; }
     int TextHeight() override { return size() + 4; }
     int TextAscent() override { return size(); }
-    void DrawString(const QString&, int, int) override {}
-    void DrawLine(int, int, int, int) override {}
-    void DrawRect(int, int, int, int) override {}
-    void FillRect(int, int, int, int) override {}
-    void DrawPicture(const QImage&, int, int, int, int) override {}
 
 private:
     int size() const { return TextSize > 0 ? TextSize : 12; }

@@ -311,12 +311,12 @@ int main(int argc, char** argv) {
     const ScaleMeasure::Arguments arguments(argc, argv);
     if (!arguments.Usable("mainwindow_scale_bench", "open,visit"))
         return 2;
-    g_tasks = arguments.tasks;
-    g_project = QStringLiteral("SCALE-%1").arg(g_tasks);
-    const auto store = ScaleMeasure::ProjectStore(ScaleMeasure::AppDir(), QStringLiteral(ARDVELS_BENCH_PROJECT_CACHE),
-                                                  g_project, g_tasks, &g_storedMB);
-    if (!store)
+    const ScaleMeasure::Project project = ScaleMeasure::OpenProject(arguments);
+    if (!project.store)
         return 1;
+    g_tasks = project.tasks;
+    g_project = project.id;
+    g_storedMB = project.storedMB;
     // The window's splitters come from the splitter library: bind all four libraries.
     auto* host = new fw::PluginHost();
     if (!host->LoadStandardLibraries(ScaleMeasure::AppDir())) {

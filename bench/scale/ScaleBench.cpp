@@ -483,15 +483,12 @@ int main(int argc, char** argv) {
     const ScaleMeasure::Arguments arguments(argc, argv);
     if (!arguments.Usable("scale_bench", "commands,..."))
         return 2;
-    g_tasks = arguments.tasks;
-    g_project = QStringLiteral("SCALE-%1").arg(g_tasks);
-    QElapsedTimer made;
-    made.start();
-    const auto store = ScaleMeasure::ProjectStore(ScaleMeasure::AppDir(), QStringLiteral(ARDVELS_BENCH_PROJECT_CACHE),
-                                                  g_project, g_tasks, &g_storedMB);
-    if (!store)
+    const ScaleMeasure::Project project = ScaleMeasure::OpenProject(arguments);
+    if (!project.store)
         return 1;
-    std::printf("ready in %.1f s\n", made.nsecsElapsed() / 1e9);
+    g_tasks = project.tasks;
+    g_project = project.id;
+    g_storedMB = project.storedMB;
     // For comparison: the working database as it was before it had the child tables' task index.
     if (qEnvironmentVariableIsSet("ARDVELS_BENCH_WITHOUT_CHILD_INDEXES")) {
         for (const char* table : {"Note", "Finding", "Attachments", "Assignments"})
@@ -500,7 +497,7 @@ int main(int argc, char** argv) {
         DatabaseMethods::DB->Commit();
         std::printf("without the child tables' task index\n");
     }
-    g_folder = store->Folder();
+    g_folder = project.store->Folder();
     g_working = DatabaseMethods::DB->DatabaseFile();
     const auto wanted = [&arguments](const char* name) { return arguments.Wants(name); };
     if (wanted("reports"))

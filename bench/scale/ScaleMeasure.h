@@ -64,6 +64,28 @@ inline std::unique_ptr<BenchStore> ProjectStore(const QString& appDir, const QSt
     return store;
 }
 
+// The realistic project a scale benchmark's arguments ask for: "SCALE-<tasks>", made once and kept
+// in the build's project cache, with its stored size. The store is null, with the reason on the
+// error output, when it cannot be made.
+struct Project {
+    int tasks = 0;
+    QString id;
+    double storedMB = 0;
+    std::unique_ptr<BenchStore> store;
+};
+
+inline Project OpenProject(const Arguments& arguments) {
+    Project p;
+    p.tasks = arguments.tasks;
+    p.id = QStringLiteral("SCALE-%1").arg(p.tasks);
+    QElapsedTimer made;
+    made.start();
+    p.store = ProjectStore(AppDir(), QStringLiteral(ARDVELS_BENCH_PROJECT_CACHE), p.id, p.tasks, &p.storedMB);
+    if (p.store)
+        std::printf("ready in %.1f s\n", double(made.nsecsElapsed()) / 1e9);
+    return p;
+}
+
 // /proc/self/status in bytes: VmHWM (peak) or VmRSS (now).
 inline qint64 Status(const char* key) {
     QFile f(QStringLiteral("/proc/self/status"));

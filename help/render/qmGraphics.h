@@ -28,3 +28,13 @@ public:
     virtual void FillRect(int x, int y, int width, int height) = 0;
     virtual void DrawPicture(const QImage& pic, int x, int y, int width, int height) = 0;
 };
+
+// A context that only measures: what is drawn on it goes nowhere.
+class qmMeasuringGraphics : public qmGraphics {
+public:
+    void DrawString(const QString&, int, int) final {}
+    void DrawLine(int, int, int, int) final {}
+    void DrawRect(int, int, int, int) final {}
+    void FillRect(int, int, int, int) final {}
+    void DrawPicture(const QImage&, int, int, int, int) final {}
+};

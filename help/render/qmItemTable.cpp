@@ -108,17 +108,12 @@ thread_local unsigned tableLayoutPass = 0;
 
 // Measures on the context it wraps and draws nothing: while a row is measured, what its cells draw
 // would be painted over.
-class MeasureOnly : public qmGraphics {
+class MeasureOnly : public qmMeasuringGraphics {
 public:
     explicit MeasureOnly(qmGraphics& on) : m_on(on) {}
     int StringWidth(const QString& s) override { return Synced().StringWidth(s); }
     int TextHeight() override { return Synced().TextHeight(); }
     int TextAscent() override { return Synced().TextAscent(); }
-    void DrawString(const QString&, int, int) override {}
-    void DrawLine(int, int, int, int) override {}
-    void DrawRect(int, int, int, int) override {}
-    void FillRect(int, int, int, int) override {}
-    void DrawPicture(const QImage&, int, int, int, int) override {}
 
 private:
     qmGraphics& Synced() {
