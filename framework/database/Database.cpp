@@ -261,8 +261,9 @@ qint64 Database::LastRowID() const {
 }
 
 QString Database::pagesMissing() {
+    const QFileInfo file(QFileInfo(m_file).absoluteFilePath());
     // Inside a write transaction the count includes pages not yet written to the file.
-    if (!sqlite3_get_autocommit(m_connection->Handle()))
+    if (m_file.isEmpty() || !file.isFile() || !sqlite3_get_autocommit(m_connection->Handle()))
         return QString();
     detail::SqlRows count, size;
     if (!m_connection->Exec(QStringLiteral("PRAGMA page_count"), {}, &count) ||
@@ -270,8 +271,7 @@ QString Database::pagesMissing() {
         return QString(); // the check itself tells then
     const qint64 pages = count.rows.value(0).value(0).toLongLong();
     const qint64 pageSize = size.rows.value(0).value(0).toLongLong();
-    const QFileInfo file(QFileInfo(m_file).absoluteFilePath());
-    if (pageSize <= 0 || m_file.isEmpty() || !file.isFile())
+    if (pageSize <= 0)
         return QString();
     // A file in write-ahead mode keeps its later pages in the log beside it.
     const qint64 held = (file.size() + QFileInfo(file.filePath() + QStringLiteral("-wal")).size()) / pageSize;
