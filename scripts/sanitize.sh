@@ -26,5 +26,11 @@ fi
 [ $build_only = 1 ] && exit 0
 source "$root/scripts/sanitize/env.sh"
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 600
-ARDVELS_SANITIZE_BUILD_DIR=$build bash "$root/fuzz/run.sh" --time "${ARDVELS_FUZZ_SECONDS:-60}"
+# The fuzz stage runs even after a failed test, so one red run shows both; either fails the run.
+failed=()
+ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 600 || failed+=("sanitized tests")
+ARDVELS_SANITIZE_BUILD_DIR=$build bash "$root/fuzz/run.sh" --time "${ARDVELS_FUZZ_SECONDS:-60}" || failed+=("fuzzing")
+if [ ${#failed[@]} -gt 0 ]; then
+    echo "FAILED under the sanitizers: ${failed[*]}" >&2
+    exit 1
+fi

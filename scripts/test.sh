@@ -6,7 +6,13 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ARDVELS_BUILD_DIR:-$root/build}
 bash "$root/scripts/build.sh" -DARDVELS_BUILD_TESTS=ON
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 300
+# A failing test does not hide the stages after it: every stage runs, and the run fails at the end.
+failed=()
+ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 300 || failed+=("tests")
 if [ "${ARDVELS_SANITIZE:-1}" != 0 ]; then
-    bash "$root/scripts/sanitize.sh"
+    bash "$root/scripts/sanitize.sh" || failed+=("sanitizer run")
+fi
+if [ ${#failed[@]} -gt 0 ]; then
+    echo "FAILED: ${failed[*]}" >&2
+    exit 1
 fi

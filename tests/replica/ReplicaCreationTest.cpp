@@ -207,6 +207,7 @@ TEST_F(ReplicaCreationTest, HoldsOneRowAtATime) {
     ASSERT_TRUE(CopyTaskRows(working(), big, kTasks));
     HeapPeak heap;
     const QString file = makeReplica(QStringLiteral("P1"));
+    EXPECT_GE(heap.Samples(), kTasks);
     EXPECT_LT(heap.Peak(), qint64(kTasks) * text.size() / 3) << heap.Peak();
     fw::Database replica(file);
     ASSERT_TRUE(replica.Connect());

@@ -8,6 +8,18 @@
 #include <algorithm>
 #include <malloc.h>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ARDVELS_HEAP_FROM_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define ARDVELS_HEAP_FROM_SANITIZER 1
+#endif
+#ifdef ARDVELS_HEAP_FROM_SANITIZER
+#include <sanitizer/allocator_interface.h>
+#endif
+
 // The task row copied `copies` times, each copy under a reference and an ID of its own, in one
 // statement; false when it failed.
 inline bool CopyTaskRows(fw::Database& db, const QString& avTaskID, int copies) {
@@ -24,26 +36,38 @@ inline bool CopyTaskRows(fw::Database& db, const QString& avTaskID, int copies) 
 }
 
 // The most heap in use over the level at its start, looked at on every heartbeat: the commands
-// beat once for each row they read or write.
+// beat once for each row they read or write. Samples() tells how many beats were looked at, so a
+// command that stopped beating cannot pass a bound unseen.
 class HeapPeak {
 public:
     HeapPeak()
-        : m_start(inUse()),
-          m_previous(fw::SetHeartbeatHandler([this] { m_peak = std::max(m_peak, inUse() - m_start); }, 0)) {}
+        : m_start(inUse()), m_previous(fw::SetHeartbeatHandler(
+                                [this] {
+                                    m_peak = std::max(m_peak, inUse() - m_start);
+                                    ++m_samples;
+                                },
+                                0)) {}
     ~HeapPeak() { fw::SetHeartbeatHandler(std::move(m_previous)); }
     HeapPeak(const HeapPeak&) = delete;
     HeapPeak& operator=(const HeapPeak&) = delete;
 
     qint64 Peak() const { return m_peak; }
+    qint64 Samples() const { return m_samples; }
 
 private:
     // Handed out and not taken back, the engine's caches included.
+    // The sanitizer's allocator replaces malloc's, whose figures then read 0.
     static qint64 inUse() {
+#ifdef ARDVELS_HEAP_FROM_SANITIZER
+        return qint64(__sanitizer_get_current_allocated_bytes());
+#else
         const struct mallinfo2 m = mallinfo2();
         return qint64(m.uordblks + m.hblkhd);
+#endif
     }
 
     qint64 m_start;
     qint64 m_peak = 0;
+    qint64 m_samples = 0;
     fw::HeartbeatHandler m_previous;
 };

@@ -338,21 +338,31 @@ TEST_F(DatabaseFileTest, AFileThatFailedItsCheckRefusesEveryWriteNamingIt) {
 
 TEST_F(DatabaseFileTest, AWriteWaitsForAnotherConnectionToLetGo) {
     MakeDatabase(Path());
-    std::promise<void> holding;
+    std::promise<bool> holding;
+    bool otherCommitted = false;
+    // The promise is kept on every road, so a failure in the thread fails the test instead of hanging it.
     std::thread other([&] {
         Database db(Path());
-        ASSERT_TRUE(db.Connect());
-        ASSERT_TRUE(db.SQLExecute(QStringLiteral("INSERT INTO Projects VALUES ('P3', 'Three')")));
-        holding.set_value();
+        const bool holds = db.Connect() && db.SQLExecute(QStringLiteral("INSERT INTO Projects VALUES ('P3', 'Three')"));
+        holding.set_value(holds);
+        if (!holds)
+            return;
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        EXPECT_TRUE(db.Commit());
+        otherCommitted = db.Commit();
     });
-    holding.get_future().wait();
+    const bool holds = holding.get_future().get();
+    bool wrote = false, committed = false;
+    QString error;
     Database db(Path());
-    ASSERT_TRUE(db.Connect());
-    EXPECT_TRUE(db.SQLExecute(QStringLiteral("INSERT INTO Projects VALUES ('P4', 'Four')")))
-        << db.ErrorMessage().toStdString();
-    EXPECT_TRUE(db.Commit());
+    if (holds && db.Connect()) {
+        wrote = db.SQLExecute(QStringLiteral("INSERT INTO Projects VALUES ('P4', 'Four')"));
+        error = db.ErrorMessage();
+        committed = wrote && db.Commit();
+    }
     other.join();
+    ASSERT_TRUE(holds) << "the other connection could not take its write";
+    EXPECT_TRUE(wrote) << error.toStdString();
+    EXPECT_TRUE(committed);
+    EXPECT_TRUE(otherCommitted);
     EXPECT_EQ(ProjectCount(db), 4);
 }

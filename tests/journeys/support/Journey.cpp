@@ -298,7 +298,8 @@ void Session::WaitAppExit(Ms timeout) {
 
 void Session::WaitUntil(const std::function<bool()>& condition, const QString& what, Ms timeout) {
     if (!HoldsWithin(condition, timeout))
-        Fail(what + QStringLiteral(" (waited %1 s)").arg(timeout.count() / 1000.0));
+        Fail(what + QStringLiteral(" (waited %1 s)").arg(timeout.count() / 1000.0) +
+             (m_display.isEmpty() || m_wm.pid <= 0 ? QString() : Seen()));
 }
 
 bool Session::HoldsWithin(const std::function<bool()>& condition, Ms timeout) {
@@ -465,6 +466,33 @@ QStringList Session::VisibleWindows() {
                     QString::number(m_app.pid)},
                    5s, false)
         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QString Session::Seen() {
+    const auto name = [this](const QString& id) {
+        if (id.isEmpty())
+            return QStringLiteral("none");
+        QString title = Xdotool({QStringLiteral("getwindowname"), id}, 5s, false).trimmed();
+        if (title.isEmpty())
+            title = Property(id.toULong(), QStringLiteral("_NET_WM_NAME"));
+        return QStringLiteral("%1 (%2)").arg(title.isEmpty() ? QStringLiteral("untitled") : title, id);
+    };
+    const QString at = Xdotool({QStringLiteral("getmouselocation"), QStringLiteral("--shell")}, 5s, false);
+    QString x, y, under;
+    for (const QString& line : at.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("X=")))
+            x = line.mid(2);
+        else if (line.startsWith(QLatin1String("Y=")))
+            y = line.mid(2);
+        else if (line.startsWith(QLatin1String("WINDOW=")))
+            under = line.mid(7);
+    }
+    QStringList shown;
+    for (const QString& id : VisibleWindows())
+        shown << name(id);
+    return QStringLiteral("; seen: keyboard in %1, pointer at %2,%3 over %4, the program shows %5")
+        .arg(name(FocusedWindow()), x, y, name(under),
+             shown.isEmpty() ? QStringLiteral("no window") : shown.join(QStringLiteral(", ")));
 }
 
 void Session::OpenPopupMenu(const XWindow& w, int x, int y, int button) {

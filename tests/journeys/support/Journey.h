@@ -79,6 +79,9 @@ public:
     QString Property(unsigned long id, const QString& name);
     // The program's windows on the screen, popup menus included.
     QStringList VisibleWindows();
+    // What the screen shows now, for a failure's text: the window with the keyboard, the one under
+    // the pointer, and the program's windows shown.
+    QString Seen();
     // Right-clicks at the place and waits for the popup menu the program opens there.
     void OpenPopupMenu(const XWindow& w, int x, int y, int button = 3);
     bool Shown(const QString& title);

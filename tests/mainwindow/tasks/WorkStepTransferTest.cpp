@@ -171,12 +171,14 @@ TEST_F(WorkStepTransferTest, ExportAndImportHoldOneTaskAtATime) {
     {
         HeapPeak heap;
         exportProject();
+        EXPECT_GE(heap.Samples(), kTasks);
         EXPECT_LT(heap.Peak(), whole / 3) << heap.Peak();
     }
     fw::Database* other = otherDatabase();
     {
         HeapPeak heap;
         EXPECT_EQ(import(exportFile).status, Imported::Imported);
+        EXPECT_GE(heap.Samples(), kTasks);
         EXPECT_LT(heap.Peak(), whole / 3) << heap.Peak();
     }
     EXPECT_EQ(single(*other, QStringLiteral("SELECT count(*) FROM Ardvel")), QString::number(kTasks + 3));
