@@ -1,5 +1,7 @@
 #include "QtUiServices.h"
 
+#include "framework/StrayPopups.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QDesktopServices>
@@ -12,6 +14,17 @@
 #include <QVBoxLayout>
 
 namespace fw {
+
+namespace {
+
+QString chosenFile(QFileDialog& dialog) {
+    CloseStrayPopupsWhenDone(dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
+}
+
+} // namespace
 
 void QtUiServices::MsgBox(const QString& message, const QString& title) {
     QMessageBox box(QMessageBox::NoIcon, title.isEmpty() ? QApplication::applicationName() : title, message,
@@ -54,21 +67,30 @@ MessageDialogSpec::Button QtUiServices::MessageDialog(const MessageDialogSpec& d
     return MessageDialogSpec::Button::Cancel;
 }
 
+// The dialogs are made here rather than by QFileDialog's static functions, so that their end can be
+// watched.
 QString QtUiServices::OpenFile(const FileDialogSpec& desc) {
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), desc.title, desc.directory,
-                                        desc.filters.join(QStringLiteral(";;")));
+    QFileDialog dialog(QApplication::activeWindow(), desc.title, desc.directory,
+                       desc.filters.join(QStringLiteral(";;")));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return chosenFile(dialog);
 }
 
 QString QtUiServices::SaveFile(const FileDialogSpec& desc) {
     QString start = desc.directory;
     if (!desc.suggestedName.isEmpty())
         start = start.isEmpty() ? desc.suggestedName : start + QLatin1Char('/') + desc.suggestedName;
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), desc.title, start,
-                                        desc.filters.join(QStringLiteral(";;")));
+    QFileDialog dialog(QApplication::activeWindow(), desc.title, start, desc.filters.join(QStringLiteral(";;")));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    return chosenFile(dialog);
 }
 
 QString QtUiServices::SelectFolder(const FileDialogSpec& desc) {
-    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), desc.title, desc.directory);
+    QFileDialog dialog(QApplication::activeWindow(), desc.title, desc.directory);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    return chosenFile(dialog);
 }
 
 std::optional<QColor> QtUiServices::SelectColor(const QColor& initial, const QString& prompt) {

@@ -1,5 +1,7 @@
 #include "reports/ReportPrintDialog.h"
 
+#include "framework/StrayPopups.h"
+
 #include <QApplication>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -17,6 +19,7 @@ bool ReportPrintDialog::Run(QPrinter& printer) {
     if (runner())
         return runner()(printer);
     QPrintDialog dialog(&printer, QApplication::activeWindow());
+    fw::CloseStrayPopupsWhenDone(dialog);
     return dialog.exec() == QDialog::Accepted;
 }
 

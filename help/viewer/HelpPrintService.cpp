@@ -1,5 +1,7 @@
 #include "help/viewer/HelpPrintService.h"
 
+#include "framework/StrayPopups.h"
+
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -10,7 +12,11 @@ namespace {
 class DialogPrintService : public HelpPrintService {
 public:
     bool PageSetup(QPrinter& printer) override { return QPageSetupDialog(&printer).exec() == QDialog::Accepted; }
-    bool PrintDialog(QPrinter& printer) override { return QPrintDialog(&printer).exec() == QDialog::Accepted; }
+    bool PrintDialog(QPrinter& printer) override {
+        QPrintDialog dialog(&printer);
+        fw::CloseStrayPopupsWhenDone(dialog);
+        return dialog.exec() == QDialog::Accepted;
+    }
 };
 
 std::unique_ptr<HelpPrintService>& slot() {

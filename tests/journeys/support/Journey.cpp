@@ -577,8 +577,43 @@ void Session::MoveTo(const XWindow& w, int x, int y) {
         QStringLiteral("the pointer did not reach %1,%2 in \"%3\"").arg(x).arg(y).arg(w.title), 5s);
 }
 
+unsigned long Session::TopLevelOf(unsigned long id) {
+    for (int depth = 0; depth < 8; ++depth) {
+        int code = 0;
+        const QString out = Run(QStringLiteral("xwininfo"),
+                                {QStringLiteral("-tree"), QStringLiteral("-id"), QString::number(id)}, 10s, &code);
+        if (code != 0)
+            return 0;
+        unsigned long root = 0, parent = 0;
+        for (const QString& raw : out.split(QLatin1Char('\n'))) {
+            const QString line = raw.trimmed();
+            const QString value = line.section(QLatin1Char(':'), 1).trimmed().section(QLatin1Char(' '), 0, 0);
+            if (line.startsWith(QLatin1String("Root window id:")))
+                root = value.toULong(nullptr, 16);
+            else if (line.startsWith(QLatin1String("Parent window id:")))
+                parent = value.toULong(nullptr, 16);
+        }
+        if (parent == 0 || parent == root)
+            return id;
+        id = parent;
+    }
+    return id;
+}
+
 void Session::Click(const XWindow& w, int x, int y, int button, int repeat) {
     MoveTo(w, x, y);
+    // The press goes to whatever is on top at the pointer: a closing window's frame the manager has not
+    // taken down yet, or a popup, would swallow it. Wait until the window itself is there.
+    WaitUntil(
+        [&] {
+            const QString at = Xdotool({QStringLiteral("getmouselocation"), QStringLiteral("--shell")}, 5s, false);
+            const int from = at.indexOf(QLatin1String("WINDOW="));
+            if (from < 0)
+                return false;
+            const unsigned long under = at.mid(from + 7).section(QLatin1Char('\n'), 0, 0).trimmed().toULong();
+            return under == w.id || under == TopLevelOf(w.id);
+        },
+        QStringLiteral("the window \"%1\" was not the one under the pointer at %2,%3").arg(w.title).arg(x).arg(y), 10s);
     // A settled pointer: Qt sees the enter and the move before the press.
     QThread::msleep(60);
     Xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(repeat), QStringLiteral("--delay"),

@@ -94,6 +94,8 @@ public:
     void Click(const XWindow& w, int x, int y, int button = 1, int repeat = 1);
     void DoubleClick(const XWindow& w, int x, int y) { Click(w, x, y, 1, 2); }
     void MoveTo(const XWindow& w, int x, int y);
+    // The window on the root that holds this one: the manager's frame around a top-level window.
+    unsigned long TopLevelOf(unsigned long id);
     // Presses and drags to (x2, y2) with the button held.
     void Drag(const XWindow& w, int x1, int y1, int x2, int y2);
     void Type(const QString& text);
