@@ -57,6 +57,8 @@ TEST_P(Journeys5, ReplicaConflictRoundTrip) {
     const XWindow prompt = WaitUntitledDialog(s);
     s.Key(QLatin1String(a.keys));
     if (a.reopened) {
+        // Until the prompt has gone, the next message box found would be the prompt itself.
+        s.WaitGone(prompt);
         s.Step(QStringLiteral("the merge ends with its account, the replica window over the reopened project"));
         DismissMessage(s);
         replicas = s.WaitWindow(Titles::Replicas);
