@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class ReplicaProgress;
 
@@ -44,6 +45,7 @@ public:
         std::function<void()> step;
     };
 
+    // Stopped: Cancel at a conflict, and nothing was changed.
     enum class RunStatus { Merged, Stopped, Failed };
     struct RunResult {
         RunStatus status = RunStatus::Merged;
@@ -51,11 +53,17 @@ public:
         int tasksMerged = 0;  // brought back over their master rows
         int tasksSkipped = 0; // conflicts answered Skip
         int tasksAdded = 0;
-        QStringList leftOut;     // added in the replica, with no place in the master: "reference name"
-        QStringList keptDeleted; // deleted in the replica, kept in the master
+        QStringList leftOut;        // added in the replica, with no place in the master: "reference name"
+        QStringList keptDeleted;    // deleted in the replica, kept in the master
+        QStringList skipped;        // "reference -- name" of each task answered Skip
+        QStringList replaced;       // "reference -- name: what" the replica's version replaced on a Merge answer
+        QStringList unmergedTables; // replica tables that could not be read; the replica stays unmarked
+        bool baseline = true;       // false: a replica made before baselines, decided by dates
     };
     // The short account the merge ends with.
     static QString Account(const RunResult& result);
+    // Said when Cancel at a conflict stopped the merge.
+    static QString CancelledMsg();
 
     explicit ReplicaMerge(const QString& replicaFile);
 
@@ -91,9 +99,24 @@ public:
     // have connected it anew since Open).
     RunResult Run(fw::Database& working, ReplicaProgress& progress, const Hooks& hooks);
 
+    // The merge of a replica that carries a baseline.
+    class ThreeWay;
+
 private:
     class Pass;
+    // A failure reported by either database, or a replica row that could not be read back: the
+    // person is always told, and nothing of the merge is kept.
+    static RunResult failed(fw::Database& working, const fw::Database& replica);
     std::unique_ptr<fw::RecordSet> selectMergeRow(fw::Database& working);
+    // Marks the replica's Merge row merged, when there is one; joins the working transaction.
+    bool markMerged(fw::Database& working);
+    struct Named {
+        QString reference, name;
+        QString text() const { return reference + QStringLiteral(" -- ") + name; }
+    };
+    // A task row's reference and its name, read under the merged project's key; nothing when the
+    // row cannot be read.
+    std::optional<Named> taskName(fw::Database& db, qint64 rowid) const;
 
     fw::Database m_replica;
     QString m_damage;
