@@ -3,32 +3,54 @@
 #include "framework/database/Database.h"
 
 #include <QDataStream>
+#include <QtEndian>
 #include <QIODevice>
+#include <cstring>
 
 namespace {
 
 constexpr quint32 kFormat = 1;
 
-// FNV-1a, 64 bits: the same on every machine and build, as a baseline made on one machine is
-// compared on another.
+// Eight bytes a step, with the mixing steps of a well-known 64-bit hash: the same on every machine
+// and build, as a baseline made on one machine is compared on another, and quick over attachments.
 class Hasher {
 public:
     void add(const char* data, qsizetype size) {
-        for (qsizetype i = 0; i < size; ++i) {
-            m_value ^= quint8(data[i]);
-            m_value *= 0x100000001b3ULL;
+        qsizetype i = 0;
+        for (; i + 8 <= size; i += 8) {
+            quint64 k;
+            std::memcpy(&k, data + i, 8);
+            k = qFromLittleEndian(k);
+            mix(k);
         }
+        quint64 tail = 0;
+        for (qsizetype j = 0; i + j < size; ++j)
+            tail |= quint64(quint8(data[i + j])) << (8 * j);
+        mix(tail ^ (quint64(size) << 56));
     }
     // Each value with its length, so that no two lists of values run together alike.
     void value(const QByteArray& bytes) {
-        const quint64 size = quint64(bytes.size());
-        add(reinterpret_cast<const char*>(&size), sizeof size);
+        mix(quint64(bytes.size()));
         add(bytes.constData(), bytes.size());
     }
-    quint64 result() const { return m_value; }
+    quint64 result() const {
+        quint64 h = m_value;
+        h ^= h >> 33;
+        h *= 0xff51afd7ed558ccdULL;
+        h ^= h >> 33;
+        h *= 0xc4ceb9fe1a85ec53ULL;
+        return h ^ (h >> 33);
+    }
 
 private:
-    quint64 m_value = 0xcbf29ce484222325ULL;
+    void mix(quint64 k) {
+        k *= 0x87c37b91114253d5ULL;
+        k = (k << 31) | (k >> 33);
+        k *= 0x4cf5ad432745937fULL;
+        m_value ^= k;
+        m_value = ((m_value << 27) | (m_value >> 37)) * 5 + 0x52dce729;
+    }
+    quint64 m_value = 0x9e3779b97f4a7c15ULL;
 };
 
 bool isMark(const QString& column) {

@@ -137,9 +137,14 @@ void ReplicaMerge::ThreeWay::decideTasks() {
             m_pairs.push_back(std::move(plan));
         }
     }
-    for (int h = 0; h < int(m_home.size()); ++h)
-        if (!fieldKeys.contains(m_home[size_t(h)].key))
+    for (int h = 0; h < int(m_home.size()); ++h) {
+        if (!fieldKeys.contains(m_home[size_t(h)].key)) {
             m_homeOnly.push_back(h);
+            m_fieldLacks.insert(m_home[size_t(h)].key);
+        }
+    }
+    for (int f : m_added)
+        m_addedKeys.insert(m_field[size_t(f)].key);
 }
 
 void ReplicaMerge::ThreeWay::decideRows(int table) {
@@ -183,6 +188,14 @@ void ReplicaMerge::ThreeWay::decideRows(int table) {
         }
         if (plan.home < 0 && plan.field < 0)
             continue;
+        if (t.byTask && plan.whole) {
+            // A task deleted in the field is kept here with its rows; one deleted here that comes back
+            // from the field comes with its rows.
+            if (plan.field < 0 && m_fieldLacks.contains(home[size_t(plan.home)].taskKey))
+                plan.takes = {Take::Keep};
+            else if (plan.home < 0 && m_addedKeys.contains(field[size_t(plan.field)].taskKey))
+                plan.takes = {Take::Field};
+        }
         plan.skipped.assign(plan.takes.size(), false);
         for (int p = 0; p < int(plan.takes.size()); ++p)
             if (plan.takes[size_t(p)] == Take::Conflict)

@@ -98,6 +98,8 @@ private:
     std::vector<int> m_added;                  // field tasks new to the working database
     std::vector<int> m_keptAway;               // field tasks deleted at home and not changed in the field
     std::vector<int> m_homeOnly;               // home tasks the replica does not hold
+    QSet<QString> m_fieldLacks;                // their keys
+    QSet<QString> m_addedKeys;                 // keys of m_added
     QHash<QString, QString> m_placedReference; // by key: where each task of the merge ends up
     QHash<int, QString> m_addedReference;      // by field task
     QHash<int, QString> m_homePlaced;          // by home task

@@ -922,4 +922,35 @@ TEST_F(ReplicaBaselineMerge, ReplicaKeepsTheBaselineForAWorkingDatabaseWithoutIt
     EXPECT_EQ(preparer(t3), QStringLiteral("bob"));
 }
 
+// A task deleted on one side only keeps its rows with it: kept here when the field deleted it, and
+// brought back with it when the field went on working on one deleted here.
+TEST_F(ReplicaBaselineMerge, ATaskDeletedOnOneSideKeepsItsRows) {
+    const QString rowsOfT1 = QStringLiteral("SELECT (SELECT count(*) FROM Note WHERE avTaskID = ?1) || (SELECT "
+                                            "count(*) FROM Finding WHERE avTaskID = ?1) || (SELECT count(*) FROM "
+                                            "Attachments WHERE avTaskID = ?1) || (SELECT count(*) FROM Assignments "
+                                            "WHERE avTaskID = ?1)");
+    for (const char* table : {"Ardvel", "Note", "Finding", "Attachments", "Assignments"})
+        ASSERT_TRUE(
+            replica.SQLExecute(QStringLiteral("DELETE FROM %1 WHERE avTaskID = ?").arg(QLatin1String(table)), {t1}));
+    ASSERT_TRUE(replica.Commit());
+    auto result = merge();
+    EXPECT_EQ(result.keptDeleted, QStringList{QStringLiteral("1 -- Plan")});
+    EXPECT_EQ(one(working(), rowsOfT1, {t1}), QStringLiteral("1111"));
+
+    // Made again, then deleted here with its rows while the field works on it.
+    replica.Close();
+    file = makeReplica(QStringLiteral("P1"), QStringLiteral("again.avr"));
+    replica.SetDatabaseFile(file);
+    ASSERT_TRUE(replica.Connect());
+    for (const char* table : {"Ardvel", "Note", "Finding", "Attachments", "Assignments"})
+        ASSERT_TRUE(
+            working().SQLExecute(QStringLiteral("DELETE FROM %1 WHERE avTaskID = ?").arg(QLatin1String(table)), {t1}));
+    ASSERT_TRUE(working().Commit());
+    typeInReplica(t1, QStringLiteral("still at it"));
+    result = merge();
+    EXPECT_EQ(result.tasksAdded, 1);
+    EXPECT_EQ(masterStep(t1), QStringLiteral("still at it"));
+    EXPECT_EQ(one(working(), rowsOfT1, {t1}), QStringLiteral("1111"));
+}
+
 } // namespace
