@@ -3,8 +3,9 @@
 #include "framework/database/Database.h"
 
 #include <QDataStream>
-#include <QtEndian>
 #include <QIODevice>
+#include <QUuid>
+#include <QtEndian>
 #include <cstring>
 
 namespace {
@@ -210,6 +211,12 @@ int ReplicaBaseline::RowTableIndex(const QString& table) {
 
 ReplicaBaseline::ReplicaBaseline() : rows(RowTables().size()) {}
 
+ReplicaBaseline ReplicaBaseline::ForNewReplica() {
+    ReplicaBaseline b;
+    b.replica = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    return b;
+}
+
 ReplicaBaseline::Parts ReplicaBaseline::TaskPartsOf(const QVariantList& values) {
     Parts out;
     out.reserve(TaskParts().size());
@@ -282,7 +289,7 @@ QByteArray ReplicaBaseline::Serialize() const {
     {
         QDataStream out(&bytes, QIODevice::WriteOnly);
         out.setVersion(QDataStream::Qt_6_0);
-        out << kFormat << quint32(TaskParts().size()) << quint32(tasks.size());
+        out << kFormat << quint32(TaskParts().size()) << replica << quint32(tasks.size());
         // In key order, so that one baseline is always stored as the same bytes.
         QStringList keys = tasks.keys();
         keys.sort();
@@ -305,10 +312,13 @@ std::optional<ReplicaBaseline> ReplicaBaseline::Deserialize(const QByteArray& st
     QDataStream in(bytes);
     in.setVersion(QDataStream::Qt_6_0);
     quint32 format = 0, parts = 0, count = 0;
-    in >> format >> parts >> count;
+    QString replica;
+    in >> format >> parts;
     if (in.status() != QDataStream::Ok || format != kFormat || parts != TaskParts().size())
         return std::nullopt;
+    in >> replica >> count;
     ReplicaBaseline b;
+    b.replica = replica;
     b.tasks.reserve(qsizetype(count));
     for (quint32 i = 0; i < count; ++i) {
         QString key;

@@ -59,10 +59,15 @@ public:
         Parts home, field;
         qint64 homeRowid = 0, fieldRowid = 0; // rows only; 0: none on that side
     };
+    // Which replica file it describes: the Merge row's number is given again after a reset, so the
+    // working database's baseline is used only for the file that carries the same.
+    QString replica;
     QHash<QString, Entry> tasks;          // by avTaskID, case folded
     std::vector<std::vector<Entry>> rows; // by row table
 
     ReplicaBaseline();
+    // An empty one for a replica about to be made, known by an identity of its own.
+    static ReplicaBaseline ForNewReplica();
     static QString TaskKey(const QString& avTaskID) { return avTaskID.toCaseFolded(); }
 
     // Creation: a row of the working database copied into the replica under replicaRowid.

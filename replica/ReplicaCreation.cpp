@@ -93,7 +93,7 @@ StoreResult ReplicaCreation::Create(fw::Database& working, const QString& projec
         return StoreResult::Failed(QStringLiteral("The replica file could not be created: ") + staging.errorString());
     const QString made = staging.filePath(QStringLiteral("replica.avr"));
     int taskRows = 0;
-    ReplicaBaseline baseline;
+    ReplicaBaseline baseline = ReplicaBaseline::ForNewReplica();
     const QString numberText = QString::number(number);
     {
         fw::Database replica(made);

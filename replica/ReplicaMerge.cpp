@@ -522,12 +522,16 @@ ReplicaMerge::RunResult ReplicaMerge::Run(fw::Database& working, ReplicaProgress
     // one for every select, and the rows of one moment.
     m_replica.SQLExecute(QStringLiteral("BEGIN"));
     // The working database's baseline is the one its last merge left; the replica's serves a
-    // working database that has lost it.
+    // working database that has lost it or holds one of another file under the same number.
     bool read = true;
     std::optional<ReplicaBaseline> baseline =
-        ReplicaBaseline::Load(working, m_identity.projectID, m_identity.replicaNumber, &read);
-    if (read && !baseline)
-        baseline = ReplicaBaseline::Load(m_replica, m_identity.projectID, m_identity.replicaNumber, &read);
+        ReplicaBaseline::Load(m_replica, m_identity.projectID, m_identity.replicaNumber, &read);
+    if (read && baseline) {
+        std::optional<ReplicaBaseline> home =
+            ReplicaBaseline::Load(working, m_identity.projectID, m_identity.replicaNumber, &read);
+        if (home && home->replica == baseline->replica)
+            baseline = std::move(home);
+    }
     if (!read) {
         RunResult result = failed(working, m_replica);
         m_replica.Rollback();

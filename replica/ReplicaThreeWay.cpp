@@ -533,6 +533,7 @@ bool ReplicaMerge::ThreeWay::applyRows(int table) {
 }
 
 void ReplicaMerge::ThreeWay::buildBaseline() {
+    m_merged.replica = m_base.replica;
     const size_t parts = Baseline::TaskParts().size();
     auto withReference = [](Parts p, const QString& reference) {
         p[Baseline::kReferencePart] = Baseline::Of(reference);

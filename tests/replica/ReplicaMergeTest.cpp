@@ -953,4 +953,23 @@ TEST_F(ReplicaBaselineMerge, ATaskDeletedOnOneSideKeepsItsRows) {
     EXPECT_EQ(one(working(), rowsOfT1, {t1}), QStringLiteral("1111"));
 }
 
+// After a reset the next replica takes the same number, and its baseline takes the place of the
+// first one's beside the Merge row; the first file merges with its own.
+TEST_F(ReplicaBaselineMerge, ABaselineOfAnotherReplicaOfTheSameNumberIsNotUsed) {
+    typeInReplica(t1, QStringLiteral("first replica's work"));
+    ASSERT_TRUE(working().SQLExecute(QStringLiteral("DELETE FROM Merge")) &&
+                working().SQLExecute(QStringLiteral("UPDATE Projects SET replicaCount = 0")) && working().Commit());
+    ASSERT_TRUE(working().SQLExecute(
+                    QStringLiteral("INSERT INTO Note (projectID, avTaskID, noteCreator, note) VALUES ('P1', ?, 'bob', "
+                                   "'home')"),
+                    {t1}) &&
+                working().Commit());
+    makeReplica(QStringLiteral("P1"), QStringLiteral("second.avr"));
+    const auto result = merge();
+    ASSERT_EQ(result.status, ReplicaMerge::RunStatus::Merged) << result.message.toStdString();
+    EXPECT_EQ(masterStep(t1), QStringLiteral("first replica's work"));
+    EXPECT_EQ(rows(working(), QStringLiteral("SELECT note FROM Note ORDER BY note")),
+              (QStringList{QStringLiteral("home"), QStringLiteral("note a")}));
+}
+
 } // namespace
