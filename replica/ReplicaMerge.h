@@ -12,17 +12,19 @@
 class ReplicaProgress;
 
 // Merge Replica below the window: opens a replica file beside the working database, checks it,
-// and brings back every task that changed only in the replica, with its attachments, findings and
-// notes; a task changed on both sides since the replica was made is put to the caller. Tasks added
-// in the replica come back too; tasks deleted there stay in the master, and the account names them.
+// and brings back what was done in the replica. A replica carrying a baseline is merged part by part
+// and row by row against it (ThreeWay); one made before baselines by the dates of its task rows: a
+// task changed only in the replica comes back whole with its attachments, findings and notes, one
+// changed on both sides is put to the caller. Tasks added in the replica come back too; tasks
+// deleted there stay in the master, and the account names them.
 //
 // Everything the merge writes to the working database (the Merge row's mark, task rows, child
-// rows) is one transaction: committed at the end, or when the user stops at a conflict (keeping
-// what was merged so far), and rolled back on the first failure, a failed read included. The
-// Merge row is marked only when every task of the replica found its place.
+// rows, the new baseline) is one transaction: committed at the end, and rolled back when the user
+// stops at a conflict or on the first failure, a failed read included. The Merge row is marked only
+// when every task of the replica found its place and every table could be read.
 //
-// Replica rows are paired with master rows by a lookup on avTaskID, and only the dates and keys of
-// the task rows are held; whole rows are read one at a time where a task is decided.
+// The date rule pairs replica rows with master rows by a lookup on avTaskID and holds only the
+// dates and keys of the task rows; whole rows are read one at a time where a task is decided.
 class ReplicaMerge {
 public:
     enum class OpenStatus {
