@@ -18,6 +18,7 @@ public:
     // The reference the task takes under the master's parent ("" for the top), held as taken from
     // then on; empty when it would sit below the tree's sixth level.
     QString Place(const QString& masterParentReference, const QString& replicaReference);
+    bool Taken(const QString& reference) const { return m_taken.contains(reference); }
 
 private:
     void take(const QString& reference);

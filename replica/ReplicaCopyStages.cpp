@@ -144,7 +144,8 @@ const char* const ReplicaCopyStages::kTables[8] = {"Tabs", "Ardvel",  "Assignmen
                                                    "Note", "Finding", "FindingCategory", "Attachments"};
 
 bool ReplicaCopyStages::Copy(const QString& table, fw::Database& working, const QString& where,
-                             const QVariantList& params, fw::Database& replica, ReplicaProgress& progress, int* rows) {
+                             const QVariantList& params, fw::Database& replica, ReplicaProgress& progress, int* rows,
+                             const CopiedRow& copied) {
     if (rows)
         *rows = 0;
     const Stage* stage = nullptr;
@@ -179,6 +180,8 @@ bool ReplicaCopyStages::Copy(const QString& table, fw::Database& working, const 
             if (tasks)
                 record.Column(QStringLiteral("replicaDate"), replicaDate);
             inserted = replica.InsertRecord(table, record);
+            if (inserted && copied)
+                copied(row, replica.LastRowID());
             i += inserted ? 1 : 0;
             return inserted;
         });

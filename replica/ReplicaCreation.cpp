@@ -1,6 +1,7 @@
 #include "replica/ReplicaCreation.h"
 
 #include "framework/database/Database.h"
+#include "replica/ReplicaBaseline.h"
 #include "replica/ReplicaCopyStages.h"
 #include "replica/ReplicaFile.h"
 #include "replica/ReplicaProgress.h"
@@ -48,6 +49,14 @@ bool recordReplica(fw::Database& working, fw::RecordSet& project, qint64 number)
            !working.Error();
 }
 
+// Every copied row's fingerprints, kept in the replica and beside its Merge row, so that its merge
+// can tell what either side changed since.
+ReplicaCopyStages::CopiedRow collectBaseline(ReplicaBaseline& baseline, const QString& table) {
+    return [&baseline, table](fw::RecordSet& source, qint64 replicaRowid) {
+        baseline.AddCopied(table, source, replicaRowid);
+    };
+}
+
 } // namespace
 
 fw::FileDialogSpec ReplicaCreation::SaveDialog(const QString& projectID) {
@@ -84,6 +93,8 @@ StoreResult ReplicaCreation::Create(fw::Database& working, const QString& projec
         return StoreResult::Failed(QStringLiteral("The replica file could not be created: ") + staging.errorString());
     const QString made = staging.filePath(QStringLiteral("replica.avr"));
     int taskRows = 0;
+    ReplicaBaseline baseline = ReplicaBaseline::ForNewReplica();
+    const QString numberText = QString::number(number);
     {
         fw::Database replica(made);
         // Protected as the file it is made from: the same key, or none.
@@ -108,17 +119,18 @@ StoreResult ReplicaCreation::Create(fw::Database& working, const QString& projec
             const bool users = name == QLatin1String("Users");
             int rows = 0;
             if (!ReplicaCopyStages::Copy(name, working, users ? QString() : where,
-                                         users ? QVariantList() : QVariantList{projectID}, replica, progress, &rows))
+                                         users ? QVariantList() : QVariantList{projectID}, replica, progress, &rows,
+                                         collectBaseline(baseline, name)))
                 return failed(replica.Error() ? replica : working);
             if (name == QLatin1String("Ardvel"))
                 taskRows = rows;
         }
-        if (!replica.Commit())
+        if (!baseline.Store(replica, projectID, numberText) || !replica.Commit())
             return failed(replica);
         replica.Close();
     }
 
-    if (!recordReplica(working, *projects, number)) {
+    if (!recordReplica(working, *projects, number) || !baseline.Store(working, projectID, numberText)) {
         const StoreResult result = failed(working);
         working.Rollback();
         return result;

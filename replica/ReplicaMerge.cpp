@@ -8,8 +8,10 @@
 #include "framework/Text.h"
 #include "replica/AddedTaskPlacement.h"
 #include "replica/ChildRowsReplacement.h"
+#include "replica/ReplicaBaseline.h"
 #include "replica/ReplicaFile.h"
 #include "replica/ReplicaProgress.h"
+#include "replica/ReplicaThreeWay.h"
 #include "replica/TaskPairing.h"
 #include "replica/TaskRowTransfer.h"
 
@@ -26,23 +28,6 @@ constexpr size_t kFetchedTasks = 200;
 // What the pairing reads of a replica's task rows.
 const char* const kPairingColumns[] = {"avTaskID", "projectID", "avDate1", "replicaDate"};
 
-// A failure reported by either database, or a replica row that could not be read back: the person
-// is always told, and nothing of the merge is kept.
-ReplicaMerge::RunResult failed(fw::Database& working, const fw::Database& replica) {
-    ReplicaMerge::RunResult result;
-    result.status = ReplicaMerge::RunStatus::Failed;
-    QString why = working.Error() ? working.ErrorMessage() : QString();
-    if (why.isEmpty() && replica.Error())
-        why = replica.ErrorMessage();
-    if (why.isEmpty())
-        why = QStringLiteral("one of its task rows cannot be read");
-    result.message = QStringLiteral("The replica \"%1\" could not be merged: %2. Nothing was changed, and the "
-                                    "replica is not marked merged.")
-                         .arg(QDir::toNativeSeparators(replica.DatabaseFile()), why);
-    working.Rollback();
-    return result;
-}
-
 // A list of tasks for the account, kept short enough for a message box.
 QString named(const QString& heading, const QStringList& tasks) {
     if (tasks.isEmpty())
@@ -57,6 +42,23 @@ QString named(const QString& heading, const QStringList& tasks) {
 }
 
 } // namespace
+
+// A failure reported by either database, or a replica row that could not be read back: the person
+// is always told, and nothing of the merge is kept.
+ReplicaMerge::RunResult ReplicaMerge::failed(fw::Database& working, const fw::Database& replica) {
+    RunResult result;
+    result.status = RunStatus::Failed;
+    QString why = working.Error() ? working.ErrorMessage() : QString();
+    if (why.isEmpty() && replica.Error())
+        why = replica.ErrorMessage();
+    if (why.isEmpty())
+        why = QStringLiteral("one of its task rows cannot be read");
+    result.message = QStringLiteral("The replica \"%1\" could not be merged: %2. Nothing was changed, and the "
+                                    "replica is not marked merged.")
+                         .arg(QDir::toNativeSeparators(replica.DatabaseFile()), why);
+    working.Rollback();
+    return result;
+}
 
 ReplicaMerge::ReplicaMerge(const QString& replicaFile) : m_replica(replicaFile) {}
 
@@ -107,7 +109,22 @@ QString ReplicaMerge::Account(const RunResult& r) {
                                  "unmerged):"),
                   r.leftOut);
     text += named(QStringLiteral("Deleted in the replica, kept here:"), r.keptDeleted);
+    text += named(QStringLiteral("Skipped at the conflict question, kept as they are here (asked again at the next "
+                                 "merge):"),
+                  r.skipped);
+    text += named(QStringLiteral("Replaced by the replica's version at the conflict question:"), r.replaced);
+    text += named(QStringLiteral("Not merged, as the replica's table cannot be read (the replica stays unmerged):"),
+                  r.unmergedTables);
+    if (!r.baseline)
+        text += QStringLiteral("\nThis replica carries no baseline, as it was made before replicas kept one: its tasks "
+                               "were decided by their dates, and its assignments, finding categories and tab "
+                               "captions were not brought back.");
     return text;
+}
+
+QString ReplicaMerge::CancelledMsg() {
+    return QStringLiteral("The merge was cancelled at a conflict. Nothing was changed, and the replica is not marked "
+                          "merged.");
 }
 
 ReplicaMerge::Rule ReplicaMerge::Decide(const QDateTime& replicaDate, const QDateTime& replicaSaved,
@@ -125,6 +142,30 @@ ReplicaMerge::Rule ReplicaMerge::Decide(const QDateTime& replicaDate, const QDat
         return Rule::KeepMaster;
     // Which change came later says nothing of which one the team wants: either way one would be lost.
     return masterChanged ? Rule::Conflict : Rule::ReplicaWins;
+}
+
+bool ReplicaMerge::markMerged(fw::Database& working) {
+    auto merge = selectMergeRow(working);
+    if (!merge)
+        return false;
+    // Without a row there is nothing to mark; the merge goes on.
+    if (merge->RecordCount() == 0)
+        return true;
+    merge->MoveFirst();
+    if (merge->Field(QStringLiteral("merged")).BooleanValue())
+        return true;
+    return merge->Edit() && merge->Field(QStringLiteral("merged")).SetStringValue(QStringLiteral("TRUE")) &&
+           merge->Field(QStringLiteral("mergeDate")).SetStringValue(fw::SQLDateTime(fw::Now())) && merge->Update();
+}
+
+std::optional<ReplicaMerge::Named> ReplicaMerge::taskName(fw::Database& db, qint64 rowid) const {
+    auto row = db.SQLSelect(QStringLiteral("SELECT avReference, avName FROM Ardvel WHERE rowid = ?"), {rowid});
+    if (!row || row->RecordCount() == 0)
+        return std::nullopt;
+    row->MoveFirst();
+    // The name is enciphered under the merged project's key, whichever project was opened last.
+    const ScopedProgKey key(m_identity.projectID);
+    return Named{row->IdxField(1).StringValue(), ProtectedText::Read(row->IdxField(2).StringValue())};
 }
 
 std::unique_ptr<fw::RecordSet> ReplicaMerge::selectMergeRow(fw::Database& working) {
@@ -201,7 +242,6 @@ private:
         QString reference;
     };
 
-    bool markMergeRow();
     bool readKeys();
     // A stored date; many rows hold the same few, and reading one costs a look at the time zone.
     QDateTime dateOf(const fw::DatabaseField& field);
@@ -213,13 +253,6 @@ private:
     std::unique_ptr<fw::RecordSet> wholeRow(fw::Database& db, qint64 rowid) {
         return db.SQLSelect(QStringLiteral("SELECT * FROM Ardvel WHERE rowid = ?"), {rowid});
     }
-    struct Named {
-        QString reference, name;
-        QString text() const { return reference + QStringLiteral(" -- ") + name; }
-    };
-    // A task row's reference and its name, read under the merged project's key; nothing when the
-    // row cannot be read.
-    std::optional<Named> taskName(fw::Database& db, qint64 rowid);
     // Nothing would change: the task row and its child rows are the replica's already (a replica
     // merged before, continued after a stop). Nothing when a row cannot be read.
     std::optional<bool> alreadyAlike(const MasterRow& master, const ReplicaRow& replica, bool childRowsAlike);
@@ -242,20 +275,6 @@ private:
     QDateTime m_made; // when the replica was made: the same on all its rows
     RunResult m_result;
 };
-
-bool ReplicaMerge::Pass::markMergeRow() {
-    auto merge = m_merge.selectMergeRow(m_working);
-    if (!merge)
-        return false;
-    // Without a row there is nothing to mark; the merge goes on.
-    if (merge->RecordCount() == 0)
-        return true;
-    merge->MoveFirst();
-    if (merge->Field(QStringLiteral("merged")).BooleanValue())
-        return true;
-    return merge->Edit() && merge->Field(QStringLiteral("merged")).SetStringValue(QStringLiteral("TRUE")) &&
-           merge->Field(QStringLiteral("mergeDate")).SetStringValue(fw::SQLDateTime(fw::Now())) && merge->Update();
-}
 
 QDateTime ReplicaMerge::Pass::dateOf(const fw::DatabaseField& field) {
     if (field.IsNull())
@@ -315,16 +334,6 @@ void ReplicaMerge::Pass::showProgress(int done) {
         m_hooks.step();
 }
 
-std::optional<ReplicaMerge::Pass::Named> ReplicaMerge::Pass::taskName(fw::Database& db, qint64 rowid) {
-    auto row = db.SQLSelect(QStringLiteral("SELECT avReference, avName FROM Ardvel WHERE rowid = ?"), {rowid});
-    if (!row || row->RecordCount() == 0)
-        return std::nullopt;
-    row->MoveFirst();
-    // The name is enciphered under the merged project's key, whichever project was opened last.
-    const ScopedProgKey key(m_merge.m_identity.projectID);
-    return Named{row->IdxField(1).StringValue(), ProtectedText::Read(row->IdxField(2).StringValue())};
-}
-
 std::optional<bool> ReplicaMerge::Pass::alreadyAlike(const MasterRow& master, const ReplicaRow& replica,
                                                      bool childRowsAlike) {
     if (!childRowsAlike)
@@ -351,27 +360,10 @@ bool ReplicaMerge::Pass::mergeArdvel(const MasterRow& master, const ReplicaRow& 
 
 bool ReplicaMerge::Pass::addTask(const ReplicaRow& row, const QString& reference) {
     auto replicaRow = wholeRow(m_merge.m_replica, row.rowid);
-    const QStringList columns = m_working.ColumnNames(QStringLiteral("Ardvel"));
-    if (!replicaRow || replicaRow->RecordCount() == 0 || columns.isEmpty())
+    if (!replicaRow || replicaRow->RecordCount() == 0)
         return false;
     replicaRow->MoveFirst();
-    fw::DatabaseRecord record;
-    for (int i = 1; i <= replicaRow->FieldCount(); ++i) {
-        const fw::DatabaseField field = replicaRow->IdxField(i);
-        const QString name = field.Name();
-        // The key is the master's to give; replicaDate is filled in replica files only.
-        if (name.compare(QLatin1String("av_ID"), Qt::CaseInsensitive) == 0 ||
-            name.compare(QLatin1String("replicaDate"), Qt::CaseInsensitive) == 0 ||
-            !columns.contains(name, Qt::CaseInsensitive))
-            continue;
-        if (name.compare(QLatin1String("avReference"), Qt::CaseInsensitive) == 0)
-            record.Column(name, reference);
-        else if (name.compare(QLatin1String("avDepth"), Qt::CaseInsensitive) == 0)
-            record.IntegerColumn(name, AddedTaskPlacement::Depth(reference));
-        else
-            record.SetColumnValue(name, field.Value());
-    }
-    return m_working.InsertRecord(QStringLiteral("Ardvel"), record) && m_children.replaceChildRows(row.taskID);
+    return TaskRowTransfer::Insert(m_working, *replicaRow, reference) && m_children.replaceChildRows(row.taskID);
 }
 
 bool ReplicaMerge::Pass::addTasks(const std::vector<size_t>& unpaired) {
@@ -411,7 +403,7 @@ bool ReplicaMerge::Pass::addTasks(const std::vector<size_t>& unpaired) {
                                   : masterParent != placed.cend() ? placement.Place(*masterParent, r.reference)
                                                                   : QString();
         if (reference.isEmpty()) {
-            const std::optional<Named> name = taskName(m_merge.m_replica, r.rowid);
+            const std::optional<Named> name = m_merge.taskName(m_merge.m_replica, r.rowid);
             if (!name)
                 return false;
             m_result.leftOut << name->text();
@@ -433,7 +425,7 @@ bool ReplicaMerge::Pass::nameKeptTasks(const std::vector<bool>& paired) {
         // One made at home after the replica was never in it.
         if (paired[i] || (m.created.isValid() && m_made < m.created))
             continue;
-        const std::optional<Named> name = taskName(m_working, m.rowid);
+        const std::optional<Named> name = m_merge.taskName(m_working, m.rowid);
         if (!name)
             return false;
         m_result.keptDeleted << name->text();
@@ -451,7 +443,7 @@ bool ReplicaMerge::Pass::fetchChildRows(const TaskPairing& pairing, size_t from)
 
 ReplicaMerge::RunResult ReplicaMerge::Pass::Run() {
     if (!readKeys() || !m_children.Load())
-        return failed(m_working, m_merge.m_replica);
+        return ReplicaMerge::failed(m_working, m_merge.m_replica);
     QStringList masterIDs;
     masterIDs.reserve(qsizetype(m_masterRows.size()));
     for (const MasterRow& m : m_masterRows)
@@ -462,7 +454,7 @@ ReplicaMerge::RunResult ReplicaMerge::Pass::Run() {
     for (size_t i = 0; i < m_replicaRows.size(); ++i) {
         showProgress(int(i));
         if (i % kFetchedTasks == 0 && !fetchChildRows(pairing, i))
-            return failed(m_working, m_merge.m_replica);
+            return ReplicaMerge::failed(m_working, m_merge.m_replica);
         const ReplicaRow& replica = m_replicaRows[i];
         const QList<int> partners = pairing.Partners(replica.taskID);
         if (partners.isEmpty())
@@ -473,7 +465,7 @@ ReplicaMerge::RunResult ReplicaMerge::Pass::Run() {
             const MasterRow& master = m_masterRows[size_t(index)];
             const std::optional<ChildRowsReplacement::Comparison> children = m_children.Compare(master.taskID, m_made);
             if (!children)
-                return failed(m_working, m_merge.m_replica);
+                return ReplicaMerge::failed(m_working, m_merge.m_replica);
             const Rule rule = Decide(replica.made, replica.saved, master.saved, *children);
             if (rule == Rule::KeepMaster)
                 continue;
@@ -483,40 +475,45 @@ ReplicaMerge::RunResult ReplicaMerge::Pass::Run() {
             } else {
                 const std::optional<bool> alike = alreadyAlike(master, replica, children->identical);
                 if (!alike)
-                    return failed(m_working, m_merge.m_replica);
+                    return ReplicaMerge::failed(m_working, m_merge.m_replica);
                 if (*alike)
                     continue;
-                const std::optional<Named> name = taskName(m_working, master.rowid);
+                const std::optional<Named> name = m_merge.taskName(m_working, master.rowid);
                 if (!name)
-                    return failed(m_working, m_merge.m_replica);
+                    return ReplicaMerge::failed(m_working, m_merge.m_replica);
                 const Choice choice = m_hooks.askConflict
                                           ? m_hooks.askConflict(ConflictQuestion(name->reference, name->name))
                                           : Choice::Skip;
                 if (choice == Choice::Skip) {
                     ++m_result.tasksSkipped;
+                    m_result.skipped << name->text();
                     continue;
                 }
+                if (choice == Choice::Merge)
+                    m_result.replaced << name->text() + QStringLiteral(": the whole task, with its notes, "
+                                                                       "findings and attachments");
                 if (choice == Choice::Cancel) {
-                    // What was merged before the stop stays, as does the Merge row's mark.
-                    if (!markMergeRow() || !m_working.Commit())
-                        return failed(m_working, m_merge.m_replica);
+                    // Nothing of the merge is kept, and the replica stays unmarked: its file is still
+                    // to come back whole.
+                    m_working.Rollback();
+                    m_progress.SetValue(0);
                     m_result.status = RunStatus::Stopped;
                     return m_result;
                 }
             }
             if (!mergeArdvel(master, replica))
-                return failed(m_working, m_merge.m_replica);
+                return ReplicaMerge::failed(m_working, m_merge.m_replica);
             ++m_result.tasksMerged;
         }
     }
     if (!addTasks(unpaired) || !nameKeptTasks(paired))
-        return failed(m_working, m_merge.m_replica);
+        return ReplicaMerge::failed(m_working, m_merge.m_replica);
     m_progress.SetValue(100);
     if (m_hooks.step)
         m_hooks.step();
     // A task left out is still to come back: a later merge of the file must not ask as if it had.
-    if ((m_result.leftOut.isEmpty() && !markMergeRow()) || !m_working.Commit())
-        return failed(m_working, m_merge.m_replica);
+    if ((m_result.leftOut.isEmpty() && !m_merge.markMerged(m_working)) || !m_working.Commit())
+        return ReplicaMerge::failed(m_working, m_merge.m_replica);
     return m_result;
 }
 
@@ -524,8 +521,37 @@ ReplicaMerge::RunResult ReplicaMerge::Run(fw::Database& working, ReplicaProgress
     // The replica is read in one transaction: one look at its file for the whole merge rather than
     // one for every select, and the rows of one moment.
     m_replica.SQLExecute(QStringLiteral("BEGIN"));
-    Pass pass(*this, working, progress, hooks);
-    RunResult result = pass.Run();
+    // The working database's baseline is the one its last merge left; the replica's serves a
+    // working database that has lost it or holds one of another file under the same number.
+    bool read = true;
+    std::optional<ReplicaBaseline> baseline =
+        ReplicaBaseline::Load(m_replica, m_identity.projectID, m_identity.replicaNumber, &read);
+    if (read && baseline) {
+        std::optional<ReplicaBaseline> home =
+            ReplicaBaseline::Load(working, m_identity.projectID, m_identity.replicaNumber, &read);
+        if (home && home->replica == baseline->replica)
+            baseline = std::move(home);
+    }
+    if (!read) {
+        RunResult result = failed(working, m_replica);
+        m_replica.Rollback();
+        return result;
+    }
+    if (!baseline) {
+        Pass pass(*this, working, progress, hooks);
+        RunResult result = pass.Run();
+        result.baseline = false;
+        m_replica.Rollback();
+        return result;
+    }
+    ThreeWay merge(*this, working, std::move(*baseline), progress, hooks);
+    RunResult result = merge.Run();
     m_replica.Rollback();
+    // The replica keeps the baseline too. The working database's comes first, so a replica that
+    // cannot be written (a read-only copy) merges as well next time.
+    if (result.status == RunStatus::Merged) {
+        if (!merge.Merged().Store(m_replica, m_identity.projectID, m_identity.replicaNumber) || !m_replica.Commit())
+            m_replica.Rollback();
+    }
     return result;
 }

@@ -7,21 +7,24 @@
 #include <QDateTime>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class ReplicaProgress;
 
 // Merge Replica below the window: opens a replica file beside the working database, checks it,
-// and brings back every task that changed only in the replica, with its attachments, findings and
-// notes; a task changed on both sides since the replica was made is put to the caller. Tasks added
-// in the replica come back too; tasks deleted there stay in the master, and the account names them.
+// and brings back what was done in the replica. A replica carrying a baseline is merged part by part
+// and row by row against it (ThreeWay); one made before baselines by the dates of its task rows: a
+// task changed only in the replica comes back whole with its attachments, findings and notes, one
+// changed on both sides is put to the caller. Tasks added in the replica come back too; tasks
+// deleted there stay in the master, and the account names them.
 //
 // Everything the merge writes to the working database (the Merge row's mark, task rows, child
-// rows) is one transaction: committed at the end, or when the user stops at a conflict (keeping
-// what was merged so far), and rolled back on the first failure, a failed read included. The
-// Merge row is marked only when every task of the replica found its place.
+// rows, the new baseline) is one transaction: committed at the end, and rolled back when the user
+// stops at a conflict or on the first failure, a failed read included. The Merge row is marked only
+// when every task of the replica found its place and every table could be read.
 //
-// Replica rows are paired with master rows by a lookup on avTaskID, and only the dates and keys of
-// the task rows are held; whole rows are read one at a time where a task is decided.
+// The date rule pairs replica rows with master rows by a lookup on avTaskID and holds only the
+// dates and keys of the task rows; whole rows are read one at a time where a task is decided.
 class ReplicaMerge {
 public:
     enum class OpenStatus {
@@ -44,6 +47,7 @@ public:
         std::function<void()> step;
     };
 
+    // Stopped: Cancel at a conflict, and nothing was changed.
     enum class RunStatus { Merged, Stopped, Failed };
     struct RunResult {
         RunStatus status = RunStatus::Merged;
@@ -51,11 +55,17 @@ public:
         int tasksMerged = 0;  // brought back over their master rows
         int tasksSkipped = 0; // conflicts answered Skip
         int tasksAdded = 0;
-        QStringList leftOut;     // added in the replica, with no place in the master: "reference name"
-        QStringList keptDeleted; // deleted in the replica, kept in the master
+        QStringList leftOut;        // added in the replica, with no place in the master: "reference name"
+        QStringList keptDeleted;    // deleted in the replica, kept in the master
+        QStringList skipped;        // "reference -- name" of each task answered Skip
+        QStringList replaced;       // "reference -- name: what" the replica's version replaced on a Merge answer
+        QStringList unmergedTables; // replica tables that could not be read; the replica stays unmarked
+        bool baseline = true;       // false: a replica made before baselines, decided by dates
     };
     // The short account the merge ends with.
     static QString Account(const RunResult& result);
+    // Said when Cancel at a conflict stopped the merge.
+    static QString CancelledMsg();
 
     explicit ReplicaMerge(const QString& replicaFile);
 
@@ -91,9 +101,24 @@ public:
     // have connected it anew since Open).
     RunResult Run(fw::Database& working, ReplicaProgress& progress, const Hooks& hooks);
 
+    // The merge of a replica that carries a baseline.
+    class ThreeWay;
+
 private:
     class Pass;
+    // A failure reported by either database, or a replica row that could not be read back: the
+    // person is always told, and nothing of the merge is kept.
+    static RunResult failed(fw::Database& working, const fw::Database& replica);
     std::unique_ptr<fw::RecordSet> selectMergeRow(fw::Database& working);
+    // Marks the replica's Merge row merged, when there is one; joins the working transaction.
+    bool markMerged(fw::Database& working);
+    struct Named {
+        QString reference, name;
+        QString text() const { return reference + QStringLiteral(" -- ") + name; }
+    };
+    // A task row's reference and its name, read under the merged project's key; nothing when the
+    // row cannot be read.
+    std::optional<Named> taskName(fw::Database& db, qint64 rowid) const;
 
     fw::Database m_replica;
     QString m_damage;

@@ -298,14 +298,11 @@ void ReplicaWindow::BevelButton3_Action() {
     hooks.step();
     const ReplicaMerge::RunResult result = merge.Run(*DatabaseMethods::DB, progress, hooks);
     busy.reset();
-    if (result.status == ReplicaMerge::RunStatus::Stopped) {
-        // Stopped at a conflict: nothing is reopened, so the progress goes too.
-        if (ReplicaWindow* open = Existing())
-            open->close();
-        return;
-    }
     endMerge(merge.ProjectID(), progress);
-    fw::Ui().MsgBox(result.status == ReplicaMerge::RunStatus::Failed ? result.message : ReplicaMerge::Account(result));
+    // Cancel at a conflict kept nothing, so the person is told the replica is still to be merged.
+    fw::Ui().MsgBox(result.status == ReplicaMerge::RunStatus::Failed    ? result.message
+                    : result.status == ReplicaMerge::RunStatus::Stopped ? ReplicaMerge::CancelledMsg()
+                                                                        : ReplicaMerge::Account(result));
 }
 
 void ReplicaWindow::endMerge(const QString& projectID, const ReplicaProgress& progress) {

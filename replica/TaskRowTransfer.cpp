@@ -1,6 +1,7 @@
 #include "replica/TaskRowTransfer.h"
 
 #include "framework/database/Database.h"
+#include "replica/AddedTaskPlacement.h"
 
 #include <optional>
 
@@ -77,4 +78,26 @@ bool TaskRowTransfer::Transfer(fw::Database& working, qint64 rowid, fw::RecordSe
     return working.SQLExecute(QStringLiteral("UPDATE Ardvel SET ") + assignments + QStringLiteral(" WHERE rowid = ?") +
                                   QString::number(params.size()),
                               params);
+}
+
+bool TaskRowTransfer::Insert(fw::Database& working, fw::RecordSet& replicaRow, const QString& reference) {
+    const QStringList columns = working.ColumnNames(QStringLiteral("Ardvel"));
+    if (columns.isEmpty())
+        return false;
+    fw::DatabaseRecord record;
+    for (int i = 1; i <= replicaRow.FieldCount(); ++i) {
+        const fw::DatabaseField field = replicaRow.IdxField(i);
+        const QString name = field.Name();
+        if (name.compare(QLatin1String("av_ID"), Qt::CaseInsensitive) == 0 ||
+            name.compare(QLatin1String("replicaDate"), Qt::CaseInsensitive) == 0 ||
+            !columns.contains(name, Qt::CaseInsensitive))
+            continue;
+        if (name.compare(QLatin1String("avReference"), Qt::CaseInsensitive) == 0)
+            record.Column(name, reference);
+        else if (name.compare(QLatin1String("avDepth"), Qt::CaseInsensitive) == 0)
+            record.IntegerColumn(name, AddedTaskPlacement::Depth(reference));
+        else
+            record.SetColumnValue(name, field.Value());
+    }
+    return working.InsertRecord(QStringLiteral("Ardvel"), record);
 }

@@ -20,4 +20,8 @@ public:
     // A transfer of the replica's current row would change nothing in the master's current row
     // (both rows read with every column).
     static bool Unchanged(fw::RecordSet& masterRow, fw::RecordSet& replicaRow);
+
+    // Adds the replica's current row (read with every column) as a new task row at this reference,
+    // with the depth it gives; the key is the master's to give, replicaDate is kept in replicas only.
+    static bool Insert(fw::Database& working, fw::RecordSet& replicaRow, const QString& reference);
 };

@@ -351,6 +351,16 @@ void replicaCreation() {
             failure(QStringLiteral("replica: ") + r.message);
     });
     report("replica-creation", m, floorMs);
+    // What the baseline beside the Merge row costs in the file, kept once more in the replica.
+    auto stored = DatabaseMethods::DB->SQLSelect(
+        QStringLiteral("SELECT length(baseline) FROM ReplicaBaseline WHERE projectID = ? ORDER BY baseline_ID DESC"),
+        {g_project});
+    if (stored && stored->RecordCount() > 0) {
+        stored->MoveFirst();
+        const qint64 bytes = stored->IdxField(1).IntegerValue();
+        std::printf("detail: replica-baseline %d tasks: %lld bytes, %.1f bytes/task\n", g_tasks,
+                    static_cast<long long>(bytes), double(bytes) / g_tasks);
+    }
     QFile::remove(file);
 }
 

@@ -1,6 +1,7 @@
 #include "mainwindow/tasks/SignOffStore.h"
 
 #include "app/store/ArdvelRows.h"
+#include "app/store/TaskChangeStamp.h"
 #include "framework/Clock.h"
 #include "framework/Text.h"
 #include "framework/database/Database.h"
@@ -35,8 +36,12 @@ SignOffStore::Outcome SignOffStore::SignOff(fw::Database& db, const QString& avT
         return {Outcome::Kind::Message, decision.message, {}, {}};
 
     const QString moment = fw::SQLDateTime(fw::Now());
+    const QString projectID = rs->Field(QStringLiteral("projectID")).StringValue();
+    // A sign-off is a change of the task like a save of its work paper: it moves avDate1, which the
+    // merge of a replica made before baselines compares.
     if (!rs->Edit() || !rs->Field(SignOffRules::DateColumn(stage)).SetStringValue(moment) ||
-        !rs->Field(SignOffRules::UserColumn(stage)).SetStringValue(decision.signer) || !rs->Update() || !db.Commit())
+        !rs->Field(SignOffRules::UserColumn(stage)).SetStringValue(decision.signer) || !rs->Update() ||
+        !DatabaseMethods::StampTaskChanged(db, avTaskID, projectID) || !db.Commit())
         return failed(db);
     rs->Close();
     return {Outcome::Kind::Signed, {}, SignOffRules::Picture(stage), SignOffRules::Caption(decision.signer, moment)};

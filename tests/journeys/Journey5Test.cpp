@@ -1,6 +1,7 @@
 // The replica conflict round trip: a replica is made and opened from the chooser, task 2 is edited
 // there and in the working database, and the merge puts the task to the user, who answers Merge,
-// Skip or Cancel (one run each). The task's stored text and the replica's Merge row tell the outcome.
+// Skip or Cancel (one run each). The task's stored text and the replica's Merge row tell the outcome:
+// Cancel keeps nothing of the merge, leaves the replica unmarked and says so.
 #include "tests/journeys/support/AppWindows.h"
 #include "tests/journeys/support/Journey.h"
 #include "tests/journeys/support/StoredData.h"
@@ -14,9 +15,9 @@ namespace {
 
 struct Answer {
     const char* name;
-    const char* keys; // at the conflict prompt: Merge is its default button, Cancel its escape
-    const char* kept; // the text task 2 ends with afterwards
-    bool reopened;
+    const char* keys;   // at the conflict prompt: Merge is its default button, Cancel its escape
+    const char* kept;   // the text task 2 ends with afterwards
+    const char* merged; // the replica's Merge row afterwards
 };
 
 class Journeys5 : public ::testing::TestWithParam<Answer> {};
@@ -56,24 +57,13 @@ TEST_P(Journeys5, ReplicaConflictRoundTrip) {
     s.Step(QStringLiteral("the conflict prompt for task 2, answered %1").arg(QLatin1String(a.name)));
     const XWindow prompt = WaitUntitledDialog(s);
     s.Key(QLatin1String(a.keys));
-    if (a.reopened) {
-        // Until the prompt has gone, the next message box found would be the prompt itself.
-        s.WaitGone(prompt);
-        s.Step(QStringLiteral("the merge ends with its account, the replica window over the reopened project"));
-        DismissMessage(s);
-        replicas = s.WaitWindow(Titles::Replicas);
-        CloseReplicaWindow(s, replicas);
-        main = s.WaitWindow(project, 660);
-    } else {
-        s.Step(QStringLiteral("the merge stops: only the chooser is left"));
-        s.WaitUntil(
-            [&] {
-                const bool promptGone =
-                    s.Xdotool({QStringLiteral("getwindowgeometry"), QString::number(prompt.id)}, 10s, false).isEmpty();
-                return promptGone && !s.Shown(project) && !s.Shown(Titles::Replicas) && s.Shown(Titles::Chooser);
-            },
-            QStringLiteral("the prompt and the project window did not go"));
-    }
+    // Until the prompt has gone, the next message box found would be the prompt itself.
+    s.WaitGone(prompt);
+    s.Step(QStringLiteral("the merge ends with its account, or that nothing was merged, over the reopened project"));
+    DismissMessage(s);
+    replicas = s.WaitWindow(Titles::Replicas);
+    CloseReplicaWindow(s, replicas);
+    main = s.WaitWindow(project, 660);
     QuitFromChooser(s, main, chooser);
 
     s.Step(QStringLiteral("check task 2 and the replica's Merge row"));
@@ -86,13 +76,13 @@ TEST_P(Journeys5, ReplicaConflictRoundTrip) {
     ASSERT_TRUE(task) << "no task 2 stored";
     EXPECT_TRUE(RunsOf(task->workStep).Text().endsWith(QLatin1String(a.kept))) << task->workStep.toStdString();
     EXPECT_EQ(db.Value(QStringLiteral("SELECT merged FROM Merge WHERE projectID = ?"), {project}).toString(),
-              QStringLiteral("TRUE"));
+              QLatin1String(a.merged));
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, Journeys5,
-                         ::testing::Values(Answer{"Merge", "Return", " field", true},
-                                           Answer{"Skip", "Tab space", " home", true},
-                                           Answer{"Cancel", "Escape", " home", false}),
+                         ::testing::Values(Answer{"Merge", "Return", " field", "TRUE"},
+                                           Answer{"Skip", "Tab space", " home", "TRUE"},
+                                           Answer{"Cancel", "Escape", " home", "FALSE"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -34,11 +34,11 @@ protected:
     QString t1, t2, other;
 };
 
-TEST_F(ReplicaCreationTest, FileHoldsTheNineDeclaredTablesAndNothingElse) {
+TEST_F(ReplicaCreationTest, FileHoldsTheNineDeclaredTablesAndItsBaseline) {
     fw::Database replica(makeReplica(QStringLiteral("P1")));
     ASSERT_TRUE(replica.Connect());
     EXPECT_EQ(rows(replica, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid")),
-              ReplicaFile::TableNames());
+              ReplicaFile::TableNames() + QStringList{QStringLiteral("ReplicaBaseline")});
     for (const QString& table : ReplicaFile::TableNames())
         // The engine keeps the statement as written but for its first two words.
         EXPECT_EQ(one(replica, QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ?"), {table}).mid(12),

@@ -87,7 +87,8 @@ QString ReplicaFixture::one(fw::Database& db, const QString& sql, const QVariant
 
 QStringList ReplicaFixture::snapshot() {
     QStringList out;
-    for (const char* table : {"Ardvel", "Note", "Finding", "Attachments", "Merge", "Projects"})
+    for (const char* table : {"Ardvel", "Note", "Finding", "Attachments", "Assignments", "FindingCategory", "Tabs",
+                              "Merge", "Projects", "ReplicaBaseline"})
         out << rows(working(), QStringLiteral("SELECT * FROM ") + QLatin1String(table) + QStringLiteral(" ORDER BY 1"));
     return out;
 }

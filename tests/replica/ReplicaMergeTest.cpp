@@ -8,6 +8,7 @@
 #include "replica/ReplicaMerge.h"
 #include "tests/support/SampleRows.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
@@ -133,10 +134,25 @@ protected:
         return m.Run(working(), m_progress, hooks);
     }
 
+    // As a replica made before replicas kept a baseline.
+    void forgetBaseline() {
+        ASSERT_TRUE(working().SQLExecute(QStringLiteral("DROP TABLE ReplicaBaseline")) && working().Commit());
+        ASSERT_TRUE(replica.SQLExecute(QStringLiteral("DROP TABLE ReplicaBaseline")) && replica.Commit());
+    }
+
     QString t1, t2, t3, file;
     QDateTime made;
     fw::Database replica;
     QStringList asked;
+};
+
+// A replica without a baseline: its tasks are decided by their dates.
+class DateRuleMergeTest : public ReplicaMergeTest {
+protected:
+    void SetUp() override {
+        ReplicaMergeTest::SetUp();
+        forgetBaseline();
+    }
 };
 
 TEST_F(ReplicaMergeTest, TaskChangedOnlyInTheReplicaComesBackWithItsChildRows) {
@@ -225,7 +241,7 @@ TEST_F(ReplicaMergeTest, TasksAddedInTheReplicaComeBackUnderTheirParents) {
     EXPECT_EQ(one(working(), QStringLiteral("SELECT count(*) FROM Ardvel")), QStringLiteral("6"));
 }
 
-TEST_F(ReplicaMergeTest, MasterChildRowAddedSinceTheReplicaWasMadeGoesToThePrompt) {
+TEST_F(DateRuleMergeTest, MasterChildRowAddedSinceTheReplicaWasMadeGoesToThePrompt) {
     saveInReplica(t1, 60, QStringLiteral("done in the field"));
     ASSERT_TRUE(working().SQLExecute(
         QStringLiteral("INSERT INTO Note (projectID, avTaskID, noteCreator, note) VALUES ('P1', ?, 'bob', 'home')"),
@@ -245,7 +261,7 @@ TEST_F(ReplicaMergeTest, MasterChildRowAddedSinceTheReplicaWasMadeGoesToThePromp
 
 // The child rows of a stretch of tasks are read ahead; a task held twice at home is decided the
 // second time against the rows its first merge left.
-TEST_F(ReplicaMergeTest, TaskHeldTwiceAtHomeIsDecidedAgainAfterItsFirstMerge) {
+TEST_F(DateRuleMergeTest, TaskHeldTwiceAtHomeIsDecidedAgainAfterItsFirstMerge) {
     saveInReplica(t1, 60, QStringLiteral("done in the field"));
     ASSERT_TRUE(working().SQLExecute(QStringLiteral("INSERT INTO Ardvel (avTaskID, projectID, avReference, avName, "
                                                     "avDepth, avDate1, avDate) SELECT avTaskID, projectID, '9', "
@@ -335,7 +351,7 @@ struct AnswerCase {
     const char* t2Step; // the master's text of the conflicting task afterwards
 };
 
-class ReplicaConflict : public ReplicaMergeTest, public ::testing::WithParamInterface<AnswerCase> {};
+class ReplicaConflict : public DateRuleMergeTest, public ::testing::WithParamInterface<AnswerCase> {};
 
 TEST_P(ReplicaConflict, EachAnswerWritesWhatItShould) {
     const AnswerCase& c = GetParam();
@@ -352,14 +368,24 @@ TEST_P(ReplicaConflict, EachAnswerWritesWhatItShould) {
     EXPECT_EQ(result.status, c.status);
     EXPECT_EQ(asked, QStringList{QStringLiteral("Replication Conflict - A Ardvel document was changed on both the "
                                                 "replica and master.  1.1 -- Do")});
-    EXPECT_EQ(masterStep(t1), QStringLiteral("t1 from the field"));
+    const bool cancelled = c.answer == Choice::Cancel;
+    // Cancel keeps nothing of the merge, not even the mark.
+    EXPECT_EQ(masterStep(t1), cancelled ? QStringLiteral("step") : QStringLiteral("t1 from the field"));
     EXPECT_EQ(masterStep(t2), QLatin1String(c.t2Step));
-    EXPECT_EQ(masterStep(t3),
-              c.answer == Choice::Cancel ? QStringLiteral("step") : QStringLiteral("t3 from the field"));
-    // Stopping keeps the mark, so a second merge asks first.
+    EXPECT_EQ(masterStep(t3), cancelled ? QStringLiteral("step") : QStringLiteral("t3 from the field"));
     ReplicaMerge again(file);
     ASSERT_EQ(again.Open(working()), ReplicaMerge::OpenStatus::Opened);
-    EXPECT_TRUE(again.AlreadyMerged());
+    EXPECT_EQ(again.AlreadyMerged(), !cancelled);
+    const QString account = ReplicaMerge::Account(result);
+    EXPECT_TRUE(account.contains(QStringLiteral("carries no baseline"))) << account.toStdString();
+    if (c.answer == Choice::Skip) {
+        EXPECT_EQ(result.skipped, QStringList{QStringLiteral("1.1 -- Do")});
+    }
+    if (c.answer == Choice::Merge) {
+        EXPECT_TRUE(
+            account.contains(QStringLiteral("version at the conflict question:\n    1.1 -- Do: the whole task")))
+            << account.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -369,7 +395,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AnswerCase{"Cancel", Choice::Cancel, ReplicaMerge::RunStatus::Stopped, "step"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ReplicaMergeTest, ConflictNameIsReadUnderTheMergedProjectsKey) {
+TEST_F(DateRuleMergeTest, ConflictNameIsReadUnderTheMergedProjectsKey) {
     saveInReplica(t2, 60, QStringLiteral("x"));
     saveInMaster(t2, 120);
     const ScopedProgKey otherKey(QStringLiteral("SomeOtherProject"));
@@ -492,7 +518,7 @@ struct ChildCase {
     Outcome expected;
 };
 
-class ReplicaChildRows : public ReplicaMergeTest, public ::testing::WithParamInterface<ChildCase> {
+class ReplicaChildRows : public DateRuleMergeTest, public ::testing::WithParamInterface<ChildCase> {
 protected:
     void apply(fw::Database& db, const QString& tag) {
         const ChildCase& c = GetParam();
@@ -644,7 +670,7 @@ TEST_F(ReplicaMergeTest, ReplicaCountingMorePagesThanItHoldsIsRefusedWithoutThei
     EXPECT_EQ(fileBytes(working().DatabaseFile()), before);
 }
 
-TEST_F(ReplicaMergeTest, ReplicaTableThatCannotBeReadFailsTheMerge) {
+TEST_F(DateRuleMergeTest, ReplicaTableThatCannotBeReadFailsTheMerge) {
     saveInReplica(t1, 60, QStringLiteral("done in the field"));
     ReplicaMerge m(file);
     ASSERT_EQ(m.Open(working()), ReplicaMerge::OpenStatus::Opened);
@@ -655,6 +681,295 @@ TEST_F(ReplicaMergeTest, ReplicaTableThatCannotBeReadFailsTheMerge) {
     EXPECT_EQ(result.status, ReplicaMerge::RunStatus::Failed);
     EXPECT_TRUE(result.message.contains(QDir::toNativeSeparators(file))) << result.message.toStdString();
     EXPECT_EQ(snapshot(), before);
+}
+
+// What either side did since the baseline, part by part and row by row: one side's change is
+// taken from it, the same change on both is no question, different changes on both are asked.
+enum class Held { Column, ChildRow, Assignment, Category, Caption };
+
+struct ThreeWayCase {
+    const char* name;
+    Held what;
+    const char* home;     // the value set at home; null: left as it was
+    const char* field;    // the value set in the replica
+    const char* expected; // at home after a merge answered Skip; null: as it was
+    int prompts;
+};
+
+class ReplicaThreeWayCases : public ReplicaMergeTest, public ::testing::WithParamInterface<ThreeWayCase> {
+protected:
+    void set(fw::Database& db, const QString& value) {
+        const Held what = GetParam().what;
+        const QVariant stored = what == Held::Column ? QVariant(cipher(value)) : QVariant(value);
+        const char* sql = what == Held::Column       ? "UPDATE Ardvel SET workStep1 = ? WHERE avTaskID = ?"
+                          : what == Held::ChildRow   ? "UPDATE Note SET note = ? WHERE avTaskID = ?"
+                          : what == Held::Assignment ? "UPDATE Assignments SET loginName = ? WHERE avTaskID = ?"
+                          : what == Held::Category   ? "UPDATE FindingCategory SET category = ? WHERE ? <> ''"
+                                                     : "UPDATE Tabs SET toptab2 = ? WHERE ? <> ''";
+        ASSERT_TRUE(db.SQLExecute(QLatin1String(sql), {stored, t1}) && db.Commit()) << db.ErrorMessage().toStdString();
+    }
+    QString homeValue() {
+        switch (GetParam().what) {
+        case Held::Column: {
+            const ScopedProgKey key(QStringLiteral("P1"));
+            return ProtectedText::Read(
+                one(working(), QStringLiteral("SELECT workStep1 FROM Ardvel WHERE avTaskID = ?"), {t1}));
+        }
+        case Held::ChildRow:
+            return rows(working(), QStringLiteral("SELECT note FROM Note")).join(QLatin1Char(','));
+        case Held::Assignment:
+            return rows(working(), QStringLiteral("SELECT loginName FROM Assignments")).join(QLatin1Char(','));
+        case Held::Category:
+            return rows(working(), QStringLiteral("SELECT category FROM FindingCategory")).join(QLatin1Char(','));
+        case Held::Caption:
+            return rows(working(), QStringLiteral("SELECT toptab2 FROM Tabs")).join(QLatin1Char(','));
+        }
+        return QString();
+    }
+};
+
+TEST_P(ReplicaThreeWayCases, EachSideIsComparedWithItsBaseline) {
+    const ThreeWayCase& c = GetParam();
+    const QString before = homeValue();
+    if (c.home)
+        set(working(), QLatin1String(c.home));
+    if (c.field)
+        set(replica, QLatin1String(c.field));
+
+    const auto result = merge();
+    ASSERT_EQ(result.status, ReplicaMerge::RunStatus::Merged) << result.message.toStdString();
+    EXPECT_EQ(asked.size(), c.prompts);
+    EXPECT_EQ(homeValue(), c.expected ? QLatin1String(c.expected) : before);
+    EXPECT_EQ(result.skipped.size(), c.prompts);
+
+    // The baseline moved on: merged again, nothing changes and only a skipped question comes back.
+    const QStringList after = snapshot();
+    const auto again = merge();
+    EXPECT_EQ(asked.size(), 2 * c.prompts);
+    EXPECT_EQ(snapshot(), after);
+    EXPECT_EQ(again.tasksMerged, 0);
+}
+
+#define THREE_WAY_CASES(prefix, what)                                                                                  \
+    ThreeWayCase{prefix "ChangedNowhere", what, nullptr, nullptr, nullptr, 0},                                         \
+        ThreeWayCase{prefix "ChangedHere", what, "home", nullptr, "home", 0},                                          \
+        ThreeWayCase{prefix "ChangedThere", what, nullptr, "field", "field", 0},                                       \
+        ThreeWayCase{prefix "ChangedAlikeOnBoth", what, "same", "same", "same", 0}, ThreeWayCase {                     \
+        prefix "ChangedApartOnBoth", what, "home", "field", "home", 1                                                  \
+    }
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReplicaThreeWayCases,
+                         ::testing::Values(THREE_WAY_CASES("Column", Held::Column),
+                                           THREE_WAY_CASES("ChildRow", Held::ChildRow),
+                                           THREE_WAY_CASES("Assignment", Held::Assignment),
+                                           THREE_WAY_CASES("FindingCategory", Held::Category),
+                                           THREE_WAY_CASES("TabCaption", Held::Caption)),
+                         [](const auto& info) { return std::string(info.param.name); });
+#undef THREE_WAY_CASES
+
+class ReplicaBaselineMerge : public ReplicaMergeTest {
+protected:
+    void signOff(fw::Database& db, const QString& taskID, const QString& user) {
+        ASSERT_TRUE(
+            db.SQLExecute(QStringLiteral("UPDATE Ardvel SET prepareDate = ?, prepareUser = ? WHERE avTaskID = ?"),
+                          {fw::SQLDateTime(fw::Now()), user, taskID}) &&
+            db.Commit());
+    }
+    void typeInReplica(const QString& taskID, const QString& text) {
+        ASSERT_TRUE(replica.SQLExecute(QStringLiteral("UPDATE Ardvel SET workStep = ? WHERE avTaskID = ?"),
+                                       {cipher(text), taskID}) &&
+                    replica.Commit());
+    }
+    QString preparer(const QString& taskID) {
+        return one(working(), QStringLiteral("SELECT prepareUser FROM Ardvel WHERE avTaskID = ?"), {taskID});
+    }
+    QStringList references() {
+        return rows(working(), QStringLiteral("SELECT avReference, avDepth FROM Ardvel ORDER BY avReference"));
+    }
+};
+
+// A sign-off writes no date the merge once compared; the field's text and the home sign-off both stay.
+TEST_F(ReplicaBaselineMerge, HomeSignOffAndFieldTextOnOneTaskAreBothKept) {
+    signOff(working(), t3, QStringLiteral("bob"));
+    typeInReplica(t3, QStringLiteral("typed in the field"));
+    const auto result = merge();
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(result.tasksMerged, 1);
+    EXPECT_EQ(masterStep(t3), QStringLiteral("typed in the field"));
+    EXPECT_EQ(preparer(t3), QStringLiteral("bob"));
+}
+
+TEST_F(ReplicaBaselineMerge, SameReplicaMergedAgainAfterMoreFieldWorkBringsItAllBack) {
+    typeInReplica(t1, QStringLiteral("first evening"));
+    EXPECT_EQ(merge().tasksMerged, 1);
+    // The next day: more in the field, a sign-off there, and a sign-off at home on another task.
+    m_clock->advanceSeconds(3600);
+    typeInReplica(t1, QStringLiteral("second evening"));
+    signOff(replica, t2, QStringLiteral("ann"));
+    signOff(working(), t3, QStringLiteral("bob"));
+    const QString added = addReplicaTask(QStringLiteral("1.3"), QStringLiteral("Field"));
+    const auto second = merge();
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(second.tasksMerged, 2);
+    EXPECT_EQ(second.tasksAdded, 1);
+    EXPECT_EQ(masterStep(t1), QStringLiteral("second evening"));
+    EXPECT_EQ(preparer(t2), QStringLiteral("ann"));
+    EXPECT_EQ(preparer(t3), QStringLiteral("bob"));
+    // A task added in the field, brought back and worked on there again, comes back again.
+    typeInReplica(added, QStringLiteral("more on the new one"));
+    const auto third = merge();
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(third.tasksMerged, 1);
+    EXPECT_EQ(third.tasksAdded, 0);
+    EXPECT_EQ(masterStep(added), QStringLiteral("more on the new one"));
+    const QStringList after = snapshot();
+    EXPECT_EQ(merge().tasksMerged, 0);
+    EXPECT_EQ(snapshot(), after);
+}
+
+// The field deletes 1.1 and its tree renumbers 1.2 to 1.1 with its subtask; at home 1.1 is kept.
+TEST_F(ReplicaBaselineMerge, RenumberingInTheFieldKeepsReferencesUniqueAndSubtasksUnderTheirParents) {
+    const QString child = addTask(QStringLiteral("P1"), QStringLiteral("1.2.1"), QStringLiteral("Sub"));
+    replica.Close();
+    file = makeReplica(QStringLiteral("P1"), QStringLiteral("renumbered.avr"));
+    replica.SetDatabaseFile(file);
+    ASSERT_TRUE(replica.Connect());
+    ASSERT_TRUE(
+        replica.SQLExecute(QStringLiteral("DELETE FROM Ardvel WHERE avTaskID = ?"), {t2}) &&
+        replica.SQLExecute(QStringLiteral("UPDATE Ardvel SET avReference = '1.1' WHERE avTaskID = ?"), {t3}) &&
+        replica.SQLExecute(QStringLiteral("UPDATE Ardvel SET avReference = '1.1.1' WHERE avTaskID = ?"), {child}) &&
+        replica.Commit());
+    typeInReplica(child, QStringLiteral("sub done"));
+    const QString added = addReplicaTask(QStringLiteral("1.1.2"), QStringLiteral("New sub"));
+
+    const auto result = merge();
+    ASSERT_EQ(result.status, ReplicaMerge::RunStatus::Merged) << result.message.toStdString();
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(result.keptDeleted, QStringList{QStringLiteral("1.1 -- Do")});
+    EXPECT_EQ(references(), (QStringList{QStringLiteral("1|1"), QStringLiteral("1.1|2"), QStringLiteral("1.2|2"),
+                                         QStringLiteral("1.2.1|3"), QStringLiteral("1.2.2|3")}));
+    EXPECT_EQ(one(working(), QStringLiteral("SELECT avReference FROM Ardvel WHERE avTaskID = ?"), {added}),
+              QStringLiteral("1.2.2"));
+    EXPECT_EQ(masterStep(child), QStringLiteral("sub done"));
+    // The field's numbers are the field's: a second merge moves nothing.
+    const QStringList after = snapshot();
+    merge();
+    EXPECT_EQ(snapshot(), after);
+}
+
+QByteArray sha256(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                                       : QByteArray();
+}
+
+TEST_F(ReplicaBaselineMerge, CancelAtAConflictLeavesBothFilesAsTheyWere) {
+    typeInReplica(t1, QStringLiteral("field, comes back before the question"));
+    typeInReplica(t2, QStringLiteral("field"));
+    ASSERT_TRUE(working().SQLExecute(QStringLiteral("UPDATE Ardvel SET workStep = ? WHERE avTaskID = ?"),
+                                     {cipher(QStringLiteral("home")), t2}) &&
+                working().Commit());
+    replica.Close();
+    const QByteArray replicaBefore = sha256(file);
+    const QStringList before = snapshot();
+    const auto result = merge([](const fw::MessageDialogSpec&) { return Choice::Cancel; });
+    EXPECT_EQ(result.status, ReplicaMerge::RunStatus::Stopped);
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(sha256(file), replicaBefore);
+    EXPECT_EQ(one(working(), QStringLiteral("SELECT merged FROM Merge")), QStringLiteral("FALSE"));
+}
+
+TEST_F(ReplicaBaselineMerge, AMergeAnswerIsNamedWithWhatItReplaced) {
+    typeInReplica(t2, QStringLiteral("field"));
+    ASSERT_TRUE(replica.SQLExecute(QStringLiteral("UPDATE Note SET note = 'field note'")) && replica.Commit());
+    ASSERT_TRUE(working().SQLExecute(QStringLiteral("UPDATE Ardvel SET workStep = ? WHERE avTaskID = ?"),
+                                     {cipher(QStringLiteral("home")), t2}) &&
+                working().Commit());
+    const auto result = merge([](const fw::MessageDialogSpec&) { return Choice::Merge; });
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Replication Conflict - A Ardvel document was changed on both the "
+                                                "replica and master.  1.1 -- Do")});
+    EXPECT_EQ(result.replaced, QStringList{QStringLiteral("1.1 -- Do: work step 1")});
+    EXPECT_EQ(masterStep(t2), QStringLiteral("field"));
+    // Changed in the field alone: taken without a question.
+    EXPECT_EQ(rows(working(), QStringLiteral("SELECT note FROM Note")), QStringList{QStringLiteral("field note")});
+    EXPECT_TRUE(ReplicaMerge::Account(result).contains(QStringLiteral("1.1 -- Do: work step 1")));
+}
+
+TEST_F(ReplicaBaselineMerge, ReplicaTableThatCannotBeReadIsNamedAndTheReplicaStaysUnmarked) {
+    typeInReplica(t1, QStringLiteral("done in the field"));
+    ASSERT_TRUE(replica.SQLExecute(QStringLiteral("DROP TABLE Finding")) && replica.Commit());
+    const QStringList findings = rows(working(), QStringLiteral("SELECT * FROM Finding"));
+    const auto result = merge();
+    ASSERT_EQ(result.status, ReplicaMerge::RunStatus::Merged) << result.message.toStdString();
+    EXPECT_EQ(result.unmergedTables, QStringList{QStringLiteral("Finding")});
+    EXPECT_EQ(masterStep(t1), QStringLiteral("done in the field"));
+    EXPECT_EQ(rows(working(), QStringLiteral("SELECT * FROM Finding")), findings);
+    EXPECT_EQ(one(working(), QStringLiteral("SELECT merged FROM Merge")), QStringLiteral("FALSE"));
+    EXPECT_TRUE(ReplicaMerge::Account(result).contains(
+        QStringLiteral("cannot be read (the replica stays unmerged):\n    Finding")));
+}
+
+// A working database that lost the baseline beside its Merge row merges with the replica's.
+TEST_F(ReplicaBaselineMerge, ReplicaKeepsTheBaselineForAWorkingDatabaseWithoutIt) {
+    signOff(working(), t3, QStringLiteral("bob"));
+    typeInReplica(t3, QStringLiteral("typed in the field"));
+    ASSERT_TRUE(working().SQLExecute(QStringLiteral("DELETE FROM ReplicaBaseline")) && working().Commit());
+    const auto result = merge();
+    EXPECT_TRUE(result.baseline);
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(masterStep(t3), QStringLiteral("typed in the field"));
+    EXPECT_EQ(preparer(t3), QStringLiteral("bob"));
+}
+
+// A task deleted on one side only keeps its rows with it: kept here when the field deleted it, and
+// brought back with it when the field went on working on one deleted here.
+TEST_F(ReplicaBaselineMerge, ATaskDeletedOnOneSideKeepsItsRows) {
+    const QString rowsOfT1 = QStringLiteral("SELECT (SELECT count(*) FROM Note WHERE avTaskID = ?1) || (SELECT "
+                                            "count(*) FROM Finding WHERE avTaskID = ?1) || (SELECT count(*) FROM "
+                                            "Attachments WHERE avTaskID = ?1) || (SELECT count(*) FROM Assignments "
+                                            "WHERE avTaskID = ?1)");
+    for (const char* table : {"Ardvel", "Note", "Finding", "Attachments", "Assignments"})
+        ASSERT_TRUE(
+            replica.SQLExecute(QStringLiteral("DELETE FROM %1 WHERE avTaskID = ?").arg(QLatin1String(table)), {t1}));
+    ASSERT_TRUE(replica.Commit());
+    auto result = merge();
+    EXPECT_EQ(result.keptDeleted, QStringList{QStringLiteral("1 -- Plan")});
+    EXPECT_EQ(one(working(), rowsOfT1, {t1}), QStringLiteral("1111"));
+
+    // Made again, then deleted here with its rows while the field works on it.
+    replica.Close();
+    file = makeReplica(QStringLiteral("P1"), QStringLiteral("again.avr"));
+    replica.SetDatabaseFile(file);
+    ASSERT_TRUE(replica.Connect());
+    for (const char* table : {"Ardvel", "Note", "Finding", "Attachments", "Assignments"})
+        ASSERT_TRUE(
+            working().SQLExecute(QStringLiteral("DELETE FROM %1 WHERE avTaskID = ?").arg(QLatin1String(table)), {t1}));
+    ASSERT_TRUE(working().Commit());
+    typeInReplica(t1, QStringLiteral("still at it"));
+    result = merge();
+    EXPECT_EQ(result.tasksAdded, 1);
+    EXPECT_EQ(masterStep(t1), QStringLiteral("still at it"));
+    EXPECT_EQ(one(working(), rowsOfT1, {t1}), QStringLiteral("1111"));
+}
+
+// After a reset the next replica takes the same number, and its baseline takes the place of the
+// first one's beside the Merge row; the first file merges with its own.
+TEST_F(ReplicaBaselineMerge, ABaselineOfAnotherReplicaOfTheSameNumberIsNotUsed) {
+    typeInReplica(t1, QStringLiteral("first replica's work"));
+    ASSERT_TRUE(working().SQLExecute(QStringLiteral("DELETE FROM Merge")) &&
+                working().SQLExecute(QStringLiteral("UPDATE Projects SET replicaCount = 0")) && working().Commit());
+    ASSERT_TRUE(working().SQLExecute(
+                    QStringLiteral("INSERT INTO Note (projectID, avTaskID, noteCreator, note) VALUES ('P1', ?, 'bob', "
+                                   "'home')"),
+                    {t1}) &&
+                working().Commit());
+    makeReplica(QStringLiteral("P1"), QStringLiteral("second.avr"));
+    const auto result = merge();
+    ASSERT_EQ(result.status, ReplicaMerge::RunStatus::Merged) << result.message.toStdString();
+    EXPECT_EQ(masterStep(t1), QStringLiteral("first replica's work"));
+    EXPECT_EQ(rows(working(), QStringLiteral("SELECT note FROM Note ORDER BY note")),
+              (QStringList{QStringLiteral("home"), QStringLiteral("note a")}));
 }
 
 } // namespace

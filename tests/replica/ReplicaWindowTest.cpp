@@ -308,7 +308,6 @@ struct CloseDuringAnswer {
     const char* name;
     fw::MessageDialogSpec::Button answer;
     const char* stepAfter;
-    bool reopened;
 };
 
 class ReplicaWindowConflict : public ReplicaWindowTest, public ::testing::WithParamInterface<CloseDuringAnswer> {
@@ -355,31 +354,30 @@ TEST_P(ReplicaWindowConflict, MainWindowsCloseDuringTheAnswerFreesNothingTheMerg
 
     EXPECT_TRUE(goneDuringAnswer);
     EXPECT_TRUE(progressShownDuringAnswer);
-    ASSERT_EQ((*m_ui)->messages().size(), c.reopened ? 2 : 1) << (*m_ui)->lastMessage().toStdString();
+    ASSERT_EQ((*m_ui)->messages().size(), 2) << (*m_ui)->lastMessage().toStdString();
     EXPECT_TRUE((*m_ui)->messages().first().endsWith(QStringLiteral("1 -- Plan")));
-    if (c.reopened) {
-        EXPECT_TRUE((*m_ui)->lastMessage().startsWith(QStringLiteral("Merge complete.")));
+    const bool cancelled = c.answer == fw::MessageDialogSpec::Button::Cancel;
+    // Cancel keeps nothing of the merge and says so; the project opens again as after any merge.
+    EXPECT_EQ((*m_ui)->lastMessage().startsWith(QStringLiteral("Merge complete.")), !cancelled);
+    if (cancelled) {
+        EXPECT_EQ((*m_ui)->lastMessage(), ReplicaMerge::CancelledMsg());
     }
     EXPECT_EQ(step(), QLatin1String(c.stepAfter));
-    EXPECT_EQ(one(working(), QStringLiteral("SELECT merged FROM Merge")), QStringLiteral("TRUE"));
+    EXPECT_EQ(one(working(), QStringLiteral("SELECT merged FROM Merge")),
+              cancelled ? QStringLiteral("FALSE") : QStringLiteral("TRUE"));
     ReplicaWindow* open = ReplicaWindow::Existing();
-    if (c.reopened) {
-        ASSERT_TRUE(DatabaseMethods::w);
-        EXPECT_FALSE(DatabaseMethods::w->IsClosing());
-        ASSERT_TRUE(open);
-        EXPECT_TRUE(open->isVisible());
-        EXPECT_EQ(open->Progress()->value(), 100);
-    } else {
-        EXPECT_TRUE(!DatabaseMethods::w || DatabaseMethods::w->IsClosing());
-        EXPECT_EQ(open, nullptr);
-    }
+    ASSERT_TRUE(DatabaseMethods::w);
+    EXPECT_FALSE(DatabaseMethods::w->IsClosing());
+    ASSERT_TRUE(open);
+    EXPECT_TRUE(open->isVisible());
+    EXPECT_EQ(open->Progress()->value(), cancelled ? 0 : 100);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, ReplicaWindowConflict,
-    ::testing::Values(CloseDuringAnswer{"Merge", fw::MessageDialogSpec::Button::Action, "from the field", true},
-                      CloseDuringAnswer{"Skip", fw::MessageDialogSpec::Button::Alternate, "at home", true},
-                      CloseDuringAnswer{"Cancel", fw::MessageDialogSpec::Button::Cancel, "at home", false}),
+    ::testing::Values(CloseDuringAnswer{"Merge", fw::MessageDialogSpec::Button::Action, "from the field"},
+                      CloseDuringAnswer{"Skip", fw::MessageDialogSpec::Button::Alternate, "at home"},
+                      CloseDuringAnswer{"Cancel", fw::MessageDialogSpec::Button::Cancel, "at home"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReplicaWindowTest, PaletteOpensTheWindowOnlyForAdministrators) {

@@ -131,6 +131,9 @@ TEST_F(SignOffStoreTest, WithoutALoginTheTaskIsPreparedByNonAuthUserAndShowsTheD
     EXPECT_EQ(out.caption, QStringLiteral("2024-03-05 09:30:15"));
     signed_("prepareUser", "prepareDate", NAU, QStringLiteral("2024-03-05 09:30:15"));
     EXPECT_EQ(value(QStringLiteral("SELECT reviewUser FROM Ardvel WHERE avTaskID = ?"), {task->avTaskID}), QString());
+    // A sign-off is a save of the task: a replica's merge by dates sees it.
+    EXPECT_EQ(value(QStringLiteral("SELECT avDate1 FROM Ardvel WHERE avTaskID = ?"), {task->avTaskID}),
+              QStringLiteral("2024-03-05 09:30:15"));
 }
 
 TEST_F(SignOffStoreTest, AnEditorTakesOverAnotherUsersPreparation) {

@@ -1,0 +1,680 @@
+#include "replica/ReplicaThreeWay.h"
+
+#include "framework/database/Database.h"
+#include "replica/AddedTaskPlacement.h"
+#include "replica/ReplicaProgress.h"
+#include "replica/TaskRowTransfer.h"
+
+#include <QSet>
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+using Baseline = ReplicaBaseline;
+using Take = ReplicaMerge::ThreeWay::Take;
+
+// What stands in for a side that held nothing at the baseline: unlike any value now.
+Baseline::Fingerprint unlike(Baseline::Fingerprint now) {
+    return ~now;
+}
+
+// The columns of the list a side's table has, as the engine names them; "NULL" for the others.
+QString selectList(const QStringList& wanted, const QStringList& present) {
+    QStringList out;
+    for (const QString& c : wanted)
+        out << (present.contains(c, Qt::CaseInsensitive) ? c : QStringLiteral("NULL"));
+    return out.join(QStringLiteral(", "));
+}
+
+QString lastNumber(const QString& reference) {
+    return reference.mid(reference.lastIndexOf(QLatin1Char('.')) + 1);
+}
+
+} // namespace
+
+ReplicaMerge::ThreeWay::ThreeWay(ReplicaMerge& merge, fw::Database& working, ReplicaBaseline baseline,
+                                 ReplicaProgress& progress, const Hooks& hooks)
+    : m_merge(merge), m_working(working), m_replica(merge.m_replica), m_base(std::move(baseline)), m_progress(progress),
+      m_hooks(hooks) {}
+
+Take ReplicaMerge::ThreeWay::Decide(Baseline::Fingerprint baseHome, Baseline::Fingerprint home,
+                                    Baseline::Fingerprint baseField, Baseline::Fingerprint field) {
+    if (field == baseField)
+        return Take::Keep;
+    if (home == baseHome)
+        return Take::Field;
+    return home == field ? Take::Same : Take::Conflict;
+}
+
+void ReplicaMerge::ThreeWay::progress(int value) {
+    if (value == m_progress.Value())
+        return;
+    m_progress.SetValue(value);
+    if (m_hooks.step)
+        m_hooks.step();
+}
+
+bool ReplicaMerge::ThreeWay::readTasks(fw::Database& db, std::vector<TaskNow>* out) {
+    const QStringList present = db.ColumnNames(QStringLiteral("Ardvel"));
+    if (present.isEmpty())
+        return false;
+    const QString sql = QStringLiteral("SELECT rowid, avTaskID, avReference, avDate1, ") +
+                        selectList(Baseline::TaskColumns(), present) +
+                        QStringLiteral(" FROM Ardvel WHERE projectID = ? ORDER BY rowid");
+    const int count = int(Baseline::TaskColumns().size());
+    return db.SQLSelectEach(sql, {m_merge.m_identity.projectID}, [&](fw::RecordSet& rs) {
+        QVariantList values;
+        values.reserve(count);
+        for (int i = 0; i < count; ++i)
+            values.append(rs.IdxField(5 + i).Value());
+        out->push_back({rs.IdxField(1).IntegerValue(), Baseline::TaskKey(rs.IdxField(2).StringValue()),
+                        rs.IdxField(3).StringValue(), rs.IdxField(4).StringValue(), Baseline::TaskPartsOf(values)});
+        return true;
+    });
+}
+
+bool ReplicaMerge::ThreeWay::readRows(fw::Database& db, int table, bool replicaSide, std::vector<RowNow>* out,
+                                      bool* readable) {
+    const Baseline::RowTable& t = Baseline::RowTables()[size_t(table)];
+    const QString name = QLatin1String(t.name);
+    const QStringList present = db.ColumnNames(name);
+    (replicaSide ? m_fieldColumns : m_homeColumns)[size_t(table)] = present;
+    *readable = !present.isEmpty();
+    if (!*readable)
+        return replicaSide || !db.Error();
+    const QString sql = QStringLiteral("SELECT rowid, ") + selectList(t.columns, present) + QStringLiteral(" FROM ") +
+                        name + QStringLiteral(" WHERE projectID = ? ORDER BY rowid");
+    const int count = int(t.columns.size());
+    const bool read = db.SQLSelectEach(sql, {m_merge.m_identity.projectID}, [&](fw::RecordSet& rs) {
+        QVariantList values;
+        values.reserve(count);
+        for (int i = 0; i < count; ++i)
+            values.append(rs.IdxField(2 + i).Value());
+        out->push_back({rs.IdxField(1).IntegerValue(),
+                        t.byTask ? Baseline::TaskKey(values.value(0).toString()) : QString(),
+                        Baseline::RowPartsOf(table, values)});
+        return true;
+    });
+    if (!read) {
+        out->clear();
+        *readable = false;
+    }
+    return read || replicaSide;
+}
+
+void ReplicaMerge::ThreeWay::decideTasks() {
+    for (int i = 0; i < int(m_home.size()); ++i)
+        m_homeByKey[m_home[size_t(i)].key].append(i);
+    QSet<QString> fieldKeys;
+    const size_t parts = Baseline::TaskParts().size();
+    for (int f = 0; f < int(m_field.size()); ++f) {
+        const TaskNow& field = m_field[size_t(f)];
+        fieldKeys.insert(field.key);
+        const auto found = m_base.tasks.constFind(field.key);
+        const Baseline::Entry* base = found == m_base.tasks.cend() ? nullptr : &*found;
+        const QList<int> homes = m_homeByKey.value(field.key);
+        if (homes.isEmpty()) {
+            // Deleted at home since: it stays deleted unless the field went on working on it.
+            if (base && base->field == field.parts)
+                m_keptAway.push_back(f);
+            else
+                m_added.push_back(f);
+            continue;
+        }
+        for (int h : homes) {
+            const TaskNow& home = m_home[size_t(h)];
+            TaskPlan plan{h, f, base, std::vector<Take>(parts, Take::Keep), std::vector<bool>(parts, false)};
+            for (size_t p = 0; p < parts; ++p) {
+                const Baseline::Fingerprint baseHome =
+                    base && base->home.size() == parts ? base->home[p] : unlike(home.parts[p]);
+                const Baseline::Fingerprint baseField =
+                    base && base->field.size() == parts ? base->field[p] : unlike(field.parts[p]);
+                plan.takes[p] = Decide(baseHome, home.parts[p], baseField, field.parts[p]);
+                if (plan.takes[p] == Take::Conflict)
+                    m_conflicts.push_back({field.key, int(m_pairs.size()), int(p), -1});
+            }
+            m_pairs.push_back(std::move(plan));
+        }
+    }
+    for (int h = 0; h < int(m_home.size()); ++h) {
+        if (!fieldKeys.contains(m_home[size_t(h)].key)) {
+            m_homeOnly.push_back(h);
+            m_fieldLacks.insert(m_home[size_t(h)].key);
+        }
+    }
+    for (int f : m_added)
+        m_addedKeys.insert(m_field[size_t(f)].key);
+}
+
+void ReplicaMerge::ThreeWay::decideRows(int table) {
+    if (!m_tableRead[size_t(table)])
+        return;
+    const Baseline::RowTable& t = Baseline::RowTables()[size_t(table)];
+    const std::vector<RowNow>& home = m_homeRows[size_t(table)];
+    const std::vector<RowNow>& field = m_fieldRows[size_t(table)];
+    QHash<qint64, int> homeAt, fieldAt;
+    for (int i = 0; i < int(home.size()); ++i)
+        homeAt.insert(home[size_t(i)].rowid, i);
+    for (int i = 0; i < int(field.size()); ++i)
+        fieldAt.insert(field[size_t(i)].rowid, i);
+    std::vector<bool> fieldSeen(field.size(), false);
+    auto owner = [&](const RowPlan& plan) {
+        if (!t.byTask)
+            return QString();
+        const QString key = plan.home >= 0 ? home[size_t(plan.home)].taskKey : field[size_t(plan.field)].taskKey;
+        return m_homeByKey.contains(key) ? key : QString();
+    };
+    for (const Baseline::Entry& e : m_base.rows[size_t(table)]) {
+        RowPlan plan{table};
+        plan.base = &e;
+        plan.home = e.homeRowid ? homeAt.value(e.homeRowid, -1) : -1;
+        plan.field = e.fieldRowid ? fieldAt.value(e.fieldRowid, -1) : -1;
+        if (plan.field >= 0)
+            fieldSeen[size_t(plan.field)] = true;
+        const Parts none;
+        const Parts& homeNow = plan.home >= 0 ? home[size_t(plan.home)].parts : none;
+        const Parts& fieldNow = plan.field >= 0 ? field[size_t(plan.field)].parts : none;
+        plan.whole = !(t.partPerColumn && !e.home.empty() && !e.field.empty() && !homeNow.empty() &&
+                       !fieldNow.empty() && e.home.size() == homeNow.size() && e.field.size() == fieldNow.size());
+        if (plan.whole) {
+            plan.takes = {fieldNow == e.field   ? Take::Keep
+                          : homeNow == e.home   ? Take::Field
+                          : homeNow == fieldNow ? Take::Same
+                                                : Take::Conflict};
+        } else {
+            for (size_t p = 0; p < homeNow.size(); ++p)
+                plan.takes.push_back(Decide(e.home[p], homeNow[p], e.field[p], fieldNow[p]));
+        }
+        if (plan.home < 0 && plan.field < 0)
+            continue;
+        if (t.byTask && plan.whole) {
+            // A task deleted in the field is kept here with its rows; one deleted here that comes back
+            // from the field comes with its rows.
+            if (plan.field < 0 && m_fieldLacks.contains(home[size_t(plan.home)].taskKey))
+                plan.takes = {Take::Keep};
+            else if (plan.home < 0 && m_addedKeys.contains(field[size_t(plan.field)].taskKey))
+                plan.takes = {Take::Field};
+        }
+        plan.skipped.assign(plan.takes.size(), false);
+        for (int p = 0; p < int(plan.takes.size()); ++p)
+            if (plan.takes[size_t(p)] == Take::Conflict)
+                m_conflicts.push_back({owner(plan), -1, p, int(m_rows.size())});
+        m_rows.push_back(std::move(plan));
+    }
+    // Rows the baseline never saw on the field's side were added there.
+    for (int f = 0; f < int(field.size()); ++f) {
+        if (fieldSeen[size_t(f)])
+            continue;
+        RowPlan plan{table};
+        plan.base = nullptr;
+        plan.field = f;
+        plan.takes = {Take::Field};
+        plan.skipped = {false};
+        m_rows.push_back(std::move(plan));
+    }
+}
+
+bool ReplicaMerge::ThreeWay::ask() {
+    // One question per task, however many of its parts and rows conflict, in the replica's order.
+    QStringList owners;
+    QHash<QString, std::vector<int>> byOwner;
+    for (int i = 0; i < int(m_conflicts.size()); ++i) {
+        const QString& owner = m_conflicts[size_t(i)].owner;
+        if (!byOwner.contains(owner))
+            owners << owner;
+        byOwner[owner].push_back(i);
+    }
+    for (const QString& owner : owners) {
+        Named name{m_merge.m_identity.projectID, QStringLiteral("tab captions and finding categories")};
+        if (!owner.isEmpty()) {
+            const std::optional<Named> read =
+                m_merge.taskName(m_working, m_home[size_t(m_homeByKey.value(owner).first())].rowid);
+            if (!read)
+                return false;
+            name = *read;
+        }
+        const Choice choice =
+            m_hooks.askConflict ? m_hooks.askConflict(ConflictQuestion(name.reference, name.name)) : Choice::Skip;
+        if (choice == Choice::Cancel) {
+            m_result.status = RunStatus::Stopped;
+            return false;
+        }
+        QStringList what;
+        for (int i : byOwner.value(owner)) {
+            const Conflict& c = m_conflicts[size_t(i)];
+            Take& take = c.row >= 0 ? m_rows[size_t(c.row)].takes[size_t(c.part)]
+                                    : m_pairs[size_t(c.task)].takes[size_t(c.part)];
+            take = choice == Choice::Merge ? Take::Field : Take::Keep;
+            if (choice != Choice::Merge)
+                (c.row >= 0 ? m_rows[size_t(c.row)].skipped : m_pairs[size_t(c.task)].skipped)[size_t(c.part)] = true;
+            const QString label =
+                QLatin1String(c.row >= 0 ? Baseline::RowTables()[size_t(m_rows[size_t(c.row)].table)].rowLabel
+                                         : Baseline::TaskParts()[size_t(c.part)].label);
+            if (!what.contains(label))
+                what << label;
+        }
+        if (choice == Choice::Merge) {
+            m_result.replaced << name.text() + QStringLiteral(": ") + what.join(QStringLiteral(", "));
+        } else {
+            ++m_result.tasksSkipped;
+            m_result.skipped << name.text();
+        }
+    }
+    return true;
+}
+
+bool ReplicaMerge::ThreeWay::writeTaskParts(const TaskPlan& plan) {
+    QStringList columns;
+    for (size_t p = 0; p < plan.takes.size(); ++p)
+        if (plan.takes[p] == Take::Field && int(p) != Baseline::kReferencePart)
+            for (const char* c : Baseline::TaskParts()[p].columns)
+                columns << QLatin1String(c);
+    if (columns.isEmpty())
+        return true;
+    auto row = m_replica.SQLSelect(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
+                                       QStringLiteral(" FROM Ardvel WHERE rowid = ?"),
+                                   {m_field[size_t(plan.field)].rowid});
+    if (!row || row->RecordCount() == 0)
+        return false;
+    row->MoveFirst();
+    QString set;
+    QVariantList params;
+    for (int i = 0; i < columns.size(); ++i) {
+        set += columns.at(i) + QStringLiteral(" = ?, ");
+        params << row->IdxField(i + 1).Value();
+    }
+    // The task was last saved when the later of the two sides saved it.
+    const QString saved = m_field[size_t(plan.field)].saved;
+    set += QStringLiteral("avDate1 = CASE WHEN avDate1 IS NULL OR avDate1 < ? THEN ? ELSE avDate1 END");
+    params << saved << saved << m_home[size_t(plan.home)].rowid;
+    return m_working.SQLExecute(QStringLiteral("UPDATE Ardvel SET ") + set + QStringLiteral(" WHERE rowid = ?"),
+                                params);
+}
+
+bool ReplicaMerge::ThreeWay::applyTasks() {
+    for (const TaskPlan& plan : m_pairs) {
+        if (std::find(plan.takes.begin(), plan.takes.end(), Take::Field) == plan.takes.end())
+            continue;
+        if (!writeTaskParts(plan))
+            return false;
+        m_broughtBack.insert(m_home[size_t(plan.home)].key);
+        if (m_hooks.replicaWins)
+            m_hooks.replicaWins();
+    }
+    return true;
+}
+
+// Every task of the merge gets its reference from its parent's, so that the tree stays whole and
+// no reference is held twice: a task keeps its number under its parent where that is free, then
+// its number at home, then takes the next after the parent's last subtask. Tasks whose reference
+// nobody changed are placed first, so they keep theirs.
+bool ReplicaMerge::ThreeWay::placeReferences() {
+    struct Node {
+        int home = -1, field = -1; // the task row on each side; field alone: added
+        QString wanted;
+        bool fromField = false;
+        int state = 0;  // 1 being placed, 2 placed
+        QString placed; // empty: left out
+    };
+    std::vector<Node> nodes;
+    QHash<int, int> fieldTaken; // field task -> its pair's home row, for reference changes
+    for (const TaskPlan& plan : m_pairs)
+        if (plan.takes[Baseline::kReferencePart] == Take::Field)
+            fieldTaken.insert(plan.home, plan.field);
+    QHash<QString, int> homeNodeOf, keyNode;
+    for (int h = 0; h < int(m_home.size()); ++h) {
+        Node n;
+        n.home = h;
+        n.field = fieldTaken.value(h, -1);
+        n.fromField = n.field >= 0;
+        n.wanted = n.fromField ? m_field[size_t(n.field)].reference : m_home[size_t(h)].reference;
+        if (!homeNodeOf.contains(m_home[size_t(h)].reference))
+            homeNodeOf.insert(m_home[size_t(h)].reference, int(nodes.size()));
+        if (!keyNode.contains(m_home[size_t(h)].key))
+            keyNode.insert(m_home[size_t(h)].key, int(nodes.size()));
+        nodes.push_back(n);
+    }
+    for (int f : m_added) {
+        Node n;
+        n.field = f;
+        n.fromField = true;
+        n.wanted = m_field[size_t(f)].reference;
+        keyNode.insert(m_field[size_t(f)].key, int(nodes.size()));
+        nodes.push_back(n);
+    }
+    QHash<QString, QString> fieldKeyOf;
+    for (const TaskNow& t : m_field)
+        if (!fieldKeyOf.contains(t.reference))
+            fieldKeyOf.insert(t.reference, t.key);
+
+    AddedTaskPlacement placement({});
+    std::function<void(int)> place = [&](int i) {
+        Node& n = nodes[size_t(i)];
+        if (n.state != 0) {
+            // A tree that loops through the two sides: the task stays where it is at home.
+            if (n.state == 1 && n.home >= 0 && n.placed.isEmpty()) {
+                const QString& at = m_home[size_t(n.home)].reference;
+                n.placed = placement.Place(AddedTaskPlacement::ParentReference(at), at);
+            }
+            return;
+        }
+        n.state = 1;
+        const QString parentRef = AddedTaskPlacement::ParentReference(n.wanted);
+        int parent = -1;
+        if (!parentRef.isEmpty())
+            parent = n.fromField ? keyNode.value(fieldKeyOf.value(parentRef), -2) : homeNodeOf.value(parentRef, -2);
+        if (parent >= 0)
+            place(parent);
+        if (!nodes[size_t(i)].placed.isEmpty()) // placed meanwhile, by a loop back to it
+            return;
+        const bool parentPlaced = parent == -1 || (parent >= 0 && !nodes[size_t(parent)].placed.isEmpty());
+        Node& self = nodes[size_t(i)];
+        if (!parentPlaced) {
+            if (self.home >= 0) {
+                const QString& at = m_home[size_t(self.home)].reference;
+                self.placed = placement.Place(AddedTaskPlacement::ParentReference(at), at);
+            }
+            self.state = 2;
+            return;
+        }
+        const QString parentPlacedRef = parent >= 0 ? nodes[size_t(parent)].placed : QString();
+        QString number = self.wanted;
+        const QString wantedRef =
+            parentPlacedRef.isEmpty() ? lastNumber(number) : parentPlacedRef + QLatin1Char('.') + lastNumber(number);
+        // Its number at home, when the one it was given in the field is held under its parent.
+        if (self.home >= 0 && placement.Taken(wantedRef))
+            number = m_home[size_t(self.home)].reference;
+        self.placed = placement.Place(parentPlacedRef, number);
+        if (self.placed.isEmpty() && self.home >= 0) {
+            const QString& at = m_home[size_t(self.home)].reference;
+            self.placed = placement.Place(AddedTaskPlacement::ParentReference(at), at);
+        }
+        self.state = 2;
+    };
+    std::vector<int> order(nodes.size());
+    for (int i = 0; i < int(nodes.size()); ++i)
+        order[size_t(i)] = i;
+    auto rank = [&](int i) { return nodes[size_t(i)].home < 0 ? 2 : nodes[size_t(i)].fromField ? 1 : 0; };
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        if (rank(a) != rank(b))
+            return rank(a) < rank(b);
+        return AddedTaskPlacement::Depth(nodes[size_t(a)].wanted) < AddedTaskPlacement::Depth(nodes[size_t(b)].wanted);
+    });
+    for (int i : order)
+        place(i);
+
+    for (const Node& n : nodes) {
+        if (n.home >= 0) {
+            const TaskNow& home = m_home[size_t(n.home)];
+            if (!m_placedReference.contains(home.key))
+                m_placedReference.insert(home.key, n.placed);
+            m_homePlaced.insert(n.home, n.placed);
+            if (n.placed != home.reference &&
+                !m_working.SQLExecute(QStringLiteral("UPDATE Ardvel SET avReference = ?, avDepth = ? WHERE rowid = ?"),
+                                      {n.placed, AddedTaskPlacement::Depth(n.placed), home.rowid}))
+                return false;
+            if (n.fromField && n.placed != home.reference)
+                m_broughtBack.insert(home.key);
+            continue;
+        }
+        const TaskNow& field = m_field[size_t(n.field)];
+        if (n.placed.isEmpty()) {
+            const std::optional<Named> name = m_merge.taskName(m_replica, field.rowid);
+            if (!name)
+                return false;
+            m_result.leftOut << name->text();
+            continue;
+        }
+        auto row = m_replica.SQLSelect(QStringLiteral("SELECT * FROM Ardvel WHERE rowid = ?"), {field.rowid});
+        if (!row || row->RecordCount() == 0)
+            return false;
+        row->MoveFirst();
+        if (!TaskRowTransfer::Insert(m_working, *row, n.placed))
+            return false;
+        m_placedReference.insert(field.key, n.placed);
+        m_addedReference.insert(n.field, n.placed);
+        ++m_result.tasksAdded;
+    }
+    return true;
+}
+
+bool ReplicaMerge::ThreeWay::taskAtHome(const QString& key) const {
+    return m_placedReference.contains(key) && !m_placedReference.value(key).isEmpty();
+}
+
+std::unique_ptr<fw::RecordSet> ReplicaMerge::ThreeWay::readFieldRow(const RowPlan& plan, bool takenOnly,
+                                                                    QStringList* columns) {
+    const Baseline::RowTable& t = Baseline::RowTables()[size_t(plan.table)];
+    for (int i = 0; i < t.columns.size(); ++i) {
+        const QString& c = t.columns.at(i);
+        const Take take = plan.whole ? plan.takes[0] : plan.takes[size_t(i)];
+        if ((!takenOnly || take == Take::Field) && m_homeColumns[size_t(plan.table)].contains(c, Qt::CaseInsensitive) &&
+            m_fieldColumns[size_t(plan.table)].contains(c, Qt::CaseInsensitive))
+            *columns << c;
+    }
+    if (columns->isEmpty())
+        return nullptr;
+    auto row =
+        m_replica.SQLSelect(QStringLiteral("SELECT ") + columns->join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+                                QLatin1String(t.name) + QStringLiteral(" WHERE rowid = ?"),
+                            {m_fieldRows[size_t(plan.table)][size_t(plan.field)].rowid});
+    if (!row || row->RecordCount() == 0)
+        return nullptr;
+    row->MoveFirst();
+    return row;
+}
+
+bool ReplicaMerge::ThreeWay::updateRow(const RowPlan& plan) {
+    QStringList columns;
+    const auto row = readFieldRow(plan, true, &columns);
+    if (!row)
+        return columns.isEmpty();
+    QStringList set;
+    QVariantList params;
+    for (int i = 0; i < columns.size(); ++i) {
+        set << columns.at(i) + QStringLiteral(" = ?");
+        params << row->IdxField(i + 1).Value();
+    }
+    params << m_homeRows[size_t(plan.table)][size_t(plan.home)].rowid;
+    return m_working.SQLExecute(
+        QStringLiteral("UPDATE ") + QLatin1String(Baseline::RowTables()[size_t(plan.table)].name) +
+            QStringLiteral(" SET ") + set.join(QStringLiteral(", ")) + QStringLiteral(" WHERE rowid = ?"),
+        params);
+}
+
+bool ReplicaMerge::ThreeWay::insertRow(const RowPlan& plan) {
+    QStringList columns;
+    const auto row = readFieldRow(plan, false, &columns);
+    if (!row)
+        return false;
+    fw::DatabaseRecord record;
+    record.Column(QStringLiteral("projectID"), m_merge.m_identity.projectID);
+    for (int i = 0; i < columns.size(); ++i)
+        record.SetColumnValue(columns.at(i), row->IdxField(i + 1).Value());
+    return m_working.InsertRecord(QLatin1String(Baseline::RowTables()[size_t(plan.table)].name), record);
+}
+
+bool ReplicaMerge::ThreeWay::applyRows(int table) {
+    const Baseline::RowTable& t = Baseline::RowTables()[size_t(table)];
+    for (RowPlan& plan : m_rows) {
+        if (plan.table != table)
+            continue;
+        const RowNow* home = plan.home >= 0 ? &m_homeRows[size_t(table)][size_t(plan.home)] : nullptr;
+        const RowNow* field = plan.field >= 0 ? &m_fieldRows[size_t(table)][size_t(plan.field)] : nullptr;
+        plan.newHomeRowid = home ? home->rowid : 0;
+        const bool taken = std::find(plan.takes.begin(), plan.takes.end(), Take::Field) != plan.takes.end();
+        if (!taken)
+            continue;
+        const QString owner = t.byTask ? (field ? field->taskKey : home->taskKey) : QString();
+        if (!field) {
+            if (!m_working.SQLExecute(QStringLiteral("DELETE FROM ") + QLatin1String(t.name) +
+                                          QStringLiteral(" WHERE rowid = ?"),
+                                      {home->rowid}))
+                return false;
+            plan.newHomeRowid = 0;
+        } else if (home) {
+            if (!updateRow(plan))
+                return false;
+        } else {
+            // A row of a task that did not come back waits for it.
+            if (t.byTask && !taskAtHome(field->taskKey)) {
+                plan.waiting = true;
+                continue;
+            }
+            if (!insertRow(plan))
+                return false;
+            plan.newHomeRowid = m_working.LastRowID();
+        }
+        if (!owner.isEmpty() && m_homeByKey.contains(owner))
+            m_broughtBack.insert(owner);
+    }
+    return true;
+}
+
+void ReplicaMerge::ThreeWay::buildBaseline() {
+    m_merged.replica = m_base.replica;
+    const size_t parts = Baseline::TaskParts().size();
+    auto withReference = [](Parts p, const QString& reference) {
+        p[Baseline::kReferencePart] = Baseline::Of(reference);
+        return p;
+    };
+    for (const TaskPlan& plan : m_pairs) {
+        const TaskNow& home = m_home[size_t(plan.home)];
+        const TaskNow& field = m_field[size_t(plan.field)];
+        if (m_merged.tasks.contains(field.key))
+            continue;
+        Baseline::Entry e;
+        e.field = field.parts;
+        e.home = home.parts;
+        for (size_t p = 0; p < parts; ++p) {
+            if (plan.takes[p] == Take::Field)
+                e.home[p] = field.parts[p];
+            // A part skipped keeps what the baseline held on both sides, so it is asked about again.
+            if (plan.skipped[p]) {
+                e.home[p] = plan.base && plan.base->home.size() == parts ? plan.base->home[p] : 0;
+                e.field[p] = plan.base && plan.base->field.size() == parts ? plan.base->field[p] : 0;
+            }
+        }
+        if (!plan.skipped[Baseline::kReferencePart])
+            e.home[Baseline::kReferencePart] = Baseline::Of(m_homePlaced.value(plan.home));
+        m_merged.tasks.insert(field.key, e);
+    }
+    for (int f : m_added) {
+        const TaskNow& field = m_field[size_t(f)];
+        if (m_addedReference.contains(f)) {
+            m_merged.tasks.insert(field.key, {withReference(field.parts, m_addedReference.value(f)), field.parts});
+        } else if (const auto base = m_base.tasks.constFind(field.key); base != m_base.tasks.cend()) {
+            m_merged.tasks.insert(field.key, *base);
+        }
+    }
+    for (int f : m_keptAway)
+        m_merged.tasks.insert(m_field[size_t(f)].key, {Parts(), m_field[size_t(f)].parts});
+    for (int h : m_homeOnly) {
+        const TaskNow& home = m_home[size_t(h)];
+        if (m_base.tasks.contains(home.key) && !m_merged.tasks.contains(home.key))
+            m_merged.tasks.insert(home.key, {withReference(home.parts, m_homePlaced.value(h)), Parts()});
+    }
+
+    for (size_t t = 0; t < m_merged.rows.size(); ++t)
+        if (!m_tableRead[t])
+            m_merged.rows[t] = m_base.rows[t];
+    for (const RowPlan& plan : m_rows) {
+        const Parts none;
+        const Parts& homeNow = plan.home >= 0 ? m_homeRows[size_t(plan.table)][size_t(plan.home)].parts : none;
+        const Parts& fieldNow = plan.field >= 0 ? m_fieldRows[size_t(plan.table)][size_t(plan.field)].parts : none;
+        if (plan.waiting || (plan.whole && plan.skipped[0])) {
+            // Asked about again, or brought back with its task, at the next merge.
+            if (plan.base)
+                m_merged.rows[size_t(plan.table)].push_back(*plan.base);
+            continue;
+        }
+        Baseline::Entry e;
+        e.homeRowid = plan.newHomeRowid;
+        e.fieldRowid = plan.field >= 0 ? m_fieldRows[size_t(plan.table)][size_t(plan.field)].rowid : 0;
+        e.field = fieldNow;
+        if (plan.whole) {
+            e.home = plan.takes[0] == Take::Field ? fieldNow : homeNow;
+        } else {
+            e.home = homeNow;
+            for (size_t p = 0; p < plan.takes.size(); ++p) {
+                if (plan.takes[p] == Take::Field)
+                    e.home[p] = fieldNow[p];
+                if (plan.skipped[p]) {
+                    e.home[p] = plan.base->home[p];
+                    e.field[p] = plan.base->field[p];
+                }
+            }
+        }
+        if (e.homeRowid == 0)
+            e.home.clear();
+        if (e.home.empty() && e.field.empty())
+            continue;
+        m_merged.rows[size_t(plan.table)].push_back(std::move(e));
+    }
+}
+
+ReplicaMerge::RunResult ReplicaMerge::ThreeWay::Run() {
+    progress(0);
+    if (!readTasks(m_working, &m_home) || !readTasks(m_replica, &m_field))
+        return failed(m_working, m_replica);
+    progress(20);
+    const size_t tables = Baseline::RowTables().size();
+    m_homeRows.resize(tables);
+    m_fieldRows.resize(tables);
+    m_homeColumns.resize(tables);
+    m_fieldColumns.resize(tables);
+    m_tableRead.assign(tables, true);
+    for (size_t t = 0; t < tables; ++t) {
+        bool homeReadable = true, fieldReadable = true;
+        if (!readRows(m_working, int(t), false, &m_homeRows[t], &homeReadable) ||
+            !readRows(m_replica, int(t), true, &m_fieldRows[t], &fieldReadable))
+            return failed(m_working, m_replica);
+        // A table one side cannot give is left as it is at home, and named.
+        if (!homeReadable || !fieldReadable) {
+            m_tableRead[t] = false;
+            m_result.unmergedTables << QLatin1String(Baseline::RowTables()[t].name);
+        }
+    }
+    progress(40);
+    decideTasks();
+    for (size_t t = 0; t < tables; ++t)
+        decideRows(int(t));
+    for (int h : m_homeOnly) {
+        const auto base = m_base.tasks.constFind(m_home[size_t(h)].key);
+        if (base == m_base.tasks.cend() || base->field.empty())
+            continue;
+        const std::optional<Named> name = m_merge.taskName(m_working, m_home[size_t(h)].rowid);
+        if (!name)
+            return failed(m_working, m_replica);
+        m_result.keptDeleted << name->text();
+    }
+    progress(50);
+    if (!ask()) {
+        if (m_result.status == RunStatus::Stopped) {
+            // Nothing was done, and the bar says so.
+            m_working.Rollback();
+            progress(0);
+            return m_result;
+        }
+        return failed(m_working, m_replica);
+    }
+    if (!applyTasks())
+        return failed(m_working, m_replica);
+    progress(60);
+    if (!placeReferences())
+        return failed(m_working, m_replica);
+    progress(70);
+    for (size_t t = 0; t < tables; ++t)
+        if (m_tableRead[t] && !applyRows(int(t)))
+            return failed(m_working, m_replica);
+    progress(90);
+    buildBaseline();
+    m_result.tasksMerged = int(m_broughtBack.size());
+    const bool whole = m_result.leftOut.isEmpty() && m_result.unmergedTables.isEmpty();
+    if (!m_merged.Store(m_working, m_merge.m_identity.projectID, m_merge.m_identity.replicaNumber) ||
+        (whole && !m_merge.markMerged(m_working)) || !m_working.Commit())
+        return failed(m_working, m_replica);
+    progress(100);
+    return m_result;
+}

@@ -1,0 +1,112 @@
+#pragma once
+#include "replica/ReplicaBaseline.h"
+#include "replica/ReplicaMerge.h"
+
+#include <QHash>
+#include <QSet>
+#include <memory>
+#include <vector>
+
+// The merge of a replica that carries a baseline. Each part of a task (its name, reference, each
+// text, each sign-off, its dates) and each row that travels with it is compared on each side with
+// what that side held at the baseline: a change on one side is taken from that side, a change on
+// both to different values is put to the person once per task, and rows added on both sides are
+// all kept. Every question is asked before anything is written, and everything is written in one
+// transaction with the new baseline beside the Merge row; Cancel writes nothing.
+class ReplicaMerge::ThreeWay {
+public:
+    ThreeWay(ReplicaMerge& merge, fw::Database& working, ReplicaBaseline baseline, ReplicaProgress& progress,
+             const Hooks& hooks);
+    RunResult Run();
+    // What each side holds once the merge is committed, for the replica to keep as well.
+    const ReplicaBaseline& Merged() const { return m_merged; }
+
+    enum class Take { Keep, Field, Same, Conflict };
+    // How one part is decided from the two sides and what each held at the baseline (empty: the
+    // side had no such task or row then).
+    static Take Decide(ReplicaBaseline::Fingerprint baseHome, ReplicaBaseline::Fingerprint home,
+                       ReplicaBaseline::Fingerprint baseField, ReplicaBaseline::Fingerprint field);
+
+private:
+    using Parts = ReplicaBaseline::Parts;
+    struct TaskNow {
+        qint64 rowid;
+        QString key, reference, saved;
+        Parts parts;
+    };
+    struct RowNow {
+        qint64 rowid;
+        QString taskKey;
+        Parts parts;
+    };
+    // A task on both sides.
+    struct TaskPlan {
+        int home, field;
+        const ReplicaBaseline::Entry* base; // none: both sides made it apart
+        std::vector<Take> takes;
+        std::vector<bool> skipped;
+    };
+    enum class RowAction { Keep, Update, Insert, Delete };
+    struct RowPlan {
+        int table;
+        int home = -1, field = -1;          // indexes into the rows read now
+        const ReplicaBaseline::Entry* base; // none: added in the replica
+        bool whole = true;                  // the row as a whole, else part by part
+        std::vector<Take> takes;            // one per part, or one for the whole row
+        std::vector<bool> skipped;          // by take: answered Skip
+        bool waiting = false;               // added in the field to a task that did not come back
+        qint64 newHomeRowid = 0;
+    };
+    struct Conflict {
+        QString owner; // the task's key, or empty for the project's own rows
+        int task = -1; // a TaskPlan, with part
+        int part = -1;
+        int row = -1; // a RowPlan
+    };
+
+    bool readTasks(fw::Database& db, std::vector<TaskNow>* out);
+    // False only when the working database refuses; a replica table that cannot be read is named.
+    bool readRows(fw::Database& db, int table, bool replicaSide, std::vector<RowNow>* out, bool* readable);
+    void decideTasks();
+    void decideRows(int table);
+    bool ask();
+    bool applyTasks();
+    bool placeReferences();
+    bool applyRows(int table);
+    bool writeTaskParts(const TaskPlan& plan);
+    bool insertRow(const RowPlan& plan);
+    // The replica's values of the columns both sides have, of the whole row or of the parts taken
+    // from it; nothing when there are none (columns is empty then) or the row cannot be read.
+    std::unique_ptr<fw::RecordSet> readFieldRow(const RowPlan& plan, bool takenOnly, QStringList* columns);
+    bool updateRow(const RowPlan& plan);
+    void buildBaseline();
+    void progress(int value);
+    bool taskAtHome(const QString& key) const;
+
+    ReplicaMerge& m_merge;
+    fw::Database& m_working;
+    fw::Database& m_replica;
+    ReplicaBaseline m_base;
+    ReplicaBaseline m_merged;
+    ReplicaProgress& m_progress;
+    const Hooks& m_hooks;
+    RunResult m_result;
+
+    std::vector<TaskNow> m_home, m_field;
+    QHash<QString, QList<int>> m_homeByKey;
+    std::vector<TaskPlan> m_pairs;
+    std::vector<int> m_added;                  // field tasks new to the working database
+    std::vector<int> m_keptAway;               // field tasks deleted at home and not changed in the field
+    std::vector<int> m_homeOnly;               // home tasks the replica does not hold
+    QSet<QString> m_fieldLacks;                // their keys
+    QSet<QString> m_addedKeys;                 // keys of m_added
+    QHash<QString, QString> m_placedReference; // by key: where each task of the merge ends up
+    QHash<int, QString> m_addedReference;      // by field task
+    QHash<int, QString> m_homePlaced;          // by home task
+    std::vector<std::vector<RowNow>> m_homeRows, m_fieldRows;
+    std::vector<bool> m_tableRead;
+    std::vector<QStringList> m_homeColumns, m_fieldColumns; // present on each side, by row table
+    std::vector<RowPlan> m_rows;
+    std::vector<Conflict> m_conflicts;
+    QSet<QString> m_broughtBack; // keys of tasks something was taken for
+};
