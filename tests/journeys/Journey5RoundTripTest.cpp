@@ -29,7 +29,7 @@ void TypeAtTheEnd(Session& s, const XWindow& main, const QString& text) {
 
 // The Status button's first row, Prepared.
 void SignOffPrepared(Session& s, const XWindow& main) {
-    ClickToolbar(s, main, MainToolbar::Status);
+    OpenToolbarMenu(s, main, MainToolbar::Status);
     s.Key(QStringLiteral("Down"));
     s.Key(QStringLiteral("Return"));
 }
@@ -51,8 +51,11 @@ XWindow MergeAtHome(Session& s, const QString& file, bool mergedBefore) {
     MergeReplica(s, replicas, file);
     if (mergedBefore) {
         s.Step(QStringLiteral("a replica merged before: Continue"));
-        s.WaitDialog({QStringLiteral("This replica is not listed in the outstanding replica table.")});
+        const XWindow question =
+            s.WaitDialog({QStringLiteral("This replica is not listed in the outstanding replica table.")});
         s.Key(QStringLiteral("Return"));
+        // Until it has gone, the account looked for next would be this question.
+        s.WaitGone(question);
     }
     // A question on the way would be answered Merge here, and the field's unsigned task 2 would
     // then replace the home sign-off: the checks at the end tell.

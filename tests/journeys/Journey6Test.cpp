@@ -60,7 +60,7 @@ TEST(Journeys, UserAssignmentWithTypedDatesAndLogin) {
                QStringLiteral("The suspense account was not reconciled."));
 
     s.Step(QStringLiteral("sign the task off as prepared from the Status button's menu"));
-    ClickToolbar(s, main, MainToolbar::Status);
+    OpenToolbarMenu(s, main, MainToolbar::Status);
     s.Key(QStringLiteral("Down"));
     s.Key(QStringLiteral("Return"));
     s.Step(QStringLiteral("the strip above the tree shows the prepared dot in its own red, not greyed"));

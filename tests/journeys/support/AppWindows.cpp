@@ -147,11 +147,21 @@ void QuitFromChooser(Session& s, const XWindow& main, const XWindow& chooser) {
     s.WaitAppExit();
 }
 
-void ClickToolbar(Session& s, const XWindow& main, MainToolbar item) {
-    // Centres of the items in the default "icon and text" mode; they follow the captions' widths,
-    // so a change of the windows' font moves them.
+namespace {
+// Centres of the items in the default "icon and text" mode; they follow the captions' widths,
+// so a change of the windows' font moves them.
+int toolbarItemCentre(MainToolbar item) {
     static const int x[] = {37, 85, 132, 204, 266, 319, 381, 429, 477, 533, 589};
-    s.Click(main, x[int(item)], 36);
+    return x[int(item)];
+}
+} // namespace
+
+void ClickToolbar(Session& s, const XWindow& main, MainToolbar item) {
+    s.Click(main, toolbarItemCentre(item), 36);
+}
+
+void OpenToolbarMenu(Session& s, const XWindow& main, MainToolbar item) {
+    s.OpenPopupMenu(main, toolbarItemCentre(item), 36, 1);
 }
 
 void ClickTreeRow(Session& s, const XWindow& main, int row) {

@@ -62,6 +62,8 @@ XWindow TakeReplicaToTheField(Session& s, const XWindow& chooser, const XWindow&
 // The project window.
 enum class MainToolbar { Delete, Add, Status, Attachments, Notes, Findings, Size, Bold, Italics, Underline, Color };
 void ClickToolbar(Session& s, const XWindow& main, MainToolbar item);
+// A toolbar item with a menu (Status): clicks it and waits for the menu, so the keys that follow reach it.
+void OpenToolbarMenu(Session& s, const XWindow& main, MainToolbar item);
 // Clicks the task tree's visible row (from 1).
 void ClickTreeRow(Session& s, const XWindow& main, int row);
 enum class Editor { WorkStep, Response };
