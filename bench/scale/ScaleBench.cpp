@@ -14,16 +14,21 @@
 #include "app/store/DatabaseMethods.h"
 #include "app/store/ProtectedText.h"
 #include "app/store/ScopedProgKey.h"
+#include "archive/AVArchiveWindow.h"
 #include "archive/ArchiveChoice.h"
 #include "archive/ArchiveDatabase.h"
+#include "archive/ArchiveWindows.h"
 #include "archive/ArchiveWriter.h"
 #include "framework/Clock.h"
+#include "framework/controls/TreeView.h"
 #include "framework/database/Database.h"
+#include "framework/testing/ScriptedUiServices.h"
 #include "mainwindow/tasks/WorkStepExport.h"
 #include "projects/ExportFileImport.h"
 #include "replica/ReplicaCreation.h"
 #include "replica/ReplicaMerge.h"
 #include "replica/ReplicaProgress.h"
+#include "replica/ReplicaWindow.h"
 #include "reports/PreviewDocument.h"
 #include "reports/ReportPreview.h"
 #include "reports/ReportPrinting.h"
@@ -38,6 +43,7 @@
 #include <QPrinter>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTreeWidget>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -277,6 +283,53 @@ void printing() {
     QFile::remove(file);
 }
 
+int countNodes(fw::TreeViewNode* node) {
+    int n = 1;
+    for (int i = 0; i < node->NodeCount(); ++i)
+        n += countNodes(node->Child(i));
+    return n;
+}
+
+AVArchiveWindow* openArchiveWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<AVArchiveWindow*>(w); found && found->isVisible())
+            return found;
+    return nullptr;
+}
+
+// The tools palette's Archive button: the window opens on the project's task tree, the archive
+// made beside the working database on the way. Timed until the tree is shown.
+void archiveWindowOpen() {
+    const double floorMs = floorOf([] {
+        FloorDb from(g_working, false);
+        const ScopedProgKey key(g_project);
+        qsizetype chars = 0;
+        from.Each(QStringLiteral("SELECT avTaskID, projectID, avDepth, avName, avReference FROM Ardvel WHERE "
+                                 "projectID = ?"),
+                  {g_project}, [&](FloorDb::Row& row) { chars += ProtectedText::Read(row[3].toString()).size(); });
+        if (chars == 0)
+            failure(QStringLiteral("archive window floor read nothing"));
+    });
+    int nodes = 0;
+    const Measured m = measure([&] {
+        DatabaseMethods::listTasks(g_project);
+        QCoreApplication::processEvents();
+        AVArchiveWindow* window = openArchiveWindow();
+        if (!window)
+            return;
+        fw::TreeView* tree = window->ArchiveImportTreeView();
+        for (int i = 0; i < tree->RootCount(); ++i)
+            nodes += countNodes(tree->Root(i));
+    });
+    if (nodes != g_tasks)
+        failure(QStringLiteral("the archive window shows %1 tasks").arg(nodes));
+    report("archive-window-open", m, floorMs);
+    if (AVArchiveWindow* window = openArchiveWindow())
+        window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
 void archive() {
     const double floorMs = floorOf([] {
         FloorDb from(g_working, false);
@@ -308,6 +361,8 @@ void archive() {
         finish(*to, ok, "archive");
     });
     const QString file = fileIn(ArchiveDatabase::FileName());
+    QFile::remove(file);
+    archiveWindowOpen();
     QFile::remove(file);
     const Measured m = measure([&] {
         fw::Database archive;
@@ -345,12 +400,42 @@ void replicaCreation() {
         finish(*to, ok, "replica");
     });
     const QString file = fileIn(QStringLiteral("created.avr"));
-    const Measured m = measure([&] {
+    const double coreMs = ScaleMeasure::FloorOf([&] {
         ReplicaProgress progress;
         if (const StoreResult r = ReplicaCreation::Create(*DatabaseMethods::DB, g_project, file, progress); !r.ok())
             failure(QStringLiteral("replica: ") + r.message);
+        QFile::remove(file);
     });
+    // As a person makes one: the window's Create Replica button, its bar showing the progress.
+    // ARDVELS_BENCH_MINIMIZED: the window minimized, as a person waiting in another program has it
+    // (meaningful on a display with a window manager, QT_QPA_PLATFORM=xcb).
+    ReplicaWindow* window = ReplicaWindow::Shared();
+    if (qEnvironmentVariableIsSet("ARDVELS_BENCH_MINIMIZED"))
+        window->showMinimized();
+    else
+        window->show();
+    QCoreApplication::processEvents();
+    const QList<QTreeWidgetItem*> rows = window->ProjectList()->findItems(g_project, Qt::MatchExactly, 0);
+    if (rows.isEmpty()) {
+        failure(QStringLiteral("replica window lists no project"));
+        return;
+    }
+    window->ProjectList()->setCurrentItem(rows.first());
+    QStringList messages;
+    const Measured m = measure([&] {
+        fw::ScopedScriptedUi ui;
+        ui->answerFile(file);
+        window->BevelButton2_Action();
+        messages = ui->messages();
+    });
+    if (messages != QStringList{ReplicaCreation::MadeMsg(file, g_project, g_tasks)})
+        failure(QStringLiteral("replica window: ") + messages.join(QLatin1Char(' ')));
     report("replica-creation", m, floorMs);
+    std::printf("detail: replica-creation %d tasks: through the window %.0f ms, the same without a window %.0f ms "
+                "(%.2fx)\n",
+                g_tasks, m.ms, coreMs, m.ms / coreMs);
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QFile::remove(file);
 }
 
