@@ -14,12 +14,14 @@
 #include "app/store/DatabaseMethods.h"
 #include "app/store/ProtectedText.h"
 #include "app/store/ScopedProgKey.h"
+#include "app/store/StyledTextDocument.h"
 #include "archive/AVArchiveWindow.h"
 #include "archive/ArchiveChoice.h"
 #include "archive/ArchiveDatabase.h"
 #include "archive/ArchiveWindows.h"
 #include "archive/ArchiveWriter.h"
 #include "framework/Clock.h"
+#include "framework/Heartbeat.h"
 #include "framework/controls/TreeView.h"
 #include "framework/database/Database.h"
 #include "framework/testing/ScriptedUiServices.h"
@@ -256,12 +258,32 @@ void reports() {
 
 void printing() {
     const ScopedProgKey key(g_project);
+    // ARDVELS_BENCH_REFUSE_PREVIEW: the report is refused by the preview whatever its size, as only a
+    // project of some 20,000 tasks has it otherwise.
+    if (qEnvironmentVariableIsSet("ARDVELS_BENCH_REFUSE_PREVIEW"))
+        PreviewDocument::SetLayoutHeightLimit(1);
     Preview preview;
     preview.Generate(QStringLiteral("Task Details"));
+    PreviewDocument::SetLayoutHeightLimit(0);
     const double floorMs = floorOf([] { styledReportFloor(kTextColumns.mid(0, 4)); });
     const QString file = fileIn(QStringLiteral("report.pdf"));
     int pages = 0;
+    // How long the window would show nothing new: the longest stretch between heartbeats, and the
+    // time until the print's own first beat (all a refused report showed before it went in beating).
+    double longestMs = 0, firstPrintBeatMs = -1;
+    bool printing = false;
+    QElapsedTimer sinceClick, sinceBeat;
+    const fw::HeartbeatHandler previous = fw::SetHeartbeatHandler(
+        [&] {
+            longestMs = std::max(longestMs, double(sinceBeat.nsecsElapsed()) / 1e6);
+            sinceBeat.start();
+            if (printing && firstPrintBeatMs < 0)
+                firstPrintBeatMs = double(sinceClick.nsecsElapsed()) / 1e6;
+        },
+        0);
     const Measured m = measure([&] {
+        sinceClick.start();
+        sinceBeat.start();
         QPrinter printer(QPrinter::HighResolution);
         printer.setPageSize(QPageSize(QPageSize::Letter));
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -271,15 +293,22 @@ void printing() {
         std::unique_ptr<QTextDocument> unshown;
         if (preview.Refused()) {
             unshown.reset(preview.edit.document()->clone());
-            PreviewDocument::ToDocument(preview.unshown, *unshown);
+            unshown->setUndoRedoEnabled(false);
+            fw::HeartbeatExpect(int(preview.unshown.Runs().size()));
+            StyledTextDocument::ToDocument(preview.unshown, *unshown, [] { fw::Heartbeat(); });
         }
+        printing = true;
         pages = ReportPrinting::Print(unshown ? *unshown : *preview.edit.document(), printer);
+        longestMs = std::max(longestMs, double(sinceBeat.nsecsElapsed()) / 1e6);
         if (pages <= 0)
             failure(QStringLiteral("nothing printed"));
     });
+    fw::SetHeartbeatHandler(previous);
     report("print-task-details", m, floorMs);
-    std::printf("detail: print-task-details %d tasks: %d pages%s\n", g_tasks, pages,
-                preview.Refused() ? ", of the report the preview refuses" : "");
+    std::printf("detail: print-task-details %d tasks: %d pages%s; the longest stretch without a beat %.0f ms, the "
+                "print's first beat at %.0f ms\n",
+                g_tasks, pages, preview.Refused() ? ", of the report the preview refuses" : "", longestMs,
+                firstPrintBeatMs);
     QFile::remove(file);
 }
 
