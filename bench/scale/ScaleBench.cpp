@@ -179,7 +179,8 @@ struct Preview {
             // The window refuses a report taller than the layout can reach, and so does this.
             estimatedHeight =
                 PreviewDocument::EstimatedHeight(content, edit.viewport()->width(), edit.document()->defaultFont());
-            if (estimatedHeight > PreviewDocument::LayoutHeightLimit()) {
+            refused = estimatedHeight > PreviewDocument::LayoutHeightLimit();
+            if (refused) {
                 unshown = content;
                 return;
             }
@@ -194,8 +195,9 @@ struct Preview {
             failure(QStringLiteral("report not laid out: ") + name);
         layoutMs = double(t.nsecsElapsed()) / 1e6 - shownMs;
     }
-    bool Refused() const { return estimatedHeight > PreviewDocument::LayoutHeightLimit(); }
+    bool Refused() const { return refused; }
     double generateMs = 0, documentMs = 0, shownMs = 0, layoutMs = 0, height = 0, estimatedHeight = 0;
+    bool refused = false;
     StyledText unshown; // a refused report, as the window keeps it for Export and Print
 };
 
@@ -229,7 +231,11 @@ void reports() {
         {"Results", "report-results", [] { styledReportFloor(kTextColumns.mid(4, 4)); }},
         {"Work Status", "report-work-status", workStatusFloor},
     };
+    // ARDVELS_BENCH_REPORTS: only the reports named, comma-separated ("Work Status").
+    const QStringList only = qEnvironmentVariable("ARDVELS_BENCH_REPORTS").split(QLatin1Char(','), Qt::SkipEmptyParts);
     for (const auto& r : list) {
+        if (!only.isEmpty() && !only.contains(QLatin1String(r.name)))
+            continue;
         const double floorMs = floorOf(r.floor);
         double phases[5] = {};
         bool tooTall = false;
