@@ -345,6 +345,16 @@ void archiveWindowOpen() {
         if (chars == 0)
             failure(QStringLiteral("archive window floor read nothing"));
     });
+    // The archive is made first, as it is after the window's first open: the syncs of a new file,
+    // held up by the machine's other writes, took from a tenth of a second to two in runs on one machine.
+    QElapsedTimer made;
+    made.start();
+    {
+        fw::Database archive;
+        if (ArchiveDatabase::Open(archive, fileIn(ArchiveDatabase::FileName())) != ArchiveDatabase::OpenResult::Created)
+            failure(QStringLiteral("no archive for the window"));
+    }
+    const double madeMs = double(made.nsecsElapsed()) / 1e6;
     int nodes = 0;
     const Measured m = measure([&] {
         DatabaseMethods::listTasks(g_project);
@@ -359,6 +369,7 @@ void archiveWindowOpen() {
     if (nodes != g_tasks)
         failure(QStringLiteral("the archive window shows %1 tasks").arg(nodes));
     report("archive-window-open", m, floorMs);
+    std::printf("detail: archive-window-open %d tasks: the archive made before it in %.0f ms\n", g_tasks, madeMs);
     if (AVArchiveWindow* window = openArchiveWindow())
         window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
