@@ -1,6 +1,7 @@
 #include "archive/AVArchiveWindow.h"
 
 #include "app/security/Security.h"
+#include "app/store/ArdvelRows.h"
 #include "app/store/DatabaseMethods.h"
 #include "app/store/ScopedProgKey.h"
 #include "archive/ArchiveDatabase.h"
@@ -322,6 +323,7 @@ void AVArchiveWindow::FillTree(const std::vector<ArdvelPtr>& tasks) {
         if (parent == TaskTreePlan::kNoNode)
             continue;
         const ArdvelPtr& a = tasks[size_t(i)];
+        fw::Heartbeat();
         auto* node = new fw::TreeViewNode(TaskNumbering::Caption(a->avReference, a->avName),
                                           a->avDepth == 1 ? folder : document);
         node->SetItemData(QVariant::fromValue(a));
@@ -333,9 +335,17 @@ void AVArchiveWindow::FillTree(const std::vector<ArdvelPtr>& tasks) {
     }
 }
 
+void AVArchiveWindow::LoadTree(fw::Database& db, const QString& projectID) {
+    const fw::BusyScope busy(QStringLiteral("Reading the tasks of project %1…").arg(projectID));
+    // One beat for each row read and one for each node made.
+    const std::optional<int> rows = ArchiveTaskList::Count(db, projectID);
+    fw::HeartbeatExpect(rows ? 2 * *rows : 0);
+    if (const auto tasks = ArchiveTaskList::Load(db, projectID))
+        FillTree(*tasks);
+}
+
 void AVArchiveWindow::TabPanel1_Change() {
     restoreKey();
-    std::optional<std::vector<ArdvelPtr>> tasks;
     if (m_tabs->currentIndex() == kImportPage) {
         showPage(kImportPage);
         CheckBox(QStringLiteral("AllTasksCheckBox"))->setVisible(false);
@@ -348,19 +358,14 @@ void AVArchiveWindow::TabPanel1_Change() {
             if (m_projects->topLevelItemCount() > 0) {
                 const QString first = m_projects->topLevelItem(0)->text(0);
                 ScopedProgKey key(first);
-                tasks = ArchiveTaskList::Load(*archiveDB, first);
-                if (tasks)
-                    FillTree(*tasks);
+                LoadTree(*archiveDB, first);
             }
         }
     } else {
         showPage(kArchivePage);
         CheckBox(QStringLiteral("AllTasksCheckBox"))->setVisible(true);
-        if (DatabaseMethods::DB) {
-            tasks = ArchiveTaskList::Load(*DatabaseMethods::DB, DatabaseMethods::projectID);
-            if (tasks)
-                FillTree(*tasks);
-        }
+        if (DatabaseMethods::DB)
+            LoadTree(*DatabaseMethods::DB, DatabaseMethods::projectID);
     }
     restoreKey();
     m_tree->Refresh();
@@ -371,8 +376,7 @@ void AVArchiveWindow::ImportProjectsListBox_Change() {
     // A refill of the list passes through an empty selection: nothing to show then.
     if (!project.isEmpty() && archiveDB) {
         ScopedProgKey key(project);
-        if (const auto tasks = ArchiveTaskList::Load(*archiveDB, project))
-            FillTree(*tasks);
+        LoadTree(*archiveDB, project);
     }
     restoreKey();
     m_tree->Refresh();
@@ -492,8 +496,16 @@ void AVArchiveWindow::BevelButton3_Action() {
     if (parent && (parent->Depth() >= 6 || !parentTask))
         return;
 
-    // A copy: the archive tree keeps its own object, so the task can be imported again.
+    // A copy: the archive tree keeps its own object, so the task can be imported again. The copy
+    // joins the main window's tree with its texts, read from the archive under their own key.
     auto task = std::make_shared<Ardvel>(*archived);
+    {
+        const ScopedProgKey key(archivedProjectID);
+        if (const StoreResult read = DatabaseMethods::LoadArdvelTexts(*archiveDB, *task); !read) {
+            showFailure(read.message);
+            return;
+        }
+    }
     task->avReference = parent ? TaskNumbering::ChildReference(parentTask->avReference, parent->NodeCount())
                                : TaskNumbering::RootReference(mainTree->RootCount());
     task->avDepth = parent ? parent->Depth() + 1 : 1;

@@ -37,6 +37,8 @@ public:
 
     // Rebuilds the tree from work papers in reference order; an empty list leaves it as it was.
     void FillTree(const std::vector<ArdvelPtr>& tasks);
+    // Reads the project's tasks from db into the tree, with its progress shown from the start.
+    void LoadTree(fw::Database& db, const QString& projectID);
     // True when the open handler could not connect the archive and the window is closing.
     bool OpenFailed() const { return m_openFailed; }
 

@@ -5,6 +5,8 @@
 #include "archive/ArchiveRowCopy.h"
 #include "framework/database/Database.h"
 
+#include <optional>
+
 StoreResult ArchiveImport::Import(fw::Database& archive, fw::Database& working, const Ardvel& task,
                                   const QString& archivedTaskID, const QString& archivedProjectID,
                                   const ArchiveChoice& choice, const QDateTime& now) {
@@ -15,9 +17,18 @@ StoreResult ArchiveImport::Import(fw::Database& archive, fw::Database& working, 
         working.Rollback();
         return StoreResult::Failed(message);
     };
+    // A paper of the window's tree holds only what the tree shows: its texts come from the archive.
+    std::optional<Ardvel> withTexts;
+    if (task.textsInRow) {
+        withTexts.emplace(task);
+        const ScopedProgKey key(archivedProjectID);
+        if (StoreResult r = DatabaseMethods::LoadArdvelTexts(archive, *withTexts); !r)
+            return r;
+    }
     {
         ScopedProgKey key(task.projectID);
-        if (!working.InsertRecord(QStringLiteral("Ardvel"), DatabaseMethods::ArdvelInsertRecord(task, now)))
+        if (!working.InsertRecord(QStringLiteral("Ardvel"),
+                                  DatabaseMethods::ArdvelInsertRecord(withTexts ? *withTexts : task, now)))
             return fail();
     }
     const std::pair<bool, ArchiveRowCopy::Kind> kinds[] = {{choice.attachments, ArchiveRowCopy::Kind::Attachments},

@@ -3,7 +3,6 @@
 #include "app/security/Security.h"
 #include "app/store/DatabaseMethods.h"
 #include "archive/AVArchiveWindow.h"
-#include "archive/ArchiveTaskList.h"
 #include "framework/controls/TreeView.h"
 #include "framework/database/Database.h"
 #include "ui/palette/PaletteTools.h"
@@ -23,8 +22,7 @@ void listTasks(const QString& projectID) {
         return;
     Security::progKey = Security::ProgKeyFor(projectID);
     if (DB)
-        if (const auto tasks = ArchiveTaskList::Load(*DB, projectID))
-            window->FillTree(*tasks);
+        window->LoadTree(*DB, projectID);
     window->ArchiveImportTreeView()->Refresh();
 }
 

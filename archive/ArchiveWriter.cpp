@@ -1,5 +1,6 @@
 #include "archive/ArchiveWriter.h"
 
+#include "app/store/ArdvelRows.h"
 #include "app/store/ProtectedText.h"
 #include "app/store/ScopedProgKey.h"
 #include "archive/ArchiveRowCopy.h"
@@ -200,6 +201,15 @@ StoreResult ArchiveWriter::ArchiveTask(const Ardvel& task, ArchiveChoice& choice
     m_lastTaskID = NewTaskID(task.avReference, task.projectID, now);
     if (!choice.details)
         return StoreResult::Done();
+    // A paper of the window's tree holds only what the tree shows: its texts are read now.
+    std::optional<Ardvel> withTexts;
+    if (task.textsInRow) {
+        withTexts.emplace(task);
+        const ScopedProgKey key(task.projectID);
+        if (StoreResult r = DatabaseMethods::LoadArdvelTexts(m_working, *withTexts); !r)
+            return r;
+    }
+    const Ardvel& paper = withTexts ? *withTexts : task;
     if (!m_archive.SQLExecute(QStringLiteral("DELETE FROM Ardvel WHERE projectID = ? AND avReference = ?"),
                               {task.projectID, task.avReference}))
         return failed();
@@ -211,10 +221,10 @@ StoreResult ArchiveWriter::ArchiveTask(const Ardvel& task, ArchiveChoice& choice
     {
         // An archived row is enciphered under its own project's key, whatever tree it came from.
         ScopedProgKey key(task.projectID);
-        row.BlobColumn(QStringLiteral("avName"), ProtectedText::Store(task.avName).toLatin1());
+        row.BlobColumn(QStringLiteral("avName"), ProtectedText::Store(paper.avName).toLatin1());
         for (const ArdvelTextField& f : kArdvelTexts) {
-            row.BlobColumn(QLatin1String(f.column), ProtectedText::Store(task.*f.text).toLatin1());
-            row.Column(QLatin1String(f.styleColumn), task.*f.style);
+            row.BlobColumn(QLatin1String(f.column), ProtectedText::Store(paper.*f.text).toLatin1());
+            row.Column(QLatin1String(f.styleColumn), paper.*f.style);
         }
     }
     if (!m_archive.InsertRecord(QStringLiteral("Ardvel"), row))

@@ -15,6 +15,9 @@ public:
     BusyScope(const BusyScope&) = delete;
     BusyScope& operator=(const BusyScope&) = delete;
 
+    // A command of two phases names the one it has come to; the measure is the loop's own.
+    void SetCaption(const QString& caption) { m_caption = caption; }
+
 private:
     void report();
 

@@ -100,6 +100,7 @@ ReplicaWindow::ReplicaWindow()
     Progress()->setTextVisible(false);
     Progress()->setRange(0, 100);
     Progress()->setValue(0);
+    m_bar = ReplicaProgressBar(Progress());
     m_progress.OnChange([this](bool redraw) { mirrorProgress(m_progress, redraw); });
     BindHandlers();
     connect(ProjectList(), &QTreeWidget::itemSelectionChanged, this, &ReplicaWindow::ReplicaProjectListBox_Change);
@@ -130,13 +131,7 @@ QProgressBar* ReplicaWindow::Progress() const {
 }
 
 void ReplicaWindow::mirrorProgress(const ReplicaProgress& progress, bool redraw) {
-    QProgressBar* bar = Progress();
-    bar->setMaximum(std::max(0, progress.Maximum()));
-    // A value past the maximum shows as a full bar rather than an empty one.
-    bar->setValue(std::clamp(progress.Value(), 0, bar->maximum()));
-    bar->setEnabled(progress.Enabled());
-    if (redraw)
-        bar->repaint();
+    m_bar.Show(progress, redraw);
 }
 
 void ReplicaWindow::ReplicaProjectListBox_Open() {

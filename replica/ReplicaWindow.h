@@ -1,6 +1,7 @@
 #pragma once
 #include "framework/Window.h"
 #include "replica/ReplicaProgress.h"
+#include "replica/ReplicaProgressBar.h"
 
 class QProgressBar;
 class QTreeWidget;
@@ -38,4 +39,5 @@ private:
     static void endMerge(const QString& projectID, const ReplicaProgress& progress);
 
     ReplicaProgress m_progress;
+    ReplicaProgressBar m_bar;
 };

@@ -1,6 +1,7 @@
 #include "reports/StandardReportsOutputWindow.h"
 
 #include "app/store/DatabaseMethods.h"
+#include "app/store/StyledTextDocument.h"
 #include "framework/BusyScope.h"
 #include "framework/Resources.h"
 #include "framework/SafeFile.h"
@@ -254,12 +255,18 @@ void StandardReportsOutputWindow::BevelButton6_Action() {
     int pages = 0;
     QString error;
     {
-        const fw::BusyScope busy(QStringLiteral("Printing the report…"));
+        const QString printing = QStringLiteral("Printing the report…");
+        fw::BusyScope busy(m_unshown ? QStringLiteral("Preparing the report for printing…") : printing);
         if (m_unshown) {
-            // The preview's settings, with the report in place of its empty text.
+            // The preview's settings, with the report in place of its empty text. Going in took
+            // seconds before the print's own progress began, so it beats at every run; and it is no
+            // edit to undo, whose record of every run would be held beside the text.
             unshown.reset(preview->clone());
-            PreviewDocument::ToDocument(*m_unshown, *unshown);
+            unshown->setUndoRedoEnabled(false);
+            fw::HeartbeatExpect(int(m_unshown->Runs().size()));
+            StyledTextDocument::ToDocument(*m_unshown, *unshown, [] { fw::Heartbeat(); });
             preview = unshown.get();
+            busy.SetCaption(printing);
         }
         if (file.isEmpty()) {
             pages = ReportPrinting::Print(*preview, printer);

@@ -225,9 +225,15 @@ StoreResult LoadArdvelTexts(Ardvel& av) {
         return StoreResult::Done();
     if (!DB)
         return notConnected();
-    auto rs = DB->SQLSelect(kTextsSelect, {QString::number(*av.textsInRow)});
+    return LoadArdvelTexts(*DB, av);
+}
+
+StoreResult LoadArdvelTexts(fw::Database& db, Ardvel& av) {
+    if (!av.textsInRow)
+        return StoreResult::Done();
+    auto rs = db.SQLSelect(kTextsSelect, {QString::number(*av.textsInRow)});
     if (!rs)
-        return StoreResult::Failed(DB->ErrorMessage());
+        return StoreResult::Failed(db.ErrorMessage());
     // A row deleted meanwhile has no texts to keep: the paper stays empty.
     if (rs->RecordCount() > 0) {
         rs->MoveFirst();

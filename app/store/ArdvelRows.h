@@ -7,8 +7,9 @@
 #include <vector>
 
 namespace fw {
+class Database;
 class RecordSet;
-}
+} // namespace fw
 
 // The rows of the table Ardvel on DatabaseMethods::DB. The name and the eight texts are stored
 // enciphered under Security::progKey, which the caller has set for the record's project.
@@ -36,6 +37,8 @@ std::vector<ArdvelPtr> LoadProjectTree(const QString& projectID, StoreResult* re
 // Reads and deciphers the texts of a paper from LoadProjectTree; Done at once for a paper that
 // has them. On failure the paper stays marked, so a save leaves the stored texts alone.
 StoreResult LoadArdvelTexts(Ardvel& av);
+// The same from the database that holds the paper's row (the archive's, for its tree).
+StoreResult LoadArdvelTexts(fw::Database& db, Ardvel& av);
 
 QString WorkPaperMissingMsg();
 

@@ -54,7 +54,7 @@ StyleRun StyleOf(const QTextCharFormat& format) {
     return styleOf(format);
 }
 
-void ToDocument(const StyledText& text, QTextDocument& document) {
+void ToDocument(const StyledText& text, QTextDocument& document, const std::function<void()>& eachRun) {
     document.clear();
     QTextCursor cursor(&document);
     // One edit block lays the document out once; run by run, a long line of many runs was laid out
@@ -63,6 +63,8 @@ void ToDocument(const StyledText& text, QTextDocument& document) {
     for (const StyleRun& run : text.Runs()) {
         // insertText turns "\r\n", "\r" and "\n" each into one paragraph break.
         cursor.insertText(run.Text, formatOf(run));
+        if (eachRun)
+            eachRun();
     }
     cursor.endEditBlock();
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include "app/store/StyledText.h"
 
+#include <functional>
+
 class QTextCharFormat;
 class QTextDocument;
 
@@ -8,8 +10,9 @@ class QTextDocument;
 // breaks in the document and come back as "\n".
 namespace StyledTextDocument {
 
-// Replaces the document's content with the runs.
-void ToDocument(const StyledText& text, QTextDocument& document);
+// Replaces the document's content with the runs; eachRun, when given, runs after every run (a long
+// report's heartbeat).
+void ToDocument(const StyledText& text, QTextDocument& document, const std::function<void()>& eachRun = {});
 
 // The document's text as runs of equal style; neighbouring fragments of the same style join.
 StyledText FromDocument(const QTextDocument& document);

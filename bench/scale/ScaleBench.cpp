@@ -14,16 +14,23 @@
 #include "app/store/DatabaseMethods.h"
 #include "app/store/ProtectedText.h"
 #include "app/store/ScopedProgKey.h"
+#include "app/store/StyledTextDocument.h"
+#include "archive/AVArchiveWindow.h"
 #include "archive/ArchiveChoice.h"
 #include "archive/ArchiveDatabase.h"
+#include "archive/ArchiveWindows.h"
 #include "archive/ArchiveWriter.h"
 #include "framework/Clock.h"
+#include "framework/Heartbeat.h"
+#include "framework/controls/TreeView.h"
 #include "framework/database/Database.h"
+#include "framework/testing/ScriptedUiServices.h"
 #include "mainwindow/tasks/WorkStepExport.h"
 #include "projects/ExportFileImport.h"
 #include "replica/ReplicaCreation.h"
 #include "replica/ReplicaMerge.h"
 #include "replica/ReplicaProgress.h"
+#include "replica/ReplicaWindow.h"
 #include "reports/PreviewDocument.h"
 #include "reports/ReportPreview.h"
 #include "reports/ReportPrinting.h"
@@ -38,6 +45,7 @@
 #include <QPrinter>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTreeWidget>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -171,7 +179,8 @@ struct Preview {
             // The window refuses a report taller than the layout can reach, and so does this.
             estimatedHeight =
                 PreviewDocument::EstimatedHeight(content, edit.viewport()->width(), edit.document()->defaultFont());
-            if (estimatedHeight > PreviewDocument::LayoutHeightLimit()) {
+            refused = estimatedHeight > PreviewDocument::LayoutHeightLimit();
+            if (refused) {
                 unshown = content;
                 return;
             }
@@ -186,8 +195,9 @@ struct Preview {
             failure(QStringLiteral("report not laid out: ") + name);
         layoutMs = double(t.nsecsElapsed()) / 1e6 - shownMs;
     }
-    bool Refused() const { return estimatedHeight > PreviewDocument::LayoutHeightLimit(); }
+    bool Refused() const { return refused; }
     double generateMs = 0, documentMs = 0, shownMs = 0, layoutMs = 0, height = 0, estimatedHeight = 0;
+    bool refused = false;
     StyledText unshown; // a refused report, as the window keeps it for Export and Print
 };
 
@@ -221,7 +231,11 @@ void reports() {
         {"Results", "report-results", [] { styledReportFloor(kTextColumns.mid(4, 4)); }},
         {"Work Status", "report-work-status", workStatusFloor},
     };
+    // ARDVELS_BENCH_REPORTS: only the reports named, comma-separated ("Work Status").
+    const QStringList only = qEnvironmentVariable("ARDVELS_BENCH_REPORTS").split(QLatin1Char(','), Qt::SkipEmptyParts);
     for (const auto& r : list) {
+        if (!only.isEmpty() && !only.contains(QLatin1String(r.name)))
+            continue;
         const double floorMs = floorOf(r.floor);
         double phases[5] = {};
         bool tooTall = false;
@@ -250,12 +264,32 @@ void reports() {
 
 void printing() {
     const ScopedProgKey key(g_project);
+    // ARDVELS_BENCH_REFUSE_PREVIEW: the report is refused by the preview whatever its size, as only a
+    // project of some 20,000 tasks has it otherwise.
+    if (qEnvironmentVariableIsSet("ARDVELS_BENCH_REFUSE_PREVIEW"))
+        PreviewDocument::SetLayoutHeightLimit(1);
     Preview preview;
     preview.Generate(QStringLiteral("Task Details"));
+    PreviewDocument::SetLayoutHeightLimit(0);
     const double floorMs = floorOf([] { styledReportFloor(kTextColumns.mid(0, 4)); });
     const QString file = fileIn(QStringLiteral("report.pdf"));
     int pages = 0;
+    // How long the window would show nothing new: the longest stretch between heartbeats, and the
+    // time until the print's own first beat (all a refused report showed before it went in beating).
+    double longestMs = 0, firstPrintBeatMs = -1;
+    bool printing = false;
+    QElapsedTimer sinceClick, sinceBeat;
+    const fw::HeartbeatHandler previous = fw::SetHeartbeatHandler(
+        [&] {
+            longestMs = std::max(longestMs, double(sinceBeat.nsecsElapsed()) / 1e6);
+            sinceBeat.start();
+            if (printing && firstPrintBeatMs < 0)
+                firstPrintBeatMs = double(sinceClick.nsecsElapsed()) / 1e6;
+        },
+        0);
     const Measured m = measure([&] {
+        sinceClick.start();
+        sinceBeat.start();
         QPrinter printer(QPrinter::HighResolution);
         printer.setPageSize(QPageSize(QPageSize::Letter));
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -265,16 +299,81 @@ void printing() {
         std::unique_ptr<QTextDocument> unshown;
         if (preview.Refused()) {
             unshown.reset(preview.edit.document()->clone());
-            PreviewDocument::ToDocument(preview.unshown, *unshown);
+            unshown->setUndoRedoEnabled(false);
+            fw::HeartbeatExpect(int(preview.unshown.Runs().size()));
+            StyledTextDocument::ToDocument(preview.unshown, *unshown, [] { fw::Heartbeat(); });
         }
+        printing = true;
         pages = ReportPrinting::Print(unshown ? *unshown : *preview.edit.document(), printer);
+        longestMs = std::max(longestMs, double(sinceBeat.nsecsElapsed()) / 1e6);
         if (pages <= 0)
             failure(QStringLiteral("nothing printed"));
     });
+    fw::SetHeartbeatHandler(previous);
     report("print-task-details", m, floorMs);
-    std::printf("detail: print-task-details %d tasks: %d pages%s\n", g_tasks, pages,
-                preview.Refused() ? ", of the report the preview refuses" : "");
+    std::printf("detail: print-task-details %d tasks: %d pages%s; the longest stretch without a beat %.0f ms, the "
+                "print's first beat at %.0f ms\n",
+                g_tasks, pages, preview.Refused() ? ", of the report the preview refuses" : "", longestMs,
+                firstPrintBeatMs);
     QFile::remove(file);
+}
+
+int countNodes(fw::TreeViewNode* node) {
+    int n = 1;
+    for (int i = 0; i < node->NodeCount(); ++i)
+        n += countNodes(node->Child(i));
+    return n;
+}
+
+AVArchiveWindow* openArchiveWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<AVArchiveWindow*>(w); found && found->isVisible())
+            return found;
+    return nullptr;
+}
+
+// The tools palette's Archive button: the window opens on the project's task tree, the archive
+// made beside the working database on the way. Timed until the tree is shown.
+void archiveWindowOpen() {
+    const double floorMs = floorOf([] {
+        FloorDb from(g_working, false);
+        const ScopedProgKey key(g_project);
+        qsizetype chars = 0;
+        from.Each(QStringLiteral("SELECT avTaskID, projectID, avDepth, avName, avReference FROM Ardvel WHERE "
+                                 "projectID = ?"),
+                  {g_project}, [&](FloorDb::Row& row) { chars += ProtectedText::Read(row[3].toString()).size(); });
+        if (chars == 0)
+            failure(QStringLiteral("archive window floor read nothing"));
+    });
+    // The archive is made first, as it is after the window's first open: the syncs of a new file,
+    // held up by the machine's other writes, took from a tenth of a second to two in runs on one machine.
+    QElapsedTimer made;
+    made.start();
+    {
+        fw::Database archive;
+        if (ArchiveDatabase::Open(archive, fileIn(ArchiveDatabase::FileName())) != ArchiveDatabase::OpenResult::Created)
+            failure(QStringLiteral("no archive for the window"));
+    }
+    const double madeMs = double(made.nsecsElapsed()) / 1e6;
+    int nodes = 0;
+    const Measured m = measure([&] {
+        DatabaseMethods::listTasks(g_project);
+        QCoreApplication::processEvents();
+        AVArchiveWindow* window = openArchiveWindow();
+        if (!window)
+            return;
+        fw::TreeView* tree = window->ArchiveImportTreeView();
+        for (int i = 0; i < tree->RootCount(); ++i)
+            nodes += countNodes(tree->Root(i));
+    });
+    if (nodes != g_tasks)
+        failure(QStringLiteral("the archive window shows %1 tasks").arg(nodes));
+    report("archive-window-open", m, floorMs);
+    std::printf("detail: archive-window-open %d tasks: the archive made before it in %.0f ms\n", g_tasks, madeMs);
+    if (AVArchiveWindow* window = openArchiveWindow())
+        window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
 }
 
 void archive() {
@@ -308,6 +407,8 @@ void archive() {
         finish(*to, ok, "archive");
     });
     const QString file = fileIn(ArchiveDatabase::FileName());
+    QFile::remove(file);
+    archiveWindowOpen();
     QFile::remove(file);
     const Measured m = measure([&] {
         fw::Database archive;
@@ -345,11 +446,36 @@ void replicaCreation() {
         finish(*to, ok, "replica");
     });
     const QString file = fileIn(QStringLiteral("created.avr"));
-    const Measured m = measure([&] {
+    const double coreMs = ScaleMeasure::FloorOf([&] {
         ReplicaProgress progress;
         if (const StoreResult r = ReplicaCreation::Create(*DatabaseMethods::DB, g_project, file, progress); !r.ok())
             failure(QStringLiteral("replica: ") + r.message);
+        QFile::remove(file);
     });
+    // As a person makes one: the window's Create Replica button, its bar showing the progress.
+    // ARDVELS_BENCH_MINIMIZED: the window minimized, as a person waiting in another program has it
+    // (meaningful on a display with a window manager, QT_QPA_PLATFORM=xcb).
+    ReplicaWindow* window = ReplicaWindow::Shared();
+    if (qEnvironmentVariableIsSet("ARDVELS_BENCH_MINIMIZED"))
+        window->showMinimized();
+    else
+        window->show();
+    QCoreApplication::processEvents();
+    const QList<QTreeWidgetItem*> rows = window->ProjectList()->findItems(g_project, Qt::MatchExactly, 0);
+    if (rows.isEmpty()) {
+        failure(QStringLiteral("replica window lists no project"));
+        return;
+    }
+    window->ProjectList()->setCurrentItem(rows.first());
+    QStringList messages;
+    const Measured m = measure([&] {
+        fw::ScopedScriptedUi ui;
+        ui->answerFile(file);
+        window->BevelButton2_Action();
+        messages = ui->messages();
+    });
+    if (messages != QStringList{ReplicaCreation::MadeMsg(file, g_project, g_tasks)})
+        failure(QStringLiteral("replica window: ") + messages.join(QLatin1Char(' ')));
     report("replica-creation", m, floorMs);
     // What the baseline beside the Merge row costs in the file, kept once more in the replica.
     auto stored = DatabaseMethods::DB->SQLSelect(
@@ -361,6 +487,11 @@ void replicaCreation() {
         std::printf("detail: replica-baseline %d tasks: %lld bytes, %.1f bytes/task\n", g_tasks,
                     static_cast<long long>(bytes), double(bytes) / g_tasks);
     }
+    std::printf("detail: replica-creation %d tasks: through the window %.0f ms, the same without a window %.0f ms "
+                "(%.2fx)\n",
+                g_tasks, m.ms, coreMs, m.ms / coreMs);
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QFile::remove(file);
 }
 

@@ -206,7 +206,10 @@ TEST_F(ArchiveCoreTest, SelectedTaskIsEncipheredAnewFromItsTrimmedTexts) {
     ASSERT_TRUE(tree);
     ASSERT_EQ(tree->size(), 3u);
     const ArdvelPtr cash = tree->front();
-    EXPECT_EQ(cash->workStep, "count the cash");
+    // The tree holds what it shows; the archive reads the texts from the row.
+    EXPECT_EQ(cash->avName, "Cash");
+    EXPECT_TRUE(cash->textsInRow);
+    EXPECT_TRUE(cash->workStep.isEmpty());
     ArchiveChoice choice;
     choice.notes = true;
     ArchiveWriter w = writer();

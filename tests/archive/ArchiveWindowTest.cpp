@@ -94,6 +94,19 @@ TEST_F(ArchiveWindowTest, OpensOnTheProjectsTreeInReferenceOrderAndMakesTheArchi
     EXPECT_EQ(Security::progKey, Security::ProgKeyFor(P1));
 }
 
+// The window shows how far the tree has come from the moment it opens: a beat for each row read
+// and one for each node made.
+TEST_F(ArchiveWindowTest, OpeningShowsItsProgressWhileTheTreeFills) {
+    AVArchiveWindow* w = openArchive(P1);
+    ASSERT_NE(w, nullptr);
+    const QList<fw::ScriptedUiServices::ProgressReport> progress = (*m_ui)->progress();
+    ASSERT_FALSE(progress.isEmpty());
+    EXPECT_EQ(progress.first().caption, QStringLiteral("Reading the tasks of project P1…"));
+    EXPECT_EQ(progress.first().maximum, 14);
+    EXPECT_EQ(progress.last().value, 14);
+    EXPECT_EQ((*m_ui)->progressEnds(), 1);
+}
+
 TEST_F(ArchiveWindowTest, ChildOfAnUnarchivedParentIsRefused) {
     AVArchiveWindow* w = openArchive(P1);
     select(w->ArchiveImportTreeView(), find(w->ArchiveImportTreeView(), "1.2 Task 1.2"));
@@ -150,6 +163,11 @@ TEST_F(ArchiveWindowTest, ArchivedTaskOfAnotherProjectIsImportedUnderTheOpenProj
     EXPECT_EQ(DatabaseMethods::av->avTaskID, newID);
     const QString storedName = column(working(), "SELECT avName FROM Ardvel WHERE avTaskID = ?", {newID}).value(0);
     EXPECT_EQ(readUnder(P2, storedName), "Cash");
+    // The texts came with it, for the main window and in the row.
+    EXPECT_EQ(DatabaseMethods::av->results, "result of Cash");
+    EXPECT_FALSE(DatabaseMethods::av->textsInRow);
+    const QString storedResults = column(working(), "SELECT results FROM Ardvel WHERE avTaskID = ?", {newID}).value(0);
+    EXPECT_EQ(readUnder(P2, storedResults), "result of Cash");
     EXPECT_EQ(column(working(), "SELECT projectID FROM Ardvel WHERE avTaskID = ?", {newID}), QStringList{P2});
     EXPECT_EQ(count(working(), "SELECT count(*) FROM Note WHERE avTaskID = ? AND projectID = ?", {newID, P2}), 2);
     EXPECT_EQ(count(working(), "SELECT count(*) FROM Finding WHERE avTaskID = ?", {newID}), 0);
@@ -205,21 +223,24 @@ TEST_F(ArchiveWindowTest, ArchivingAllTasksShowsProgressAndEndsWithWhatWasDone) 
     for (int i = 2; i <= 300; ++i)
         addTask(P2, QString::number(i), QStringLiteral("Task %1").arg(i), 1);
     AVArchiveWindow* w = openArchive(P2);
+    // The open showed its own progress.
+    const qsizetype opening = (*m_ui)->progress().size();
+    const int opened = (*m_ui)->progressEnds();
     tick(w, "AllTasksCheckBox");
     tick(w, "ArchiveAllCheckBox");
     click(w, "BevelButton2");
     EXPECT_EQ((*m_ui)->lastMessage(), QStringLiteral("Archived 300 tasks of project P2 to avArchiveDB.rsd."));
-    const auto& progress = (*m_ui)->progress();
+    const auto progress = (*m_ui)->progress().mid(opening);
     ASSERT_GE(progress.size(), 2); // at least one beat during the run, and the end
     EXPECT_EQ(progress.first().caption, QStringLiteral("Archiving the tasks of project P2…"));
     EXPECT_EQ(progress.last().value, 300);
     EXPECT_EQ(progress.last().maximum, 300);
-    EXPECT_EQ((*m_ui)->progressEnds(), 1);
+    EXPECT_EQ((*m_ui)->progressEnds(), opened + 1);
 
     ASSERT_TRUE(archive().SQLExecute(QStringLiteral("DROP TABLE Note")) && archive().Commit());
     (*m_ui)->clear();
     click(w, "BevelButton2");
     ASSERT_EQ((*m_ui)->messages().size(), 1);
     EXPECT_FALSE((*m_ui)->lastMessage().startsWith(QStringLiteral("Archived")));
-    EXPECT_EQ((*m_ui)->progressEnds(), 2);
+    EXPECT_EQ((*m_ui)->progressEnds(), opened + 2);
 }

@@ -154,6 +154,50 @@ TEST_F(ReplicaWindowTest, CreateReplicaShowsProgressAndEndsWithWhatWasMade) {
     EXPECT_EQ((*m_ui)->messages(), QStringList{ReplicaCreation::MadeMsg(file, QStringLiteral("P1"), 300)});
 }
 
+// The paints a widget gets while a stage of a given measure runs.
+class StagePaintCounter : public QObject {
+public:
+    StagePaintCounter(QProgressBar* bar, int maximum) : m_bar(bar), m_maximum(maximum) {}
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        paints += event->type() == QEvent::Paint && m_bar->maximum() == m_maximum ? 1 : 0;
+        return false;
+    }
+
+private:
+    QProgressBar* m_bar;
+    int m_maximum;
+};
+
+// The note stage asks for the bar at once after every row; it is painted only when what it shows
+// moves on, not for each of the rows.
+TEST_F(ReplicaWindowTest, CreateReplicaPaintsTheBarOnlyWhenItMovesOn) {
+    constexpr int kNotes = 1500;
+    const QString task = one(working(), QStringLiteral("SELECT avTaskID FROM Ardvel WHERE projectID = 'P1'"));
+    ASSERT_TRUE(working().SQLExecute(
+                    QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                   "INSERT INTO Note (projectID, avTaskID, noteCreator, avName, noteDate, note) "
+                                   "SELECT 'P1', ?, 'auditor', 'Plan', '2024-03-05 09:30:00', 'note ' || i FROM n")
+                        .arg(kNotes),
+                    {task}) &&
+                working().Commit());
+    const QString file = path(QStringLiteral("P1.avr"));
+    (*m_ui)->answerFile(file);
+    window()->show();
+    QProgressBar* bar = window()->Progress();
+    StagePaintCounter painted(bar, kNotes - 1);
+    bar->installEventFilter(&painted);
+    select(0);
+    click("BevelButton2");
+    EXPECT_EQ((*m_ui)->messages(), QStringList{ReplicaCreation::MadeMsg(file, QStringLiteral("P1"), 1)});
+    fw::Database replica(file);
+    ASSERT_TRUE(replica.Connect());
+    EXPECT_EQ(one(replica, QStringLiteral("SELECT count(*) FROM Note")), QString::number(kNotes));
+    // A hundred steps of the bar, and the bar's own paints as its fill grows.
+    EXPECT_GT(painted.paints, 0);
+    EXPECT_LE(painted.paints, 2 * 101);
+}
+
 struct MergeRefusal {
     const char* name;
     QString (*message)();

@@ -245,6 +245,26 @@ TEST_F(ReportsWindow, AReportTooTallForThePreviewPrintsWhole) {
     EXPECT_EQ((*m_ui)->lastMessage(), pages);
 }
 
+// A refused report goes into a document of its own before it prints, which took seconds of a large
+// project's: its progress shows from the click, not only from the first page.
+TEST_F(ReportsWindow, APrintOfARefusedReportShowsItsProgressFromTheClick) {
+    PreviewDocument::SetLayoutHeightLimit(10);
+    generate(QStringLiteral("Task Details"));
+    PreviewDocument::SetLayoutHeightLimit(0);
+    ASSERT_TRUE(previewText().isEmpty());
+    printsTo(m_dir.filePath(QStringLiteral("refused.pdf")));
+    const qsizetype before = (*m_ui)->progress().size();
+    const int ends = (*m_ui)->progressEnds();
+    click("BevelButton6");
+    const QList<fw::ScriptedUiServices::ProgressReport> progress = (*m_ui)->progress().mid(before);
+    ASSERT_FALSE(progress.isEmpty());
+    EXPECT_EQ(progress.first().caption, QStringLiteral("Preparing the report for printing…"));
+    EXPECT_GT(progress.first().maximum, 0);
+    EXPECT_EQ(progress.last().caption, QStringLiteral("Printing the report…"));
+    EXPECT_EQ((*m_ui)->progressEnds(), ends + 1);
+    EXPECT_TRUE((*m_ui)->lastMessage().startsWith(QStringLiteral("The report was printed on")));
+}
+
 TEST_F(ReportsWindow, APrintOfThousandsOfPagesSaysTheirNumberAsTheOtherCommandsSayTheirs) {
     // 13,000 lines of 48 points fill more than a thousand pages.
     StyleRun r;
