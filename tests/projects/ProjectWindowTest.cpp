@@ -129,6 +129,7 @@ TEST_F(Chooser, DeleteAsksFirstAndDeletesTheSelectedProject) {
     EXPECT_EQ(dialog.explanation, QStringLiteral("You may cancel this action now by pressing the 'Cancel' button."));
     EXPECT_EQ(dialog.actionCaption, QStringLiteral("Delete Project"));
     EXPECT_EQ(dialog.icon, fw::MessageDialogSpec::Icon::Caution);
+    EXPECT_TRUE(dialog.cancelIsDefault);
     EXPECT_EQ(listedIDs().size(), 2);
 
     ui().answerDialog(Button::Action);

@@ -21,9 +21,11 @@ constexpr int kLeft = 1;
 constexpr int kWidth = 53;
 
 void runGuarded(PaletteTools::Tool tool) {
-    // A refused click ends silently: no message, no sound.
+    // A refused click says why; one that did nothing looked like a fault.
     if (PaletteTools::MayUse(tool, Security::currentRole, Security::currentUser))
         PaletteTools::Open(tool);
+    else
+        fw::Ui().MsgBox(PaletteTools::RefusalMessage(tool));
 }
 
 } // namespace
