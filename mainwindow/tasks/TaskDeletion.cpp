@@ -26,7 +26,12 @@ QString counted(int n, const char* one, const char* many) {
 } // namespace
 
 QString TaskDeletion::Holdings::Describe() const {
-    QStringList parts{counted(1, "task", "tasks")};
+    QString task = counted(1, "task", "tasks");
+    if (signOff)
+        task += texts ? QStringLiteral(" with its texts and sign-offs") : QStringLiteral(" with its sign-offs");
+    else if (texts)
+        task += QStringLiteral(" with its texts");
+    QStringList parts{task};
     if (findings)
         parts << counted(findings, "finding", "findings");
     if (notes)
@@ -62,10 +67,8 @@ TaskDeletion::Holdings TaskDeletion::Of(fw::Database& db, const Ardvel& av) {
 }
 
 QString TaskDeletion::Question(const QString& caption, const Holdings& holdings) {
-    QString what = holdings.Describe();
-    if (holdings.texts || holdings.signOff)
-        what += holdings.signOff ? QStringLiteral(" with its texts and sign-offs") : QStringLiteral(" with its texts");
-    return QStringLiteral("Delete the task \"%1\"? This deletes %2. It cannot be undone.").arg(caption, what);
+    return QStringLiteral("Delete the task \"%1\"? This deletes %2. It cannot be undone.")
+        .arg(caption, holdings.Describe());
 }
 
 StoreResult TaskDeletion::Delete(fw::Database& db, const Ardvel& av) {

@@ -18,7 +18,8 @@ public:
         bool signOff = false; // prepared, reviewed or completed
         int findings = 0, notes = 0, attachments = 0, assignments = 0;
         bool HoldsWork() const { return texts || signOff || findings || notes || attachments || assignments; }
-        // "1 task, 2 findings, 5 notes, 1 attachment": the task, then each kind of row that goes.
+        // "1 task with its texts, 2 findings, 5 notes, 1 attachment": the task, then each kind of row
+        // that goes with it.
         QString Describe() const;
     };
 

@@ -116,7 +116,8 @@ protected:
 TEST_F(TaskDeleteTest, ALeafGoesWithItsNotesFindingsAttachmentsAndAssignments) {
     const TaskDeletion::Holdings held = TaskDeletion::Of(db(), *leaf);
     EXPECT_TRUE(held.HoldsWork());
-    EXPECT_EQ(held.Describe(), QStringLiteral("1 task, 1 finding, 1 note, 1 attachment, 1 assignment"));
+    EXPECT_EQ(held.Describe(),
+              QStringLiteral("1 task with its texts, 1 finding, 1 note, 1 attachment, 1 assignment"));
 
     const StoreResult deleted = TaskEditing::DeleteTask(*leaf, 0);
     ASSERT_TRUE(deleted.ok()) << deleted.message.toStdString();
