@@ -174,6 +174,17 @@ TEST_F(Chooser, ADoubleClickOpensTheProjectWithoutALogin) {
     EXPECT_FALSE(paletteOpen()); // nobody logged in, so the double-click shows no palette
 }
 
+TEST_F(Chooser, ReturnOpensTheSelectedProjectAsOpenDoes) {
+    addProject(QStringLiteral("P1"), QStringLiteral("First"));
+    addTask(QStringLiteral("P1"), QStringLiteral("1"), QStringLiteral("Planning"));
+    QTest::keyClick(list(), Qt::Key_Return); // nothing selected: nothing opens
+    EXPECT_EQ(mainWindow(), nullptr);
+    select(QStringLiteral("P1"));
+    QTest::keyClick(list(), Qt::Key_Return);
+    ASSERT_NE(mainWindow(), nullptr);
+    EXPECT_EQ(mainWindow()->windowTitle(), QStringLiteral("P1"));
+}
+
 TEST_F(Chooser, OnlyOneProjectWindowAtATime) {
     addProject(QStringLiteral("P1"));
     addProject(QStringLiteral("P2"));
