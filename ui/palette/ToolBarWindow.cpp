@@ -50,6 +50,10 @@ ToolBarWindow::ToolBarWindow() : fw::Window(nullptr, Qt::Tool) {
     addButton({"BevelButton9", 439, 53, "OpenWeb", Strings::ToolsWWWStr(), "View WWW", 11});
 }
 
+void ToolBarWindow::Open() {
+    Control(QStringLiteral("BevelButton6"))->setFocus(Qt::ActiveWindowFocusReason);
+}
+
 ToolBarWindow* ToolBarWindow::Shared() {
     return fw::Window::Shared<ToolBarWindow>();
 }

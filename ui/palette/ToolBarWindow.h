@@ -24,6 +24,10 @@ public slots:
     void BevelButton8_Action(); // Email
     void BevelButton9_Action(); // WWW
 
+protected:
+    // The keyboard starts at the top button, Replicas, not at Close, which was made first.
+    void Open() override;
+
 private:
     struct ButtonSpec {
         const char* name;
