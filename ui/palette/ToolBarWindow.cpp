@@ -51,7 +51,16 @@ ToolBarWindow::ToolBarWindow() : fw::Window(nullptr, Qt::Tool) {
 }
 
 void ToolBarWindow::Open() {
-    Control(QStringLiteral("BevelButton6"))->setFocus(Qt::ActiveWindowFocusReason);
+    Control(QStringLiteral("BevelButton6"))->setFocus(Qt::OtherFocusReason);
+}
+
+void ToolBarWindow::Activate() {
+    // The style draws the focus only once the keyboard moved it; without, a person could not see it.
+    if (QWidget* focused = focusWidget(); focused && !m_focusShown) {
+        m_focusShown = true;
+        setAttribute(Qt::WA_KeyboardFocusChange);
+        focused->update();
+    }
 }
 
 ToolBarWindow* ToolBarWindow::Shared() {

@@ -25,8 +25,10 @@ public slots:
     void BevelButton9_Action(); // WWW
 
 protected:
-    // The keyboard starts at the top button, Replicas, not at Close, which was made first.
+    // The keyboard starts at the top button, Replicas, not at Close, which was made first; the
+    // first activation shows where it is, as a Tab would.
     void Open() override;
+    void Activate() override;
 
 private:
     struct ButtonSpec {
@@ -40,4 +42,6 @@ private:
     };
     QToolButton* addButton(const ButtonSpec& desc);
     void addLabel(const char* name, int top, int height, const QString& caption);
+
+    bool m_focusShown = false;
 };
