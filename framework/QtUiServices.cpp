@@ -56,7 +56,7 @@ MessageDialogSpec::Button QtUiServices::MessageDialog(const MessageDialogSpec& d
         desc.cancelCaption.isEmpty() ? nullptr : box.addButton(desc.cancelCaption, QMessageBox::RejectRole);
     QPushButton* alternate =
         desc.alternateCaption.isEmpty() ? nullptr : box.addButton(desc.alternateCaption, QMessageBox::DestructiveRole);
-    box.setDefaultButton(action);
+    box.setDefaultButton(desc.cancelIsDefault && cancel ? cancel : action);
     if (cancel)
         box.setEscapeButton(cancel);
     box.exec();

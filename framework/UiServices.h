@@ -20,6 +20,8 @@ struct MessageDialogSpec {
     QString actionCaption = QStringLiteral("OK");
     QString cancelCaption;    // empty: no cancel button
     QString alternateCaption; // empty: no alternate button
+    // Return presses Cancel instead of the action: for actions that destroy what cannot be restored.
+    bool cancelIsDefault = false;
 };
 
 struct FileDialogSpec {

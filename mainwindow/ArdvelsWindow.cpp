@@ -14,6 +14,7 @@
 #include "framework/plugin/SplitterControl.h"
 #include "mainwindow/FeatureWindows.h"
 #include "mainwindow/MainWindowBuilder.h"
+#include "mainwindow/MainWindowKeys.h"
 #include "mainwindow/MainWindowLayout.h"
 #include "mainwindow/PageSetupDialog.h"
 #include "mainwindow/SideListHandlers.h"
@@ -149,6 +150,7 @@ ArdvelsWindow::ArdvelsWindow() {
     TaskTreeView()->viewport()->installEventFilter(this);
     connect(TaskTreeView(), &QTreeWidget::itemSelectionChanged, this, &ArdvelsWindow::followKeyboardSelection);
     makeTaskHandlers();
+    MainWindowKeys::Install(*this);
     // The controls open once they all exist; the splitters and the window itself when shown.
     TaskTreeView_Open();
     TabPanel1_Open();

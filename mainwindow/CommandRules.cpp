@@ -2,6 +2,7 @@
 
 #include "framework/Text.h"
 #include "ui/texts/DialogStrings.h"
+#include "ui/texts/RoleRefusals.h"
 
 bool CommandRules::IsAdministrator(const QString& role) {
     return role.isEmpty() || fw::TextEquals(role, QStringLiteral("Administrator"));
@@ -15,21 +16,24 @@ CommandRules::Check CommandRules::Gate(Command command, const Context& c) {
     const Check run{true, {}};
     const Check quiet{false, {}};
     switch (command) {
+    // A refusal says why: a click that does nothing looks like a fault.
     case Command::Schedule:
+        return IsAdministrator(c.role) ? run : Check{false, RoleRefusals::Schedule()};
     case Command::UserManager:
+        return IsAdministrator(c.role) ? run : Check{false, RoleRefusals::UserManager()};
     case Command::AssignTasks:
-        return IsAdministrator(c.role) ? run : quiet;
+        return IsAdministrator(c.role) ? run : Check{false, RoleRefusals::AssignTasks()};
     case Command::ChangePassword:
-        return c.user.isEmpty() ? quiet : run;
+        return c.user.isEmpty() ? Check{false, RoleRefusals::ChangePassword()} : run;
     case Command::Attachments:
         return c.hasSelectedNode ? run : Check{false, DialogStrings::AttachTaskSelectionStr()};
     case Command::MenuFindings:
         if (IsReviewer(c.role))
-            return quiet;
+            return {false, RoleRefusals::ReviewerFindings()};
         return c.hasCurrentWorkPaper ? run : Check{false, DialogStrings::FindingTaskSelectionStr()};
     case Command::ToolbarFindings:
         if (IsReviewer(c.role))
-            return quiet;
+            return {false, RoleRefusals::ReviewerFindings()};
         return c.hasSelectedNode ? run : Check{false, DialogStrings::FindingTaskSelectionStr()};
     case Command::MenuNotes:
         return c.hasCurrentWorkPaper ? run : Check{false, DialogStrings::NoteTaskSelectionStr()};

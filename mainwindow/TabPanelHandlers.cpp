@@ -2,10 +2,13 @@
 
 #include "app/security/Security.h"
 #include "app/store/DatabaseMethods.h"
+#include "framework/UiServices.h"
 #include "mainwindow/ArdvelsWindow.h"
+#include "mainwindow/ContextMenuKey.h"
 #include "mainwindow/tasks/TaskCommands.h"
 #include "mainwindow/tasks/TaskMenus.h"
 #include "records/RenameTabWindow.h"
+#include "ui/texts/RoleRefusals.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -50,8 +53,12 @@ TabPanelHandlers::PanelControls& TabPanelHandlers::controls(Panel panel) {
 
 bool TabPanelHandlers::TabPanel_MouseDown(Panel panel, const QPoint& globalPos) {
     QMenu* menu = controls(panel).menu;
-    if (!menu || !TaskMenus::MenusOpenFor(Security::currentRole))
+    if (!menu)
         return false;
+    if (!TaskMenus::MenusOpenFor(Security::currentRole)) {
+        fw::Ui().MsgBox(RoleRefusals::TabMenu());
+        return true;
+    }
     menu->popup(globalPos);
     return true;
 }
@@ -93,6 +100,18 @@ void TabPanelHandlers::ResetTabs() {
 }
 
 bool TabPanelHandlers::eventFilter(QObject* watched, QEvent* e) {
+    if (IsContextMenuKey(e)) {
+        for (const Panel panel : {Panel::Top, Panel::Bottom}) {
+            const PanelControls& c = controls(panel);
+            if (!c.tabs || (watched != c.tabs && watched != c.tabs->tabBar()))
+                continue;
+            if (c.menu && c.menu->isVisible())
+                return true;
+            QTabBar* bar = c.tabs->tabBar();
+            const QPoint under = bar->tabRect(bar->currentIndex()).bottomLeft();
+            return TabPanel_MouseDown(panel, bar->mapToGlobal(under)) || QObject::eventFilter(watched, e);
+        }
+    }
     if (e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
         const QPoint at = static_cast<QMouseEvent*>(e)->globalPosition().toPoint();
         for (const Panel panel : {Panel::Top, Panel::Bottom}) {

@@ -2,21 +2,27 @@
 
 #include "app/security/Security.h"
 #include "app/store/DatabaseMethods.h"
+#include "framework/UiServices.h"
 #include "framework/controls/TreeView.h"
 #include "mainwindow/ArdvelsWindow.h"
+#include "mainwindow/ContextMenuKey.h"
+#include "mainwindow/WorkPaperEditor.h"
 #include "mainwindow/tasks/TaskClipboard.h"
 #include "mainwindow/tasks/TaskCommands.h"
 #include "mainwindow/tasks/TaskMenus.h"
 #include "records/RenameTaskWindow.h"
+#include "ui/texts/RoleRefusals.h"
 
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTextDocument>
 
 TaskTreeHandlers::TaskTreeHandlers(ArdvelsWindow& window)
     : m_w(window), m_menu(window.findChild<QMenu*>(QStringLiteral("TaskListContextualMenu"))),
-      m_viewport(window.TaskTreeView()->viewport()) {
+      m_viewport(window.TaskTreeView()->viewport()), m_tree(window.TaskTreeView()) {
     m_viewport->installEventFilter(this);
+    m_tree->installEventFilter(this);
     TaskListContextualMenu_Open();
     if (m_menu)
         connect(m_menu, &QMenu::triggered, this, [this](QAction* row) { TaskListContextualMenu_Action(row->text()); });
@@ -25,6 +31,8 @@ TaskTreeHandlers::TaskTreeHandlers(ArdvelsWindow& window)
 TaskTreeHandlers::~TaskTreeHandlers() {
     if (m_viewport)
         m_viewport->removeEventFilter(this);
+    if (m_tree)
+        m_tree->removeEventFilter(this);
 }
 
 fw::TreeViewNode* TaskTreeHandlers::selectedNode() const {
@@ -71,7 +79,12 @@ void TaskTreeHandlers::DeleteTask() {
         return;
     if (node->NodeCount() == 0)
         DatabaseMethods::av = a;
-    if (!TaskCommands::DeleteTask(*a, node->NodeCount()))
+    // Text typed into the shown task's editors is work too, though not stored yet.
+    bool textsShown = false;
+    if (m_w.priorNodeAV == a)
+        for (int i = 0; i < WorkPaperEditors::Count(); ++i)
+            textsShown = textsShown || (!m_w.Editor(i)->Withheld() && !m_w.Editor(i)->document()->isEmpty());
+    if (!TaskCommands::DeleteTask(*a, node->NodeCount(), node->Caption(), textsShown))
         return;
     // The node itself goes; the shown work paper and a copied task stay as they are. Nothing is
     // selected afterwards: a selection the tree moved to a neighbour would load that task.
@@ -128,7 +141,7 @@ void TaskTreeHandlers::PasteTask() {
 }
 
 bool TaskTreeHandlers::TaskTreeView_MouseDown(int x, int y) {
-    if (!m_menu || !TaskMenus::MenusOpenFor(Security::currentRole))
+    if (!m_menu)
         return false;
     // The menu acts on the selected task, so the task under the pointer becomes it first, the way
     // a click picks it (the task shown until then is stored as at any click).
@@ -138,7 +151,28 @@ bool TaskTreeHandlers::TaskTreeView_MouseDown(int x, int y) {
         tree->SetSelectedNode(node);
         emit tree->NodeMouseDown(node, x, y);
     }
-    m_menu->popup(m_viewport->mapToGlobal(QPoint(x, y)));
+    if (!TaskMenus::MenusOpenFor(Security::currentRole))
+        fw::Ui().MsgBox(RoleRefusals::TaskMenu());
+    else
+        m_menu->popup(m_viewport->mapToGlobal(QPoint(x, y)));
+    return true;
+}
+
+bool TaskTreeHandlers::openMenuFromKeyboard() {
+    if (!m_menu)
+        return false;
+    if (!TaskMenus::MenusOpenFor(Security::currentRole)) {
+        fw::Ui().MsgBox(RoleRefusals::TaskMenu());
+        return true;
+    }
+    if (m_menu->isVisible())
+        return true;
+    // Under the selected task, where a person's eyes are; at the tree's top without one.
+    fw::TreeView* tree = m_w.TaskTreeView();
+    QPoint at;
+    if (fw::TreeViewNode* node = selectedNode())
+        at = tree->visualItemRect(node).bottomLeft() + QPoint(16, 0);
+    m_menu->popup(m_viewport->mapToGlobal(at));
     return true;
 }
 
@@ -176,5 +210,7 @@ bool TaskTreeHandlers::eventFilter(QObject* watched, QEvent* e) {
         if (press->button() == Qt::RightButton && TaskTreeView_MouseDown(at.x(), at.y()))
             return true;
     }
+    if (watched == m_tree && IsContextMenuKey(e) && openMenuFromKeyboard())
+        return true;
     return QObject::eventFilter(watched, e);
 }

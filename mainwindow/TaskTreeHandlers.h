@@ -30,6 +30,8 @@ public:
     // A contextual click on the tree at (x, y) of its viewport: opens the menu for an administrator
     // (an empty role counts as one) and says whether it did, which takes the click from the tree.
     bool TaskTreeView_MouseDown(int x, int y);
+    // The Menu key or Shift+F10 in the tree: the same menu, for the selected task.
+    bool openMenuFromKeyboard();
     void TaskListContextualMenu_Open();
     void TaskListContextualMenu_Action(const QString& row);
 
@@ -45,4 +47,5 @@ private:
     ArdvelsWindow& m_w;
     QPointer<QMenu> m_menu;
     QPointer<QWidget> m_viewport;
+    QPointer<QWidget> m_tree;
 };

@@ -1,8 +1,12 @@
 #include "mainwindow/WorkPaperEditor.h"
 
+#include "app/store/AVMethods.h"
 #include "app/store/StyledTextDocument.h"
+#include "framework/UiServices.h"
 
 #include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTextCursor>
 
@@ -101,4 +105,59 @@ void WorkPaperEditor::focusOutEvent(QFocusEvent* e) {
 void WorkPaperEditor::mousePressEvent(QMouseEvent* e) {
     emit MouseDown(int(e->position().x()), int(e->position().y()));
     QTextEdit::mousePressEvent(e);
+}
+
+qsizetype WorkPaperEditor::Length() const {
+    return document()->characterCount() - 1; // the document's closing paragraph mark is never stored
+}
+
+QString WorkPaperEditor::FullMsg() {
+    return QStringLiteral("This text is full: a work-paper text holds at most %1 characters.")
+        .arg(AVMethods::CharacterCount(AVMethods::kTextLimit));
+}
+
+QString WorkPaperEditor::PasteCutMsg() {
+    return QStringLiteral("A work-paper text holds at most %1 characters. What was inserted was cut at that limit.")
+        .arg(AVMethods::CharacterCount(AVMethods::kTextLimit));
+}
+
+bool WorkPaperEditor::roomFor(qsizetype typed) const {
+    return Length() - (textCursor().selectionEnd() - textCursor().selectionStart()) + typed <= AVMethods::kTextLimit;
+}
+
+void WorkPaperEditor::keyPressEvent(QKeyEvent* e) {
+    const QString typed = e->text();
+    const bool inserts = !isReadOnly() && ((!typed.isEmpty() && typed.at(0).isPrint()) || e->key() == Qt::Key_Return ||
+                                           e->key() == Qt::Key_Enter || e->key() == Qt::Key_Tab);
+    if (inserts && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
+        !roomFor(qMax<qsizetype>(typed.size(), 1))) {
+        e->accept();
+        fw::Ui().MsgBox(FullMsg());
+        return;
+    }
+    fw::TextArea::keyPressEvent(e);
+}
+
+void WorkPaperEditor::inputMethodEvent(QInputMethodEvent* e) {
+    if (!e->commitString().isEmpty() && !roomFor(e->commitString().size())) {
+        e->accept();
+        fw::Ui().MsgBox(FullMsg());
+        return;
+    }
+    fw::TextArea::inputMethodEvent(e);
+}
+
+void WorkPaperEditor::insertFromMimeData(const QMimeData* source) {
+    fw::TextArea::insertFromMimeData(source);
+    const qsizetype excess = Length() - AVMethods::kTextLimit;
+    if (excess <= 0)
+        return;
+    // The insertion ends at the cursor: its last characters go, in the same undo step.
+    QTextCursor c = textCursor();
+    c.joinPreviousEditBlock();
+    c.setPosition(c.position() - qMin(excess, qsizetype(c.position())), QTextCursor::KeepAnchor);
+    c.removeSelectedText();
+    c.endEditBlock();
+    setTextCursor(c);
+    fw::Ui().MsgBox(PasteCutMsg());
 }

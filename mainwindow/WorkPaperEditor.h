@@ -29,6 +29,11 @@ public:
     void SetLoadedFrom(const QString& field) { m_loadedFrom = field; }
     void CollapseSelection();
 
+    // Characters the document holds, as AVMethods::VisibleLength counts them once stored.
+    qsizetype Length() const;
+    static QString FullMsg();
+    static QString PasteCutMsg();
+
 signals:
     void GotFocus();
     void LostFocus();
@@ -40,8 +45,13 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    // Typing, pasting and dropping stop at AVMethods::kTextLimit, so that nothing over it is stored.
+    void keyPressEvent(QKeyEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
+    void insertFromMimeData(const QMimeData* source) override;
 
 private:
+    bool roomFor(qsizetype typed) const;
     // shown is the text the document will hold; its longest stretch without a break picks the wrap.
     void LoadDocument(QStringView shown, const std::function<void(QTextDocument&)>& fill);
 

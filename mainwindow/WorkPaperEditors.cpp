@@ -13,10 +13,11 @@ QString WorkPaperEditors::Load(const Ardvel& av) {
         const QString& text = av.*kArdvelTexts[size_t(i)].text;
         if (text.isEmpty()) {
             e->Clear();
-        } else if (text.size() > AVMethods::kTextLimit) {
+        } else if (AVMethods::OverTextLimit(text)) {
             // Laid out whole, such a text held the program for minutes; cut short, a save would
-            // put the cut text over the stored one.
-            const QString size = AVMethods::CharacterCount(text.size());
+            // put the cut text over the stored one. The editors never store one (they stop at the
+            // limit), so only a text from elsewhere ends here.
+            const QString size = AVMethods::CharacterCount(AVMethods::VisibleLength(text));
             e->Withhold(QStringLiteral("Not shown: this text holds %1 characters, more than the %2 the editors "
                                        "show. It is kept as stored.")
                             .arg(size, AVMethods::CharacterCount(AVMethods::kTextLimit)));

@@ -1,6 +1,7 @@
 #include "projects/ColumnListBox.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 
 ColumnListBox::ColumnListBox(const QStringList& headings, const QList<int>& widths, QWidget* parent)
     : QTreeWidget(parent) {
@@ -60,4 +61,13 @@ void ColumnListBox::PressHeader(int column) {
 void ColumnListBox::mouseDoubleClickEvent(QMouseEvent* e) {
     QTreeWidget::mouseDoubleClickEvent(e);
     emit DoubleClick();
+}
+
+void ColumnListBox::keyPressEvent(QKeyEvent* e) {
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && ListIndex() >= 0) {
+        e->accept();
+        emit ReturnPressed();
+        return;
+    }
+    QTreeWidget::keyPressEvent(e);
 }

@@ -27,9 +27,12 @@ public:
 signals:
     // Also for a double-click on the list's empty area.
     void DoubleClick();
+    // Return or Enter on a selected row.
+    void ReturnPressed();
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     HeaderHandler m_headerPressed;

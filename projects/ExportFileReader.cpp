@@ -85,13 +85,14 @@ QStringList fieldsTooLong(const ExportTask& task) {
                                           Strings::GuidanceStr(),   Strings::ResponseStr(), Strings::ConclusionStr(),
                                           Strings::ReferencesStr(), Strings::OtherStr()};
     QStringList fields;
-    const auto check = [&fields](const QString& field, const QString& value) {
-        if (value.size() > AVMethods::kTextLimit)
-            fields << QStringLiteral("%1: %2 characters").arg(field, AVMethods::CharacterCount(value.size()));
+    const auto check = [&fields](const QString& field, qsizetype length) {
+        if (length > AVMethods::kTextLimit)
+            fields << QStringLiteral("%1: %2 characters").arg(field, AVMethods::CharacterCount(length));
     };
-    check(QStringLiteral("name"), task.avName);
+    check(QStringLiteral("name"), task.avName.size());
+    // A text counts as the editors count it: the characters shown, not its markup.
     for (size_t i = 0; i < captions.size(); ++i)
-        check(captions[i], task.texts[i]);
+        check(captions[i], AVMethods::OverTextLimit(task.texts[i]) ? AVMethods::VisibleLength(task.texts[i]) : 0);
     return fields;
 }
 

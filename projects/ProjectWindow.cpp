@@ -141,6 +141,8 @@ ProjectWindow::ProjectWindow() {
     }
     BindHandlers();
     connect(list, &ColumnListBox::DoubleClick, this, &ProjectWindow::lbProject_DoubleClick);
+    // Return opens the selected project as the Open button does.
+    connect(list, &ColumnListBox::ReturnPressed, this, &ProjectWindow::bbOpenProject_Action);
     list->SetHeaderPressedHandler([this](int column) { return lbProject_HeaderPressed(column); });
     MenuBar2::Shared()->Install(this);
 }
@@ -242,6 +244,8 @@ void ProjectWindow::bbDeleteProject_Action() {
     desc.explanation = QStringLiteral("You may cancel this action now by pressing the 'Cancel' button.");
     desc.actionCaption = QStringLiteral("Delete Project");
     desc.cancelCaption = QStringLiteral("Cancel");
+    // A Return meant for the chooser must not take a whole project with it.
+    desc.cancelIsDefault = true;
     if (fw::Ui().MessageDialog(desc) != fw::MessageDialogSpec::Button::Action)
         return;
     if (const auto& id = selected) {

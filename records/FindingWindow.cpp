@@ -15,6 +15,7 @@
 #include "ui/texts/Strings.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -141,6 +142,7 @@ void FindingWindow::buildControls() {
     FindingCategoryComboBox()->setCurrentIndex(-1);
     FindingCategoryComboBox()->setEditText(QString());
     SetUpdateMode(false);
+    m_filled = texts();
 }
 
 FindingWindow* FindingWindow::Shared() {
@@ -194,6 +196,32 @@ QString FindingWindow::ReferenceTakenMessage(const QString& reference) {
         .arg(reference);
 }
 
+fw::MessageDialogSpec FindingWindow::DiscardDialog() {
+    fw::MessageDialogSpec d;
+    d.icon = fw::MessageDialogSpec::Icon::Caution;
+    d.message = QStringLiteral("Close the finding without saving what was typed?");
+    d.actionCaption = QStringLiteral("Close");
+    d.cancelCaption = QStringLiteral("Cancel");
+    d.cancelIsDefault = true;
+    return d;
+}
+
+QStringList FindingWindow::texts() const {
+    return {FindingTitleEditField()->text(), FindingReferenceEditField()->text(),
+            FindingDetailEditField()->toPlainText(), FindingRecommendationEditField()->toPlainText(),
+            FindingOwnerEditField()->text()};
+}
+
+void FindingWindow::keyPressEvent(QKeyEvent* e) {
+    if (e->key() != Qt::Key_Escape) {
+        fw::Window::keyPressEvent(e);
+        return;
+    }
+    e->accept();
+    if (texts() == m_filled || fw::Ui().MessageDialog(DiscardDialog()) == fw::MessageDialogSpec::Button::Action)
+        close();
+}
+
 void FindingWindow::showCurrentTask() {
     const ArdvelPtr task = DatabaseMethods::av;
     if (!task)
@@ -216,6 +244,7 @@ void FindingWindow::LoadStored(const Finding& f) {
     // A finding opened from the project's list may belong to another task: the update goes to its
     // own row, under its own task.
     m_loaded = true;
+    m_filled = texts();
     m_loadedReference = f.findingReference;
     m_loadedAvName = f.avName;
     AVNameStaticText()->setText(f.projectID + QStringLiteral(" -- ") + f.avName);
@@ -252,6 +281,7 @@ void FindingWindow::clearTexts() {
     FindingDetailEditField()->clear();
     FindingRecommendationEditField()->clear();
     FindingOwnerEditField()->clear();
+    m_filled = texts();
 }
 
 void FindingWindow::bbUpdate_Action() {
@@ -302,7 +332,12 @@ void FindingWindow::bbSave_Action() {
             break;
         }
     } else if (f.findingTitle.isEmpty() || f.findingReference.isEmpty()) {
+        // The form stays open with everything typed; closing it here threw the whole finding away.
         fw::Ui().MsgBox(DialogStrings::FindingRequiredStr());
+        QLineEdit* missing = f.findingTitle.isEmpty() ? FindingTitleEditField() : FindingReferenceEditField();
+        activateWindow();
+        missing->setFocus(Qt::OtherFocusReason);
+        return;
     } else {
         // A failed insert keeps the form and its input, so nothing typed is lost.
         if (!TaskCommands::Report(FindingStore::Insert(*db, f)))

@@ -38,6 +38,8 @@ public:
     static fw::MessageDialogSpec DuplicateDialog();
     static QString ReferenceTakenMessage(const QString& reference);
     static QStringList Categories();
+    // Asked when Escape would close the form over typed texts; Cancel is the default.
+    static fw::MessageDialogSpec DiscardDialog();
 
     QLabel* AVNameStaticText() const;
     QLabel* AVTaskIDStaticText() const;
@@ -58,7 +60,12 @@ public slots:
     void FindingsListingPushButton_Action();
     void BevelButton1_Action(); // close
 
+protected:
+    // Escape closes the form, after asking when texts were typed since it was filled.
+    void keyPressEvent(QKeyEvent* e) override;
+
 private:
+    QStringList texts() const;
     void buildControls();
     void showCurrentTask();
     // The form's input with the task of its task texts and the current project.
@@ -68,4 +75,5 @@ private:
     // The finding update mode was loaded with: Update rewrites that row, whatever the typed reference.
     bool m_loaded = false;
     QString m_loadedReference, m_loadedAvName;
+    QStringList m_filled; // the five texts as loaded or last cleared
 };

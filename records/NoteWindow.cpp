@@ -1,5 +1,6 @@
 #include "records/NoteWindow.h"
 
+#include "app/security/Security.h"
 #include "app/store/DatabaseMethods.h"
 #include "framework/Clock.h"
 #include "framework/Text.h"
@@ -54,6 +55,10 @@ NoteWindow::NoteWindow() : fw::Window(nullptr, Qt::Dialog) {
                         NoteDateStaticText()})
         key->setTextFormat(Qt::PlainText);
     AVTaskIDStaticText()->hide();
+    // A new note names who wrote it: the Notes report is an audit trail. A stored note's creator
+    // replaces this when it is loaded.
+    if (!Security::currentUser.isEmpty())
+        CurrentUserStaticText()->setText(Security::currentUser);
     CurrentUserStaticText()->setAlignment(Qt::AlignRight | Qt::AlignTop);
     NoteDateStaticText()->setAlignment(Qt::AlignRight | Qt::AlignTop);
     RecordPictures::Dress(*this, {{"bbUpdate", "FloppyDriveRefresh", "Update Changes & Close Window"},

@@ -11,7 +11,8 @@ RenameTaskWindow::RenameTaskWindow() : fw::Window(nullptr, Qt::Dialog) {
     setFixedSize(301, 95);
     const QString system = QStringLiteral("System");
     AddControls({
-        {"CurrentNameEditField", "EditField", 108, 6, 186, 22, "", system},
+        // Read-only and out of the Tab chain: a name typed at once must land in the new name.
+        {"CurrentNameEditField", "EditField", 108, 6, 186, 22, "", system, 0, false, {}, {{"readOnly", true}}},
         {"NewNameEditField", "EditField", 108, 36, 186, 22, "", system},
         {"StaticText1", "StaticText", 6, 9, 100, 20, Strings::RTWCurrentNameStr(), system},
         {"StaticText2", "StaticText", 6, 39, 100, 20, Strings::RTWNewNameStr(), system},
@@ -29,7 +30,12 @@ RenameTaskWindow::RenameTaskWindow() : fw::Window(nullptr, Qt::Dialog) {
          {{"cancel", true}}},
         {"ApplyRenameButton", "PushButton", 214, 69, 80, 20, "OK", system, 0, false, {}, {{"default", true}}},
     });
+    CurrentNameEditField()->setFocusPolicy(Qt::ClickFocus);
     BindHandlers();
+}
+
+void RenameTaskWindow::Open() {
+    NewNameEditField()->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 RenameTaskWindow* RenameTaskWindow::Shared() {

@@ -21,4 +21,5 @@ public slots:
     void CancelRenameButton_Action();
 
 protected:
+    void Open() override;
 };

@@ -65,8 +65,8 @@ void appendSection(const Section& section, const QString& task, const QString& s
     labelStyle(preview);
     preview.AppendText(kCR + QLatin1String(section.label) + kCR);
     const QString text = stored.isEmpty() ? QString() : ProtectedText::Read(stored);
-    if (text.size() > AVMethods::kTextLimit) {
-        preview.AppendText(withheldNote(section, task, text.size()));
+    if (AVMethods::OverTextLimit(text)) {
+        preview.AppendText(withheldNote(section, task, AVMethods::VisibleLength(text)));
     } else if (!text.isEmpty()) {
         const std::optional<StyledText> styled =
             AVMethods::IsStyledTextXML(text) ? AVMethods::LoadStyledText(text) : TransferStyledText(text, style);

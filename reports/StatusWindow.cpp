@@ -26,7 +26,9 @@ StatusWindow::StatusWindow()
     list->header()->setSectionsClickable(true);
     AdoptControl(list, {"TaskStatusListBox", "ListBox", 0, 0, 375, 184});
     connect(list->header(), &QHeaderView::sectionClicked, this, &StatusWindow::TaskStatusListBox_HeaderPressed);
-    AddControl({"BevelButton1", "BevelButton", 154, 192, 69, 25, Strings::CloseStr(), {}, 12});
+    // Escape closes the window as Close does.
+    AddControl(
+        {"BevelButton1", "BevelButton", 154, 192, 69, 25, Strings::CloseStr(), {}, 12, false, {}, {{"cancel", true}}});
     Control<QPushButton>(QStringLiteral("BevelButton1"))->setIcon(fw::Picture(QStringLiteral("Logout")));
     BindHandlers();
     TaskStatusListBox_Open();

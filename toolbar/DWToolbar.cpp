@@ -466,6 +466,21 @@ void DWToolbar::MouseDrag(int x, int y) {
     Update();
 }
 
+bool DWToolbar::Press(int index) {
+    if (index < 0 || index > LastVisibleItem() || !Item(index)->Enabled())
+        return false;
+    int left = 0;
+    for (int i = 0; i < index; ++i)
+        left += Items[static_cast<size_t>(i)]->Width(pMode);
+    contextMenu->SetPosition(mapToGlobal(QPoint(left, height())));
+    const std::shared_ptr<DWToolBarItem> item = Items[static_cast<size_t>(index)];
+    if (!item->ItemAction())
+        emit Action(index, item.get());
+    contextMenu->SetPosition(std::nullopt);
+    Update();
+    return true;
+}
+
 void DWToolbar::MouseUp(int x, int) {
     const int p = ItemPressed;
     ItemPressed = AntiBounce = SwappedTemp = DragElement = -1;

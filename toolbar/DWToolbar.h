@@ -88,6 +88,9 @@ public:
     // Menus; each returns after the choice has been handled.
     void ShowModeMenu();
     void OpenMenuFor(DWToolBarItem* item, const QString& rows);
+    // The keyboard's press of an enabled item, as a click on it; its menu opens under the item.
+    // False when there is no such item.
+    bool Press(int index);
     void MenuAction(const QString& choice, DWToolbarSupportMenu* menu) override;
 
     void DrawTo(QPainter& g);

@@ -16,7 +16,7 @@ int popUp(const DWToolbarSupportMenu& menu) {
         return -1;
     QMenu m;
     const QList<QAction*> actions = menu.Fill(m);
-    return actions.indexOf(m.exec(QCursor::pos()));
+    return actions.indexOf(m.exec(menu.Position().value_or(QCursor::pos())));
 }
 
 DWToolbarSupportMenu::Presenter& presenter() {

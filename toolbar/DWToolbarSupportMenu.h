@@ -1,8 +1,10 @@
 #pragma once
 #include <QImage>
 #include <QList>
+#include <QPoint>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class MenuActionAcceptor;
@@ -41,8 +43,13 @@ public:
     using Presenter = std::function<int(const DWToolbarSupportMenu& menu)>;
     static Presenter SetPresenter(Presenter presenter);
 
+    // Where the built-in presenter opens the menu (global); unset: at the mouse.
+    void SetPosition(std::optional<QPoint> at) { m_at = at; }
+    std::optional<QPoint> Position() const { return m_at; }
+
 private:
     MenuActionAcceptor* target;
     QStringList m_rows;
     std::vector<RowLook> m_looks;
+    std::optional<QPoint> m_at;
 };

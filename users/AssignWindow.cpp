@@ -245,12 +245,22 @@ void AssignWindow::AssignmentsListBox_Change() {
     DateControl2()->SetDateValue(dates->end);
 }
 
+QString AssignWindow::EndBeforeStartMsg() {
+    return QStringLiteral("The end date is before the start date. Choose an end date on or after the start date.");
+}
+
 void AssignWindow::BevelButton1_Action() {
     const CellListBox* tasks = List(QStringLiteral("TasksListBox"));
     const int task = tasks->ListIndex();
     QString lastName, firstName;
     if (task < 0 || !selectedUser(&lastName, &firstName)) {
         fw::Ui().MsgBox(DialogStrings::SelectProjTaskAssignStr());
+        return;
+    }
+    const QDate start = DateControl1()->DateValue(), end = DateControl2()->DateValue();
+    if (start.isValid() && end.isValid() && end < start) {
+        // Stored, such a plan put the task's bar nowhere in the calendars, and nothing said why.
+        fw::Ui().MsgBox(EndBeforeStartMsg());
         return;
     }
     fw::Database* db = DatabaseMethods::DB.get();

@@ -19,6 +19,7 @@ public:
     CellListBox* List(const QString& name) const;
     fw::DateControl* DateControl1() const;
     fw::DateControl* DateControl2() const;
+    static QString EndBeforeStartMsg();
 
 public slots:
     void UserListBox_Change();

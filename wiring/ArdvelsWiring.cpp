@@ -38,7 +38,14 @@ void quitFromMenu() {
 void registerFeatures() {
     FeatureWindows::Register(QStringLiteral("PrefsWindow"), [] { PrefsWindow::Shared()->ShowModal(); });
     FeatureWindows::Register(QStringLiteral("AboutWindow"), [] { AboutWindow::Shared()->ShowModal(); });
-    FeatureWindows::Register(QStringLiteral("ToolBarWindow"), [] { ToolBarWindow::Shared()->show(); });
+    // Brought to the front with the keyboard in it: a tool window is not among those Alt+Tab offers,
+    // so the menu is the keyboard's only way to its buttons.
+    FeatureWindows::Register(QStringLiteral("ToolBarWindow"), [] {
+        ToolBarWindow* palette = ToolBarWindow::Shared();
+        palette->show();
+        palette->raise();
+        palette->activateWindow();
+    });
     RegisterUserWindows();
     RegisterReplicaWindows();
     RegisterArchiveWindows();

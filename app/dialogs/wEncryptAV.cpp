@@ -23,20 +23,47 @@ wEncryptAV::wEncryptAV() {
     show();
 }
 
+QString wEncryptAV::MismatchMsg(bool encrypt) {
+    return encrypt ? QStringLiteral("The password and its confirmation differ. Nothing was encrypted; type the "
+                                    "password in both fields again.")
+                   : QStringLiteral("The password and its confirmation differ. Nothing was decrypted; type the "
+                                    "password in both fields again.");
+}
+
+void wEncryptAV::clearPasswords() {
+    auto* password = Control<QLineEdit>(QStringLiteral("efPasswordAV"));
+    password->clear();
+    Control<QLineEdit>(QStringLiteral("efConfirmAV"))->clear();
+    password->setFocus(Qt::OtherFocusReason);
+}
+
 void wEncryptAV::PushButton1_Action() {
     const QString password = Control<QLineEdit>(QStringLiteral("efPasswordAV"))->text();
-    // Exact comparison: a password differing only in letter case is another key.
-    if (password == Control<QLineEdit>(QStringLiteral("efConfirmAV"))->text()) {
-        // The archive changes key with the working database; an archive window's connection would
-        // go on reading and writing the file that the change replaces.
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if (window->inherits("AVArchiveWindow"))
-                window->close();
-        avEncryptDecrypt encryption([](const QString& message) { fw::Ui().MsgBox(message); });
-        if (DatabaseMethods::AVEncrypt)
-            encryption.AVDBEncrypt(password);
-        else
-            encryption.AVDBDecrypt(password);
+    // Exact comparison: a password differing only in letter case is another key. A mismatch keeps
+    // the window open: closing it without a word left the person believing the file was encrypted.
+    if (password != Control<QLineEdit>(QStringLiteral("efConfirmAV"))->text()) {
+        fw::Ui().MsgBox(MismatchMsg(DatabaseMethods::AVEncrypt));
+        clearPasswords();
+        return;
+    }
+    // The archive changes key with the working database; an archive window's connection would
+    // go on reading and writing the file that the change replaces.
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->inherits("AVArchiveWindow"))
+            window->close();
+    QStringList told;
+    avEncryptDecrypt encryption([&told](const QString& message) {
+        told << message;
+        fw::Ui().MsgBox(message);
+    });
+    const bool done = DatabaseMethods::AVEncrypt ? encryption.AVDBEncrypt(password) : encryption.AVDBDecrypt(password);
+    // A password refused for itself may be typed again; any other outcome ends the window.
+    const bool retry =
+        !done && !told.contains(avEncryptDecrypt::NoPasswordFileMsg()) &&
+        (told.contains(avEncryptDecrypt::WrongPasswordMsg()) || told.contains(avEncryptDecrypt::PasswordTooShortMsg()));
+    if (retry) {
+        clearPasswords();
+        return;
     }
     DatabaseMethods::AVEncrypt = false;
     close();

@@ -306,6 +306,18 @@ QString CharacterCount(qsizetype count) {
     return QLocale(QLocale::English).toString(qint64(count));
 }
 
+qsizetype VisibleLength(const QString& stored) {
+    if (stored.isEmpty())
+        return 0;
+    if (const std::optional<StyledText> styled = LoadStyledText(stored))
+        return styled->Text().size();
+    return stored.size();
+}
+
+bool OverTextLimit(const QString& stored) {
+    return stored.size() > kTextLimit && VisibleLength(stored) > kTextLimit;
+}
+
 bool IsStyledTextXML(const QString& text) {
     return fw::TextEquals(text.left(5), QStringLiteral("<?xml"));
 }

@@ -14,10 +14,16 @@ namespace AVMethods {
 // The one project handler, made at the application's first activation.
 extern std::unique_ptr<ProjectHandler> AVProjectHandler;
 
-// The longest work-paper text, in characters as stored (styled-text XML included), that the editors
-// show. Laid out, 250,000 characters take the editor well under half a second, also as one line;
+// The longest work-paper text, in characters a person sees (VisibleLength), that the editors take
+// and show. Laid out, 250,000 characters take the editor well under half a second, also as one line;
 // the 50 MB line of one imported task took it minutes and gigabytes.
 inline constexpr qsizetype kTextLimit = 250000;
+
+// The characters a person sees of a stored text: the runs' text of the XML form, else the text as it
+// stands. The limit counts these, not the markup around them.
+qsizetype VisibleLength(const QString& stored);
+// More than kTextLimit visible characters; a text no longer than the limit as stored is not parsed.
+bool OverTextLimit(const QString& stored);
 
 // A count of characters as the messages give it, with thousands separators.
 QString CharacterCount(qsizetype count);

@@ -76,6 +76,8 @@ void QuillmapViewer::buildControls() {
     find.anchors = {false, false, false, false};
     find.extra.insert(QStringLiteral("default"), true);
     m_searchBtn = static_cast<QPushButton*>(AddControl(find));
+    // The window's own key handling leaves Return alone, so the field starts the search itself.
+    connect(m_searchField, &QLineEdit::returnPressed, this, &QuillmapViewer::SearchBtn_Action);
     m_btnContents = static_cast<QPushButton*>(
         AddControl(desc("BtnContents", "BevelButton", 0, 0, 80, 29, LT, QStringLiteral("Contents"))));
     m_btnSearch = static_cast<QPushButton*>(AddControl(

@@ -1,32 +1,29 @@
 #include "mainwindow/tasks/AttachmentCopies.h"
 
+#include "framework/AppFolder.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
-#include <QTemporaryDir>
+#include <QSettings>
 #include <algorithm>
-#include <memory>
-#include <utility>
+#include <optional>
 
 namespace {
 
-std::unique_ptr<QTemporaryDir>& folder() {
-    static std::unique_ptr<QTemporaryDir> dir;
-    return dir;
-}
-
-// What was written as the copy of a task's file: where, and a digest of the bytes, so that a
-// later open can tell the person's edits from a copy nobody touched.
+// What was written as the copy of a task's file: where (its name in the folder), and a digest of
+// the bytes, so that a later open, in this run or a later one, can tell the person's edits from a
+// copy nobody touched. Kept in the folder's record file.
 struct WrittenCopy {
-    QString path;
+    QString fileName;
     QByteArray digest;
 };
 
-QHash<std::pair<QString, QString>, WrittenCopy>& written() {
-    static QHash<std::pair<QString, QString>, WrittenCopy> copies;
-    return copies;
+const QString kRecordFile = QStringLiteral("copies.ini");
+
+QString rootFolder() {
+    return fw::AppFile(QStringLiteral("Attachment Copies"));
 }
 
 QByteArray digestOf(const QByteArray& bytes) {
@@ -45,32 +42,68 @@ QByteArray digestOfFile(const QString& path) {
     return hash.addData(&file) ? hash.result() : QByteArray();
 }
 
-// The stored name, or "name (2).ext" and so on while another copy holds it.
+// The stored name, or "name (2).ext" and so on while another copy (or the record) holds it.
 QString freePath(const QDir& dir, const QString& fileName) {
     const QFileInfo name(fileName);
     const QString suffix = name.suffix().isEmpty() ? QString() : QLatin1Char('.') + name.suffix();
+    const auto taken = [](const QString& path) {
+        const QFileInfo info(path);
+        return info.exists() || info.isSymLink() || info.fileName() == kRecordFile;
+    };
     QString path = dir.filePath(fileName);
-    for (int n = 2; QFileInfo(path).exists() || QFileInfo(path).isSymLink(); ++n)
+    for (int n = 2; taken(path); ++n)
         path = dir.filePath(QStringLiteral("%1 (%2)%3").arg(name.completeBaseName()).arg(n).arg(suffix));
     return path;
+}
+
+// The record's key of a task's file.
+QString keyOf(const QString& avTaskID, const QString& storedName) {
+    return QString::fromLatin1(
+        QCryptographicHash::hash((avTaskID + QLatin1Char('\n') + storedName).toUtf8(), QCryptographicHash::Sha1)
+            .toHex());
+}
+
+std::optional<WrittenCopy> recorded(const QString& dir, const QString& key) {
+    QSettings record(QDir(dir).filePath(kRecordFile), QSettings::IniFormat);
+    record.beginGroup(key);
+    const QString name = record.value(QStringLiteral("file")).toString();
+    if (name.isEmpty() || name != AttachmentCopies::SafeFileName(name))
+        return std::nullopt;
+    return WrittenCopy{name, QByteArray::fromHex(record.value(QStringLiteral("digest")).toByteArray())};
+}
+
+bool record(const QString& dir, const QString& key, const WrittenCopy& copy) {
+    const QString file = QDir(dir).filePath(kRecordFile);
+    QSettings record(file, QSettings::IniFormat);
+    record.beginGroup(key);
+    record.setValue(QStringLiteral("file"), copy.fileName);
+    record.setValue(QStringLiteral("digest"), QString::fromLatin1(copy.digest.toHex()));
+    record.endGroup();
+    record.sync();
+    return record.status() == QSettings::NoError;
 }
 
 constexpr QFile::Permissions kOwnerOnlyFolder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
 constexpr QFile::Permissions kOwnerOnlyFile = QFile::ReadOwner | QFile::WriteOwner;
 
+bool ownerOnlyFolder(const QString& path) {
+    if (!QDir().mkpath(path))
+        return false;
+    const QFileInfo info(path);
+    return !info.isSymLink() && info.isDir() && QFile::setPermissions(path, kOwnerOnlyFolder);
+}
+
 } // namespace
 
-QString AttachmentCopies::Folder() {
-    auto& dir = folder();
-    if (!dir) {
-        auto made = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/Ardvels-XXXXXX"));
-        if (!made->isValid() || !QFile::setPermissions(made->path(), kOwnerOnlyFolder))
-            return {};
-        // The copies outlive the program: a person may still be editing one when it quits.
-        made->setAutoRemove(false);
-        dir = std::move(made);
-    }
-    return dir->path();
+QString AttachmentCopies::Folder(const QString& databaseFile) {
+    // One folder per database, named by its path: two databases' tasks may share IDs and names.
+    const QString absolute = QFileInfo(databaseFile).absoluteFilePath();
+    const QString name =
+        QString::fromLatin1(QCryptographicHash::hash(absolute.toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
+    const QString path = QDir(rootFolder()).filePath(name);
+    if (!ownerOnlyFolder(rootFolder()) || !ownerOnlyFolder(path))
+        return {};
+    return path;
 }
 
 QString AttachmentCopies::SafeFileName(const QString& storedName) {
@@ -82,24 +115,29 @@ QString AttachmentCopies::SafeFileName(const QString& storedName) {
     return base;
 }
 
-QString AttachmentCopies::Write(const QString& avTaskID, const QString& storedName, const QByteArray& bytes,
-                                QString* error) {
-    const QString dir = Folder();
+QString AttachmentCopies::Write(const QString& databaseFile, const QString& avTaskID, const QString& storedName,
+                                const QByteArray& bytes, QString* error, bool* edited) {
+    if (edited)
+        *edited = false;
+    const QString dir = Folder(databaseFile);
     if (dir.isEmpty()) {
-        *error = QStringLiteral("The folder for temporary copies of attachments could not be made.");
+        *error = QStringLiteral("The folder for copies of attachments could not be made.");
         return {};
     }
-    const std::pair<QString, QString> key{avTaskID, storedName};
-    const auto earlier = written().constFind(key);
+    const QString key = keyOf(avTaskID, storedName);
+    const std::optional<WrittenCopy> earlier = recorded(dir, key);
     QString path;
-    if (earlier != written().constEnd()) {
-        path = earlier->path;
+    if (earlier) {
+        path = QDir(dir).filePath(earlier->fileName);
         const QFileInfo info(path);
         if (info.exists() || info.isSymLink()) {
             const QByteArray onDisk = digestOfFile(path);
             // Changed since written (or made unreadable): the person's, which only they may drop.
-            if (onDisk != earlier->digest || onDisk == digestOf(bytes))
+            if (onDisk != earlier->digest || onDisk == digestOf(bytes)) {
+                if (edited)
+                    *edited = onDisk != digestOf(bytes);
                 return path;
+            }
         }
     } else {
         path = freePath(QDir(dir), SafeFileName(storedName));
@@ -116,14 +154,14 @@ QString AttachmentCopies::Write(const QString& avTaskID, const QString& storedNa
         return {};
     }
     file.close();
-    written().insert(key, {path, digestOf(bytes)});
+    if (!record(dir, key, {QFileInfo(path).fileName(), digestOf(bytes)})) {
+        *error = QStringLiteral("The record of the copies of attachments could not be written.");
+        return {};
+    }
+    QFile::setPermissions(QDir(dir).filePath(kRecordFile), kOwnerOnlyFile);
     return path;
 }
 
 void AttachmentCopies::RemoveAll() {
-    if (auto& dir = folder()) {
-        dir->remove();
-        dir.reset();
-        written().clear();
-    }
+    QDir(rootFolder()).removeRecursively();
 }

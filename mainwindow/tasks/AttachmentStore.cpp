@@ -67,8 +67,9 @@ AttachmentStore::Copy AttachmentStore::WriteTemporaryCopy(fw::Database& db, cons
     const QByteArray bytes = rs->Field(QStringLiteral("Attachment")).BlobValue();
     rs->Close();
     QString error;
-    const QString path = AttachmentCopies::Write(avTaskID, name, bytes, &error);
+    bool edited = false;
+    const QString path = AttachmentCopies::Write(db.DatabaseFile(), avTaskID, name, bytes, &error, &edited);
     if (path.isEmpty())
         return {StoreResult::Failed(error), {}};
-    return {StoreResult::Done(), path};
+    return {StoreResult::Done(), path, edited};
 }

@@ -21,9 +21,10 @@ public:
 
     struct Copy {
         StoreResult result; // NotFound with no message when the task has no file of that name
-        QString path;       // the temporary copy, when written
+        QString path;       // the copy, when written
+        bool edited = false; // the copy holds the person's edits, which the database does not
     };
-    // Writes the task's file of that name into the private folder of AttachmentCopies.
+    // Writes the task's file of that name into the database's private folder of AttachmentCopies.
     static Copy WriteTemporaryCopy(fw::Database& db, const QString& name, const QString& avTaskID);
 
     static QString TooLargeMessage();

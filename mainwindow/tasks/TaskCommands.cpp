@@ -1,10 +1,12 @@
 #include "mainwindow/tasks/TaskCommands.h"
 
+#include "app/store/DatabaseMethods.h"
 #include "framework/BusyScope.h"
 #include "framework/UiServices.h"
 #include "framework/database/Database.h"
 #include "mainwindow/tasks/AttachmentStore.h"
 #include "mainwindow/tasks/ReplicaBookkeeping.h"
+#include "mainwindow/tasks/TaskDeletion.h"
 #include "mainwindow/tasks/WorkStepExport.h"
 #include "projects/ExportFileImport.h"
 #include "ui/texts/DialogStrings.h"
@@ -41,7 +43,24 @@ TaskEditing::Added TaskCommands::PasteTask(const Ardvel& copied, const TaskPlace
     return added;
 }
 
-bool TaskCommands::DeleteTask(const Ardvel& av, int childCount) {
+bool TaskCommands::DeleteTask(const Ardvel& av, int childCount, const QString& caption, bool textsShown) {
+    if (childCount == 0) {
+        fw::Database* db = DatabaseMethods::DB.get();
+        if (!connected(db))
+            return false;
+        TaskDeletion::Holdings holdings = TaskDeletion::Of(*db, av);
+        holdings.texts = holdings.texts || textsShown;
+        if (holdings.HoldsWork()) {
+            fw::MessageDialogSpec ask;
+            ask.icon = fw::MessageDialogSpec::Icon::Caution;
+            ask.message = TaskDeletion::Question(caption, holdings);
+            ask.actionCaption = QStringLiteral("Delete");
+            ask.cancelCaption = QStringLiteral("Cancel");
+            ask.cancelIsDefault = true;
+            if (fw::Ui().MessageDialog(ask) != fw::MessageDialogSpec::Button::Action)
+                return false;
+        }
+    }
     return Report(TaskEditing::DeleteTask(av, childCount));
 }
 
@@ -105,8 +124,19 @@ void TaskCommands::OpenAttachment(fw::Database* db, const QString& name, const Q
     if (!connected(db))
         return;
     const auto copy = AttachmentStore::WriteTemporaryCopy(*db, name, avTaskID);
-    if (Report(copy.result) && !copy.path.isEmpty() && !fw::Ui().LaunchFile(copy.path))
+    if (!Report(copy.result) || copy.path.isEmpty())
+        return;
+    // The edited copy opens, not the stored file; a person must know that the edits live only there.
+    if (copy.edited)
+        fw::Ui().MsgBox(EditedCopyMsg(name, copy.path));
+    if (!fw::Ui().LaunchFile(copy.path))
         fw::Ui().MsgBox(NoViewerMsg(name, copy.path));
+}
+
+QString TaskCommands::EditedCopyMsg(const QString& name, const QString& copy) {
+    return QStringLiteral("The copy of \"%1\" that opens now holds edits that are not stored in the database. To "
+                          "store them, insert the copy \"%2\" with Insert Attachment.")
+        .arg(name, QDir::toNativeSeparators(copy));
 }
 
 QString TaskCommands::NoViewerMsg(const QString& name, const QString& copy) {

@@ -21,8 +21,9 @@ public:
 
     static TaskEditing::Added AddTask(const TaskPlace& place, const QString& projectID, const QString& projID);
     static TaskEditing::Added PasteTask(const Ardvel& copied, const TaskPlace& place, const QString& projID);
-    // True when the task's row is gone and its node may go.
-    static bool DeleteTask(const Ardvel& av, int childCount);
+    // True when the task's row is gone and its node may go. A task that holds work (textsShown: its
+    // editors show text not stored yet) is deleted only after the person said so.
+    static bool DeleteTask(const Ardvel& av, int childCount, const QString& caption, bool textsShown);
     // True when the row was written under the new name.
     static bool RenameTask(Ardvel& av, const QString& newName);
 
@@ -41,6 +42,7 @@ public:
     // Opens the task's attachment of that name through its temporary copy.
     static void OpenAttachment(fw::Database* db, const QString& name, const QString& avTaskID);
     // When no program opens an attachment's copy: names it and where the copy is.
+    static QString EditedCopyMsg(const QString& name, const QString& copy);
     static QString NoViewerMsg(const QString& name, const QString& copy);
 
     static void ExportWorkSteps(fw::Database* db, const QString& projectID);

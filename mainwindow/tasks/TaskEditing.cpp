@@ -5,6 +5,7 @@
 #include "framework/Clock.h"
 #include "framework/Text.h"
 #include "framework/database/Database.h"
+#include "mainwindow/tasks/TaskDeletion.h"
 #include "mainwindow/tasks/TaskIdentity.h"
 #include "ui/texts/DialogStrings.h"
 
@@ -86,7 +87,9 @@ TaskEditing::Added TaskEditing::PasteTask(const Ardvel& copied, const TaskPlace&
 StoreResult TaskEditing::DeleteTask(const Ardvel& av, int childCount) {
     if (childCount > 0)
         return StoreResult::Refused(DialogStrings::DeleteChildNodeStr());
-    return DatabaseMethods::DeleteArdvel(av);
+    if (!connected())
+        return notConnected();
+    return TaskDeletion::Delete(*DatabaseMethods::DB, av);
 }
 
 StoreResult TaskEditing::RenameTask(Ardvel& av, const QString& newName) {

@@ -24,8 +24,8 @@ public:
     // copied reference, a new reference, no sign-off. Nothing under the deepest level (Skipped).
     static Added PasteTask(const Ardvel& copied, const TaskPlace& place, const QString& projID);
 
-    // A task with children is refused with DialogStrings::DeleteChildNodeStr; otherwise its row is
-    // deleted. Its notes, findings, attachments and assignments stay.
+    // A task with children is refused with DialogStrings::DeleteChildNodeStr; otherwise its row goes
+    // with its notes, findings, attachments and assignments (TaskDeletion).
     static StoreResult DeleteTask(const Ardvel& av, int childCount);
 
     // Writes the task's row under the new name, exactly as typed. An empty name changes nothing

@@ -1,6 +1,7 @@
 #include "mainwindow/CommandRules.h"
 
 #include "ui/texts/DialogStrings.h"
+#include "ui/texts/RoleRefusals.h"
 
 #include <gtest/gtest.h>
 
@@ -27,17 +28,17 @@ TEST(CommandRules, RoleAndSelectionDecideWhatACommandDoes) {
     const Row rows[] = {
         {"", "", false, false, Cmd::Schedule, true, ""},
         {"Administrator", "root", false, false, Cmd::Schedule, true, ""},
-        {"Editor", "ed", true, true, Cmd::Schedule, false, ""},
-        {"Reviewer", "rv", true, true, Cmd::UserManager, false, ""},
+        {"Editor", "ed", true, true, Cmd::Schedule, false, "Only an Administrator can open the schedule."},
+        {"Reviewer", "rv", true, true, Cmd::UserManager, false, "Only an Administrator can manage users."},
         {"", "", false, false, Cmd::AssignTasks, true, ""},
-        {"Editor", "ed", false, false, Cmd::AssignTasks, false, ""},
-        {"", "", false, false, Cmd::ChangePassword, false, ""},
+        {"Editor", "ed", false, false, Cmd::AssignTasks, false, "Only an Administrator can assign tasks."},
+        {"", "", false, false, Cmd::ChangePassword, false, RoleRefusals::ChangePassword()},
         {"Editor", "ed", false, false, Cmd::ChangePassword, true, ""},
         {"", "", false, false, Cmd::Attachments, false, attach},
         {"Reviewer", "rv", true, false, Cmd::Attachments, true, ""},
         {"", "", false, true, Cmd::Attachments, false, attach},
-        {"Reviewer", "rv", true, true, Cmd::MenuFindings, false, ""},
-        {"Reviewer", "rv", false, false, Cmd::ToolbarFindings, false, ""},
+        {"Reviewer", "rv", true, true, Cmd::MenuFindings, false, RoleRefusals::ReviewerFindings()},
+        {"Reviewer", "rv", false, false, Cmd::ToolbarFindings, false, RoleRefusals::ReviewerFindings()},
         {"Editor", "ed", false, false, Cmd::MenuFindings, false, finding},
         {"Editor", "ed", false, true, Cmd::MenuFindings, true, ""},
         {"", "", true, false, Cmd::ToolbarFindings, true, ""},

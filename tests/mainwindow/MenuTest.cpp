@@ -52,19 +52,19 @@ TEST_F(MainMenus, RoleAndSelectionDecideWhatTheItemsDo) {
         const char* user;
         bool selected;
         QStringList opened;
-        int messages;
+        int messages; // every refusal says why
     } rows[] = {
         {"",
          "",
          false,
          {"wSchedule", "UserManWindow", "AssignWindow", "StatusWindow", "StandardReportsOutputWindow"},
-         3},
+         4},
         {"",
          "",
          true,
          {"wSchedule", "AttachmentsWindow", "FindingListingWindow", "NoteListingWindow", "UserManWindow",
           "AssignWindow", "StatusWindow", "StandardReportsOutputWindow"},
-         0},
+         1},
         {"Administrator",
          "root",
          true,
@@ -76,14 +76,14 @@ TEST_F(MainMenus, RoleAndSelectionDecideWhatTheItemsDo) {
          true,
          {"AttachmentsWindow", "FindingListingWindow", "NoteListingWindow", "ChangePasswordWindow", "StatusWindow",
           "StandardReportsOutputWindow"},
-         0},
+         3},
         {"Reviewer",
          "rv",
          true,
          {"AttachmentsWindow", "NoteListingWindow", "ChangePasswordWindow", "StatusWindow",
           "StandardReportsOutputWindow"},
-         0},
-        {"Reviewer", "rv", false, {"ChangePasswordWindow", "StatusWindow", "StandardReportsOutputWindow"}, 2},
+         4},
+        {"Reviewer", "rv", false, {"ChangePasswordWindow", "StatusWindow", "StandardReportsOutputWindow"}, 6},
     };
     for (const Row& r : rows) {
         Security::currentRole = r.role;

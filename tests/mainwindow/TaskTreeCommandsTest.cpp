@@ -1,11 +1,15 @@
 #include "TaskWindowFixture.h"
 
 #include "framework/Text.h"
+#include "mainwindow/WorkPaperEditor.h"
 #include "mainwindow/tasks/TaskClipboard.h"
 #include "records/RenameTaskWindow.h"
+#include "ui/texts/RoleRefusals.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
+#include <optional>
 
 namespace {
 
@@ -138,6 +142,63 @@ INSTANTIATE_TEST_SUITE_P(
                       DeleteCase{"TopLevelLeafFromMenu", true, "2", false, {"1 One", "1.1 First", "1.2 Second"}}),
     caseName<DeleteCase>);
 
+namespace {
+
+// What a leaf holds when Delete Task is pressed, and how the question is answered.
+struct HeldCase {
+    const char* name;
+    bool note;
+    const char* stored;                                  // the leaf's stored work step
+    const char* typed;                                   // typed into the shown leaf's first editor, not stored yet
+    std::optional<fw::MessageDialogSpec::Button> answer; // none: no question expected
+    bool gone;
+};
+
+class DeleteHeldTask : public TaskWindowFixture, public ::testing::WithParamInterface<HeldCase> {};
+
+} // namespace
+
+TEST_P(DeleteHeldTask, AsksBeforeWorkGoesAndLeavesNoRowBehind) {
+    const HeldCase& c = GetParam();
+    addProject("P1");
+    addTask("P1", "1", "One", 1);
+    const ArdvelPtr leaf = addTask("P1", "2", "Two", 1, QLatin1String(c.stored));
+    if (c.note) {
+        ASSERT_TRUE(DatabaseMethods::DB->SQLExecute(
+                        "INSERT INTO Note (avTaskID, projectID, note) VALUES (?, 'P1', 'n')", {leaf->avTaskID}) &&
+                    DatabaseMethods::DB->Commit());
+    }
+    openProject("P1");
+    clickTask("2");
+    if (*c.typed)
+        QTest::keyClicks(window()->Editor(0), QLatin1String(c.typed));
+    if (c.answer)
+        ui().answerDialog(*c.answer);
+    menu("ProjectDeleteTask");
+
+    ASSERT_EQ(ui().requests().size(), c.answer ? 1 : 0);
+    if (c.answer) {
+        const fw::MessageDialogSpec& asked = ui().requests().first().dialog;
+        EXPECT_EQ(asked.message, c.note ? "Delete the task \"2 Two\"? This deletes 1 task, 1 note. It cannot be undone."
+                                        : "Delete the task \"2 Two\"? This deletes 1 task with its texts. It cannot "
+                                          "be undone.");
+        EXPECT_TRUE(asked.cancelIsDefault);
+    }
+    EXPECT_EQ(allCaptions(), c.gone ? QStringList{"1 One"} : QStringList({"1 One", "2 Two"}));
+    const int rows = count("SELECT count(*) FROM Ardvel WHERE avTaskID = ?", {leaf->avTaskID}) +
+                     count("SELECT count(*) FROM Note WHERE avTaskID = ?", {leaf->avTaskID});
+    EXPECT_EQ(rows, c.gone ? 0 : 1 + int(c.note));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DeleteHeldTask,
+    ::testing::Values(HeldCase{"EmptyGoesWithoutAQuestion", false, "", "", std::nullopt, true},
+                      HeldCase{"NoteCancelled", true, "", "", fw::MessageDialogSpec::Button::Cancel, false},
+                      HeldCase{"NoteConfirmed", true, "", "", fw::MessageDialogSpec::Button::Action, true},
+                      HeldCase{"StoredText", false, "Counted cash", "", fw::MessageDialogSpec::Button::Cancel, false},
+                      HeldCase{"TypedText", false, "", "Typed", fw::MessageDialogSpec::Button::Cancel, false}),
+    caseName<HeldCase>);
+
 TEST_F(TaskWindowFixture, DeleteWithNothingSelectedDoesNothing) {
     addProject("P1");
     addTask("P1", "1", "One", 1);
@@ -233,6 +294,7 @@ TEST_P(TreeMenu, OpensOnlyForAnAdministrator) {
     rightClickTree("1");
     QMenu* m = contextMenu("TaskListContextualMenu");
     EXPECT_EQ(m->isVisible(), GetParam().opens);
+    EXPECT_EQ(ui().lastMessage(), GetParam().opens ? QString() : RoleRefusals::TaskMenu());
     // With the menu or without, the task under the pointer is the one selected.
     EXPECT_EQ(window()->TaskTreeView()->SelectedNode(), nodeByReference("1"));
     QStringList rows;

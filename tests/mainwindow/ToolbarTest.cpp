@@ -6,6 +6,7 @@
 #include "toolbar/DWToolBarButtonWithMenu.h"
 #include "toolbar/DWToolBarSeparator.h"
 #include "toolbar/DWToolbar.h"
+#include "ui/texts/RoleRefusals.h"
 
 #include <QSignalSpy>
 
@@ -146,7 +147,7 @@ TEST_F(MainToolbar, TaskWindowsNeedASelectedTask) {
     } cases[] = {{4, "", "Please select a node in the task list prior to inserting attachments."},
                  {5, "Reviewer", "Please select a task in the task listing prior to adding a note to the project."},
                  {6, "", "Please select a task in the task listing prior to adding a finding to the project."},
-                 {6, "Reviewer", ""}};
+                 {6, "Reviewer", RoleRefusals::ReviewerFindings()}};
     for (const auto& c : cases) {
         Security::currentRole = c.role;
         (*m_ui)->clear();

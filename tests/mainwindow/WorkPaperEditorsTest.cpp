@@ -3,6 +3,8 @@
 #include "app/store/AVMethods.h"
 #include "mainwindow/WorkPaperEditor.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QTest>
 
 using WorkPaperText = MainWindowFixture;
@@ -58,6 +60,54 @@ TEST_F(WorkPaperText, AStoredTextOverTheLimitIsWithheldAndStaysAsStored) {
     clickTask("1");
     closeWindow();
     EXPECT_EQ(storedBytes(big->avTaskID, "workStep"), stored);
+}
+
+// 45,000 characters in 5,000 bold runs are stored as over 300,000 characters of markup; the limit
+// counts what a person sees, so the text stays shown and editable.
+TEST_F(WorkPaperText, AStyledTextIsMeasuredByTheCharactersItShows) {
+    addProject("P1");
+    StyledText styled;
+    for (int run = 0; run < 5000; ++run)
+        styled.AppendStyleRun({QStringLiteral("evidence "), {}, 0, run % 2 == 0});
+    const QString stored = AVMethods::SaveStyledText(styled);
+    ASSERT_GT(stored.size(), AVMethods::kTextLimit);
+    EXPECT_EQ(AVMethods::VisibleLength(stored), 45000);
+    addTask("P1", "1", "Styled", 1, stored);
+    ArdvelsWindow* w = openProject("P1");
+    clickTask("1");
+    EXPECT_TRUE((*m_ui)->messages().isEmpty());
+    EXPECT_FALSE(w->Editor(0)->isReadOnly());
+    EXPECT_EQ(w->Editor(0)->Length(), 45000);
+}
+
+// Nothing over the limit reaches the store: a paste is cut at it and typing stops there, and the
+// text comes back shown when its task is selected again.
+TEST_F(WorkPaperText, TheEditorStopsAtTheLimit) {
+    addProject("P1");
+    addTask("P1", "1", "Full", 1, QString(AVMethods::kTextLimit - 5, QLatin1Char('y')));
+    addTask("P1", "2", "Other", 1);
+    ArdvelsWindow* w = openProject("P1");
+    clickTask("1");
+    WorkPaperEditor* editor = w->Editor(0);
+    QTest::mouseClick(editor->viewport(), Qt::LeftButton);
+    editor->moveCursor(QTextCursor::End);
+    QApplication::clipboard()->setText(QStringLiteral("0123456789"));
+    editor->paste();
+    EXPECT_EQ(editor->Length(), AVMethods::kTextLimit);
+    EXPECT_TRUE(editor->toPlainText().endsWith(QStringLiteral("yy01234")));
+    EXPECT_EQ((*m_ui)->lastMessage(), WorkPaperEditor::PasteCutMsg());
+    (*m_ui)->clear();
+    QTest::keyClicks(editor, QStringLiteral("z"));
+    EXPECT_EQ(editor->Length(), AVMethods::kTextLimit);
+    EXPECT_EQ((*m_ui)->lastMessage(), WorkPaperEditor::FullMsg());
+
+    (*m_ui)->clear();
+    clickTask("2");
+    clickTask("1");
+    EXPECT_TRUE((*m_ui)->messages().isEmpty());
+    EXPECT_FALSE(editor->isReadOnly());
+    EXPECT_EQ(editor->Length(), AVMethods::kTextLimit);
+    EXPECT_EQ(AVMethods::VisibleLength(ArdvelsWindow::ArdvelOf(nodeByReference("1"))->workStep), AVMethods::kTextLimit);
 }
 
 // A stretch without a break is wrapped anywhere: Qt's word wrap takes time growing with its square.

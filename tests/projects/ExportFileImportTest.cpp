@@ -367,12 +367,21 @@ TEST_F(Import, TasksTheTreeCannotShowAreNeverImported) {
 TEST_F(Import, TasksWithANameOrTextOverTheLimitAreLeftOutAndNamed) {
     const QString atLimit(AVMethods::kTextLimit, QLatin1Char('y'));
     const QString overLimit = atLimit + QLatin1Char('x');
+    // Counted as the editors count: the characters shown, not the markup around them.
+    const auto styled = [](const QString& text) {
+        StyledText t;
+        t.AppendStyleRun({text.left(10), {}, 0, true});
+        t.AppendStyleRun({text.mid(10)});
+        return AVMethods::SaveStyledText(t);
+    };
     const QString file = exportFile(QStringLiteral("long.avx"), {{"EXP8", "Eight", ""}},
                                     {{"EXP8", "1", "Cash", "Count", ""},
                                      {"EXP8", "2", "Dump", overLimit, ""},
                                      {"EXP8", "3", "Sales", atLimit, ""},
                                      {"EXP8", "4", "Stock", "", ""},
-                                     {"EXP8", "5", overLimit, "", ""}});
+                                     {"EXP8", "5", overLimit, "", ""},
+                                     {"EXP8", "6", "Styled", styled(atLimit), ""},
+                                     {"EXP8", "7", "Bold", styled(overLimit), ""}});
     {
         fw::Database db(file);
         ASSERT_TRUE(db.Connect());
@@ -383,14 +392,15 @@ TEST_F(Import, TasksWithANameOrTextOverTheLimitAreLeftOutAndNamed) {
     const auto outcome = ExportFileImport::ImportFile(file);
     EXPECT_EQ(outcome.status, Status::Imported);
     EXPECT_EQ(outcome.message,
-              QStringLiteral("Import Complete!\n2 of 5 tasks were imported. Left out, as a name or text is longer than "
+              QStringLiteral("Import Complete!\n3 of 7 tasks were imported. Left out, as a name or text is longer than "
                              "the 250,000 characters the program shows: 2 \"Dump\" (Work Step: 250,001 characters), 4 "
-                             "\"Stock\" (Other: 300,000 characters), 5 (name: 250,001 characters)."));
+                             "\"Stock\" (Other: 300,000 characters), 5 (name: 250,001 characters), 7 \"Bold\" (Work "
+                             "Step: 250,001 characters)."));
     EXPECT_EQ(column(QStringLiteral("SELECT avReference FROM Ardvel ORDER BY avReference")),
-              (QStringList{QStringLiteral("1"), QStringLiteral("3")}));
+              (QStringList{QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("6")}));
     Security::progKey = Security::ProgKeyFor(QStringLiteral("EXP8"));
     const auto papers = DatabaseMethods::LoadProjectArdvels(QStringLiteral("EXP8"));
-    ASSERT_EQ(papers.size(), 2u);
+    ASSERT_EQ(papers.size(), 3u);
     EXPECT_EQ(papers[1]->workStep, atLimit);
 }
 

@@ -129,6 +129,7 @@ TEST_F(Chooser, DeleteAsksFirstAndDeletesTheSelectedProject) {
     EXPECT_EQ(dialog.explanation, QStringLiteral("You may cancel this action now by pressing the 'Cancel' button."));
     EXPECT_EQ(dialog.actionCaption, QStringLiteral("Delete Project"));
     EXPECT_EQ(dialog.icon, fw::MessageDialogSpec::Icon::Caution);
+    EXPECT_TRUE(dialog.cancelIsDefault);
     EXPECT_EQ(listedIDs().size(), 2);
 
     ui().answerDialog(Button::Action);
@@ -171,6 +172,17 @@ TEST_F(Chooser, ADoubleClickOpensTheProjectWithoutALogin) {
     EXPECT_EQ(mainWindow()->windowTitle(), QStringLiteral("P1"));
     EXPECT_EQ(Security::currentUser, QString());
     EXPECT_FALSE(paletteOpen()); // nobody logged in, so the double-click shows no palette
+}
+
+TEST_F(Chooser, ReturnOpensTheSelectedProjectAsOpenDoes) {
+    addProject(QStringLiteral("P1"), QStringLiteral("First"));
+    addTask(QStringLiteral("P1"), QStringLiteral("1"), QStringLiteral("Planning"));
+    QTest::keyClick(list(), Qt::Key_Return); // nothing selected: nothing opens
+    EXPECT_EQ(mainWindow(), nullptr);
+    select(QStringLiteral("P1"));
+    QTest::keyClick(list(), Qt::Key_Return);
+    ASSERT_NE(mainWindow(), nullptr);
+    EXPECT_EQ(mainWindow()->windowTitle(), QStringLiteral("P1"));
 }
 
 TEST_F(Chooser, OnlyOneProjectWindowAtATime) {

@@ -1,5 +1,6 @@
 #include "RecordWindowFixture.h"
 
+#include "mainwindow/tasks/AttachmentCopies.h"
 #include "mainwindow/tasks/AttachmentStore.h"
 #include "records/AttachmentsWindow.h"
 
@@ -63,7 +64,7 @@ TEST_F(AttachmentsWindowTest, AddsOpensAndRemovesTheCurrentTasksFileOnly) {
     ASSERT_EQ(launched().size(), 2);
     const QString copy = launched().first();
     EXPECT_EQ(QFileInfo(copy).fileName(), "same.txt");
-    EXPECT_FALSE(copy.startsWith(m_dir.path()));
+    EXPECT_EQ(QFileInfo(copy).absolutePath(), AttachmentCopies::Folder(DatabaseMethods::DB->DatabaseFile()));
     QFile f(copy);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), mine);

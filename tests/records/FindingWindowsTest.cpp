@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTextEdit>
 
 namespace {
@@ -70,14 +71,68 @@ TEST_F(FindingWindows, SavedFindingShowsInTheSideListWithItsCount) {
     EXPECT_EQ(findings("owner IS NULL AND recommendation IS NULL AND findingDetail = 'Detail'"), 1);
 }
 
-TEST_F(FindingWindows, TitleAndReferenceAreRequired) {
+namespace {
+
+struct RequiredCase {
+    const char* title;
+    const char* reference;
+    const char* focused; // the first field missing
+};
+
+class FindingRequired : public FindingWindows, public ::testing::WithParamInterface<RequiredCase> {};
+
+} // namespace
+
+TEST_P(FindingRequired, KeepsEverythingTypedAndGoesToTheFirstMissingField) {
+    const RequiredCase& c = GetParam();
     FindingWindow* form = insertFromList();
     ASSERT_NE(form, nullptr);
-    type(form, "", "F-1");
+    type(form, QLatin1String(c.title), QLatin1String(c.reference));
+    form->FindingRecommendationEditField()->setPlainText("Recount");
     form->bbSave()->click();
     EXPECT_EQ(ui().lastMessage(), "Finding title and finding reference are required fields.");
     EXPECT_EQ(findings("1"), 0);
+    ASSERT_FALSE(form->IsClosing());
+    EXPECT_EQ(form->FindingTitleEditField()->text(), QLatin1String(c.title));
+    EXPECT_EQ(form->FindingReferenceEditField()->text(), QLatin1String(c.reference));
+    EXPECT_EQ(form->FindingDetailEditField()->toPlainText(), "Detail");
+    EXPECT_EQ(form->FindingRecommendationEditField()->toPlainText(), "Recount");
+    ASSERT_NE(form->focusWidget(), nullptr);
+    EXPECT_EQ(form->focusWidget()->objectName(), QLatin1String(c.focused));
+
+    // Filled in, the same form saves and closes.
+    form->FindingTitleEditField()->setText("Missing receipts");
+    form->FindingReferenceEditField()->setText("F-1");
+    form->bbSave()->click();
+    EXPECT_EQ(findings("findingDetail = 'Detail' AND recommendation = 'Recount'"), 1);
     EXPECT_TRUE(form->IsClosing());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FindingRequired,
+                         ::testing::Values(RequiredCase{"", "F-1", "FindingTitleEditField"},
+                                           RequiredCase{"Missing receipts", "", "FindingReferenceEditField"},
+                                           RequiredCase{"", "", "FindingTitleEditField"}));
+
+TEST_F(FindingWindows, EscapeClosesAndAsksFirstOverTypedTexts) {
+    FindingWindow* untouched = insertFromList();
+    ASSERT_NE(untouched, nullptr);
+    QTest::keyClick(untouched->FindingTitleEditField(), Qt::Key_Escape);
+    EXPECT_TRUE(untouched->IsClosing());
+    EXPECT_TRUE(ui().requests().isEmpty());
+
+    FindingWindow* typed = insertFromList();
+    ASSERT_NE(typed, nullptr);
+    type(typed, "Missing receipts", "F-1");
+    ui().answerDialog(Button::Cancel);
+    QTest::keyClick(typed->FindingDetailEditField(), Qt::Key_Escape);
+    ASSERT_FALSE(typed->IsClosing());
+    EXPECT_EQ(ui().lastMessage(), FindingWindow::DiscardDialog().message);
+    EXPECT_TRUE(ui().requests().last().dialog.cancelIsDefault);
+    EXPECT_EQ(typed->FindingTitleEditField()->text(), "Missing receipts");
+    ui().answerDialog(Button::Action);
+    QTest::keyClick(typed->FindingDetailEditField(), Qt::Key_Escape);
+    EXPECT_TRUE(typed->IsClosing());
+    EXPECT_EQ(findings("1"), 0);
 }
 
 TEST_F(FindingWindows, TheSameReferenceOnAnotherTaskIsANewFinding) {

@@ -76,6 +76,16 @@ INSTANTIATE_TEST_SUITE_P(Flags, NoteFlags,
                                            FlagCase{"ClearedOnly", true, false, "TRUE", "FALSE"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(NoteWindows, ANewNoteNamesTheLoggedInUser) {
+    Security::currentUser = "ann";
+    insertFromList([](NoteWindow* form) {
+        EXPECT_EQ(form->CurrentUserStaticText()->text(), "ann");
+        form->NoteEditField()->setPlainText("Counted");
+        form->bbSave()->click();
+    });
+    EXPECT_EQ(notes("noteCreator = 'ann'"), 1);
+}
+
 TEST_F(NoteWindows, EmptyNoteIsRefusedAndTheFormCloses) {
     QPointer<NoteWindow> shown;
     insertFromList([&](NoteWindow* form) {

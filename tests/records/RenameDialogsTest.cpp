@@ -65,6 +65,21 @@ TEST_F(RenameDialogs, TaskDialogLayout) {
                      {"ApplyRenameButton", {214, 69, 80, 20}, "OK"}});
 }
 
+TEST_F(RenameDialogs, TaskDialogTakesTypingInTheNewName) {
+    RenameTaskWindow* shown = RenameTaskWindow::Shared();
+    shown->CurrentNameEditField()->setText("Old name");
+    whenShown<RenameTaskWindow>(shown, [](RenameTaskWindow* d) {
+        EXPECT_EQ(d->focusWidget(), d->NewNameEditField());
+        QTest::keyClicks(d->focusWidget(), "Typed at once");
+        QTest::keyClicks(d->CurrentNameEditField(), "x");
+        QTest::keyClick(d, Qt::Key_Return);
+    });
+    shown->ShowModal();
+    EXPECT_TRUE(shown->CurrentNameEditField()->isReadOnly());
+    EXPECT_EQ(shown->CurrentNameEditField()->text(), "Old name");
+    EXPECT_EQ(shown->NewNameEditField()->text(), "Typed at once");
+}
+
 TEST_F(RenameDialogs, TabDialogLayout) {
     RenameTabWindow* w = RenameTabWindow::Shared();
     EXPECT_EQ(w->windowTitle(), "Untitled");

@@ -103,6 +103,21 @@ TEST_F(ReportContent, TextsOverTheEditorsLimitShowAsANoteInTheirPlace) {
     }
 }
 
+// The limit counts what is seen: 45,000 characters in 5,000 runs are stored as far more markup.
+TEST_F(ReportContent, AStyledTextWithinTheLimitIsShownWhateverItsMarkup) {
+    StyledText styled;
+    for (int run = 0; run < 5000; ++run)
+        styled.AppendStyleRun({QStringLiteral("evidence "), {}, 0, run % 2 == 0});
+    Ardvel texts;
+    texts.workStep = AVMethods::SaveStyledText(styled);
+    ASSERT_GT(texts.workStep.size(), AVMethods::kTextLimit);
+    addTask(kProject, QStringLiteral("3"), QStringLiteral("Styled"), texts);
+    QTextDocument document;
+    PreviewDocument::ToDocument(generate(QStringLiteral("Task Details")).Content(), document);
+    EXPECT_FALSE(document.toPlainText().contains(QStringLiteral("Not shown")));
+    EXPECT_TRUE(document.toPlainText().contains(styled.Text()));
+}
+
 TEST_F(ReportContent, NotesListTheProjectsNotesInDatabaseOrder) {
     EXPECT_EQ(generate(QStringLiteral("Notes")).Text(),
               "Notes For P'1" + CR + CR +                                                                     //

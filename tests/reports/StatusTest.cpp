@@ -4,6 +4,7 @@
 #include "reports/TaskStatus.h"
 
 #include <QHeaderView>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace {
@@ -129,6 +130,10 @@ TEST_F(Status, WindowFillsItsListWithRowColoursByPosition) {
     again->show();
     EXPECT_EQ(rowTexts(again->List(), 0)[1], QStringLiteral("0"));
     EXPECT_EQ(rowTexts(again->List(), 1)[1], QStringLiteral("2"));
+
+    // Escape closes it as Close does.
+    QTest::keyClick(again->List(), Qt::Key_Escape);
+    EXPECT_TRUE(again->IsClosing());
 }
 
 } // namespace

@@ -38,7 +38,7 @@ protected:
     AssignWindow* open() {
         auto* w = new AssignWindow();
         w->DateControl1()->SetDateValue(QDate(2024, 3, 1));
-        w->DateControl2()->SetDateValue(QDate(2024, 2, 28)); // before the start: stored as it stands
+        w->DateControl2()->SetDateValue(QDate(2024, 3, 28));
         w->show();
         return w;
     }
@@ -78,6 +78,17 @@ TEST_F(Assign, AddNeedsAUserAndATask) {
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM Assignments")), 0);
 }
 
+TEST_F(Assign, AnEndBeforeTheStartIsRefusedWithAWord) {
+    AssignWindow* w = open();
+    w->DateControl2()->SetDateValue(QDate(2024, 2, 28));
+    assign(w, 0, 1);
+    EXPECT_EQ(ui().messages(), QStringList{AssignWindow::EndBeforeStartMsg()});
+    EXPECT_EQ(count(QStringLiteral("SELECT * FROM Assignments")), 0);
+    w->DateControl2()->SetDateValue(QDate(2024, 3, 1)); // one day is a plan
+    assign(w, 0, 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT * FROM Assignments")), 1);
+}
+
 TEST_F(Assign, AddStoresTheTaskWithItsDatesOnce) {
     AssignWindow* w = open();
     assign(w, 0, 1);
@@ -91,7 +102,7 @@ TEST_F(Assign, AddStoresTheTaskWithItsDatesOnce) {
     EXPECT_EQ(rows->Field(QStringLiteral("avReference")).StringValue(), QStringLiteral("1.1"));
     EXPECT_EQ(rows->Field(QStringLiteral("avName")).StringValue(), QStringLiteral("Scope  and risks"));
     EXPECT_EQ(rows->Field(QStringLiteral("startDate")).StringValue(), QStringLiteral("2024-03-01"));
-    EXPECT_EQ(rows->Field(QStringLiteral("endDate")).StringValue(), QStringLiteral("2024-02-28"));
+    EXPECT_EQ(rows->Field(QStringLiteral("endDate")).StringValue(), QStringLiteral("2024-03-28"));
     ASSERT_EQ(assigned(w)->ListCount(), 1);
     EXPECT_EQ(assigned(w)->Cell(0, 0), QStringLiteral("1.1  Scope  and risks"));
 

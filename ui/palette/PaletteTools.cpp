@@ -1,6 +1,7 @@
 #include "ui/palette/PaletteTools.h"
 
 #include "framework/Text.h"
+#include "ui/texts/RoleRefusals.h"
 
 #include <QHash>
 
@@ -22,6 +23,24 @@ bool PaletteTools::MayUse(Tool tool, const QString& role, const QString& user) {
     if (tool == Tool::Password)
         return !user.isEmpty();
     return role.isEmpty() || fw::TextEquals(role, QStringLiteral("Administrator"));
+}
+
+QString PaletteTools::RefusalMessage(Tool tool) {
+    switch (tool) {
+    case Tool::Replicas:
+        return RoleRefusals::Replicas();
+    case Tool::Archive:
+        return RoleRefusals::Archive();
+    case Tool::Manage:
+        return RoleRefusals::UserManager();
+    case Tool::Assign:
+        return RoleRefusals::AssignTasks();
+    case Tool::Schedule:
+        return RoleRefusals::Schedule();
+    case Tool::Password:
+        return RoleRefusals::ChangePassword();
+    }
+    return {};
 }
 
 void PaletteTools::SetOpener(Tool tool, Opener opener) {

@@ -12,6 +12,8 @@ public:
     // Replicas, Archive, Manage, Assign and Schedule need an empty role (nobody logged in) or
     // "Administrator"; Password needs a logged-in user.
     static bool MayUse(Tool tool, const QString& role, const QString& user);
+    // What a refused button says.
+    static QString RefusalMessage(Tool tool);
 
     using Opener = std::function<void()>;
     // An empty opener removes the registration.

@@ -21,9 +21,11 @@ constexpr int kLeft = 1;
 constexpr int kWidth = 53;
 
 void runGuarded(PaletteTools::Tool tool) {
-    // A refused click ends silently: no message, no sound.
+    // A refused click says why; one that did nothing looked like a fault.
     if (PaletteTools::MayUse(tool, Security::currentRole, Security::currentUser))
         PaletteTools::Open(tool);
+    else
+        fw::Ui().MsgBox(PaletteTools::RefusalMessage(tool));
 }
 
 } // namespace
@@ -46,6 +48,19 @@ ToolBarWindow::ToolBarWindow() : fw::Window(nullptr, Qt::Tool) {
     addLabel("StaticText3", 368, 17, Strings::ToolsOtherStr());
     addButton({"BevelButton8", 384, 53, "EmailNew", Strings::ToolsEmailStr(), "Send Email", 11});
     addButton({"BevelButton9", 439, 53, "OpenWeb", Strings::ToolsWWWStr(), "View WWW", 11});
+}
+
+void ToolBarWindow::Open() {
+    Control(QStringLiteral("BevelButton6"))->setFocus(Qt::OtherFocusReason);
+}
+
+void ToolBarWindow::Activate() {
+    // The style draws the focus only once the keyboard moved it; without, a person could not see it.
+    if (QWidget* focused = focusWidget(); focused && !m_focusShown) {
+        m_focusShown = true;
+        setAttribute(Qt::WA_KeyboardFocusChange);
+        focused->update();
+    }
 }
 
 ToolBarWindow* ToolBarWindow::Shared() {

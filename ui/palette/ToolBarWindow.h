@@ -24,6 +24,12 @@ public slots:
     void BevelButton8_Action(); // Email
     void BevelButton9_Action(); // WWW
 
+protected:
+    // The keyboard starts at the top button, Replicas, not at Close, which was made first; the
+    // first activation shows where it is, as a Tab would.
+    void Open() override;
+    void Activate() override;
+
 private:
     struct ButtonSpec {
         const char* name;
@@ -36,4 +42,6 @@ private:
     };
     QToolButton* addButton(const ButtonSpec& desc);
     void addLabel(const char* name, int top, int height, const QString& caption);
+
+    bool m_focusShown = false;
 };

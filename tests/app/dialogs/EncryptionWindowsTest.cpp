@@ -138,7 +138,7 @@ TEST_F(EncryptionWindows, EncryptThroughTheWindowThenReconnectThroughThePrompt) 
     EXPECT_EQ(LastConnectResult(), ConnectResult::OpenFailed);
 }
 
-TEST_F(EncryptionWindows, ApplyRefusesWithoutDoingAnything) {
+TEST_F(EncryptionWindows, ApplyRefusesWithAWordAndKeepsTheWindowForAnotherTry) {
     struct Case {
         const char* name;
         const char* password;
@@ -146,19 +146,41 @@ TEST_F(EncryptionWindows, ApplyRefusesWithoutDoingAnything) {
         QStringList messages;
     } cases[] = {
         {"six characters", "Six666", "Six666", {avEncryptDecrypt::PasswordTooShortMsg()}},
-        {"fields differ in letter case", "Seven77", "seven77", {}},
+        {"fields differ in letter case", "Seven77", "seven77", {wEncryptAV::MismatchMsg(true)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ui->clear();
-        auto* w = new wEncryptAV;
+        QPointer<wEncryptAV> w = new wEncryptAV;
         AVEncrypt = true;
         fill(*w, QString::fromUtf8(c.password), QString::fromUtf8(c.confirm));
         click(*w, "PushButton1");
         EXPECT_EQ(ui->messages(), c.messages);
-        EXPECT_FALSE(AVEncrypt);
+        ASSERT_TRUE(w && !w->IsClosing() && w->isVisible());
+        EXPECT_TRUE(AVEncrypt); // the next Apply still encrypts
+        EXPECT_TRUE(w->Control<QLineEdit>(QStringLiteral("efPasswordAV"))->text().isEmpty());
+        EXPECT_TRUE(w->Control<QLineEdit>(QStringLiteral("efConfirmAV"))->text().isEmpty());
         EXPECT_FALSE(QFile::exists(path(kPasswordFileName)));
+        w->close();
     }
+}
+
+TEST_F(EncryptionWindows, AWrongPasswordKeepsTheDecryptWindowOpen) {
+    ASSERT_TRUE(avEncryptDecrypt().AVDBEncrypt(QStringLiteral("Seven77")));
+    QPointer<wEncryptAV> w = new wEncryptAV;
+    ui->clear();
+    fill(*w, QStringLiteral("Eight888"), QStringLiteral("Eight888"));
+    click(*w, "PushButton1");
+    EXPECT_EQ(ui->messages(), QStringList{avEncryptDecrypt::WrongPasswordMsg()});
+    ASSERT_TRUE(w && !w->IsClosing());
+    EXPECT_TRUE(w->Control<QLineEdit>(QStringLiteral("efPasswordAV"))->text().isEmpty());
+    EXPECT_TRUE(QFile::exists(path(kPasswordFileName)));
+
+    fill(*w, QStringLiteral("Seven77"), QStringLiteral("Seven77"));
+    click(*w, "PushButton1");
+    EXPECT_EQ(ui->lastMessage(), avEncryptDecrypt::DecryptedMsg());
+    EXPECT_TRUE(!w || w->IsClosing());
+    EXPECT_FALSE(QFile::exists(path(kPasswordFileName)));
 }
 
 TEST_F(EncryptionWindows, CancelResetsTheModeSoTheNextWindowDecrypts) {

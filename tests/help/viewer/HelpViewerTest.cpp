@@ -251,7 +251,7 @@ TEST_F(HelpViewerTest, ListsOpenTheirRows) {
     EXPECT_EQ(current(v), fx.help() + "/guide/b.html");
     v->BtnSearch_Action();
     v->SearchField()->setText("page");
-    v->SearchBtn_Action();
+    QTest::keyClick(v->SearchField(), Qt::Key_Return); // as Find does
     ASSERT_EQ(v->SearchList()->count(), 2);
     v->SearchList()->setCurrentRow(0);
     EXPECT_EQ(current(v), fx.help() + "/a.html");

@@ -242,6 +242,19 @@ void OpenMenuItem(Session& s, const XWindow& main, MainMenu menu, int item) {
     s.Key(keys + QStringLiteral("Return"));
 }
 
+void OpenMenuByKeys(Session& s, const QString& keys) {
+    const QStringList before = s.VisibleWindows();
+    s.Key(keys);
+    s.WaitUntil(
+        [&] {
+            for (const QString& id : s.VisibleWindows())
+                if (!before.contains(id))
+                    return true;
+            return false;
+        },
+        QStringLiteral("no menu opened at %1").arg(keys), 10s);
+}
+
 void TypeDate(Session& s, const XWindow& w, int x, int y, const QString& date) {
     s.Click(w, x, y);
     s.Key(QStringLiteral("ctrl+a"));

@@ -103,5 +103,7 @@ enum class MainMenu { File, Edit, Project, Reports, Users, Help };
 void OpenMenuItem(Session& s, const XWindow& main, MainMenu menu, int item);
 // Clicks into a date field, selects all of it and types the date as a person does.
 void TypeDate(Session& s, const XWindow& w, int x, int y, const QString& date);
+// Presses the keys that open a popup menu (the Menu key, a shortcut) and waits for the menu.
+void OpenMenuByKeys(Session& s, const QString& keys);
 
 } // namespace journey

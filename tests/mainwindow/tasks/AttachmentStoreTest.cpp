@@ -62,12 +62,13 @@ TEST_F(AttachmentStoreTest, CopiesArePrivateAndNeverExecutable) {
     ASSERT_TRUE(AttachmentStore::StoreFile(db(), makeFile(QStringLiteral("run.sh"), "echo hi"), kTask, kProject).ok());
     const auto copy = AttachmentStore::WriteTemporaryCopy(db(), QStringLiteral("run.sh"), kTask);
     ASSERT_TRUE(copy.result.ok());
-    EXPECT_EQ(QFileInfo(AttachmentCopies::Folder()).permissions(), QFile::ReadOwner | QFile::WriteOwner |
-                                                                       QFile::ExeOwner | QFile::ReadUser |
-                                                                       QFile::WriteUser | QFile::ExeUser);
+    EXPECT_EQ(QFileInfo(AttachmentCopies::Folder(db().DatabaseFile())).permissions(),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser | QFile::WriteUser |
+                  QFile::ExeUser);
     const QFile::Permissions p = QFileInfo(copy.path).permissions();
     EXPECT_FALSE(p & (QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther | QFile::ReadGroup | QFile::ReadOther));
-    EXPECT_EQ(QFileInfo(copy.path).absolutePath(), QFileInfo(AttachmentCopies::Folder()).absoluteFilePath());
+    EXPECT_EQ(QFileInfo(copy.path).absolutePath(),
+              QFileInfo(AttachmentCopies::Folder(db().DatabaseFile())).absoluteFilePath());
 }
 
 TEST_F(AttachmentStoreTest, AStoredNameCannotWriteOutsideThePrivateFolder) {
@@ -81,11 +82,12 @@ TEST_F(AttachmentStoreTest, AStoredNameCannotWriteOutsideThePrivateFolder) {
         ASSERT_TRUE(db().InsertRecord(QStringLiteral("Attachments"), row));
         const auto copy = AttachmentStore::WriteTemporaryCopy(db(), QString::fromUtf8(stored), kTask);
         ASSERT_TRUE(copy.result.ok()) << stored;
-        EXPECT_EQ(QFileInfo(copy.path).absolutePath(), QFileInfo(AttachmentCopies::Folder()).absoluteFilePath())
+        EXPECT_EQ(QFileInfo(copy.path).absolutePath(),
+                  QFileInfo(AttachmentCopies::Folder(db().DatabaseFile())).absoluteFilePath())
             << stored;
         EXPECT_EQ(read(copy.path), QByteArray("payload"));
     }
-    const QDir folder(AttachmentCopies::Folder());
+    const QDir folder(AttachmentCopies::Folder(db().DatabaseFile()));
     EXPECT_FALSE(QFileInfo::exists(folder.absoluteFilePath(QStringLiteral("../escaped.txt"))));
     EXPECT_FALSE(QFileInfo::exists(folder.absoluteFilePath(QStringLiteral("../../escaped.txt"))));
     EXPECT_EQ(AttachmentCopies::SafeFileName(QStringLiteral("..")), QStringLiteral("attachment"));
@@ -118,9 +120,11 @@ TEST_F(AttachmentStoreTest, OpeningAgainKeepsTheEditsInTheCopyAndRefreshesAnUnto
     ASSERT_TRUE(edit.open(QIODevice::WriteOnly | QIODevice::Truncate));
     edit.write("the person's edits");
     edit.close();
+    // Nothing of the run is kept in memory: a restart finds the folder and its record as they are.
     const auto again = AttachmentStore::WriteTemporaryCopy(db(), QStringLiteral("memo.txt"), kTask);
     ASSERT_TRUE(again.result.ok());
     EXPECT_EQ(again.path, opened);
+    EXPECT_TRUE(again.edited);
     EXPECT_EQ(read(again.path), "the person's edits");
     EXPECT_EQ(QFileInfo(opened).permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
 }
@@ -152,11 +156,10 @@ TEST_F(AttachmentStoreTest, AnUnreadableOrTooLargeFileIsReportedAndKeepsTheEarli
 TEST_F(AttachmentStoreTest, RemoveAllTakesTheFolderWithEveryCopy) {
     ASSERT_TRUE(AttachmentStore::StoreFile(db(), makeFile(QStringLiteral("a.txt"), "a"), kTask, kProject).ok());
     const auto copy = AttachmentStore::WriteTemporaryCopy(db(), QStringLiteral("a.txt"), kTask);
-    const QString folder = AttachmentCopies::Folder();
+    const QString folder = AttachmentCopies::Folder(db().DatabaseFile());
     ASSERT_TRUE(QFileInfo::exists(copy.path));
     AttachmentCopies::RemoveAll();
     EXPECT_FALSE(QFileInfo::exists(folder));
-    EXPECT_NE(AttachmentCopies::Folder(), folder);
 }
 
 } // namespace

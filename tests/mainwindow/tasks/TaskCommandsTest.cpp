@@ -156,6 +156,18 @@ TEST_F(TaskCommandsTest, AttachmentsNeedASelectedTaskAndOpenThroughTheirCopy) {
     TaskCommands::OpenAttachment(&db(), QStringLiteral("memo.txt"), QStringLiteral("t1"));
     ASSERT_EQ(ui->requests().size(), 2);
     EXPECT_EQ(ui->lastMessage(), TaskCommands::NoViewerMsg(QStringLiteral("memo.txt"), ui->requests()[0].text));
+
+    // An edited copy opens as it is, and the person learns that the edits are not stored.
+    ui->launchesSucceed(true);
+    copy.close();
+    ASSERT_TRUE(copy.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    copy.write("memo, edited");
+    copy.close();
+    ui->clear();
+    TaskCommands::OpenAttachment(&db(), QStringLiteral("memo.txt"), QStringLiteral("t1"));
+    ASSERT_EQ(ui->requests().size(), 2);
+    EXPECT_EQ(ui->requests()[0].text, TaskCommands::EditedCopyMsg(QStringLiteral("memo.txt"), copy.fileName()));
+    EXPECT_EQ(ui->requests()[1].text, copy.fileName());
 }
 
 TEST_F(TaskCommandsTest, SignOffSaysWhatRefusesAndSignsOnlyASelectedTask) {
@@ -196,7 +208,7 @@ TEST_F(TaskCommandsTest, TabsSayTheyChangeInEveryCaseButAFailure) {
 
 TEST_F(TaskCommandsTest, TaskEditsReportRefusalsAndFailures) {
     const ArdvelPtr parent = storeTask(QStringLiteral("1"), QStringLiteral("One"), 1);
-    EXPECT_FALSE(TaskCommands::DeleteTask(*parent, 2));
+    EXPECT_FALSE(TaskCommands::DeleteTask(*parent, 2, QStringLiteral("1 One"), false));
     EXPECT_TRUE(ui->lastMessage().startsWith(QStringLiteral("Indirect deletion of child nodes is not allowed!")));
 
     ui->clear();

@@ -2,6 +2,7 @@
 
 #include "mainwindow/TaskNumbering.h"
 #include "mainwindow/TaskSignOff.h"
+#include "mainwindow/tasks/TaskDeletion.h"
 #include "mainwindow/tasks/TaskEditing.h"
 #include "mainwindow/tasks/TaskIdentity.h"
 
@@ -68,48 +69,75 @@ TEST_F(TaskEditingTest, DepthFiveTakesAChildAndDepthSixNone) {
 
 TEST_F(TaskEditingTest, ATaskIDIsNeverReusedWithinOneSecond) {
     storeTask(QStringLiteral("1"), QStringLiteral("One"), 1);
-    const auto first = TaskEditing::AddTask(TaskPlace::TopLevel(1), kProject, kProject);
-    ASSERT_TRUE(first.added());
-    // The first task goes again, leaving a note behind that still names it.
+    // A note an older version left behind still names the ID the next task would get.
     ASSERT_TRUE(db().SQLExecute(QStringLiteral("INSERT INTO Note (avTaskID, projectID, note) VALUES (?, ?, 'n')"),
-                                {first.av->avTaskID, kProject}));
-    ASSERT_TRUE(TaskEditing::DeleteTask(*first.av, 0).ok());
+                                {QStringLiteral("2-P1-2024-03-05 09:30:15"), kProject}));
+    ASSERT_TRUE(db().Commit());
 
     const auto second = TaskEditing::AddTask(TaskPlace::TopLevel(1), kProject, kProject);
     const auto third = TaskEditing::AddTask(TaskPlace::TopLevel(1), kProject, kProject);
     ASSERT_TRUE(second.added() && third.added());
-    EXPECT_EQ(first.av->avTaskID, QStringLiteral("2-P1-2024-03-05 09:30:15"));
     EXPECT_EQ(second.av->avTaskID, QStringLiteral("2-P1-2024-03-05 09:30:16"));
     EXPECT_EQ(third.av->avTaskID, QStringLiteral("2-P1-2024-03-05 09:30:17"));
     EXPECT_TRUE(TaskIdentity::IsTaken(db(), third.av->avTaskID));
 }
 
-TEST_F(TaskEditingTest, DeletingALeafTakesOnlyItsRow) {
-    storeTask(QStringLiteral("1"), QStringLiteral("One"), 1);
-    storeTask(QStringLiteral("1.1"), QStringLiteral("A"), 2);
-    const ArdvelPtr leaf = storeTask(QStringLiteral("1.2"), QStringLiteral("B"), 2);
-    const ArdvelPtr sibling = storeTask(QStringLiteral("1.3"), QStringLiteral("C"), 2);
-    const QVariantList ids{leaf->avTaskID, kProject};
-    ASSERT_TRUE(
-        db().SQLExecute(QStringLiteral("INSERT INTO Note (avTaskID, projectID, note) VALUES (?, ?, 'n')"), ids));
-    ASSERT_TRUE(db().SQLExecute(
-        QStringLiteral("INSERT INTO Finding (avTaskID, projectID, findingReference) VALUES (?, ?, 'F1')"), ids));
-    ASSERT_TRUE(db().SQLExecute(
-        QStringLiteral("INSERT INTO Attachments (avTaskID, projectID, Name) VALUES (?, ?, 'a.txt')"), ids));
-    ASSERT_TRUE(db().Commit());
+// A leaf with a note, a finding, an attachment and an assignment, beside a sibling with a note.
+class TaskDeleteTest : public TaskEditingTest {
+protected:
+    void SetUp() override {
+        TaskEditingTest::SetUp();
+        storeTask(QStringLiteral("1"), QStringLiteral("One"), 1);
+        storeTask(QStringLiteral("1.1"), QStringLiteral("A"), 2);
+        leaf = storeTask(QStringLiteral("1.2"), QStringLiteral("B"), 2);
+        sibling = storeTask(QStringLiteral("1.3"), QStringLiteral("C"), 2);
+        for (const ArdvelPtr& task : {leaf, sibling}) {
+            const QVariantList ids{task->avTaskID, kProject};
+            ASSERT_TRUE(db().SQLExecute(
+                QStringLiteral("INSERT INTO Note (avTaskID, projectID, note) VALUES (?, ?, 'n')"), ids));
+        }
+        const QVariantList ids{leaf->avTaskID, kProject};
+        for (const char* insert : {"INSERT INTO Finding (avTaskID, projectID, findingReference) VALUES (?, ?, 'F1')",
+                                   "INSERT INTO Attachments (avTaskID, projectID, Name) VALUES (?, ?, 'a.txt')",
+                                   "INSERT INTO Assignments (avTaskID, projectID, loginName) VALUES (?, ?, 'ann')"})
+            ASSERT_TRUE(db().SQLExecute(QLatin1String(insert), ids));
+        ASSERT_TRUE(db().Commit());
+    }
+    int rowsOf(const ArdvelPtr& task) {
+        int n = 0;
+        for (const char* table : {"Ardvel", "Note", "Finding", "Attachments", "Assignments"})
+            n += count(QStringLiteral("SELECT count(*) FROM %1 WHERE avTaskID = ?").arg(QLatin1String(table)),
+                       {task->avTaskID});
+        return n;
+    }
+    ArdvelPtr leaf, sibling;
+};
+
+TEST_F(TaskDeleteTest, ALeafGoesWithItsNotesFindingsAttachmentsAndAssignments) {
+    const TaskDeletion::Holdings held = TaskDeletion::Of(db(), *leaf);
+    EXPECT_TRUE(held.HoldsWork());
+    EXPECT_EQ(held.Describe(),
+              QStringLiteral("1 task with its texts, 1 finding, 1 note, 1 attachment, 1 assignment"));
 
     const StoreResult deleted = TaskEditing::DeleteTask(*leaf, 0);
     ASSERT_TRUE(deleted.ok()) << deleted.message.toStdString();
-    EXPECT_FALSE(loaded(leaf->avTaskID));
+    EXPECT_EQ(rowsOf(leaf), 0);
+    EXPECT_EQ(rowsOf(sibling), 2);
     const ArdvelPtr left = loaded(sibling->avTaskID);
     ASSERT_TRUE(left);
     EXPECT_EQ(left->avReference, QStringLiteral("1.3"));
-    EXPECT_EQ(taskRows(), 3);
-    for (const char* table : {"Note", "Finding", "Attachments"})
-        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM %1 WHERE avTaskID = ?").arg(QLatin1String(table)),
-                        {leaf->avTaskID}),
-                  1)
-            << table;
+}
+
+TEST_F(TaskDeleteTest, AFailureHalfWayLeavesEveryRow) {
+    // Four tables of the task's rows, its own row, the commit.
+    for (int n = 0; n < 6; ++n) {
+        SCOPED_TRACE(n);
+        db().SetFailAfter(n);
+        const StoreResult deleted = TaskEditing::DeleteTask(*leaf, 0);
+        db().SetFailAfter(-1);
+        EXPECT_FALSE(deleted.ok());
+        EXPECT_EQ(rowsOf(leaf), 5);
+    }
 }
 
 TEST_F(TaskEditingTest, DeletingAParentIsRefusedWithTheMessage) {

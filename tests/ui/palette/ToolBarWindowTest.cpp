@@ -49,16 +49,23 @@ protected:
 
 TEST_F(Palette, RoleGating) {
     const QString www = PaletteTools::SearchSiteUrl();
+    // What ran, then what was said and launched, in the order of the clicks.
+    const QStringList refused{PaletteTools::RefusalMessage(Tool::Replicas), PaletteTools::RefusalMessage(Tool::Archive),
+                              PaletteTools::RefusalMessage(Tool::Manage), PaletteTools::RefusalMessage(Tool::Assign),
+                              PaletteTools::RefusalMessage(Tool::Schedule)};
     const struct {
         const char* role;
         const char* user;
         QStringList runs;
     } cases[] = {
-        {"", "", {"Replicas", "Archive", "Manage", "Assign", "Schedule", "mailto:", www}},
+        {"",
+         "",
+         {"Replicas", "Archive", "Manage", "Assign", "Schedule", PaletteTools::RefusalMessage(Tool::Password),
+          "mailto:", www}},
         {"", "ann", {"Replicas", "Archive", "Manage", "Assign", "Schedule", "Password", "mailto:", www}},
         {"Administrator", "ann", {"Replicas", "Archive", "Manage", "Assign", "Schedule", "Password", "mailto:", www}},
-        {"Editor", "ed", {"Password", "mailto:", www}},
-        {"Reviewer", "rev", {"Password", "mailto:", www}},
+        {"Editor", "ed", QStringList{"Password"} + refused + QStringList{"mailto:", www}},
+        {"Reviewer", "rev", QStringList{"Password"} + refused + QStringList{"mailto:", www}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.role) + "/" + c.user);
