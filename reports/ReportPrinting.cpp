@@ -46,7 +46,8 @@ std::unique_ptr<QTextDocument> printCopy(const QTextDocument& preview, int from,
         doc->setDefaultFont(preview.defaultFont());
     }
     // The runs without a size of their own take the preview's UI font, which is sized in pixels.
-    doc->setDefaultFont(fw::FontForPaper(doc->defaultFont()));
+    // The runs' fonts take the default's letter spacing.
+    doc->setDefaultFont(fw::WithoutLigatures(fw::FontForPaper(doc->defaultFont())));
     // Laid out for the device itself, so lines break where they will print.
     doc->documentLayout()->setPaintDevice(&device);
     doc->setDocumentMargin(0);

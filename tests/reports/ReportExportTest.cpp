@@ -197,11 +197,12 @@ TEST_F(ReportFilesTest, AFileThatCannotBeMadeIsReported) {
               QString());
 }
 
-// The preview holding the text as one run of the size.
-void fillPreview(QTextDocument& doc, const QString& text, int size) {
+// The preview holding the text as one run of the size and font.
+void fillPreview(QTextDocument& doc, const QString& text, int size, const QString& font = {}) {
     StyleRun r;
     r.Text = text;
     r.Size = size;
+    r.Font = font;
     StyledText t;
     t.AppendStyleRun(r);
     PreviewDocument::ToDocument(t, doc);
@@ -259,14 +260,16 @@ QStringList pdfLines(const QString& pdf) {
 
 TEST(ReportPrintingTest, APrintReadsBackEveryLineOnceAsItWasPrinted) {
     // The program's Japanese messages and task names in kanji, over several pages: a line at a page
-    // break was written on both pages, and 日 and 金 read back as the radicals U+2F47 and U+2FA6.
+    // break was written on both pages, 日 and 金 read back as the radicals U+2F47 and U+2FA6, and in a
+    // font with ligatures "fi" as U+FB01.
     const QStringList japanese{DialogStrings::UserAssignDeleteStr(), DialogStrings::NewPWConfirmPWDiffStr(),
-                               QStringLiteral("1.2 現金の実査"), QStringLiteral("日本語の監査調書 目次")};
+                               QStringLiteral("1.2 現金の実査"), QStringLiteral("日本語の監査調書 目次"),
+                               QStringLiteral("the office file flow")};
     QStringList lines;
     for (int i = 0; i < 150; ++i)
         lines << QStringLiteral("%1 %2").arg(i).arg(japanese.at(i % japanese.size()));
     QTextDocument doc;
-    fillPreview(doc, lines.join(QChar(13)), 12);
+    fillPreview(doc, lines.join(QChar(13)), 12, QStringLiteral("DejaVu Sans"));
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("japanese.pdf"));
     QPrinter printer(QPrinter::HighResolution);

@@ -29,6 +29,7 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QtEndian>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -374,7 +375,7 @@ TEST_F(HelpViewerTest, LinkToAMediaFileItCannotPlaySaysSo) {
 
 TEST_F(HelpViewerTest, SmallTypePrintsAtEightPointsAtLeastAndStaysSmallOnScreen) {
     // The guide's "See also:" footers are small type: 9 screen pixels, under 7 points on paper.
-    fx.write("Help/small.html", "<html><body><p>Body text</p><hr><p><small>See also: <a href=\"a.html\">A</a>"
+    fx.write("Help/small.html", "<html><body><p>The office file</p><hr><p><small>See also: <a href=\"a.html\">A</a>"
                                 "</small> <font size=\"1\">tiny</font></p></body></html>");
     QuillmapViewer* v = openHelp();
     ASSERT_NE(v, nullptr);
@@ -393,6 +394,9 @@ TEST_F(HelpViewerTest, SmallTypePrintsAtEightPointsAtLeastAndStaysSmallOnScreen)
     const std::optional<QList<PrintedText::Piece>> printed = PrintedText::Read(pdf);
     ASSERT_TRUE(printed && !printed->isEmpty());
     EXPECT_EQ(PrintedText::Smallest(*printed), 8);
+    // Printed without ligatures, whose one character for "fi" a search would not find.
+    EXPECT_TRUE(std::any_of(printed->begin(), printed->end(),
+                            [](const PrintedText::Piece& p) { return p.text.contains("The office file"); }));
     EXPECT_EQ(sizeOf("See also"), 9);
     EXPECT_EQ(sizeOf("tiny"), 9);
 }
