@@ -1,31 +1,65 @@
 #include "framework/ScreenFit.h"
 
-#include <QApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
-#include <QWindow>
 #include <algorithm>
 
 namespace fw {
 namespace {
 
-// A title bar and thin borders, for when no framed window tells what the window manager draws.
-const QMargins kFrameGuess(4, 30, 4, 4);
+void moveOnScreen(QWidget* window) {
+    const QRect frame = window->frameGeometry();
+    QScreen* screen = QGuiApplication::screenAt(frame.center());
+    if (!screen)
+        screen = window->screen();
+    if (!screen)
+        return;
+    const QRect fitted = FitWithin(frame, screen->availableGeometry());
+    if (fitted.topLeft() != frame.topLeft())
+        window->move(fitted.topLeft());
+}
 
-QMargins frameOf(const QWidget* window) {
-    if (window && window->windowHandle()) {
-        const QMargins m = window->windowHandle()->frameMargins();
-        if (!m.isNull())
-            return m;
+// Watches where the window system puts a window that has just opened, until the person first uses it
+// or it has had time to settle: after that a move is the person's own.
+class ArrivalWatch : public QObject {
+public:
+    explicit ArrivalWatch(QWidget* window) : QObject(window), m_window(window) {
+        window->installEventFilter(this);
+        QTimer::singleShot(kSettleMs, this, &ArrivalWatch::end);
     }
-    return kFrameGuess;
-}
 
-// The visible window this one opens over: its parent's, else the active one.
-QWidget* openerOf(QWidget* window) {
-    QWidget* opener = window->parentWidget() ? window->parentWidget()->window() : QApplication::activeWindow();
-    return opener && opener != window && opener->isVisible() ? opener : nullptr;
-}
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched != m_window)
+            return false;
+        switch (e->type()) {
+        case QEvent::Move:
+        case QEvent::Show:
+            moveOnScreen(m_window);
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::KeyPress:
+            end();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    static constexpr int kSettleMs = 2000;
+    void end() {
+        if (m_window)
+            m_window->removeEventFilter(this);
+        deleteLater();
+    }
+    QPointer<QWidget> m_window;
+};
 
 } // namespace
 
@@ -36,19 +70,12 @@ QRect FitWithin(const QRect& frame, const QRect& area) {
     return out;
 }
 
-void PlaceOnScreen(QWidget* window) {
-    if (!window || !window->isWindow() || window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+void KeepOnScreenWhenShown(QWidget* window) {
+    if (!window || !window->isWindow())
         return;
-    QWidget* opener = openerOf(window);
-    QScreen* screen = opener ? opener->screen() : window->screen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    const QMargins frame = frameOf(opener);
-    QRect outer(window->pos(), window->size().grownBy(frame));
-    if (!window->testAttribute(Qt::WA_Moved))
-        outer.moveCenter(opener ? opener->frameGeometry().center() : area.center());
-    window->move(FitWithin(outer, area).topLeft());
+    // A place the window chose itself is known already; the window manager's comes with a move.
+    moveOnScreen(window);
+    new ArrivalWatch(window);
 }
 
 } // namespace fw

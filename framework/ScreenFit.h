@@ -1,5 +1,4 @@
 #pragma once
-#include <QMargins>
 #include <QRect>
 
 class QWidget;
@@ -10,10 +9,9 @@ namespace fw {
 // than the area keeps its size and starts at the area's top left corner, so its title bar stays in reach.
 QRect FitWithin(const QRect& frame, const QRect& area);
 
-// Opens a window that is about to show wholly on the screen it starts on: the screen of the window
-// it opens over, centred over that one unless it was placed already. Its size stays as it was laid
-// out. Before the window manager has framed the window its frame is not known; the frame of the window
-// it opens over stands in for it.
-void PlaceOnScreen(QWidget* window);
+// Keeps a window that is about to show wholly on the screen it opens on. Where it goes is left to the
+// window manager and to the window itself; wherever it arrives before the person first works in it, its
+// frame is moved in until it lies on that screen.
+void KeepOnScreenWhenShown(QWidget* window);
 
 } // namespace fw

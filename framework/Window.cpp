@@ -297,9 +297,9 @@ void Window::showEvent(QShowEvent* e) {
             if (!p.refSize.isValid() || p.refSize.isEmpty())
                 p.refSize = size();
         Open();
-        // Centred over a window low on the screen, a tall one opened past its foot.
+        // Placed by the window manager, a tall window opened past the screen's foot.
         if (isWindow())
-            PlaceOnScreen(this);
+            KeepOnScreenWhenShown(this);
         // Made in the order of their property blocks, the controls would take Tab in that order.
         OrderTabsByReading(this);
         emit windowOpened();

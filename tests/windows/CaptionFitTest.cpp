@@ -275,12 +275,13 @@ TEST_P(EveryWindow, FitsTheSmallestScreenAndOpensWhollyOnIt) {
     QWidget* window = build(c);
     const QScreen* screen = window->screen();
     ASSERT_EQ(screen->geometry().size(), QSize(1024, 768)) << "the tests' screen is not the smallest one";
+    const QRect area = screen->availableGeometry();
+    EXPECT_TRUE(area.contains(window->frameGeometry())) << c.name;
     // With the title bar and borders a window manager draws around it.
     const QMargins frame(4, 30, 4, 4);
-    const QRect area = screen->availableGeometry();
-    EXPECT_TRUE(area.contains(window->geometry().marginsAdded(frame))) << c.name;
-    const QSize least = window->minimumSize().grownBy(frame);
-    EXPECT_TRUE(least.width() <= area.width() && least.height() <= area.height()) << c.name;
+    for (const QSize size : {window->size(), window->minimumSize()})
+        EXPECT_TRUE(size.grownBy(frame).width() <= area.width() && size.grownBy(frame).height() <= area.height())
+            << c.name;
 }
 
 TEST_P(EveryWindow, EveryPictureItNamesIsShipped) {

@@ -176,10 +176,11 @@ TEST_F(HelpViewerTest, HelpOpenerShowsTheIntroduction) {
 TEST_F(HelpViewerTest, HelpAgainPutsTheMovedViewerBack) {
     QuillmapViewer* v = openHelp();
     ASSERT_NE(v, nullptr);
-    v->move(310, 220);
+    // Moved somewhere still wholly on the screen: a window is kept from opening past its edges.
     v->resize(520, 330);
+    v->move(210, 120);
     v->BtnIndex_Action();
-    ASSERT_EQ(QuillmapGlobals::QMHelpLeft, 310);
+    ASSERT_EQ(QuillmapGlobals::QMHelpLeft, 210);
     ASSERT_EQ(openHelp(), v);
     EXPECT_EQ(v->pos(), QPoint(50, 80));
     EXPECT_EQ(v->size(), QSize(700, 400));
