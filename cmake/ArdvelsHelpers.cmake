@@ -1,7 +1,10 @@
 # ardvels_test(<name> [QT] SOURCES <files...> LIBS <targets...>)
 # One test binary per folder; it links only what it tests. QT gives it a main with a QApplication.
 function(ardvels_test name)
-    cmake_parse_arguments(T "QT" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(T "QT" "PLATFORM" "SOURCES;LIBS" ${ARGN})
+    if(NOT T_PLATFORM)
+        set(T_PLATFORM offscreen)
+    endif()
     add_executable(${name} ${T_SOURCES})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
@@ -12,7 +15,7 @@ function(ardvels_test name)
     endif()
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ARDVELS_APP_DIR=${ARDVELS_APP_DIR}")
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=${T_PLATFORM};ARDVELS_APP_DIR=${ARDVELS_APP_DIR}")
 endfunction()
 
 # ardvels_bench(<name> SOURCES <files...> LIBS <targets...>): built into build/bench/<name>.

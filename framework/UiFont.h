@@ -26,6 +26,14 @@ inline QFont FontForPaper(QFont font) {
     return font;
 }
 
+// A font for a PDF's text: a ligature prints as one glyph that the file's text gives back as one
+// character ("\uFB01" for "fi"), so a search for the word finds nothing. Qt sets no ligatures where a
+// letter spacing is set, and this one is too small to see.
+inline QFont WithoutLigatures(QFont font) {
+    font.setLetterSpacing(QFont::PercentageSpacing, 100.0001);
+    return font;
+}
+
 // Sets a control's text size in pixels; 0 or less leaves the control alone.
 void SetTextPixelSize(QWidget* control, int pixels);
 

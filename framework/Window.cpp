@@ -3,6 +3,7 @@
 #include "ElidingLabel.h"
 #include "FreedMemory.h"
 #include "ModalWait.h"
+#include "ScreenFit.h"
 #include "TabOrder.h"
 #include "TextArea.h"
 #include "UiFont.h"
@@ -296,6 +297,9 @@ void Window::showEvent(QShowEvent* e) {
             if (!p.refSize.isValid() || p.refSize.isEmpty())
                 p.refSize = size();
         Open();
+        // Placed by the window manager, a tall window opened past the screen's foot.
+        if (isWindow())
+            KeepOnScreenWhenShown(this);
         // Made in the order of their property blocks, the controls would take Tab in that order.
         OrderTabsByReading(this);
         emit windowOpened();

@@ -20,7 +20,7 @@ const char* const kAreaFields[] = {"efFirstArea", "efSecondArea", "efThirdArea",
 
 wWizard3::wWizard3() : BackdropWindow(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setWindowModality(Qt::ApplicationModal);
-    setWindowTitle(QStringLiteral("Untitled"));
+    setWindowTitle(QStringLiteral("Project Wizard: Areas"));
     InitProjectPictures();
     SetBackdrop(QStringLiteral("WizardScreen3"));
     setFixedSize(430, 250);

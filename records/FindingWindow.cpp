@@ -74,8 +74,18 @@ void FindingWindow::buildControls() {
     });
     AdoptControl(date1, {"FindingDateControl", "DateControl", 100, 102, 116, 23, "", system, 0, false, kLT});
     AddControl({"StaticText4", "StaticText", 9, 102, 89, 25, Strings::FIFindingDateStr(), system, 11, false, kLT});
-    AddControl(
-        {"AVTaskIDStaticText", "StaticText", 240, 529, 124, 14, "avTaskID", system, 7, false, kLRB, {{"elide", true}}});
+    AddControl({"AVTaskIDStaticText",
+                "StaticText",
+                240,
+                529,
+                124,
+                14,
+                "avTaskID",
+                system,
+                11,
+                false,
+                kLRB,
+                {{"elide", true}}});
     AddControls({
         {"Separator2", "Separator", 9, 88, 582, 8, "", system, 0, false, kLTR},
         {"FindingCategoryComboBox",

@@ -8,7 +8,7 @@
 
 RenameTabWindow::RenameTabWindow() : fw::Window(nullptr, Qt::Dialog) {
     setWindowModality(Qt::ApplicationModal);
-    setWindowTitle(QStringLiteral("Untitled"));
+    setWindowTitle(QStringLiteral("Rename Tabs"));
     setFixedSize(292, 283);
     const QString system = QStringLiteral("System");
     const QString current = Strings::RTCurrentLabelStr();

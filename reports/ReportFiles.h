@@ -6,7 +6,9 @@
 // Report files hold the deciphered texts of a project: a new one is made readable by the owner only,
 // an existing one keeps its permissions and is replaced only once the new one is complete.
 namespace ReportFiles {
-// Empty on success, else why the file could not be written.
+// Empty on success, else why the file could not be written. Plain text is written with the platform's
+// line ends.
 QString WritePlainText(const QString& path, const QString& text);
-QString WriteRichText(const QString& path, const StyledText& text);
+// Runs without a size of their own are written at defaultPoints.
+QString WriteRichText(const QString& path, const StyledText& text, double defaultPoints);
 } // namespace ReportFiles

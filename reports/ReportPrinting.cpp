@@ -1,6 +1,7 @@
 #include "reports/ReportPrinting.h"
 
 #include "framework/Heartbeat.h"
+#include "framework/PdfTextLayer.h"
 #include "framework/UiFont.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -8,6 +9,7 @@
 #include <QHash>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -44,7 +46,8 @@ std::unique_ptr<QTextDocument> printCopy(const QTextDocument& preview, int from,
         doc->setDefaultFont(preview.defaultFont());
     }
     // The runs without a size of their own take the preview's UI font, which is sized in pixels.
-    doc->setDefaultFont(fw::FontForPaper(doc->defaultFont()));
+    // The runs' fonts take the default's letter spacing.
+    doc->setDefaultFont(fw::WithoutLigatures(fw::FontForPaper(doc->defaultFont())));
     // Laid out for the device itself, so lines break where they will print.
     doc->documentLayout()->setPaintDevice(&device);
     doc->setDocumentMargin(0);
@@ -96,6 +99,9 @@ private:
 // is laid out a slice at a time, each well inside that range.
 constexpr double kSliceBound = 16'000'000;
 
+// Less than the layout's fixed-point step between lines that meet at a page's edge, in device units.
+constexpr double kLineEdge = 0.5;
+
 // Where the slice [from, ...) must end for its bound to stay inside the range (at least one block).
 int sliceEnd(const QTextDocument& preview, int from, HeightBound& bound) {
     double height = 0;
@@ -125,6 +131,17 @@ int pageStart(const QTextDocument& slice, int page, double pageHeight) {
 }
 
 } // namespace
+
+QString MendPdfText(const QString& pdf, const QTextDocument& printed) {
+    QSet<char32_t> characters;
+    for (QTextBlock block = printed.begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        for (const QChar c : text)
+            if (c.unicode() >= 0x80)
+                characters.insert(c.unicode());
+    }
+    return fw::MendPdfTextLayer(pdf, [&](char32_t c) { return c < 0x80 || characters.contains(c); });
+}
 
 int Print(const QTextDocument& preview, QPagedPaintDevice& device) {
     device.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
@@ -163,9 +180,13 @@ int Print(const QTextDocument& preview, QPagedPaintDevice& device) {
                 device.newPage();
             painter.save();
             painter.translate(column.origin, column.origin - page * column.height);
+            const QRectF area(0, page * column.height, column.width, column.height);
+            painter.setClipRect(area);
+            // The layout draws every line that touches its clip: the next page's first line, which starts
+            // at this page's foot, went into the file here too, unseen. Lines are picked by a clip just
+            // inside the page; the painter's clip is still the page.
             QAbstractTextDocumentLayout::PaintContext context;
-            context.clip = QRectF(0, page * column.height, column.width, column.height);
-            painter.setClipRect(context.clip);
+            context.clip = area.adjusted(0, kLineEdge, 0, -kLineEdge);
             doc->documentLayout()->draw(&painter, context);
             painter.restore();
         }

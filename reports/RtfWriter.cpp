@@ -40,7 +40,7 @@ QByteArray fontName(const QString& font) {
 
 } // namespace
 
-QByteArray Write(const StyledText& text) {
+QByteArray Write(const StyledText& text, double defaultPoints) {
     QStringList fonts{QStringLiteral("Helvetica")};
     QList<RunColor> colors{RunColor{}};
     for (const StyleRun& run : text.Runs()) {
@@ -61,8 +61,8 @@ QByteArray Write(const StyledText& text) {
         if (run.Text.isEmpty())
             continue;
         const int font = run.Font.isEmpty() ? 0 : int(fonts.indexOf(run.Font));
-        const int size = run.Size > 0 ? run.Size : kDefaultSize;
-        out += "{\\f" + QByteArray::number(font) + "\\fs" + QByteArray::number(size * 2) + "\\cf" +
+        const int halfPoints = run.Size > 0 ? 2 * run.Size : qRound(2 * defaultPoints);
+        out += "{\\f" + QByteArray::number(font) + "\\fs" + QByteArray::number(halfPoints) + "\\cf" +
                QByteArray::number(colors.indexOf(run.TextColor) + 1);
         if (run.Bold)
             out += "\\b";

@@ -8,7 +8,10 @@
 #include "reports/PlainReports.h"
 #include "reports/ReportPreview.h"
 
+#include <algorithm>
 #include <array>
+#include <optional>
+#include <vector>
 
 namespace StandardReports {
 namespace {
@@ -41,9 +44,10 @@ const StyledReportDesc kResults{"Results",
                                   {"References: ", "results2", "results2Style"},
                                   {"Other: ", "results3", "results3Style"}}}};
 
-void labelStyle(ReportPreview& preview) {
+// The label style; a task's heading stands in it in bold.
+void labelStyle(ReportPreview& preview, bool bold = false) {
     const int n = preview.Length();
-    preview.ApplyStyle(n - 1, 2, [](StyleRun& r) { r.Bold = false; });
+    preview.ApplyStyle(n - 1, 2, [bold](StyleRun& r) { r.Bold = bold; });
     preview.ApplyStyle(n - 1, 2, [](StyleRun& r) { r.Font = QStringLiteral("Arial"); });
     preview.ApplyStyle(n - 1, 2, [](StyleRun& r) { r.Italic = false; });
     preview.ApplyStyle(n - 1, 2, [](StyleRun& r) { r.Size = 13; });
@@ -79,39 +83,63 @@ void appendSection(const Section& section, const QString& task, const QString& s
         preview.AppendText(QStringLiteral(" "));
 }
 
-// The rows stream into the preview one task at a time: a project's texts are never held twice.
-// False when the tasks cannot be read; the caller then keeps the preview it had.
+struct TaskRow {
+    qint64 id;
+    QString reference;
+};
+
+// The project's tasks in the task tree's order: by reference as text, so that children follow their
+// parent, and tasks of one reference in the rows' order.
+std::optional<std::vector<TaskRow>> tasksInTreeOrder(fw::Database& db, const QString& projectID) {
+    std::vector<TaskRow> tasks;
+    if (!db.SQLSelectEach(QStringLiteral("SELECT av_ID, avReference FROM Ardvel WHERE projectID = ?"), {projectID},
+                          [&](fw::RecordSet& task) {
+                              tasks.push_back({task.IdxField(1).IntegerValue(), task.IdxField(2).StringValue()});
+                              return true;
+                          }))
+        return std::nullopt;
+    std::stable_sort(tasks.begin(), tasks.end(),
+                     [](const TaskRow& a, const TaskRow& b) { return fw::TextLess(a.reference, b.reference); });
+    return tasks;
+}
+
+// A reader must be able to tell whose texts a block holds: each task is headed by its caption in the
+// tree, its reference and name, and the tasks come in the tree's order. Only the references are read
+// ahead; each task's texts stream into the preview in its turn, so a project's texts are never held
+// twice. False when the tasks cannot be read; the caller then keeps the preview it had.
 bool buildStyledReport(const StyledReportDesc& desc, fw::Database& db, const QString& projectID, ReportPreview& shown) {
     ReportPreview preview = shown;
     preview.SetText(QLatin1String(desc.title) + projectID + kCR + kCR);
     preview.ApplyStyle(0, 65, [](StyleRun& r) { r.Size = 18; });
     preview.ApplyStyle(0, 65, [](StyleRun& r) { r.Underline = true; });
     preview.ApplyStyle(0, 65, [](StyleRun& r) { r.Bold = true; });
-    // Counted first so that the progress has its measure.
-    auto count = db.SQLSelect(QStringLiteral("SELECT COUNT(*) FROM Ardvel WHERE projectID = ?"), {projectID});
-    if (!count)
+    const std::optional<std::vector<TaskRow>> tasks = tasksInTreeOrder(db, projectID);
+    if (!tasks)
         return false;
-    count->MoveFirst();
-    fw::HeartbeatExpect(int(count->Eof() ? 0 : count->IdxField(1).IntegerValue()));
-    count->Close();
+    fw::HeartbeatExpect(int(tasks->size()));
     QStringList columns{QStringLiteral("avReference"), QStringLiteral("avName")};
     for (const Section& section : desc.sections)
         columns << QLatin1String(section.textColumn) << QLatin1String(section.styleColumn);
-    const bool read = db.SQLSelectEach(
-        QStringLiteral("SELECT %1 FROM Ardvel WHERE projectID = ?").arg(columns.join(QStringLiteral(", "))),
-        {projectID}, [&](fw::RecordSet& task) {
-            fw::Heartbeat();
+    const QString select =
+        QStringLiteral("SELECT %1 FROM Ardvel WHERE av_ID = ?").arg(columns.join(QStringLiteral(", ")));
+    for (const TaskRow& row : *tasks) {
+        fw::Heartbeat();
+        const bool read = db.SQLSelectEach(select, {row.id}, [&](fw::RecordSet& task) {
             const QString caption =
                 task.IdxField(1).StringValue() + QLatin1Char(' ') + ProtectedText::Read(task.IdxField(2).StringValue());
+            labelStyle(preview, true);
+            preview.AppendText(caption + kCR);
             for (int s = 0; s < 4; ++s)
                 appendSection(desc.sections[std::size_t(s)], caption, task.IdxField(2 * s + 3).StringValue(),
                               task.IdxField(2 * s + 4).StringValue(), s == 3, preview);
             preview.AppendText(QString(kCR) + kCR);
             return true;
         });
-    if (read)
-        shown = std::move(preview);
-    return read;
+        if (!read)
+            return false;
+    }
+    shown = std::move(preview);
+    return true;
 }
 
 } // namespace

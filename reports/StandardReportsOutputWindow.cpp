@@ -6,6 +6,7 @@
 #include "framework/Resources.h"
 #include "framework/SafeFile.h"
 #include "framework/Text.h"
+#include "framework/UiFont.h"
 #include "framework/UiServices.h"
 #include "framework/database/Database.h"
 #include "reports/ColorSwatch.h"
@@ -275,7 +276,9 @@ void StandardReportsOutputWindow::BevelButton6_Action() {
             error = fw::WriteFileThrough(file, [&](const QString& scratch) {
                 printer.setOutputFileName(scratch);
                 pages = ReportPrinting::Print(*preview, printer);
-                return pages > 0 ? QString() : QStringLiteral("nothing could be printed");
+                if (pages <= 0)
+                    return QStringLiteral("nothing could be printed");
+                return ReportPrinting::MendPdfText(scratch, *preview);
             });
             printer.setOutputFileName(file);
         }
@@ -305,7 +308,10 @@ void StandardReportsOutputWindow::BevelButton7_Action() {
     const QString path = fw::Ui().SaveFile(desc);
     if (path.isEmpty())
         return;
-    const QString error = rich ? ReportFiles::WriteRichText(path, report) : ReportFiles::WritePlainText(path, text);
+    // A run without a size of its own is at the preview's default size, as the print has it.
+    const double defaultPoints = fw::FontForPaper(Preview()->document()->defaultFont()).pointSizeF();
+    const QString error =
+        rich ? ReportFiles::WriteRichText(path, report, defaultPoints) : ReportFiles::WritePlainText(path, text);
     // A file that could not be written must not pass for an export.
     if (!error.isEmpty())
         fw::Ui().MsgBox(QStringLiteral("The report could not be written to \"%1\": %2").arg(path, error));

@@ -37,7 +37,11 @@ std::optional<TaskStatus> TaskStatus::Count(fw::Database& db, const QString& pro
 QString TaskStatus::Percentage(int count, int total) {
     if (total <= 0)
         return QString();
-    return QString::number(double(count) / double(total) * 100.0);
+    // One decimal is all a share of tasks needs ("81.8", not "81.8182"); a whole share shows none.
+    QString shown = QString::number(double(count) / double(total) * 100.0, 'f', 1);
+    if (shown.endsWith(QLatin1String(".0")))
+        shown.chop(2);
+    return shown;
 }
 
 QList<QStringList> TaskStatus::Rows() const {

@@ -81,9 +81,11 @@ fw::Database* db() {
 wSchedule::wSchedule(QWidget* parent) : fw::Window(parent, Qt::Window) {
     initSchedulePictures();
     setWindowTitle(QStringLiteral("Ardvels Scheduler"));
-    setMinimumSize(64, 64);
+    // 1000 wide, it fits a screen of 1024 with its frame; no narrower, or the project's controls at the
+    // right would slide over the task's at the left.
+    setMinimumSize(kLeastWidth, 64);
     setMaximumSize(32000, 32000);
-    resize(1062, 705);
+    resize(1000, 705);
     makeControls();
     // The controls' own Open events run before the window's.
     lbTaskListing_Open();
@@ -106,14 +108,14 @@ fw::SplitterControl* wSchedule::Splitter() const {
 void wSchedule::makeControls() {
     m_month = new monthlyEventsLayer(this);
     m_month->setToolTip(QStringLiteral("Monthly project view"));
-    AdoptControl(m_month, desc("MonthlySchedule", "", {419, 70, 635, 630}, {}, kStretch));
+    AdoptControl(m_month, desc("MonthlySchedule", "", {419, 70, 573, 630}, {}, kStretch));
 
-    bevel(*this, "bbExport", {991, 2, 53, 37}, Strings::CWExportStr(), "", "Export to ICS format", kTopRight);
-    m_updateProjects = bevel(*this, "bbUpdateProjects", {640, 2, 80, 44}, Strings::UpdateStr(), "FloppyDriveRefresh24",
+    bevel(*this, "bbExport", {929, 2, 53, 37}, Strings::CWExportStr(), "", "Export to ICS format", kTopRight);
+    m_updateProjects = bevel(*this, "bbUpdateProjects", {604, 2, 80, 44}, Strings::UpdateStr(), "FloppyDriveRefresh24",
                              "Update the project dates and color", kTopRight);
     m_updateProjects->setEnabled(false);
-    label(*this, "StaticText1", {425, 4, 70, 18}, Strings::SMStartDateStr(), kTopRight, "Project start date");
-    label(*this, "StaticText2", {425, 26, 70, 18}, Strings::SMEndDateStr(), kTopRight, "Project end date");
+    label(*this, "StaticText1", {401, 4, 70, 18}, Strings::SMStartDateStr(), kTopRight, "Project start date");
+    label(*this, "StaticText2", {401, 26, 70, 18}, Strings::SMEndDateStr(), kTopRight, "Project end date");
     label(*this, "StaticText6", {0, 22, 110, 16}, Strings::SMStartDateStr(), kLeftTop);
     label(*this, "StaticText7", {115, 22, 110, 16}, Strings::SMEndDateStr(), kLeftTop);
     label(*this, "StaticText8", {230, 22, 70, 16}, Strings::SMPriorityStr(), kLeftTop);
@@ -140,39 +142,41 @@ void wSchedule::makeControls() {
     AdoptControl(m_users, desc("lbUsers", "", {0, 424, 401, 276}, {}, kLeftTopBottom));
     label(*this, "ProjectNameStaticText11", {0, 404, 200, 18}, QStringLiteral("Team"), kTop);
 
-    m_scroll = static_cast<QScrollBar*>(AddControl(desc("ScrollBar1", "ScrollBar", {1046, 70, 16, 630}, {}, kStretch)));
+    m_scroll = static_cast<QScrollBar*>(AddControl(desc("ScrollBar1", "ScrollBar", {984, 70, 16, 630}, {}, kStretch)));
     m_scroll->setRange(0, 100);
     m_scroll->setSingleStep(1);
     m_scroll->setPageStep(20);
     m_scroll->hide();
 
-    bevel(*this, "BevelButton1", {730, 8, 30, 30}, {}, "SymbolBack", "Previous month view", kTopRight);
-    bevel(*this, "BevelButton2", {765, 8, 30, 30}, {}, "SymbolForward", "Next month view", kTopRight);
-    bevel(*this, "WeekBevelButton1", {883, 2, 53, 37}, Strings::CWWeekStr(), "Calendar7Week", "View by week",
+    bevel(*this, "BevelButton1", {694, 8, 30, 30}, {}, "SymbolBack", "Previous month view", kTopRight);
+    bevel(*this, "BevelButton2", {729, 8, 30, 30}, {}, "SymbolForward", "Next month view", kTopRight);
+    bevel(*this, "WeekBevelButton1", {821, 2, 53, 37}, Strings::CWWeekStr(), "Calendar7Week", "View by week",
           kTopRight);
-    bevel(*this, "MonthBevelButton1", {937, 2, 53, 37}, Strings::CWMonthStr(), "Calendar31Day", "View by month",
+    bevel(*this, "MonthBevelButton1", {875, 2, 53, 37}, Strings::CWMonthStr(), "Calendar31Day", "View by month",
           kTopRight);
     makeCalendars();
     makeSplitter();
-    bevel(*this, "WeekBevelButton11", {829, 2, 53, 37}, {}, "Calendar1Week", "", kTopRight);
+    // Captioned like its neighbours Week and Month.
+    bevel(*this, "WeekBevelButton11", {767, 2, 53, 37}, QStringLiteral("Day"), "Calendar1Week", "View by day",
+          kTopRight);
 
-    label(*this, "StaticText10", {425, 48, 70, 18}, QStringLiteral("Color:"), kTopRight, "Project display color");
+    label(*this, "StaticText10", {401, 48, 70, 18}, QStringLiteral("Color:"), kTopRight, "Project display color");
     m_rectangle = new ColorRectangle(this);
     m_rectangle->setToolTip(QStringLiteral("Project display color"));
-    AdoptControl(m_rectangle, desc("Rectangle1", "", {500, 48, 60, 18}, {}, kTopRight));
-    m_projectEnd = dateControl(*this, "ProjectEndDateControl", {500, 24, 120, 22}, kTopRight);
+    AdoptControl(m_rectangle, desc("Rectangle1", "", {476, 48, 60, 18}, {}, kTopRight));
+    m_projectEnd = dateControl(*this, "ProjectEndDateControl", {476, 24, 120, 22}, kTopRight);
     m_projectEnd->setToolTip(QStringLiteral("Project end date"));
-    m_projectStart = dateControl(*this, "ProjectStartDateControl", {500, 1, 120, 22}, kTopRight);
+    m_projectStart = dateControl(*this, "ProjectStartDateControl", {476, 1, 120, 22}, kTopRight);
     m_projectStart->setToolTip(QStringLiteral("Project start date"));
 }
 
 void wSchedule::makeCalendars() {
     m_canvas = new littleTopRightStubCanvas(this);
-    AdoptControl(m_canvas, desc("Canvas1", "", {1038, 70, 16, 20}, {}, kStretch));
+    AdoptControl(m_canvas, desc("Canvas1", "", {976, 70, 16, 20}, {}, kStretch));
     m_canvas->hide();
     m_day = new dailyEventsLayer(this);
     m_day->setToolTip(QStringLiteral("Daily or Weekly project view"));
-    AdoptControl(m_day, desc("dailyCalendarClass1", "", {419, 70, 619, 630}, {}, kStretch));
+    AdoptControl(m_day, desc("dailyCalendarClass1", "", {419, 70, 557, 630}, {}, kStretch));
     m_day->hide();
 }
 

@@ -23,6 +23,9 @@ class SplitterControl;
 class wSchedule : public fw::Window {
     Q_OBJECT
 public:
+    // The least width at which the project's controls keep clear of the task's.
+    static constexpr int kLeastWidth = 990;
+
     explicit wSchedule(QWidget* parent = nullptr);
 
     bool isMonthly = false;

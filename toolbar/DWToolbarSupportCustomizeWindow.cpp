@@ -22,7 +22,7 @@ DWToolbarSupportCustomizeWindow::Presenter& presenter() {
 DWToolbarSupportCustomizeWindow::DWToolbarSupportCustomizeWindow(QWidget* parentWindow)
     : fw::Window(parentWindow, Qt::Sheet) {
     using namespace DWToolbarLocalization;
-    setWindowTitle(QStringLiteral("Untitled"));
+    setWindowTitle(QStringLiteral("Customize Toolbar"));
     setFixedSize(506, 331);
     const QString sys = QStringLiteral("System");
     AddControls({

@@ -165,6 +165,7 @@ void qmCanvas::SetHTML(const QString& html) {
     parser.mSizeH3 = mSizeH3;
     parser.mSizeNormal = mSizeNormal;
     parser.mSizeSmall = mSizeSmall;
+    parser.mSizeLeast = mSizeLeast;
     parser.mBGColor = mBGColor;
     parser.mNotice = [](const QString& message) {
         fw::Ui().Beep();

@@ -45,6 +45,7 @@ public:
     int mSizeH3 = 0;
     int mSizeNormal = 0;
     int mSizeSmall = 0;
+    int mSizeLeast = 0; // no text smaller, in pixels; 0: none
 
     void AddPageItem(std::shared_ptr<qmHTMLItem> item) override;
     std::shared_ptr<qmHTMLItem> GetLastPageItem() const override;

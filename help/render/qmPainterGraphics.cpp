@@ -1,5 +1,7 @@
 #include "help/render/qmPainterGraphics.h"
 
+#include "framework/UiFont.h"
+
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPainter>
@@ -29,7 +31,7 @@ QFont qmPainterGraphics::CurrentFont() const {
     f.setBold(state.bold);
     f.setItalic(state.italic);
     f.setUnderline(state.underline);
-    return f;
+    return m_painter.device() && m_painter.device()->devType() == QInternal::Printer ? fw::WithoutLigatures(f) : f;
 }
 
 const QFontMetrics& qmPainterGraphics::CurrentMetrics() {

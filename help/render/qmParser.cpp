@@ -62,7 +62,7 @@ void qmParser::HandleText(const QString& text) {
         return;
     auto run = std::make_shared<qmItemText>(s);
     run->textFont = mTextFont;
-    run->textSize = mFontSize;
+    run->textSize = mFontSize > 0 && mFontSize < mSizeLeast ? mSizeLeast : mFontSize;
     run->bold = mBold;
     run->italic = mItalic;
     run->underline = mUnderline;

@@ -37,6 +37,7 @@ public:
     QColor mLinkColor = QColor(0, 0, 204);
     QString mTextFont;
     int mSizeSmall = 0;
+    int mSizeLeast = 0;
     int mSizeNormal = 0;
     int mSizeH3 = 0;
     int mSizeH2 = 0;

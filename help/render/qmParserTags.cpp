@@ -263,6 +263,7 @@ void qmParser::HandleTagCell(const qmTagAttributes& attrs, bool isHeader) {
     cellParser.mSizeH3 = mSizeH3;
     cellParser.mSizeNormal = mSizeNormal;
     cellParser.mSizeSmall = mSizeSmall;
+    cellParser.mSizeLeast = mSizeLeast;
     cellParser.mBGColor = mBGColor;
     cellParser.mNotice = mNotice;
     cellParser.mCellDepth = mCellDepth + 1;

@@ -189,6 +189,7 @@ private:
     QPushButton* m_btnSearch = nullptr;
     QWidget* m_vertGrabber = nullptr;
     qmCanvas* m_helpView = nullptr;
+    QString m_pageHtml; // the page shown, as the canvas was given it
     QScrollBar* m_scrollView = nullptr;
     QLabel* m_statusLabel = nullptr;
     QWidget* m_statusWheel = nullptr;

@@ -34,6 +34,9 @@
 
 namespace {
 
+// The least text size of a printed page: 11 pixels of 1/96 inch are 8.25 points.
+constexpr int kPrintLeastPixels = 11;
+
 const QString kFileError = QStringLiteral(
     "The requested file is either invalid or could not be found or there is not enough memory to open it.");
 const QString kNoMatches = QStringLiteral("Sorry, No Matches Were Found.");
@@ -275,6 +278,7 @@ void QuillmapViewer::LoadHelpFile(const QString& file) {
             return;
         }
     }
+    m_pageHtml = page;
     m_helpView->SetHTML(page);
     m_helpView->Update();
     m_scrollView->setValue(0);
@@ -460,6 +464,16 @@ void QuillmapViewer::PrintHelpPage() {
     }
     if (!service.PrintDialog(printer))
         return;
+    // Small type, 9 pixels on the screen, would print under 7 points: the page is laid out for paper
+    // with none smaller than 8 points, and again for the screen once printed.
+    const bool relaid = !m_helpView->mDirectImage && !m_pageHtml.isEmpty();
+    const auto layOut = [&](int least) {
+        m_helpView->mSizeLeast = least;
+        m_helpView->SetHTML(m_pageHtml);
+        m_helpView->Update();
+    };
+    if (relaid)
+        layOut(kPrintLeastPixels);
     // One unit of the page is one screen pixel of 1/96 inch on paper.
     const double scale = printer.resolution() / 96.0;
     const int printable = int(printer.pageLayout().paintRectPixels(printer.resolution()).height() / scale);
@@ -491,6 +505,10 @@ void QuillmapViewer::PrintHelpPage() {
             return printed ? QString() : QStringLiteral("nothing could be printed");
         });
         printer.setOutputFileName(file);
+    }
+    if (relaid) {
+        m_helpView->mCurScrollPosition = 0;
+        layOut(0);
     }
     if (!printed) {
         reportError(QStringLiteral("Unable to print this selection."));

@@ -97,9 +97,11 @@ bool TaskCommands::RenameTabs(fw::Database* db, const QString& projectID, TabCap
         Report(stored);
         return false;
     }
-    // Also after Cancel or a blank label, when nothing was stored: the dialog always ends with it.
+    // After Cancel or with a blank label nothing was stored, and nothing will change.
+    if (stored.status != StoreResult::Status::Done)
+        return false;
     fw::Ui().MsgBox(TabCaptionStore::ChangedMessage());
-    return stored.status == StoreResult::Status::Done;
+    return true;
 }
 
 bool TaskCommands::ResetTabs(fw::Database* db, const QString& projectID) {

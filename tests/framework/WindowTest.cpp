@@ -1,4 +1,7 @@
 #include "framework/Window.h"
+#include "framework/ScreenFit.h"
+
+#include <QScreen>
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -59,10 +62,10 @@ TEST(Window, LockedEdgesKeepTheirDistances) {
         const char* name;
         QRect expected;
     } cases[] = {
-        {"bbSave", QRect(10, 230, 80, 20)},   // left+bottom: moves down
-        {"efName", QRect(10, 10, 380, 22)},   // left+top+right: stretches
-        {"lbList", QRect(10, 40, 380, 180)},  // all four: stretches both ways
-        {"bbOK", QRect(310, 230, 80, 20)},    // right+bottom: moves both ways
+        {"bbSave", QRect(10, 230, 80, 20)},  // left+bottom: moves down
+        {"efName", QRect(10, 10, 380, 22)},  // left+top+right: stretches
+        {"lbList", QRect(10, 40, 380, 180)}, // all four: stretches both ways
+        {"bbOK", QRect(310, 230, 80, 20)},   // right+bottom: moves both ways
     };
     for (const auto& c : cases)
         EXPECT_EQ(w.Control(c.name)->geometry(), c.expected) << c.name;
@@ -136,3 +139,39 @@ TEST(Window, ReturnAndEscapePressTheMarkedButtons) {
 }
 
 #include "WindowTest.moc"
+
+TEST(ScreenFit, AFrameIsMovedInToFitTheArea) {
+    const QRect area(0, 0, 1024, 740);
+    const struct {
+        const char* name;
+        QRect frame;
+        QRect fitted;
+    } cases[] = {
+        {"inside", {100, 100, 400, 300}, {100, 100, 400, 300}},
+        {"past the foot", {100, 600, 400, 300}, {100, 440, 400, 300}},
+        {"past the right", {900, 100, 400, 300}, {624, 100, 400, 300}},
+        {"above and left", {-50, -20, 400, 300}, {0, 0, 400, 300}},
+        {"wider than the area", {10, 10, 1070, 300}, {0, 10, 1070, 300}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FitWithin(c.frame, area), c.fitted) << c.name;
+}
+
+TEST(Window, OpensWhollyOnTheScreen) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        const char* name;
+        QPoint at;
+        QSize size;
+    } cases[] = {{"placed past the foot", {10, area.bottom() - 50}, {300, 200}},
+                 {"placed past the right", {area.right() - 100, 10}, {300, 200}}};
+    for (const auto& c : cases) {
+        DemoWindow w;
+        w.setAttribute(Qt::WA_DeleteOnClose, false);
+        w.move(c.at);
+        w.resize(c.size);
+        w.show();
+        // The title bar above the window and the borders around it included.
+        EXPECT_TRUE(area.contains(w.frameGeometry())) << c.name;
+    }
+}

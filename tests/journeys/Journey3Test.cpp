@@ -54,7 +54,7 @@ TEST(Journeys, ToolbarButtonModesAndCustomizeSheet) {
     s.Step(QStringLiteral("open the customize sheet from the toolbar's menu"));
     s.OpenPopupMenu(main, 870, 12);
     s.Key(QStringLiteral("Up Return")); // "Customize...", the last row
-    const XWindow sheet = s.WaitWindow(QStringLiteral("Untitled"), 331);
+    const XWindow sheet = s.WaitWindow(QStringLiteral("Customize Toolbar"), 331);
     s.Step(QStringLiteral("close the customize sheet with Ok"));
     s.Click(sheet, 446, 301);
     s.WaitGone(sheet);

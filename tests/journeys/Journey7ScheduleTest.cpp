@@ -13,10 +13,11 @@
 using namespace journey;
 
 namespace {
-const QRect kCalendars(419, 70, 619, 600); // the day and month views share this place
+const QRect kCalendars(419, 70, 557, 600); // the day and month views share this place
 constexpr int kButtonsTop = 25;
 constexpr int kDayColumnsLeft = 60; // right of the hours
-constexpr int kDayButton = 854, kWeekButton = 908, kMonthButton = 962, kExportButton = 1016;
+constexpr int kDayColumn = (557 - kDayColumnsLeft) / 7;
+constexpr int kDayButton = 792, kWeekButton = 846, kMonthButton = 900, kExportButton = 954;
 // The vertical grid lines between day columns, counted along a row of the views' body between two
 // hour lines: six in a week, none for a single day.
 int DayColumnLines(const QImage& calendars) {
@@ -51,13 +52,13 @@ TEST(Journeys, ScheduleViewsAndCalendarExport) {
     TypeDate(s, schedule, 145, 52, QStringLiteral("2030-03-20"));
     s.Click(schedule, 350, 43); // the tasks' Update
     s.Step(QStringLiteral("pick the project's colour and store it"));
-    s.Click(schedule, 530, 57);
+    s.Click(schedule, 506, 57);
     const XWindow picker = s.WaitWindow(QStringLiteral("Select a Text Color"));
     s.TypeInto(picker, 440, 348, QStringLiteral("#2080c0"));
     s.Click(picker, 391, 383);
     s.WaitGone(picker);
     s.WaitWindow(schedule.title);
-    s.Click(schedule, 680, 24); // the project's Update
+    s.Click(schedule, 644, 24); // the project's Update
 
     const auto changes = [&](const QString& step, int x, int y, int clicks) {
         s.Step(step);
@@ -71,7 +72,8 @@ TEST(Journeys, ScheduleViewsAndCalendarExport) {
     s.WaitUntil([&] { return DayColumnLines(s.Grab(schedule, kCalendars)) >= 5; },
                 QStringLiteral("the week view shows no seven columns"), 5s);
     s.Step(QStringLiteral("double-click the third day's header: that day alone shows at once"));
-    s.DoubleClick(schedule, kCalendars.left() + kDayColumnsLeft + 2 * 81 + 40, kCalendars.top() + 10);
+    s.DoubleClick(schedule, kCalendars.left() + kDayColumnsLeft + 2 * kDayColumn + kDayColumn / 2,
+                  kCalendars.top() + 10);
     s.WaitUntil([&] { return DayColumnLines(s.Grab(schedule, kCalendars)) <= 1; },
                 QStringLiteral("the day view still shows the whole week"), 5s);
     changes(QStringLiteral("back to the month view"), kMonthButton, kButtonsTop, 1);

@@ -57,7 +57,7 @@ TEST(Journeys, ScheduleArchiveAndHelp) {
     s.Screenshot(s.ScreenshotDir() + QStringLiteral("/journey7_one_day.png"));
 
     s.Step(QStringLiteral("the month view comes back"));
-    const QRect calendar(420, 70, 630, 630);
+    const QRect calendar(420, 70, 568, 630);
     ClickSchedule(s, schedule, ScheduleButton::Month);
     s.WaitUntil([&] { return PixelsOf(Grab(s, schedule, calendar), QColor(0x2a, 0x7f, 0x3b)) > 100; },
                 QStringLiteral("the month view shows no bar of the task in the project's colour"));

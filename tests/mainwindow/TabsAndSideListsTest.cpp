@@ -78,9 +78,9 @@ TEST_P(TabRename, StoresAllFourLabelsOrNone) {
         value(QString("SELECT %11 || '|' || %12 || '|' || %13 || '|' || %14 FROM Tabs WHERE projectID = 'P1'")
                   .replace("%1", prefix));
     EXPECT_EQ(stored, c.stored.isEmpty() ? "<none>" : c.stored.join('|'));
-    // The panel keeps the captions of the last open; the message comes in every case.
+    // The panel keeps the captions of the last open; only labels that were stored are said to change.
     EXPECT_EQ(captionsOf(panel(c.panel)), before);
-    EXPECT_EQ(ui().messages(), QStringList{kChanged});
+    EXPECT_EQ(ui().messages(), c.stored.isEmpty() ? QStringList{} : QStringList{kChanged});
     EXPECT_TRUE(OpenWindowsOf<RenameTabWindow>().isEmpty());
     closeWindow();
     openProject("P1");

@@ -82,7 +82,7 @@ TEST_F(RenameDialogs, TaskDialogTakesTypingInTheNewName) {
 
 TEST_F(RenameDialogs, TabDialogLayout) {
     RenameTabWindow* w = RenameTabWindow::Shared();
-    EXPECT_EQ(w->windowTitle(), "Untitled");
+    EXPECT_EQ(w->windowTitle(), "Rename Tabs");
     EXPECT_EQ(w->size(), QSize(292, 283));
     expectLayout(w, {{"StaticText1", {6, 20, 100, 20}, "Current Label:"},
                      {"CurrentTabStaticText1", {105, 20, 179, 20}, "Untitled"},

@@ -6,6 +6,7 @@
 #include "reports/StandardReports.h"
 
 #include <QTextDocument>
+#include <algorithm>
 
 namespace {
 
@@ -45,13 +46,14 @@ protected:
 
 TEST_F(ReportContent, TaskDetailsListsEachTasksFourWorkSteps) {
     const ReportPreview p = generate(QStringLiteral("Task Details"));
-    const QString planning = CR + "Work Step Details: " + CR + "Check the ledger twice " + CR + "Policy: " + CR +
-                             "Policy {a} \\b " + CR + "Best Practice: " + CR + " " + CR + "Guidance: " + CR +
-                             "Guide \u00fc\u20ac " + CR + CR;
+    const QString planning = "1 Planning" + CR + CR + "Work Step Details: " + CR + "Check the ledger twice " + CR +
+                             "Policy: " + CR + "Policy {a} \\b " + CR + "Best Practice: " + CR + " " + CR +
+                             "Guidance: " + CR + "Guide \u00fc\u20ac " + CR + CR;
     const QString empty = CR + "Work Step Details: " + CR + " " + CR + "Policy: " + CR + " " + CR +
                           "Best Practice: " + CR + " " + CR + "Guidance: " + CR + CR + CR;
-    // Database order, no reference or name; the empty fourth section leaves no blank.
-    EXPECT_EQ(p.Text(), "Task Detail Listing For P'1" + CR + CR + planning + empty + empty);
+    // Each task headed by its reference and name; the empty fourth section leaves no blank.
+    EXPECT_EQ(p.Text(), "Task Detail Listing For P'1" + CR + CR + planning + "1.1 Cash count" + CR + empty +
+                            "2 Wrap-up" + CR + empty);
 
     const StyleRun heading = runAt(p, 0);
     EXPECT_EQ(heading.Size, 18);
@@ -65,6 +67,11 @@ TEST_F(ReportContent, TaskDetailsListsEachTasksFourWorkSteps) {
     // A label after a body in large red type is still Arial 13, black and plain.
     for (const char* label : {"Work Step Details: ", "Policy: ", "Best Practice: ", "Guidance: "})
         EXPECT_TRUE(isLabelStyle(runOf(p, QLatin1String(label)))) << label;
+    // A task's heading is a label in bold, whatever the body before it.
+    StyleRun heading2 = runOf(p, QStringLiteral("2 Wrap-up"));
+    EXPECT_TRUE(heading2.Bold);
+    heading2.Bold = false;
+    EXPECT_TRUE(isLabelStyle(heading2));
     // The plain form goes through the transfer field: shown as text, never as XML.
     EXPECT_FALSE(p.Text().contains(QStringLiteral("<?xml")));
 }
@@ -75,8 +82,24 @@ TEST_F(ReportContent, ResultsListsTheFourResultTexts) {
                           "References: " + CR + " " + CR + "Other: " + CR + CR + CR;
     const QString planning = CR + "Response Details: " + CR + "Done " + CR + "Conclusion: " + CR + " " + CR +
                              "References: " + CR + " " + CR + "Other: " + CR + CR + CR;
-    EXPECT_EQ(p.Text(), "Results Detail Listing For P'1" + CR + CR + planning + empty + empty);
+    EXPECT_EQ(p.Text(), "Results Detail Listing For P'1" + CR + CR + "1 Planning" + CR + planning + "1.1 Cash count" +
+                            CR + empty + "2 Wrap-up" + CR + empty);
     EXPECT_EQ(runOf(p, QStringLiteral("Done")).Font, QStringLiteral("Courier"));
+}
+
+TEST_F(ReportContent, StyledReportsTakeTheTasksInTheTreesOrder) {
+    // Added last, so the rows come in another order than the tree's: 1, 1.1, 2, 1.10, 1.2.
+    addTask(kProject, QStringLiteral("1.10"), QStringLiteral("Tenth"));
+    addTask(kProject, QStringLiteral("1.2"), QStringLiteral("Bank letters"));
+    for (const char* report : {"Task Details", "Results"}) {
+        const QString text = generate(QLatin1String(report)).Text();
+        qsizetype at = 0;
+        for (const char* heading : {"1 Planning", "1.1 Cash count", "1.10 Tenth", "1.2 Bank letters", "2 Wrap-up"}) {
+            const qsizetype found = text.indexOf(CR + QLatin1String(heading) + CR, at);
+            EXPECT_GT(found, at) << report << ": " << heading;
+            at = std::max(at, found);
+        }
+    }
 }
 
 TEST_F(ReportContent, TextsOverTheEditorsLimitShowAsANoteInTheirPlace) {

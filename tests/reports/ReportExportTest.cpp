@@ -7,10 +7,13 @@
 #include "reports/ReportPrinting.h"
 #include "reports/RtfWriter.h"
 #include "reports/StandardReports.h"
+#include "ui/texts/DialogStrings.h"
 
 #include <QFile>
 #include <QPrinter>
+#include <QProcess>
 #include <QTextDocument>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -105,7 +108,7 @@ TEST(RtfWriter, EscapesAndOpensBack) {
         r.Font = QStringLiteral("Times {New}");
         r.Bold = true;
         t.AppendStyleRun(r);
-        const QByteArray rtf = RtfWriter::Write(t);
+        const QByteArray rtf = RtfWriter::Write(t, 9);
         EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi")) << c.name;
         for (const char b : rtf)
             EXPECT_LT(uchar(b), 0x80) << c.name;
@@ -129,16 +132,17 @@ TEST(RtfWriter, KeepsEachRunsStyle) {
     b.TextColor = {10, 20, 30};
     t.AppendStyleRun(a);
     t.AppendStyleRun(b);
-    const QByteArray rtf = RtfWriter::Write(t);
+    const QByteArray rtf = RtfWriter::Write(t, 9);
     EXPECT_TRUE(rtf.contains("{\\f0\\fs36\\cf1\\ul Head}"));
     EXPECT_TRUE(rtf.contains("{\\f1\\fnil Arial;}"));
     EXPECT_TRUE(rtf.contains("\\red10\\green20\\blue30;"));
-    EXPECT_TRUE(rtf.contains("{\\f1\\fs24\\cf2\\i body}"));
+    // A run without a size of its own at the size it is shown at.
+    EXPECT_TRUE(rtf.contains("{\\f1\\fs18\\cf2\\i body}"));
 }
 
 class ReportFilesTest : public ReportsFixture {};
 
-TEST_F(ReportFilesTest, PlainTextKeepsTheCarriageReturnsAndIsOwnerOnly) {
+TEST_F(ReportFilesTest, PlainTextHasThePlatformsLineEndsAndIsOwnerOnly) {
     makeSmallProject();
     ReportPreview p;
     ASSERT_TRUE(StandardReports::Generate(db(), kProject, QStringLiteral("Notes"), p));
@@ -153,10 +157,22 @@ TEST_F(ReportFilesTest, PlainTextKeepsTheCarriageReturnsAndIsOwnerOnly) {
     const auto given = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
     ASSERT_TRUE(QFile::setPermissions(path, given));
     ASSERT_EQ(ReportFiles::WritePlainText(path, PreviewDocument::PlainText(doc)), QString());
-    EXPECT_EQ(bytesOf(path), p.Text().toUtf8());
-    EXPECT_FALSE(bytesOf(path).contains('\n'));
+    EXPECT_EQ(bytesOf(path), QString(p.Text()).replace(QLatin1Char('\r'), QLatin1Char('\n')).toUtf8());
     // The file it replaced keeps the permissions its owner had given it.
     EXPECT_EQ((QFile::permissions(path) & 0x7077), given);
+}
+
+TEST_F(ReportFilesTest, PlainTextLineEndsOfEveryKindBecomeThePlatforms) {
+    // A note's text may bring line feeds, or both, along with the report's carriage returns.
+    const struct {
+        const char* text;
+        const char* file;
+    } cases[] = {{"a\rb\r", "a\nb\n"}, {"a\r\nb", "a\nb"}, {"a\nb\r\r", "a\nb\n\n"}, {"no end", "no end"}};
+    const QString path = m_dir.filePath(QStringLiteral("ends.txt"));
+    for (const auto& c : cases) {
+        ASSERT_EQ(ReportFiles::WritePlainText(path, QLatin1String(c.text)), QString());
+        EXPECT_EQ(bytesOf(path), QByteArray(c.file)) << c.file;
+    }
 }
 
 TEST_F(ReportFilesTest, RichTextOfAStyledReportOpensBack) {
@@ -166,7 +182,7 @@ TEST_F(ReportFilesTest, RichTextOfAStyledReportOpensBack) {
     QTextDocument doc;
     PreviewDocument::ToDocument(p.Content(), doc);
     const QString path = m_dir.filePath(QStringLiteral("report.rtf"));
-    ASSERT_EQ(ReportFiles::WriteRichText(path, PreviewDocument::FromDocument(doc)), QString());
+    ASSERT_EQ(ReportFiles::WriteRichText(path, PreviewDocument::FromDocument(doc), 9), QString());
     const RtfReadBack back = readRtf(bytesOf(path));
     EXPECT_TRUE(back.balanced);
     EXPECT_EQ(back.text, p.Text());
@@ -181,6 +197,25 @@ TEST_F(ReportFilesTest, AFileThatCannotBeMadeIsReported) {
               QString());
 }
 
+// The preview holding the text as one run of the size and font.
+void fillPreview(QTextDocument& doc, const QString& text, int size, const QString& font = {}) {
+    StyleRun r;
+    r.Text = text;
+    r.Size = size;
+    r.Font = font;
+    StyledText t;
+    t.AppendStyleRun(r);
+    PreviewDocument::ToDocument(t, doc);
+}
+
+// The printer writes Letter pages to the PDF file, from the page's corner as the window prints.
+void printToPdf(QPrinter& printer, const QString& pdf) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+    printer.setFullPage(true);
+    printer.setOutputFileName(pdf);
+}
+
 TEST(ReportPrintingTest, LongReportPrintsToPdfPageByPage) {
     QTemporaryDir dir;
     const struct {
@@ -192,19 +227,11 @@ TEST(ReportPrintingTest, LongReportPrintsToPdfPageByPage) {
         QString text;
         for (int i = 0; i < c.lines; ++i)
             text += QStringLiteral("Line %1 of the report\r").arg(i);
-        StyledText t;
-        StyleRun r;
-        r.Text = text;
-        r.Size = 12;
-        t.AppendStyleRun(r);
         QTextDocument doc;
-        PreviewDocument::ToDocument(t, doc);
+        fillPreview(doc, text, 12);
         QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setPageSize(QPageSize(QPageSize::Letter));
-        printer.setFullPage(true);
         const QString pdf = dir.filePath(QStringLiteral("r%1.pdf").arg(c.lines));
-        printer.setOutputFileName(pdf);
+        printToPdf(printer, pdf);
         const int pages = ReportPrinting::Print(doc, printer);
         EXPECT_GE(pages, c.minPages);
         EXPECT_LE(pages, c.maxPages);
@@ -215,24 +242,60 @@ TEST(ReportPrintingTest, LongReportPrintsToPdfPageByPage) {
     }
 }
 
+// The lines of a PDF's text as poppler's pdftotext gives them, without the empty ones and page breaks.
+QStringList pdfLines(const QString& pdf) {
+    QProcess tool;
+    tool.start(QStringLiteral("pdftotext"),
+               {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    if (!tool.waitForFinished(60000) || tool.exitCode() != 0)
+        return {};
+    QStringList lines;
+    for (QString line : QString::fromUtf8(tool.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        line.remove(QLatin1Char('\f'));
+        if (!line.trimmed().isEmpty())
+            lines << line.trimmed();
+    }
+    return lines;
+}
+
+TEST(ReportPrintingTest, APrintReadsBackEveryLineOnceAsItWasPrinted) {
+    // The program's Japanese messages and task names in kanji, over several pages: a line at a page
+    // break was written on both pages, 日 and 金 read back as the radicals U+2F47 and U+2FA6, and in a
+    // font with ligatures "fi" as U+FB01.
+    const QStringList japanese{DialogStrings::UserAssignDeleteStr(), DialogStrings::NewPWConfirmPWDiffStr(),
+                               QStringLiteral("1.2 現金の実査"), QStringLiteral("日本語の監査調書 目次"),
+                               QStringLiteral("the office file flow")};
+    QStringList lines;
+    for (int i = 0; i < 150; ++i)
+        lines << QStringLiteral("%1 %2").arg(i).arg(japanese.at(i % japanese.size()));
+    QTextDocument doc;
+    fillPreview(doc, lines.join(QChar(13)), 12, QStringLiteral("DejaVu Sans"));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("japanese.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printToPdf(printer, pdf);
+    ASSERT_GE(ReportPrinting::Print(doc, printer), 3);
+    ASSERT_EQ(ReportPrinting::MendPdfText(pdf, doc), QString());
+    const QStringList read = pdfLines(pdf);
+    EXPECT_EQ(read.size(), lines.size());
+    for (qsizetype i = 0; i < std::max(read.size(), lines.size()); ++i)
+        if (read.value(i) != lines.value(i)) {
+            ADD_FAILURE() << "line " << i << " reads \"" << read.value(i).toStdString() << "\" for \""
+                          << lines.value(i).toStdString() << "\"";
+            break;
+        }
+}
+
 TEST(ReportPrintingTest, AReportPastTheLayoutsRangePrintsEveryPage) {
     // Qt's layout positions end at 33,554,432 device units, about 3,350 pages at 1200 dpi; printed whole,
     // the pages past them came out wrong or not at all. 45,000 lines at least 48 points tall need 3,600.
     // Printed a slice at a time, the progress still runs once from start to end.
     const int lines = 45'000;
-    StyleRun r;
-    r.Text = QStringLiteral("x\r").repeated(lines - 1) + QStringLiteral("last");
-    r.Size = 48;
-    StyledText t;
-    t.AppendStyleRun(r);
     QTextDocument doc;
-    PreviewDocument::ToDocument(t, doc);
+    fillPreview(doc, QStringLiteral("x\r").repeated(lines - 1) + QStringLiteral("last"), 48);
     QTemporaryDir dir;
     QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setPageSize(QPageSize(QPageSize::Letter));
-    printer.setFullPage(true);
-    printer.setOutputFileName(dir.filePath(QStringLiteral("long.pdf")));
+    printToPdf(printer, dir.filePath(QStringLiteral("long.pdf")));
     std::vector<std::pair<int, int>> progress; // done, expected at every beat
     const fw::HeartbeatHandler previous = fw::SetHeartbeatHandler(
         [&progress] { progress.emplace_back(fw::HeartbeatCount(), fw::HeartbeatExpected()); }, 0);

@@ -16,9 +16,11 @@
 #include <QMenu>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -74,6 +76,27 @@ protected:
                 if (!it.fragment().text().trimmed().isEmpty())
                     out.insert(qRound(shown.pixelSize() * 0.75));
             }
+        return out;
+    }
+
+    // The preview exported in the format through the window's Export, as the file's bytes.
+    QByteArray exported(const QString& name, const char* format) {
+        combo("FormatComboBox")->setCurrentText(QLatin1String(format));
+        const QString path = m_dir.filePath(name + QLatin1String(format).left(1));
+        (*m_ui)->answerFile(path);
+        click("BevelButton7");
+        return bytesOf(path);
+    }
+    // The sizes of a rich text's runs that hold more than blanks and line ends, in points.
+    static std::set<int> richTextPoints(const QByteArray& rtf) {
+        std::set<int> out;
+        static const QRegularExpression run(QStringLiteral("\\{\\\\f\\d+\\\\fs(\\d+)[^ ]* ([^}]*)\\}"));
+        for (const QRegularExpressionMatch& m : run.globalMatch(QString::fromLatin1(rtf))) {
+            QString text = m.captured(2);
+            text.remove(QStringLiteral("\\par")).remove(QStringLiteral("\\tab"));
+            if (!text.trimmed().isEmpty())
+                out.insert(m.captured(1).toInt() / 2);
+        }
         return out;
     }
 
@@ -170,7 +193,7 @@ TEST_F(ReportsWindow, ExportWritesTheChosenFormat) {
             EXPECT_TRUE(bytes.startsWith("{\\rtf1")) << c.format;
             EXPECT_TRUE(bytes.contains("Finding Report For P'1\\par")) << c.format;
         } else {
-            EXPECT_EQ(bytes, expected.toUtf8()) << c.format;
+            EXPECT_EQ(bytes, QString(expected).replace(QLatin1Char('\r'), QLatin1Char('\n')).toUtf8()) << c.format;
         }
     }
     EXPECT_TRUE((*m_ui)->messages().isEmpty());
@@ -203,7 +226,7 @@ TEST_F(ReportsWindow, AReportTooTallForThePreviewIsRefusedAndStillExports) {
     (*m_ui)->answerFile(path);
     click("BevelButton7");
     const QByteArray bytes = bytesOf(path);
-    EXPECT_TRUE(bytes.startsWith("Task Detail Listing For P'1\r\r"));
+    EXPECT_TRUE(bytes.startsWith("Task Detail Listing For P'1\n\n"));
     EXPECT_EQ(bytes.count('x'), 5 * 4 * lines.count(QLatin1Char('x')));
 
     // A report the preview can show is shown, and Export writes that one again.
@@ -424,9 +447,10 @@ TEST_F(ReportsWindow, PrintAsksThePrinterDialogEvenForAnEmptyPreview) {
     EXPECT_TRUE(bytesOf(pdf).startsWith("%PDF"));
 }
 
-TEST_F(ReportsWindow, EveryReportPrintsAtThePreviewsSizes) {
-    // The preview's default text is 12 screen pixels, 9 points on paper. The first report on an empty
-    // preview is all default text; the later plain ones are 13 points; the styled ones add their runs.
+TEST_F(ReportsWindow, EveryReportPrintsAndExportsAtThePreviewsSizes) {
+    // The preview's default text is 12 screen pixels, 9 points on paper and in rich text. The first
+    // report on an empty preview is all default text; the later plain ones are 13 points; the styled
+    // ones add their runs.
     const struct {
         const char* report;
         std::set<int> points;
@@ -448,6 +472,49 @@ TEST_F(ReportsWindow, EveryReportPrintsAtThePreviewsSizes) {
         for (const PrintedText::Piece& p : *printed)
             sizes.insert(p.points);
         EXPECT_EQ(sizes, c.points) << c.report;
+        EXPECT_EQ(richTextPoints(exported(report, "Rich Text")), c.points) << c.report;
+    }
+}
+
+// A reader tells the tasks apart by their headings: each task's reference and name, in the tree's
+// order, once, in the preview, on paper and in both files.
+TEST_F(ReportsWindow, StyledReportsHeadEachTaskInTreeOrderInEveryOutput) {
+    addTask(kProject, QStringLiteral("1.2"), QStringLiteral("Bank letters")); // a row after task 2's
+    const QStringList headings{QStringLiteral("1 Planning"), QStringLiteral("1.1 Cash count"),
+                               QStringLiteral("1.2 Bank letters"), QStringLiteral("2 Wrap-up")};
+    const struct {
+        const char* report;
+        const char* firstLabel;
+    } reports[] = {{"Task Details", "Work Step Details: "}, {"Results", "Response Details: "}};
+    for (const auto& r : reports) {
+        generate(QLatin1String(r.report));
+        const QString pdf = m_dir.filePath(QStringLiteral("headed.pdf"));
+        printsTo(pdf);
+        click("BevelButton6");
+        QString printed;
+        for (const PrintedText::Piece& p : PrintedText::Read(pdf).value_or(QList<PrintedText::Piece>{}))
+            printed += p.text + QLatin1Char('\n');
+        const struct {
+            const char* name;
+            QString text;
+        } outputs[] = {{"preview", previewText()},
+                       {"print", printed},
+                       {"plain text", QString::fromUtf8(exported(QStringLiteral("headed"), "Plain Text"))},
+                       {"rich text", QString::fromLatin1(exported(QStringLiteral("headed"), "Rich Text"))}};
+        for (const auto& o : outputs) {
+            qsizetype at = 0;
+            for (qsizetype i = 0; i < headings.size(); ++i) {
+                EXPECT_EQ(o.text.count(headings[i]), 1)
+                    << r.report << ", " << o.name << ": " << headings[i].toStdString();
+                const qsizetype found = o.text.indexOf(headings[i]);
+                EXPECT_GE(found, at) << r.report << ", " << o.name << ": " << headings[i].toStdString();
+                // Its sections follow it, before the next task's heading.
+                const qsizetype next = i + 1 < headings.size() ? o.text.indexOf(headings[i + 1]) : o.text.size();
+                EXPECT_EQ(o.text.mid(found, next - found).count(QLatin1String(r.firstLabel).trimmed()), 1)
+                    << r.report << ", " << o.name << ": " << headings[i].toStdString();
+                at = std::max(at, found);
+            }
+        }
     }
 }
 

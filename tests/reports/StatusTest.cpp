@@ -58,7 +58,7 @@ TEST_F(Status, SmallProjectRowsCountsAndPercentages) {
     dates(m_wrap, D, D, D);
     const auto s = TaskStatus::Count(db(), kProject);
     ASSERT_TRUE(s);
-    const QString third = QString::number(1.0 / 3.0 * 100.0);
+    const QString third = QStringLiteral("33.3");
     const QList<QStringList> expected{
         {QStringLiteral("Number of tasks awaiting preparation:"), QStringLiteral("1"), third},
         {QStringLiteral("Number of tasks awaiting review:"), QStringLiteral("1"), third},
@@ -70,7 +70,6 @@ TEST_F(Status, SmallProjectRowsCountsAndPercentages) {
         {QStringLiteral("Number of notes:"), QStringLiteral("2"), QString()},
     };
     EXPECT_EQ(s->Rows(), expected);
-    EXPECT_EQ(third, QStringLiteral("33.3333"));
 }
 
 TEST_F(Status, AllCompleteShowsAHundredPerCent) {
@@ -90,6 +89,9 @@ TEST_F(Status, EmptyProjectShowsTheHeadingsOnly) {
             QStringLiteral("n"));
     EXPECT_FALSE(TaskStatus::Count(db(), kProject));
     EXPECT_EQ(TaskStatus::Percentage(0, 0), QString());
+    // One decimal at most.
+    EXPECT_EQ(TaskStatus::Percentage(9, 11), QStringLiteral("81.8"));
+    EXPECT_EQ(TaskStatus::Percentage(2, 3), QStringLiteral("66.7"));
     StatusWindow* w = StatusWindow::Shared();
     w->show();
     EXPECT_EQ(w->List()->topLevelItemCount(), 0);

@@ -63,11 +63,34 @@ TEST_F(ScheduleWindowTest, OpensInMonthModeWithTheDayViewLaidOverTheMonth) {
     EXPECT_FALSE(w.DailyView()->isVisible());
     EXPECT_FALSE(control<QWidget>("ScrollBar1")->isVisible());
     EXPECT_FALSE(control<QWidget>("Canvas1")->isVisible());
-    EXPECT_EQ(w.DailyView()->geometry(), QRect(419, 70, 619, 630));
-    EXPECT_EQ(control<QWidget>("ScrollBar1")->geometry(), QRect(1046, 70, 16, 630));
-    EXPECT_EQ(control<QWidget>("Canvas1")->geometry(), QRect(1038, 70, 16, 20));
+    EXPECT_EQ(w.DailyView()->geometry(), QRect(419, 70, 557, 630));
+    EXPECT_EQ(control<QWidget>("ScrollBar1")->geometry(), QRect(984, 70, 16, 630));
+    EXPECT_EQ(control<QWidget>("Canvas1")->geometry(), QRect(976, 70, 16, 20));
     EXPECT_EQ(control<fw::DateControl>("ProjectStartDateControl")->DateValue(), QDate(2005, 1, 3));
     EXPECT_EQ(control<fw::DateControl>("ProjectEndDateControl")->DateValue(), QDate(2005, 3, 31));
+}
+
+// At 1062 wide it was wider than a screen of 1024; narrower, its project controls slid over the task's.
+TEST_F(ScheduleWindowTest, FitsASmallScreenAndItsControlsNeverOverlap) {
+    wSchedule& w = open();
+    EXPECT_LE(w.width() + 8, 1024);
+    for (const int width : {w.width(), w.minimumWidth()}) {
+        w.resize(width, w.height());
+        QList<QWidget*> strip; // the controls above the lists and calendars
+        for (QWidget* c : w.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (c->isVisible() && !c->objectName().isEmpty() && c->geometry().bottom() < 70)
+                strip << c;
+        ASSERT_GT(strip.size(), 10);
+        for (qsizetype i = 0; i < strip.size(); ++i) {
+            EXPECT_GE(strip[i]->x(), 0) << strip[i]->objectName().toStdString();
+            EXPECT_LE(strip[i]->geometry().right(), width) << strip[i]->objectName().toStdString();
+            for (qsizetype j = i + 1; j < strip.size(); ++j)
+                EXPECT_FALSE(strip[i]->geometry().intersects(strip[j]->geometry()))
+                    << width << ": " << strip[i]->objectName().toStdString() << " and "
+                    << strip[j]->objectName().toStdString();
+        }
+    }
+    EXPECT_EQ(w.minimumWidth(), wSchedule::kLeastWidth);
 }
 
 TEST_F(ScheduleWindowTest, SplitterManagesTheListsAndTheFourCalendarControls) {
@@ -255,6 +278,9 @@ TEST_F(ScheduleWindowTest, ExportReadsBackAsAValidCalendar) {
 
 TEST_F(ScheduleWindowTest, ViewButtonsAndStepsMoveTheViews) {
     wSchedule& w = open();
+    for (const auto& [name, caption] : {std::pair{"WeekBevelButton11", "Day"}, std::pair{"WeekBevelButton1", "Week"},
+                                        std::pair{"MonthBevelButton1", "Month"}})
+        EXPECT_EQ(button(name)->text(), QLatin1String(caption)) << name;
     w.MonthlySchedule()->ShowDate(QDateTime(QDate(2005, 1, 31), QTime(0, 0)));
     QTest::mouseClick(button("BevelButton2"), Qt::LeftButton);
     EXPECT_EQ(w.MonthlySchedule()->dateSelected.date().month(), 2);

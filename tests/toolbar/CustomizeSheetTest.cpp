@@ -63,7 +63,7 @@ TEST_F(CustomizeSheet, ControlsAndTexts) {
                                Place{"ModePopup", {156, 289, 165, 20}}, Place{"StaticText2", {21, 290, 123, 20}},
                                Place{"SaveButton", {406, 291, 80, 20}}})
             EXPECT_EQ(s.Control(p.name)->geometry(), p.r) << p.name;
-        EXPECT_EQ(s.windowTitle(), "Untitled");
+        EXPECT_EQ(s.windowTitle(), "Customize Toolbar");
         EXPECT_TRUE(s.Control("StaticText1")->font().bold());
         EXPECT_EQ(s.Control("ToolList")->font().pixelSize(), 15); // stored sizes are pixels
         EXPECT_TRUE(s.Control<QLabel>("StaticText2")->alignment().testFlag(Qt::AlignRight));

@@ -1,6 +1,6 @@
-// Every caption of every window fits its control in the font it is drawn with, list headings fit
-// their columns, no control sits under the window's menu bar, and a screenshot of each window is
-// kept under the build folder for a look by eye.
+// Every window fits a screen of 1024 by 768 and opens wholly on it, every caption of every window fits
+// its control in the font it is drawn with, list headings fit their columns, no control sits under the
+// window's menu bar, and a screenshot of each window is kept under the build folder for a look by eye.
 #include "tests/windows/WindowCatalog.h"
 
 #include "framework/BevelButton.h"
@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QTabBar>
@@ -267,6 +268,20 @@ TEST_P(EveryWindow, CaptionsFitTheirControls) {
     QDir().mkpath(QStringLiteral(ARDVELS_SCREENSHOT_FOLDER));
     const QString file = QStringLiteral(ARDVELS_SCREENSHOT_FOLDER "/%1.png").arg(QLatin1String(c.name));
     EXPECT_TRUE(window->grab().save(file)) << file.toStdString();
+}
+
+TEST_P(EveryWindow, FitsTheSmallestScreenAndOpensWhollyOnIt) {
+    const WindowCase& c = GetParam();
+    QWidget* window = build(c);
+    const QScreen* screen = window->screen();
+    ASSERT_EQ(screen->geometry().size(), QSize(1024, 768)) << "the tests' screen is not the smallest one";
+    const QRect area = screen->availableGeometry();
+    EXPECT_TRUE(area.contains(window->frameGeometry())) << c.name;
+    // With the title bar and borders a window manager draws around it.
+    const QMargins frame(4, 30, 4, 4);
+    for (const QSize size : {window->size(), window->minimumSize()})
+        EXPECT_TRUE(size.grownBy(frame).width() <= area.width() && size.grownBy(frame).height() <= area.height())
+            << c.name;
 }
 
 TEST_P(EveryWindow, EveryPictureItNamesIsShipped) {

@@ -2,7 +2,9 @@
 // item of one of the two menu bars. Any other bold text that starts with a capital names a caption
 // the program shows: "the Add button" a button's, "the window Ardvels Projects" or "opens Change
 // Task Name" a window's title, "the Archive tab" a tab's. Bold in lower case is a term the page
-// introduces. A menu path outside bold would escape the check, so there is none.
+// introduces. A menu path outside bold would escape the check, so there is none. A sentence in double
+// quotes is a message the program shows, "..." standing for what it fills in: it must be one of the
+// program's texts, and the index must have an entry for it.
 #include "tests/windows/WindowCatalog.h"
 
 #include "mainwindow/ToolbarItems.h"
@@ -15,6 +17,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -24,6 +27,7 @@
 #include <QSet>
 #include <QTabBar>
 #include <QTreeWidget>
+#include <algorithm>
 
 namespace {
 
@@ -227,4 +231,149 @@ TEST_F(GuideTruthTest, EveryMenuPathAndCaptionOfTheGuideIsInTheProgram) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QLatin1Char('\n')).toStdString();
 }
 
+// The text of a page's body as a person reads it: no mark-up, entities decoded, single blanks.
+QString bodyText(const QString& html) {
+    const qsizetype bodyAt = html.indexOf(QStringLiteral("<body"));
+    QString text = html.mid(bodyAt < 0 ? 0 : bodyAt);
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    text.remove(tag);
+    return decodeEntities(text).simplified();
+}
+
+// The sentences a page quotes: a quoted text with a blank that ends as a sentence does, or in "...".
+QStringList quotedMessages(const QString& text) {
+    QStringList out;
+    static const QRegularExpression quoted(QStringLiteral("\"([^\"]+)\""));
+    for (auto it = quoted.globalMatch(text); it.hasNext();) {
+        const QString q = it.next().captured(1).simplified();
+        if (q.contains(QLatin1Char(' ')) &&
+            (q.endsWith(QLatin1Char('.')) || q.endsWith(QLatin1Char('!')) || q.endsWith(QLatin1Char('?'))))
+            out << q;
+    }
+    return out;
+}
+
+// Every string literal of the program's sources, literals that stand side by side joined into one, in
+// single blanks: the texts it can show.
+QStringList programLiterals() {
+    QStringList out;
+    static const QRegularExpression literal(QStringLiteral("\"((?:[^\"\\\\\\n]|\\\\.)*)\""));
+    static const QRegularExpression between(QStringLiteral("^\\s*$"));
+    const QDir root(QStringLiteral(ARDVELS_SOURCE_DIR));
+    for (const char* folder : {"app", "archive", "calendar", "framework", "help", "mainwindow", "projects", "records",
+                               "replica", "reports", "schedule", "toolbar", "ui", "users", "wiring"}) {
+        QDirIterator files(root.filePath(QLatin1String(folder)),
+                           {QStringLiteral("*.cpp"), QStringLiteral("*.h"), QStringLiteral("*.inc")}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile f(files.next());
+            if (!f.open(QIODevice::ReadOnly))
+                continue;
+            const QString source = QString::fromUtf8(f.readAll());
+            QString joined;
+            qsizetype end = -1;
+            for (auto it = literal.globalMatch(source); it.hasNext();) {
+                const auto m = it.next();
+                QString text = m.captured(1);
+                text.replace(QStringLiteral("\\n"), QStringLiteral(" "));
+                text.replace(QStringLiteral("\\\""), QStringLiteral("\""));
+                text.replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
+                if (end >= 0 && between.match(source.mid(end, m.capturedStart() - end)).hasMatch()) {
+                    joined += text;
+                } else {
+                    if (!joined.isEmpty())
+                        out << joined.simplified();
+                    joined = text;
+                }
+                end = m.capturedEnd();
+            }
+            if (!joined.isEmpty())
+                out << joined.simplified();
+        }
+    }
+    return out;
+}
+
+// Whether the pieces between the "..." of pattern stand in text in their order, the first at its
+// start when anchored.
+bool matchesPieces(const QString& text, const QString& pattern, bool anchored) {
+    qsizetype at = 0;
+    bool first = true;
+    for (const QString& raw : pattern.split(QStringLiteral("..."))) {
+        const QString piece = raw.trimmed();
+        if (piece.isEmpty()) {
+            first = false;
+            continue;
+        }
+        const qsizetype found = text.indexOf(piece, at);
+        if (found < 0 || (anchored && first && found != 0))
+            return false;
+        at = found + piece.size();
+        first = false;
+    }
+    return true;
+}
+
 } // namespace
+
+TEST_F(GuideTruthTest, EveryMessageTheGuideQuotesIsTheProgramsAndIndexed) {
+    const QStringList literals = programLiterals();
+    ASSERT_GT(literals.size(), 1000);
+    QFile indexFile(QStringLiteral(ARDVELS_HELP_CONTENT "/qmindex.xml"));
+    ASSERT_TRUE(indexFile.open(QIODevice::ReadOnly));
+    const QString index = QString::fromUtf8(indexFile.readAll());
+    struct Topic {
+        QString name, source;
+    };
+    QList<Topic> topics;
+    static const QRegularExpression topic(QStringLiteral("<topic name=\"([^\"]*)\" source=\"([^\"]*)\""));
+    for (auto it = topic.globalMatch(index); it.hasNext();) {
+        const auto m = it.next();
+        topics.append({decodeEntities(m.captured(1)), m.captured(2)});
+    }
+    QStringList wrong;
+    QMap<QString, QSet<QString>> pagesOf; // message -> the pages that quote it
+    const QDir content(QStringLiteral(ARDVELS_HELP_CONTENT));
+    for (const QString& page : content.entryList({QStringLiteral("*.html")}, QDir::Files, QDir::Name)) {
+        QFile f(content.filePath(page));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << page.toStdString();
+        for (const QString& message : quotedMessages(bodyText(QString::fromUtf8(f.readAll()))))
+            pagesOf[message] << page;
+    }
+    for (auto it = pagesOf.cbegin(); it != pagesOf.cend(); ++it) {
+        const QString& message = it.key();
+        const QString pages = QStringList(it.value().begin(), it.value().end()).join(QStringLiteral(", "));
+        // Each piece of the quote within one of the program's texts: what it fills in is "..." on the page.
+        for (const QString& raw : message.split(QStringLiteral("..."))) {
+            const QString piece = raw.trimmed();
+            if (piece.size() >= 4 &&
+                std::none_of(literals.begin(), literals.end(), [&](const QString& l) { return l.contains(piece); }))
+                wrong << QStringLiteral("%1: the program has no message \"%2\"").arg(pages, message);
+        }
+        // An entry for it that leads to a page that quotes it.
+        const bool indexed = std::any_of(topics.begin(), topics.end(), [&](const Topic& t) {
+            return it.value().contains(t.source) && t.name.endsWith(QStringLiteral(" (message)")) &&
+                   matchesPieces(message, t.name.chopped(10), true);
+        });
+        if (!indexed)
+            wrong << QStringLiteral("%1: no index entry leads to \"%2\"").arg(pages, message);
+    }
+    wrong.removeDuplicates();
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QLatin1Char('\n')).toStdString();
+}
+
+// What the program did once and no longer does.
+TEST(GuideClaims, NoPageSaysWhatTheProgramNoLongerDoes) {
+    const struct {
+        const char* page;
+        const char* claim;
+    } cases[] = {
+        {"limits.html", "A merge does not bring back tasks that were added in the replica"},
+        {"notes.html", "notes with their date and creator"},
+    };
+    for (const auto& c : cases) {
+        QFile f(QStringLiteral(ARDVELS_HELP_CONTENT "/") + QLatin1String(c.page));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << c.page;
+        EXPECT_FALSE(bodyText(QString::fromUtf8(f.readAll())).contains(QLatin1String(c.claim))) << c.page;
+    }
+}

@@ -3,6 +3,7 @@
 #include "framework/controls/TreeView.h"
 #include "framework/testing/ScriptedUiServices.h"
 #include "help/render/qmCanvas.h"
+#include "help/render/qmItemText.h"
 #include "help/render/qmLinkTarget.h"
 #include "help/viewer/HelpPictureButton.h"
 #include "help/viewer/HelpPictures.h"
@@ -28,6 +29,7 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QtEndian>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -174,10 +176,11 @@ TEST_F(HelpViewerTest, HelpOpenerShowsTheIntroduction) {
 TEST_F(HelpViewerTest, HelpAgainPutsTheMovedViewerBack) {
     QuillmapViewer* v = openHelp();
     ASSERT_NE(v, nullptr);
-    v->move(310, 220);
+    // Moved somewhere still wholly on the screen: a window is kept from opening past its edges.
     v->resize(520, 330);
+    v->move(210, 120);
     v->BtnIndex_Action();
-    ASSERT_EQ(QuillmapGlobals::QMHelpLeft, 310);
+    ASSERT_EQ(QuillmapGlobals::QMHelpLeft, 210);
     ASSERT_EQ(openHelp(), v);
     EXPECT_EQ(v->pos(), QPoint(50, 80));
     EXPECT_EQ(v->size(), QSize(700, 400));
@@ -369,6 +372,34 @@ TEST_F(HelpViewerTest, LinkToAMediaFileItCannotPlaySaysSo) {
     }
     EXPECT_EQ(shown, 0);
     QuillmapMedia::ShowHook = nullptr;
+}
+
+TEST_F(HelpViewerTest, SmallTypePrintsAtEightPointsAtLeastAndStaysSmallOnScreen) {
+    // The guide's "See also:" footers are small type: 9 screen pixels, under 7 points on paper.
+    fx.write("Help/small.html", "<html><body><p>The office file</p><hr><p><small>See also: <a href=\"a.html\">A</a>"
+                                "</small> <font size=\"1\">tiny</font></p></body></html>");
+    QuillmapViewer* v = openHelp();
+    ASSERT_NE(v, nullptr);
+    v->LoadHelpFile(fx.help() + "/small.html");
+    const auto sizeOf = [v](const QString& text) {
+        for (const auto& item : v->HelpView()->mPageItems)
+            if (auto* run = dynamic_cast<qmItemText*>(item.get()); run && run->Text().contains(text))
+                return run->textSize;
+        return -1;
+    };
+    ASSERT_EQ(sizeOf("See also"), 9);
+    const QString pdf = fx.path("small.pdf");
+    auto previous = HelpPrintService::Install(std::make_unique<PdfPrintService>(pdf));
+    v->BtnPrint_MouseUp();
+    HelpPrintService::Install(std::move(previous));
+    const std::optional<QList<PrintedText::Piece>> printed = PrintedText::Read(pdf);
+    ASSERT_TRUE(printed && !printed->isEmpty());
+    EXPECT_EQ(PrintedText::Smallest(*printed), 8);
+    // Printed without ligatures, whose one character for "fi" a search would not find.
+    EXPECT_TRUE(std::any_of(printed->begin(), printed->end(),
+                            [](const PrintedText::Piece& p) { return p.text.contains("The office file"); }));
+    EXPECT_EQ(sizeOf("See also"), 9);
+    EXPECT_EQ(sizeOf("tiny"), 9);
 }
 
 TEST_F(HelpViewerTest, PrintsThePageToPdf) {

@@ -210,7 +210,7 @@ void RenameTabs(Session& s, const XWindow& main, RenameTabsEnd end) {
     s.Step(QStringLiteral("open Rename Tabs from the work-step tabs' contextual menu"));
     s.OpenPopupMenu(main, 307, 85);
     s.Key(QStringLiteral("Down Return"));
-    const XWindow dialog = s.WaitWindow(QStringLiteral("Untitled"), 283);
+    const XWindow dialog = s.WaitWindow(QStringLiteral("Rename Tabs"), 283);
     if (end == RenameTabsEnd::Cancel) {
         s.Step(QStringLiteral("close Rename Tabs with Cancel"));
         s.Click(dialog, 46, 261);
@@ -220,10 +220,9 @@ void RenameTabs(Session& s, const XWindow& main, RenameTabsEnd end) {
         s.Key(QStringLiteral("ctrl+a BackSpace"));
         s.Click(dialog, 244, 261);
     }
-    s.Step(QStringLiteral("Rename Tabs ends with its message"));
-    const XWindow message = WaitMessageBox(s);
-    s.Key(QStringLiteral("Return"));
-    s.WaitGone(message);
+    // Neither end stores a label, so no message says the tabs will change.
+    s.Step(QStringLiteral("Rename Tabs closes and the project window is back"));
+    s.WaitGone(dialog);
     s.WaitWindow(main.title);
 }
 

@@ -11,7 +11,7 @@ namespace journey {
 namespace Titles {
 inline const QString Welcome = QStringLiteral("Welcome to Ardvels");
 inline const QString Wizard = QStringLiteral("Project Wizard");
-inline const QString Areas = QStringLiteral("Untitled");
+inline const QString Areas = QStringLiteral("Project Wizard: Areas");
 inline const QString Chooser = QStringLiteral("Ardvels Projects");
 inline const QString Message = QStringLiteral("Ardvels");
 inline const QString PasswordPrompt = QStringLiteral("Encrypted Ardvels Database");

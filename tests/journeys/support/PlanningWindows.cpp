@@ -9,7 +9,7 @@ constexpr int kScheduleHeight = 705;
 constexpr int kArchiveHeight = 536;
 constexpr int kHelpHeight = 400;
 // The day view's time grid: left edge, width and a row between two half-hour lines.
-constexpr int kGridLeft = 470, kGridRight = 1038, kGridRow = 125;
+constexpr int kGridLeft = 470, kGridRight = 976, kGridRow = 125;
 
 bool Same(const QImage& a, const QImage& b) {
     return !a.isNull() && a == b;
@@ -66,20 +66,20 @@ void ClickScheduleTask(Session& s, const XWindow& schedule, int row) {
 }
 
 void TypeScheduleDate(Session& s, const XWindow& schedule, ScheduleDate field, const QDate& date) {
-    static const QPoint at[] = {{20, 52}, {135, 52}, {530, 12}, {530, 35}};
+    static const QPoint at[] = {{20, 52}, {135, 52}, {506, 12}, {506, 35}};
     const QPoint p = at[int(field)];
     s.TypeInto(schedule, p.x(), p.y(), date.toString(QStringLiteral("yyyy-MM-dd")));
     s.Key(QStringLiteral("Tab"));
 }
 
 void ClickSchedule(Session& s, const XWindow& schedule, ScheduleButton button) {
-    static const QPoint at[] = {{350, 43}, {680, 24}, {855, 20}, {909, 20}, {963, 20}, {1017, 20}};
+    static const QPoint at[] = {{350, 43}, {644, 24}, {793, 20}, {847, 20}, {901, 20}, {955, 20}};
     const QPoint p = at[int(button)];
     s.Click(schedule, p.x(), p.y());
 }
 
 void PickProjectColor(Session& s, const XWindow& schedule, const QString& hex) {
-    s.Click(schedule, 530, 57);
+    s.Click(schedule, 506, 57);
     const XWindow picker = s.WaitWindow(PlanningTitles::ColorPicker);
     s.TypeInto(picker, 440, 348, hex); // the "HTML:" field
     s.Click(picker, 391, 383);         // OK

@@ -190,10 +190,9 @@ TEST_F(TaskCommandsTest, SignOffSaysWhatRefusesAndSignsOnlyASelectedTask) {
     EXPECT_TRUE(ui->requests().isEmpty());
 }
 
-TEST_F(TaskCommandsTest, TabsSayTheyChangeInEveryCaseButAFailure) {
+TEST_F(TaskCommandsTest, TabsSayTheyChangeOnlyWhenTheirLabelsWereStored) {
     EXPECT_FALSE(TaskCommands::RenameTabs(&db(), kProject, TabCaptionStore::Panel::Top, {"a", "", "c", "d"}));
-    EXPECT_EQ(ui->lastMessage(),
-              QStringLiteral("Tab labels will be changed the next time you open this project file."));
+    EXPECT_TRUE(ui->messages().isEmpty());
     const auto tabs = db().SQLSelect(QStringLiteral("SELECT * FROM Tabs"));
     ASSERT_TRUE(tabs);
     EXPECT_EQ(tabs->RecordCount(), 0);
