@@ -15,7 +15,9 @@ namespace {
 
 struct Answer {
     const char* name;
-    const char* keys;   // at the conflict prompt: Merge is its default button, Cancel its escape
+    // At the conflict prompt: Merge is its default button, Cancel its escape; Skip is clicked, as a
+    // Tab typed while the box is still settling its focus can be undone and the space then press Merge.
+    const char* keys;
     const char* kept;   // the text task 2 ends with afterwards
     const char* merged; // the replica's Merge row afterwards
 };
@@ -56,7 +58,10 @@ TEST_P(Journeys5, ReplicaConflictRoundTrip) {
     MergeReplica(s, replicas, replicaFile);
     s.Step(QStringLiteral("the conflict prompt for task 2, answered %1").arg(QLatin1String(a.name)));
     const XWindow prompt = WaitUntitledDialog(s);
-    s.Key(QLatin1String(a.keys));
+    if (QLatin1String(a.keys) == QLatin1String("click Skip"))
+        ClickMessageButton(s, prompt, 137, 23); // the middle of the three buttons at the foot
+    else
+        s.Key(QLatin1String(a.keys));
     // Until the prompt has gone, the next message box found would be the prompt itself.
     s.WaitGone(prompt);
     s.Step(QStringLiteral("the merge ends with its account, or that nothing was merged, over the reopened project"));
@@ -81,7 +86,7 @@ TEST_P(Journeys5, ReplicaConflictRoundTrip) {
 
 INSTANTIATE_TEST_SUITE_P(Answers, Journeys5,
                          ::testing::Values(Answer{"Merge", "Return", " field", "TRUE"},
-                                           Answer{"Skip", "Tab space", " home", "TRUE"},
+                                           Answer{"Skip", "click Skip", " home", "TRUE"},
                                            Answer{"Cancel", "Escape", " home", "FALSE"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
