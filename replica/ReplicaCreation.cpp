@@ -1,5 +1,6 @@
 #include "replica/ReplicaCreation.h"
 
+#include "framework/DurableFile.h"
 #include "framework/database/Database.h"
 #include "replica/ReplicaCopyStages.h"
 #include "replica/ReplicaFile.h"
@@ -10,7 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <filesystem>
+#include <algorithm>
 
 namespace {
 
@@ -18,10 +19,6 @@ const char* const kProjectColumns[] = {"projectEndDate", "projectStartDate", "pr
 
 StoreResult failed(fw::Database& db) {
     return StoreResult::Failed(db.ErrorMessage());
-}
-
-std::filesystem::path nativePath(const QString& path) {
-    return std::filesystem::path(QFile::encodeName(path).constData());
 }
 
 fw::DatabaseRecord replicaProjectRow(fw::RecordSet& project, qint64 number) {
@@ -46,6 +43,33 @@ bool recordReplica(fw::Database& working, fw::RecordSet& project, qint64 number)
     return project.Field(QStringLiteral("replicaStatus")).SetStringValue(QStringLiteral("1")) &&
            project.Field(QStringLiteral("replicaCount")).SetIntegerValue(number) && project.Update() &&
            !working.Error();
+}
+
+const QString kStagedName = QStringLiteral("replica.avr");
+
+// A creation stopped half-way (a kill, a power cut) leaves its staging folder beside the replica it
+// was making, with a copy of the project in it. The next creation in that folder removes such
+// folders: named as a staging folder is, holding nothing but the staged copy, and held by no
+// creation under way in another copy of the program.
+void removeLeftStaging(const QString& folder) {
+    const QStringList staged = {kStagedName, kStagedName + QStringLiteral("-journal"),
+                                QFileInfo(fw::FileHold::LockFileOf(QDir(folder).filePath(kStagedName))).fileName()};
+    const QFileInfoList found =
+        QDir(folder).entryInfoList({QStringLiteral(".*-??????")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo& left : found) {
+        QDir staging(left.absoluteFilePath());
+        const QStringList inside =
+            staging.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        if (inside.isEmpty() ||
+            !std::all_of(inside.begin(), inside.end(), [&](const QString& name) { return staged.contains(name); }))
+            continue;
+        fw::FileHold::Result held = fw::FileHold::Result::Unlockable;
+        auto hold = fw::FileHold::Take(staging.filePath(kStagedName), &held, nullptr, nullptr);
+        if (held == fw::FileHold::Result::HeldElsewhere || held == fw::FileHold::Result::Unlockable)
+            continue;
+        hold.reset();
+        staging.removeRecursively();
+    }
 }
 
 } // namespace
@@ -79,10 +103,14 @@ StoreResult ReplicaCreation::Create(fw::Database& working, const QString& projec
     // Renaming the replica into place must never replace the database it is made from.
     if (target.exists() && target.canonicalFilePath() == QFileInfo(working.DatabaseFile()).canonicalFilePath())
         return StoreResult::Refused(QStringLiteral("The replica cannot replace the open database file."));
+    removeLeftStaging(target.absolutePath());
     QTemporaryDir staging(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral("-XXXXXX"));
     if (!staging.isValid())
         return StoreResult::Failed(QStringLiteral("The replica file could not be created: ") + staging.errorString());
-    const QString made = staging.filePath(QStringLiteral("replica.avr"));
+    const QString made = staging.filePath(kStagedName);
+    // Held while it is made, so a creation in another copy of the program leaves it alone.
+    fw::FileHold::Result held = fw::FileHold::Result::Unlockable;
+    const auto hold = fw::FileHold::Take(made, &held, nullptr, nullptr);
     int taskRows = 0;
     {
         fw::Database replica(made);
@@ -123,12 +151,10 @@ StoreResult ReplicaCreation::Create(fw::Database& working, const QString& projec
         working.Rollback();
         return result;
     }
-    std::error_code error;
-    std::filesystem::rename(nativePath(made), nativePath(target.absoluteFilePath()), error);
-    if (error) {
+    const QString error = fw::RenameDurably(made, target.absoluteFilePath());
+    if (!error.isEmpty()) {
         working.Rollback();
-        return StoreResult::Failed(QStringLiteral("The replica file could not be saved: ") +
-                                   QString::fromStdString(error.message()));
+        return StoreResult::Failed(QStringLiteral("The replica file could not be saved: ") + error);
     }
     if (!working.Commit()) {
         const StoreResult result = failed(working);

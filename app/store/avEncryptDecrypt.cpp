@@ -3,15 +3,13 @@
 #include "app/security/Security.h"
 #include "app/store/DatabaseMethods.h"
 #include "framework/AppFolder.h"
+#include "framework/DurableFile.h"
 #include "framework/database/Database.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -31,12 +29,12 @@ void reached(const QString& step) {
         stepHook()(step);
 }
 
-bool renameOver(const QString& from, const QString& to) {
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
-
-QString systemError() {
-    return QString::fromLocal8Bit(std::strerror(errno));
+// Sets renameError to why it failed.
+bool renameOver(const QString& from, const QString& to, QString* renameError = nullptr) {
+    const QString error = fw::RenameDurably(from, to);
+    if (renameError)
+        *renameError = error;
+    return error.isEmpty();
 }
 
 QString archiveFailedMsg(const fw::Database& archive, const QString& what) {
@@ -138,14 +136,19 @@ bool avEncryptDecrypt::EncryptPW(const QString& password) {
         tell(QStringLiteral("The password file cannot be written: ") + out.errorString());
         return false;
     }
-    if (out.write(verifier) != verifier.size() || !out.flush()) {
-        const QString error = out.errorString();
-        out.close();
+    QString error;
+    if (out.write(verifier) != verifier.size() || !out.flush())
+        error = out.errorString();
+    out.close();
+    // On the disk before the database is swapped: an encrypted file beside an empty password file
+    // would open for nobody.
+    if (error.isEmpty())
+        error = fw::SyncFile(pending);
+    if (!error.isEmpty()) {
         QFile::remove(pending);
         tell(QStringLiteral("The password file cannot be written: ") + error);
         return false;
     }
-    out.close();
     return true;
 }
 
@@ -179,16 +182,16 @@ bool avEncryptDecrypt::writeBackup(const QString& source) {
     // A backup it replaces keeps the permissions its owner had given it.
     const QFileDevice::Permissions permissions = target.exists() ? target.permissions() : kOwnerOnly;
     ok = ok && out.flush() && out.setPermissions(permissions);
+    QString error = ok ? QString() : out.errorString();
     if (ok) {
         out.close();
-        ok = std::rename(QFile::encodeName(out.fileName()).constData(),
-                         QFile::encodeName(target.absoluteFilePath()).constData()) == 0;
-        if (ok)
+        error = fw::RenameDurably(out.fileName(), target.absoluteFilePath());
+        if (error.isEmpty())
             out.setAutoRemove(false);
     }
-    if (!ok)
-        tell(QStringLiteral("The backup copy AVPreEncrypt.rsd cannot be made: ") + out.errorString());
-    return ok;
+    if (!error.isEmpty())
+        tell(QStringLiteral("The backup copy AVPreEncrypt.rsd cannot be made: ") + error);
+    return error.isEmpty();
 }
 
 bool avEncryptDecrypt::openArchive(std::unique_ptr<fw::Database>& archive) {
@@ -253,8 +256,8 @@ bool avEncryptDecrypt::EncryptAVDB(const QString& password) {
         return false;
     }
     reached(QStringLiteral("encrypted"));
-    if (!renameOver(DatabaseMethods::PendingPasswordFileOf(file), DatabaseMethods::PasswordFileOf(file))) {
-        const QString error = systemError();
+    QString error;
+    if (!renameOver(DatabaseMethods::PendingPasswordFileOf(file), DatabaseMethods::PasswordFileOf(file), &error)) {
         // Without its password file the encrypted file would open for nobody: back to plain.
         restoreArchive(archive.get(), QString());
         if (!db->Decrypt()) {
@@ -297,9 +300,9 @@ bool avEncryptDecrypt::DecryptAVDB(const QString& password) {
     // Under the pending name the password file still opens the encrypted file, but is never
     // taken as the key of the plain file that replaces it.
     const bool hadPasswordFile = QFileInfo::exists(passwordFile);
-    if (hadPasswordFile && !renameOver(passwordFile, pending)) {
-        tell(QStringLiteral("The database could not be decrypted: the password file cannot be moved: ") +
-             systemError());
+    QString moveError;
+    if (hadPasswordFile && !renameOver(passwordFile, pending, &moveError)) {
+        tell(QStringLiteral("The database could not be decrypted: the password file cannot be moved: ") + moveError);
         return false;
     }
     reached(QStringLiteral("set aside"));

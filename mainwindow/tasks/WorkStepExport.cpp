@@ -4,6 +4,7 @@
 #include "app/store/DatabaseSchema.h"
 #include "app/store/ProtectedText.h"
 #include "framework/Clock.h"
+#include "framework/DurableFile.h"
 #include "framework/Heartbeat.h"
 #include "framework/Text.h"
 #include "framework/database/Database.h"
@@ -14,7 +15,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <filesystem>
 #include <memory>
 
 namespace {
@@ -69,10 +69,6 @@ fw::DatabaseRecord taskRow(fw::RecordSet& rs, const QString& exportTime) {
             row.BlobColumn(QLatin1String(f.styleColumn), style.StringValue().toUtf8());
     }
     return row;
-}
-
-std::filesystem::path nativePath(const QString& path) {
-    return std::filesystem::path(QFile::encodeName(path).constData());
 }
 
 } // namespace
@@ -154,11 +150,9 @@ StoreResult WorkStepExport::Export(fw::Database& working, const QString& project
     file->Close();
     file.reset();
 
-    std::error_code error;
-    std::filesystem::rename(nativePath(made), nativePath(target.absoluteFilePath()), error);
-    if (error)
-        return StoreResult::Failed(QStringLiteral("The export file could not be saved: ") +
-                                   QString::fromStdString(error.message()));
+    const QString error = fw::RenameDurably(made, target.absoluteFilePath());
+    if (!error.isEmpty())
+        return StoreResult::Failed(QStringLiteral("The export file could not be saved: ") + error);
     if (tasksWritten)
         *tasksWritten = written;
     return StoreResult::Done();

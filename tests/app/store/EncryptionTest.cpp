@@ -1,8 +1,10 @@
 #include "StoreFixture.h"
 #include "app/store/ProjectHandler.h"
 #include "app/store/avEncryptDecrypt.h"
+#include "tests/support/FileSteps.h"
 
 #include <QDir>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <functional>
@@ -116,6 +118,20 @@ TEST_F(Encryption, EncryptThenReconnectWithTheRightAndAWrongPassword) {
     EXPECT_EQ(projectNames(), QStringList{QStringLiteral("Kept through it all")});
 }
 
+TEST_F(Encryption, EveryFileRenamedIntoPlaceIsOnTheDiskFirstAndItsNameAfter) {
+    const QString pending = PendingPasswordFileOf(dbPath());
+    FileSteps files;
+    ASSERT_TRUE(tool().AVDBEncrypt(kPassword));
+    ASSERT_TRUE(tool().AVDBDecrypt(kPassword));
+    EXPECT_EQ(files.renamedTo(), (QStringList{backup(), dbPath(), pwFile(), pending, dbPath()}));
+    EXPECT_EQ(files.notDurable(), QStringList());
+    // The password file's bytes reach the disk before the encrypted file takes the database's name.
+    const auto swap = std::find_if(files.steps.begin(), files.steps.end(), [&](const QString& step) {
+        return step.endsWith(QStringLiteral(" > ") + dbPath());
+    });
+    EXPECT_LT(files.steps.indexOf(QStringLiteral("sync ") + pending), swap - files.steps.begin());
+}
+
 TEST_F(Encryption, DecryptRestoresAPlainFileAndRemovesThePasswordFile) {
     ASSERT_TRUE(tool().AVDBEncrypt(kPassword));
     DBClose();
@@ -161,6 +177,7 @@ TEST_F(Encryption, AFailureAtAnyStepLeavesNoPasswordFileAndAnIntactPlainDatabase
                            QStringList others = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden);
                            others.removeAll(kDatabaseFileName);
                            others.removeAll(QStringLiteral("AVPreEncrypt.rsd"));
+                           others.removeAll(QFileInfo(fw::FileHold::LockFileOf(dbPath())).fileName()); // it is open
                            EXPECT_TRUE(others.isEmpty()) << others.join(QLatin1Char(' ')).toStdString();
                        });
     EXPECT_NE(failures, -1); // and once nothing fails, it works
@@ -352,8 +369,9 @@ TEST_F(Encryption, AKillBetweenStepsLeavesAFileThatOpensWithThePasswordOfItsStat
         EXPECT_EQ(header(archive) == kPlainHeader, !c.encryptedAfter);
         RemoveStaleCopies(dbPath());
         QStringList others = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden);
-        for (const QString& kept : {kDatabaseFileName, QStringLiteral("AVPreEncrypt.rsd"), kPasswordFileName,
-                                    QStringLiteral("avArchiveDB.rsd")})
+        for (const QString& kept :
+             {kDatabaseFileName, QStringLiteral("AVPreEncrypt.rsd"), kPasswordFileName,
+              QStringLiteral("avArchiveDB.rsd"), QFileInfo(fw::FileHold::LockFileOf(dbPath())).fileName()})
             others.removeAll(kept);
         EXPECT_TRUE(others.isEmpty()) << others.join(QLatin1Char(' ')).toStdString();
         // Back to plain for the next case.
