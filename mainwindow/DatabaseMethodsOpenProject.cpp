@@ -76,22 +76,24 @@ bool openProject(const QString& id) {
         return false;
     }
     // The connection's own check counts (start-up, the return from a replica); a replica opened in
-    // place of the working database is checked here.
-    if (!DB->PassedCheck() && (!DB->CheckFindings().isEmpty() || !DB->QuickCheck())) {
-        fw::Ui().MsgBox(projectNotOpenedMsg(id, DamagedDatabaseMessage(DB->DatabaseFile(), DB->CheckFindings())));
-        return false;
-    }
+    // place of the working database is checked here. A damaged file still opens as far as its tasks
+    // read, with every write refused, so the person can read their work papers.
+    const bool damaged = !DB->PassedCheck() && (!DB->CheckFindings().isEmpty() || !DB->QuickCheck());
+    const QString damage = damaged ? DamagedDatabaseMessage(DB->DatabaseFile(), DB->CheckFindings()) : QString();
     projectID = id;
     Security::progKey = Security::ProgKeyFor(projectID);
     // Read before the window is made: a failed read opens nothing rather than an empty tree.
     StoreResult read;
     const std::vector<ArdvelPtr> papers = LoadProjectTree(id, &read);
     if (!read) {
-        fw::Ui().MsgBox(projectNotOpenedMsg(
-            id, QStringLiteral("The tasks cannot be read from %1.\nThe database engine reported: %2")
-                    .arg(QDir::toNativeSeparators(QFileInfo(DB->DatabaseFile()).absoluteFilePath()), read.message)));
+        const QString unread =
+            QStringLiteral("The tasks cannot be read from %1.\nThe database engine reported: %2")
+                .arg(QDir::toNativeSeparators(QFileInfo(DB->DatabaseFile()).absoluteFilePath()), read.message);
+        fw::Ui().MsgBox(projectNotOpenedMsg(id, damaged ? damage + QLatin1Char('\n') + unread : unread));
         return false;
     }
+    if (damaged)
+        fw::Ui().MsgBox(QStringLiteral("The project %1 opens read-only, as far as it can be read. ").arg(id) + damage);
     auto* window = new ArdvelsWindow();
     w = window;
     centreOnMainScreen(*window);

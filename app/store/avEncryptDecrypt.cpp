@@ -42,6 +42,24 @@ QString archiveFailedMsg(const fw::Database& archive, const QString& what) {
         .arg(QDir::toNativeSeparators(archive.DatabaseFile()), what, archive.ErrorMessage());
 }
 
+QString native(const QString& file) {
+    return QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
+}
+
+QString clause(const QString& why) {
+    return why.endsWith(QLatin1Char('.')) ? why.chopped(1) : why;
+}
+
+// What failed, the file it was done to, and how the file stays.
+QString notEncryptedMsg(const QString& file, const QString& why) {
+    return QStringLiteral("The database %1 was not encrypted: %2. It stays as it was, without a password.")
+        .arg(native(file), clause(why));
+}
+QString notDecryptedMsg(const QString& file, const QString& why) {
+    return QStringLiteral("The database %1 was not decrypted: %2. It stays encrypted under its password.")
+        .arg(native(file), clause(why));
+}
+
 // Puts the archive back under the key it had when a later step fails; true when nothing is left to say.
 bool restoreArchive(fw::Database* archive, const QString& key) {
     return !archive || (key.isEmpty() ? archive->Decrypt() : archive->Encrypt(key));
@@ -125,7 +143,8 @@ bool avEncryptDecrypt::EncryptPW(const QString& password) {
     const QByteArray verifier = Security::EncryptPW(password);
     // n + 15 bytes; anything else means the cipher is not there, and an empty file is no key at all.
     if (verifier.size() != password.toUtf8().size() + 15) {
-        tell(QStringLiteral("The password file cannot be written: the cipher is not available."));
+        tell(notEncryptedMsg(file,
+                             QStringLiteral("its password file cannot be written, as the cipher is not available")));
         return false;
     }
     // A pending file beside a plain file is what an interrupted run left; it opens nothing.
@@ -133,7 +152,9 @@ bool avEncryptDecrypt::EncryptPW(const QString& password) {
     QFile::remove(pending);
     QFile out(pending);
     if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly)) {
-        tell(QStringLiteral("The password file cannot be written: ") + out.errorString());
+        tell(notEncryptedMsg(
+            file,
+            QStringLiteral("its password file %1 cannot be written (%2)").arg(native(pending), out.errorString())));
         return false;
     }
     QString error;
@@ -146,7 +167,8 @@ bool avEncryptDecrypt::EncryptPW(const QString& password) {
         error = fw::SyncFile(pending);
     if (!error.isEmpty()) {
         QFile::remove(pending);
-        tell(QStringLiteral("The password file cannot be written: ") + error);
+        tell(notEncryptedMsg(
+            file, QStringLiteral("its password file %1 cannot be written (%2)").arg(native(pending), error)));
         return false;
     }
     return true;
@@ -168,7 +190,9 @@ QString avEncryptDecrypt::DecryptPW(const QString& password) {
 bool avEncryptDecrypt::writeBackup(const QString& source) {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) {
-        tell(QStringLiteral("The backup copy AVPreEncrypt.rsd cannot be made: ") + in.errorString());
+        tell(notEncryptedMsg(
+            source,
+            QStringLiteral("the backup copy %1 cannot be made (%2)").arg(native(BackupFilePath()), in.errorString())));
         return false;
     }
     // Written owner-only beside its final name, then renamed over an older backup.
@@ -190,7 +214,9 @@ bool avEncryptDecrypt::writeBackup(const QString& source) {
             out.setAutoRemove(false);
     }
     if (!error.isEmpty())
-        tell(QStringLiteral("The backup copy AVPreEncrypt.rsd cannot be made: ") + error);
+        tell(notEncryptedMsg(
+            source,
+            QStringLiteral("the backup copy %1 cannot be made (%2)").arg(native(target.absoluteFilePath()), error)));
     return error.isEmpty();
 }
 
@@ -224,7 +250,8 @@ bool avEncryptDecrypt::EncryptAVDB(const QString& password) {
     const QString file = QFileInfo(db->DatabaseFile()).absoluteFilePath();
     // Pending writes go into the file first, so a backup of the open file holds them.
     if (!db->Commit()) {
-        tell(db->ErrorMessage());
+        tell(notEncryptedMsg(
+            file, QStringLiteral("the last changes cannot be written into it first (%1)").arg(db->ErrorMessage())));
         return false;
     }
     if (!writeBackup(file))
@@ -233,7 +260,7 @@ bool avEncryptDecrypt::EncryptAVDB(const QString& password) {
     // The key is what the password file gives back, so a file that does not read back is caught here.
     const QString key = DecryptPW(password);
     if (key != password) {
-        tell(QStringLiteral("The password file does not read back."));
+        tell(notEncryptedMsg(file, QStringLiteral("its password file does not read back")));
         return false;
     }
     // The archive holds the same data, so it changes with the working database. It goes first: a
@@ -252,7 +279,7 @@ bool avEncryptDecrypt::EncryptAVDB(const QString& password) {
     if (!db->Encrypt(key)) {
         const QString error = db->ErrorMessage();
         restoreArchive(archive.get(), QString());
-        tell(QStringLiteral("The database could not be encrypted: ") + error);
+        tell(notEncryptedMsg(file, error));
         return false;
     }
     reached(QStringLiteral("encrypted"));
@@ -261,12 +288,12 @@ bool avEncryptDecrypt::EncryptAVDB(const QString& password) {
         // Without its password file the encrypted file would open for nobody: back to plain.
         restoreArchive(archive.get(), QString());
         if (!db->Decrypt()) {
-            tell(QStringLiteral("The password file cannot be put in place (") + error +
-                 QStringLiteral("), and the database stays encrypted: its password file is ") +
-                 DatabaseMethods::PendingPasswordFileOf(file));
+            tell(QStringLiteral("The password file of the database %1 cannot be put in place (%2), and the database "
+                                "stays encrypted: its password file is %3.")
+                     .arg(native(file), error, native(DatabaseMethods::PendingPasswordFileOf(file))));
             return false;
         }
-        tell(QStringLiteral("The password file cannot be put in place: ") + error);
+        tell(notEncryptedMsg(file, QStringLiteral("its password file cannot be put in place (%1)").arg(error)));
         return false;
     }
     if (!DatabaseMethods::Replica)
@@ -302,7 +329,7 @@ bool avEncryptDecrypt::DecryptAVDB(const QString& password) {
     const bool hadPasswordFile = QFileInfo::exists(passwordFile);
     QString moveError;
     if (hadPasswordFile && !renameOver(passwordFile, pending, &moveError)) {
-        tell(QStringLiteral("The database could not be decrypted: the password file cannot be moved: ") + moveError);
+        tell(notDecryptedMsg(file, QStringLiteral("its password file cannot be moved (%1)").arg(moveError)));
         return false;
     }
     reached(QStringLiteral("set aside"));
@@ -322,7 +349,7 @@ bool avEncryptDecrypt::DecryptAVDB(const QString& password) {
         restoreArchive(archive.get(), password);
         if (hadPasswordFile)
             renameOver(pending, passwordFile);
-        tell(QStringLiteral("The database could not be decrypted: ") + error);
+        tell(notDecryptedMsg(file, error));
         return false;
     }
     reached(QStringLiteral("decrypted"));

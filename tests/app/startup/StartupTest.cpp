@@ -7,6 +7,7 @@
 #include "app/startup/StartupSequence.h"
 #include "app/store/DatabaseSchema.h"
 #include "app/store/avEncryptDecrypt.h"
+#include "framework/controls/TreeView.h"
 #include "mainwindow/ArdvelsWindow.h"
 #include "mainwindow/DatabaseMethodsOpenProject.h"
 #include "mainwindow/FeatureWindows.h"
@@ -458,14 +459,14 @@ QByteArray sha256(const QByteArray& bytes) {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
 }
 
-// A task table of many pages, one leaf in the middle of it zeroed: the pages before it and the end
-// of the table, where a new task goes, still read.
-void zeroMiddleLeafOfTaskTable(const QString& file) {
+// A table of many pages, one leaf in the middle of it zeroed: the pages before it and the end of the
+// table, where a new row goes, still read.
+void zeroMiddleLeafOf(const QString& file, const QString& table) {
     int root = 0, pageSize = 0;
     {
         fw::Database db(file);
         ASSERT_TRUE(db.Connect());
-        auto rs = db.SQLSelect(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Ardvel'"));
+        auto rs = db.SQLSelect(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"), {table});
         ASSERT_TRUE(rs && rs->RecordCount() == 1);
         rs->MoveFirst();
         root = int(rs->IdxField(1).IntegerValue());
@@ -478,7 +479,7 @@ void zeroMiddleLeafOfTaskTable(const QString& file) {
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     ASSERT_TRUE(f.seek(qint64(root - 1) * pageSize));
     const QByteArray page = f.read(pageSize);
-    ASSERT_EQ(quint8(page[0]), 0x05) << "the task table fits one page";
+    ASSERT_EQ(quint8(page[0]), 0x05) << "the table fits one page";
     const int cells = qFromBigEndian<quint16>(page.constData() + 3);
     ASSERT_GE(cells, 3);
     const int cell = qFromBigEndian<quint16>(page.constData() + 12 + 2 * (cells / 2));
@@ -505,7 +506,7 @@ TEST_F(Startup, ADamagedTaskTableIsNamedAtStartAndAtOpenAndNeverWrittenInto) {
     }
     ASSERT_TRUE(DatabaseMethods::DB->Commit());
     DatabaseMethods::DBClose();
-    zeroMiddleLeafOfTaskTable(dbPath());
+    zeroMiddleLeafOf(dbPath(), QStringLiteral("Ardvel"));
     const QByteArray before = sha256(fileBytes(dbPath()));
     connectAsAtStart();
     passSplash();
@@ -538,6 +539,46 @@ TEST_F(Startup, ADamagedTaskTableIsNamedAtStartAndAtOpenAndNeverWrittenInto) {
     EXPECT_TRUE(atOpen[0].contains(dbPath()));
     EXPECT_FALSE(added.ok());
     EXPECT_TRUE(added.message.contains(dbPath())) << added.message.toStdString();
+    EXPECT_EQ(sha256(fileBytes(dbPath())), before);
+}
+
+// Damaged only in its notes: every task reads, so the project opens read-only, and nothing is written.
+TEST_F(Startup, ADatabaseDamagedOnlyInItsNotesOpensItsProjectReadOnly) {
+    makeWorkingDatabase({QStringLiteral("P1")});
+    Security::progKey = Security::ProgKeyFor(QStringLiteral("P1"));
+    Ardvel av;
+    av.avReference = QStringLiteral("1");
+    av.avName = QStringLiteral("Cash");
+    av.projectID = QStringLiteral("P1");
+    av.avDepth = 1;
+    av.avTaskID = NewTaskID(av.avReference, av.projectID, fw::Now());
+    ASSERT_TRUE(DatabaseMethods::DB->InsertRecord(QStringLiteral("Ardvel"),
+                                                  DatabaseMethods::ArdvelInsertRecord(av, fw::Now())));
+    for (int i = 0; i < 80; ++i)
+        ASSERT_TRUE(DatabaseMethods::DB->SQLExecute(
+            QStringLiteral("INSERT INTO Note (note_ID, avTaskID, projectID, note) VALUES (?1, ?2, 'P1', ?3)"),
+            {i, av.avTaskID, QString(1500, QLatin1Char('n'))}));
+    ASSERT_TRUE(DatabaseMethods::DB->Commit());
+    DatabaseMethods::DBClose();
+    zeroMiddleLeafOf(dbPath(), QStringLiteral("Note"));
+    const QByteArray before = sha256(fileBytes(dbPath()));
+    connectAsAtStart();
+    ASSERT_TRUE(DatabaseMethods::DBConnect());
+    ASSERT_FALSE(DatabaseMethods::DB->PassedCheck());
+    ui().clear();
+
+    ASSERT_TRUE(DatabaseMethods::openProject(QStringLiteral("P1")));
+    ASSERT_TRUE(DatabaseMethods::w);
+    ASSERT_EQ(ui().messages().size(), 1);
+    EXPECT_TRUE(ui().lastMessage().startsWith(
+        QStringLiteral("The project P1 opens read-only, as far as it can be read. Database Read Error. The database ") +
+        dbPath()))
+        << ui().lastMessage().toStdString();
+    EXPECT_EQ(DatabaseMethods::w->TaskTreeView()->RootCount(), 1);
+    EXPECT_FALSE(DatabaseMethods::saveAV(av).ok());
+    DatabaseMethods::w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    DatabaseMethods::DBClose();
     EXPECT_EQ(sha256(fileBytes(dbPath())), before);
 }
 

@@ -415,3 +415,18 @@ TEST_F(DatabaseFileTest, AWriteIntoAFileReplacedMeanwhileFailsNamingTheFile) {
     EXPECT_TRUE(told.contains(QDir::toNativeSeparators(QFileInfo(Path()).absoluteFilePath()))) << told.toStdString();
     EXPECT_TRUE(told.contains(QStringLiteral("moved or replaced"))) << told.toStdString();
 }
+
+TEST_F(DatabaseFileTest, AFullDiskNamesTheFile) {
+    MakeDatabase(Path());
+    Database db(Path());
+    ASSERT_TRUE(db.Connect());
+    // The file may grow no further: as good as a full disk to the engine.
+    auto pages = db.SQLSelect(QStringLiteral("PRAGMA page_count"));
+    ASSERT_TRUE(pages);
+    pages->MoveFirst();
+    ASSERT_TRUE(db.SQLExecute(QStringLiteral("PRAGMA max_page_count = %1").arg(pages->IdxField(1).IntegerValue())));
+    const QString big(20000, QLatin1Char('x'));
+    EXPECT_FALSE(db.SQLExecute(QStringLiteral("INSERT INTO Projects VALUES ('P3', ?1)"), {big}) && db.Commit());
+    EXPECT_EQ(db.ErrorMessage(), QStringLiteral("The disk that holds %1 is full (database or disk is full).")
+                                     .arg(QDir::toNativeSeparators(QFileInfo(Path()).absoluteFilePath())));
+}
