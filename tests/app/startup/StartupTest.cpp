@@ -1,5 +1,6 @@
 #include "tests/projects/ProjectsFixture.h"
 
+#include "app/dialogs/DatabaseConnectUi.h"
 #include "app/startup/Ardvels.h"
 #include "app/startup/FileTypes1.h"
 #include "app/startup/SplashScreenWindow.h"
@@ -17,6 +18,7 @@
 #include "projects/wWizard1.h"
 #include "projects/wWizard2.h"
 #include "projects/wWizard3.h"
+#include "tests/support/OtherProcessHold.h"
 #include "ui/menus/StandardCommands.h"
 
 #include <QCryptographicHash>
@@ -238,6 +240,43 @@ TEST_F(Startup, AStoredLocationOfAnExistingFileIsUsed) {
     EXPECT_EQ(listed, QStringList{QStringLiteral("REMOTE")});
     EXPECT_TRUE(DatabaseMethods::IsRemote);
     EXPECT_EQ(DatabaseMethods::dbFile, remote);
+}
+
+// Another copy of the program works on the stored file: the person is asked, and quits, or goes on
+// with that file read-only; never with the application folder's file unasked.
+TEST_F(Startup, AStoredFileAnotherCopyHoldsIsOpenedReadOnlyOrTheProgramQuits) {
+    const QString remote = otherDatabase(QStringLiteral("remote.rsd"), QStringLiteral("REMOTE"));
+    makeWorkingDatabase({QStringLiteral("LOCAL")});
+    storeLocations({DatabasePreferences::LocationOfFile(remote)});
+    OtherProcessHold other(remote);
+    ASSERT_TRUE(other.Holds());
+    DatabaseConnectUi::InstallHeldFileQuestion();
+    for (const bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "read-only" : "quit");
+        ui().clear();
+        listed.clear();
+        quits = 0;
+        connectAsAtStart();
+        ui().answerDialog(readOnly ? fw::MessageDialogSpec::Button::Action : fw::MessageDialogSpec::Button::Cancel);
+        passSplash();
+        closeChooser();
+        Ardvels app;
+        app.Open();
+        ASSERT_EQ(ui().requests().size(), 1);
+        const fw::MessageDialogSpec& asked = ui().requests().front().dialog;
+        EXPECT_EQ(asked.title, QStringLiteral("Database In Use"));
+        EXPECT_TRUE(asked.message.contains(remote)) << asked.message.toStdString();
+        EXPECT_EQ(asked.actionCaption, QStringLiteral("Open Read-Only"));
+        EXPECT_EQ(asked.cancelCaption, QStringLiteral("Quit"));
+        EXPECT_EQ(listed, readOnly ? QStringList{QStringLiteral("REMOTE")} : QStringList());
+        EXPECT_EQ(quits, 1); // at the question, or at the chooser's close
+        if (readOnly) {
+            EXPECT_FALSE(ProjectHandler().AddProject(QStringLiteral("NEW"), QStringLiteral("New")).ok());
+        }
+        app.Close();
+        closeAllWindows();
+    }
+    DatabaseMethods::SetHeldFileQuestion({});
 }
 
 TEST_F(Startup, StoredLocations) {
