@@ -2,6 +2,7 @@
 
 #include "framework/DurableFile.h"
 #include "framework/database/Database.h"
+#include "framework/database/StagingFolder.h"
 #include "replica/ReplicaCopyStages.h"
 #include "replica/ReplicaFile.h"
 #include "replica/ReplicaProgress.h"
@@ -10,8 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
-#include <algorithm>
 
 namespace {
 
@@ -45,33 +44,6 @@ bool recordReplica(fw::Database& working, fw::RecordSet& project, qint64 number)
            !working.Error();
 }
 
-const QString kStagedName = QStringLiteral("replica.avr");
-
-// A creation stopped half-way (a kill, a power cut) leaves its staging folder beside the replica it
-// was making, with a copy of the project in it. The next creation in that folder removes such
-// folders: named as a staging folder is, holding nothing but the staged copy, and held by no
-// creation under way in another copy of the program.
-void removeLeftStaging(const QString& folder) {
-    const QStringList staged = {kStagedName, kStagedName + QStringLiteral("-journal"),
-                                QFileInfo(fw::FileHold::LockFileOf(QDir(folder).filePath(kStagedName))).fileName()};
-    const QFileInfoList found =
-        QDir(folder).entryInfoList({QStringLiteral(".*-??????")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
-    for (const QFileInfo& left : found) {
-        QDir staging(left.absoluteFilePath());
-        const QStringList inside =
-            staging.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        if (inside.isEmpty() ||
-            !std::all_of(inside.begin(), inside.end(), [&](const QString& name) { return staged.contains(name); }))
-            continue;
-        fw::FileHold::Result held = fw::FileHold::Result::Unlockable;
-        auto hold = fw::FileHold::Take(staging.filePath(kStagedName), &held, nullptr, nullptr);
-        if (held == fw::FileHold::Result::HeldElsewhere || held == fw::FileHold::Result::Unlockable)
-            continue;
-        hold.reset();
-        staging.removeRecursively();
-    }
-}
-
 } // namespace
 
 fw::FileDialogSpec ReplicaCreation::SaveDialog(const QString& projectID) {
@@ -103,14 +75,10 @@ StoreResult ReplicaCreation::Create(fw::Database& working, const QString& projec
     // Renaming the replica into place must never replace the database it is made from.
     if (target.exists() && target.canonicalFilePath() == QFileInfo(working.DatabaseFile()).canonicalFilePath())
         return StoreResult::Refused(QStringLiteral("The replica cannot replace the open database file."));
-    removeLeftStaging(target.absolutePath());
-    QTemporaryDir staging(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral("-XXXXXX"));
-    if (!staging.isValid())
-        return StoreResult::Failed(QStringLiteral("The replica file could not be created: ") + staging.errorString());
-    const QString made = staging.filePath(kStagedName);
-    // Held while it is made, so a creation in another copy of the program leaves it alone.
-    fw::FileHold::Result held = fw::FileHold::Result::Unlockable;
-    const auto hold = fw::FileHold::Take(made, &held, nullptr, nullptr);
+    const fw::StagingFolder staging(target.absoluteFilePath(), QStringLiteral("replica.avr"));
+    if (!staging.IsValid())
+        return StoreResult::Failed(QStringLiteral("The replica file could not be created: ") + staging.ErrorString());
+    const QString made = staging.StagedFile();
     int taskRows = 0;
     {
         fw::Database replica(made);

@@ -8,13 +8,13 @@
 #include "framework/Heartbeat.h"
 #include "framework/Text.h"
 #include "framework/database/Database.h"
+#include "framework/database/StagingFolder.h"
 #include "mainwindow/tasks/ProgKeyScope.h"
 #include "ui/texts/DialogStrings.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <memory>
 
 namespace {
@@ -106,10 +106,10 @@ StoreResult WorkStepExport::Export(fw::Database& working, const QString& project
     const int taskCount = count->Eof() ? 0 : int(count->IdxField(1).IntegerValue());
 
     const QFileInfo target(targetFile);
-    QTemporaryDir staging(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral("-XXXXXX"));
-    if (!staging.isValid())
-        return StoreResult::Failed(QStringLiteral("The export file could not be created: ") + staging.errorString());
-    const QString made = staging.filePath(QStringLiteral("export.avx"));
+    const fw::StagingFolder staging(target.absoluteFilePath(), QStringLiteral("export.avx"));
+    if (!staging.IsValid())
+        return StoreResult::Failed(QStringLiteral("The export file could not be created: ") + staging.ErrorString());
+    const QString made = staging.StagedFile();
 
     auto file = std::make_unique<fw::Database>(made);
     if (!file->CreateDatabaseFile())
