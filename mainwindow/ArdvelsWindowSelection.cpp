@@ -236,7 +236,11 @@ void ArdvelsWindow::SaveFile(const QString& title, bool saveAs) {
         if (copied)
             db->SetDatabaseFile(chosen);
     }
-    if (!db->Connect() || !copied) {
+    // The file it works on now is held as the one before was (the close let go of that one).
+    const bool connected = db->Connect();
+    if (connected)
+        db->HoldFile();
+    if (!connected || !copied) {
         fw::Ui().Beep();
         fw::MessageDialogSpec dialog;
         dialog.icon = fw::MessageDialogSpec::Icon::Stop;

@@ -125,10 +125,10 @@ std::shared_ptr<FileHold> FileHold::Take(const QString& databaseFile, Result* re
             continue;
         }
         FileHolder before;
-        const bool named_someone = parse(readAll(fd), &before);
+        const bool namedSomeone = parse(readAll(fd), &before);
         // The OS lock of a running program of this host would have refused us; another host's is
         // not seen across a shared volume, so its lock file is trusted.
-        if (named_someone && before.host != QSysInfo::machineHostName() && !before.host.isEmpty()) {
+        if (namedSomeone && before.host != QSysInfo::machineHostName() && !before.host.isEmpty()) {
             ::close(fd);
             if (holder)
                 *holder = before;
@@ -143,7 +143,7 @@ std::shared_ptr<FileHold> FileHold::Take(const QString& databaseFile, Result* re
                 *error = why;
             return nullptr;
         }
-        const bool tookOver = named_someone && before.pid != QCoreApplication::applicationPid();
+        const bool tookOver = namedSomeone && before.pid != QCoreApplication::applicationPid();
         *result = tookOver ? Result::TakenOver : Result::Held;
         if (tookOver && holder)
             *holder = before;
