@@ -68,6 +68,24 @@ void buildTaskTree(ArdvelsWindow& window, const std::vector<ArdvelPtr>& papers) 
     tree->SetLockDrawing(false);
 }
 
+// What of the project beside its tasks cannot be read from a damaged file, named for the person.
+QStringList unreadableParts(fw::Database& db, const QString& id) {
+    static const struct {
+        const char* table;
+        const char* what;
+    } parts[] = {{"Note", "the notes"},
+                 {"Finding", "the findings"},
+                 {"Attachments", "the attachments"},
+                 {"Assignments", "the assignments"},
+                 {"Tabs", "the tab captions"}};
+    QStringList unreadable;
+    for (const auto& part : parts)
+        if (!db.SQLSelectEach(QStringLiteral("SELECT * FROM %1 WHERE projectID = ?").arg(QLatin1String(part.table)),
+                              {id}, [](fw::RecordSet&) { return true; }))
+            unreadable << QLatin1String(part.what);
+    return unreadable;
+}
+
 } // namespace
 
 bool openProject(const QString& id) {
@@ -92,8 +110,13 @@ bool openProject(const QString& id) {
         fw::Ui().MsgBox(projectNotOpenedMsg(id, damaged ? damage + QLatin1Char('\n') + unread : unread));
         return false;
     }
-    if (damaged)
-        fw::Ui().MsgBox(QStringLiteral("The project %1 opens read-only, as far as it can be read. ").arg(id) + damage);
+    if (damaged) {
+        const QStringList unreadable = unreadableParts(*DB, id);
+        QString opens = QStringLiteral("The project %1 opens read-only, as far as it can be read. ").arg(id);
+        if (!unreadable.isEmpty())
+            opens += QStringLiteral("These cannot be read: %1. ").arg(unreadable.join(QStringLiteral(", ")));
+        fw::Ui().MsgBox(opens + damage);
+    }
     auto* window = new ArdvelsWindow();
     w = window;
     centreOnMainScreen(*window);

@@ -610,7 +610,8 @@ TEST_F(Startup, ADatabaseDamagedOnlyInItsNotesOpensItsProjectReadOnly) {
     ASSERT_TRUE(DatabaseMethods::w);
     ASSERT_EQ(ui().messages().size(), 1);
     EXPECT_TRUE(ui().lastMessage().startsWith(
-        QStringLiteral("The project P1 opens read-only, as far as it can be read. Database Read Error. The database ") +
+        QStringLiteral("The project P1 opens read-only, as far as it can be read. These cannot be read: the notes. "
+                       "Database Read Error. The database ") +
         dbPath()))
         << ui().lastMessage().toStdString();
     EXPECT_EQ(DatabaseMethods::w->TaskTreeView()->RootCount(), 1);
