@@ -93,6 +93,15 @@ bool openProject(const QString& id) {
         fw::Ui().MsgBox(DialogStrings::DBConnectErrorStr());
         return false;
     }
+    // What it would read is what another copy replaced (by encrypting, say): stale, and never written.
+    if (DB->FileMoved()) {
+        fw::Ui().MsgBox(projectNotOpenedMsg(
+            id, QStringLiteral("The database file %1 was replaced by another program (another copy of Ardvels "
+                               "encrypting or decrypting it, say) since it was opened here. Quit, and start Ardvels "
+                               "again to open the file now in its place.")
+                    .arg(QDir::toNativeSeparators(QFileInfo(DB->DatabaseFile()).absoluteFilePath()))));
+        return false;
+    }
     // The connection's own check counts (start-up, the return from a replica); a replica opened in
     // place of the working database is checked here. A damaged file still opens as far as its tasks
     // read, with every write refused, so the person can read their work papers.

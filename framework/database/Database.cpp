@@ -57,6 +57,13 @@ bool Database::IsReadOnly() const {
     return IsConnected() && sqlite3_db_readonly(m_connection->Handle(), "main") == 1;
 }
 
+bool Database::FileMoved() const {
+    int moved = 0;
+    return IsConnected() &&
+           sqlite3_file_control(m_connection->Handle(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK &&
+           moved != 0;
+}
+
 bool Database::PassedCheck() const {
     return IsConnected() && m_connection->CheckedGeneration() == m_connection->Generation();
 }

@@ -93,6 +93,9 @@ public:
     QString WriteRefusal() const;
     // The engine opened the file for reading only (it or its folder cannot be written).
     bool IsReadOnly() const;
+    // The file under its name is no longer the one this connection reads: another program replaced
+    // (an encryption's swap) or removed it since it was opened.
+    bool FileMoved() const;
 
     bool TableExists(const QString& table);
     QStringList ColumnNames(const QString& table); // in the table's order; empty for a missing table

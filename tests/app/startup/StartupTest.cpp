@@ -640,6 +640,19 @@ TEST_F(Startup, AFailedReadOfTheTasksOpensNoProject) {
     EXPECT_TRUE(ui().lastMessage().contains(QStringLiteral("no such table")));
 }
 
+// Another copy encrypted the file since this one connected: what this one would read is the old file.
+TEST_F(Startup, AProjectOfAFileReplacedMeanwhileIsNotOpened) {
+    makeWorkingDatabase({QStringLiteral("P1")});
+    fw::Database other(dbPath());
+    ASSERT_TRUE(other.Connect() && other.Encrypt(QStringLiteral("Elsewhere7")));
+    EXPECT_FALSE(DatabaseMethods::openProject(QStringLiteral("P1")));
+    EXPECT_FALSE(DatabaseMethods::w);
+    ASSERT_EQ(ui().messages().size(), 1);
+    EXPECT_TRUE(ui().lastMessage().startsWith(
+        QStringLiteral("The project P1 was not opened. The database file %1 was replaced").arg(dbPath())))
+        << ui().lastMessage().toStdString();
+}
+
 // Read-only even for a superuser, who writes through the file's mode: then the immutable flag too.
 // False when the file system can do neither.
 bool makeReadOnly(const QString& file, bool readOnly) {

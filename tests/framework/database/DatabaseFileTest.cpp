@@ -409,6 +409,8 @@ TEST_F(DatabaseFileTest, AWriteIntoAFileReplacedMeanwhileFailsNamingTheFile) {
     Database db(Path());
     ASSERT_TRUE(db.Connect());
     ASSERT_TRUE(db.Encrypt(QStringLiteral("key")));
+    EXPECT_TRUE(other.FileMoved());
+    EXPECT_FALSE(db.FileMoved());
 
     EXPECT_FALSE(other.SQLExecute(QStringLiteral("INSERT INTO Projects VALUES ('P3', 'Lost')")) && other.Commit());
     const QString told = other.ErrorMessage();
