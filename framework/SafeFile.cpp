@@ -1,5 +1,7 @@
 #include "framework/SafeFile.h"
 
+#include "framework/DurableFile.h"
+
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryFile>
@@ -18,8 +20,10 @@ QString WriteFileReplacing(const QString& path, const QByteArray& bytes) {
         file.cancelWriting();
         return error;
     }
+    // The commit syncs the file before renaming it; the folder holds the new name.
     if (!file.commit())
         return file.errorString();
+    SyncFolderOf(path);
     return QString();
 }
 

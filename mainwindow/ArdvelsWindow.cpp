@@ -248,6 +248,8 @@ bool ArdvelsWindow::CancelClose() {
     // A work paper that could not be written is dropped only on the person's say.
     for (;;) {
         const StoreResult stored = storeShownWorkPaper();
+        if (stored.status == StoreResult::Status::Changed)
+            return true; // the person cancelled at the question: the window stays with both versions
         if (stored.status != StoreResult::Status::Failed)
             return false;
         switch (fw::Ui().MessageDialog(WorkPaperSaveFailure::CloseQuestion(
@@ -341,7 +343,7 @@ void ArdvelsWindow::changeEvent(QEvent* e) {
     // written when the person turns to them. A failure stays marked and is told at the next
     // selection or the close, not here, where a message would take the focus again.
     if (e->type() == QEvent::ActivationChange && !isActiveWindow() && TextHasChanged && !m_selecting && !IsClosing())
-        storeShownWorkPaper();
+        storeShownWorkPaper(false);
 }
 
 void ArdvelsWindow::Maximize() {

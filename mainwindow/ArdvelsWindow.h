@@ -212,8 +212,10 @@ private:
     void showSignOff(const QString& avTaskID);
     void saveWorkPaper(const Ardvel& av);
     // Stores the editors into the shown work paper and writes it when it is marked as changed. A
-    // failed write keeps the mark, so the next selection and the close try again.
-    StoreResult storeShownWorkPaper();
+    // failed write keeps the mark, so the next selection and the close try again. A row another
+    // program changed meanwhile is written over only on the person's say (when mayAsk; else the
+    // mark stays, and the next selection asks); Changed comes back when they cancelled.
+    StoreResult storeShownWorkPaper(bool mayAsk = true);
     // The same before a command reads the project from the database, so what it shows holds what
     // the person typed; a failure is told, and the command goes on.
     void storeBeforeReading();

@@ -52,10 +52,12 @@ void ArdvelsWindow::TaskTreeView_NodeMouseDown(fw::TreeViewNode* node, int, int)
     // A work paper that could not be written stays shown: loading the next task over the editors
     // would take the only copy of what was typed out of sight.
     const StoreResult stored = storeShownWorkPaper();
-    if (stored.status == StoreResult::Status::Failed) {
+    if (stored.status == StoreResult::Status::Failed || stored.status == StoreResult::Status::Changed) {
         reselectShownTask();
-        fw::Ui().MsgBox(WorkPaperSaveFailure::SelectionMsg(shownTaskCaption(), WorkPaperSaveFailure::OpenDatabaseFile(),
-                                                           stored.message));
+        // Cancelled at the question: both versions stay as they are, and nothing more is said.
+        if (stored.status == StoreResult::Status::Failed)
+            fw::Ui().MsgBox(WorkPaperSaveFailure::SelectionMsg(
+                shownTaskCaption(), WorkPaperSaveFailure::OpenDatabaseFile(), stored.message));
         m_selecting = false;
         return;
     }
@@ -70,7 +72,10 @@ void ArdvelsWindow::TaskTreeView_NodeMouseDown(fw::TreeViewNode* node, int, int)
         // The tree was read without the texts: the first showing of a task reads them.
         WorkPaperSaveFailure::ShowOnFailure(DatabaseMethods::LoadArdvelTexts(*clicked));
         withheld = m_editors.Load(*clicked);
-        m_editors.SetReadOnly(false);
+        // A file opened read-only (another copy works on it, or it is damaged) takes no typing that
+        // could never be saved.
+        const fw::Database* db = DatabaseMethods::DB.get();
+        m_editors.SetReadOnly(db && !db->WriteRefusal().isEmpty());
     }
     showNode(node);
     priorNodeAV = clicked;
@@ -126,18 +131,42 @@ void ArdvelsWindow::storeBeforeReading() {
             shownTaskCaption(), WorkPaperSaveFailure::OpenDatabaseFile(), stored.message));
 }
 
-StoreResult ArdvelsWindow::storeShownWorkPaper() {
+StoreResult ArdvelsWindow::storeShownWorkPaper(bool mayAsk) {
     if (!priorNodeAV)
         return StoreResult::Skipped();
     DatabaseMethods::av = priorNodeAV;
     m_editors.StoreInto(*priorNodeAV);
     if (!TextHasChanged)
         return StoreResult::Skipped();
+    // A click marks the paper changed, but a file opened read-only left its editors read-only too:
+    // nothing was typed that a refused save would have to report.
+    if (const fw::Database* db = DatabaseMethods::DB.get(); db && !db->WriteRefusal().isEmpty()) {
+        TextHasChanged = false;
+        return StoreResult::Skipped();
+    }
     // Another program holding the file makes the write wait for it, up to the engine's timeout.
-    const StoreResult saved = [this] {
+    const auto save = [this](DatabaseMethods::SaveCheck check) {
         const fw::BusyScope busy;
-        return DatabaseMethods::saveAV(*priorNodeAV);
-    }();
+        return DatabaseMethods::saveAV(*priorNodeAV, check);
+    };
+    StoreResult saved = save(DatabaseMethods::SaveCheck::StoredUnchanged);
+    if (saved.status == StoreResult::Status::Changed) {
+        if (!mayAsk)
+            return saved;
+        switch (fw::Ui().MessageDialog(
+            WorkPaperSaveFailure::ChangedQuestion(shownTaskCaption(), WorkPaperSaveFailure::OpenDatabaseFile()))) {
+        case fw::MessageDialogSpec::Button::Action:
+            saved = save(DatabaseMethods::SaveCheck::Overwrite);
+            break;
+        case fw::MessageDialogSpec::Button::Alternate:
+            saved = DatabaseMethods::ReloadArdvel(*priorNodeAV);
+            if (saved.status == StoreResult::Status::Done)
+                m_editors.Load(*priorNodeAV);
+            break;
+        case fw::MessageDialogSpec::Button::Cancel:
+            return saved;
+        }
+    }
     // A task deleted meanwhile has no row to write; nothing is left to try.
     if (saved.status != StoreResult::Status::Failed)
         TextHasChanged = false;
@@ -207,7 +236,11 @@ void ArdvelsWindow::SaveFile(const QString& title, bool saveAs) {
         if (copied)
             db->SetDatabaseFile(chosen);
     }
-    if (!db->Connect() || !copied) {
+    // The file it works on now is held as the one before was (the close let go of that one).
+    const bool connected = db->Connect();
+    if (connected)
+        db->HoldFile();
+    if (!connected || !copied) {
         fw::Ui().Beep();
         fw::MessageDialogSpec dialog;
         dialog.icon = fw::MessageDialogSpec::Icon::Stop;

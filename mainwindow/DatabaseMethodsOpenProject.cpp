@@ -68,6 +68,24 @@ void buildTaskTree(ArdvelsWindow& window, const std::vector<ArdvelPtr>& papers) 
     tree->SetLockDrawing(false);
 }
 
+// What of the project beside its tasks cannot be read from a damaged file, named for the person.
+QStringList unreadableParts(fw::Database& db, const QString& id) {
+    static const struct {
+        const char* table;
+        const char* what;
+    } parts[] = {{"Note", "the notes"},
+                 {"Finding", "the findings"},
+                 {"Attachments", "the attachments"},
+                 {"Assignments", "the assignments"},
+                 {"Tabs", "the tab captions"}};
+    QStringList unreadable;
+    for (const auto& part : parts)
+        if (!db.SQLSelectEach(QStringLiteral("SELECT * FROM %1 WHERE projectID = ?").arg(QLatin1String(part.table)),
+                              {id}, [](fw::RecordSet&) { return true; }))
+            unreadable << QLatin1String(part.what);
+    return unreadable;
+}
+
 } // namespace
 
 bool openProject(const QString& id) {
@@ -75,22 +93,38 @@ bool openProject(const QString& id) {
         fw::Ui().MsgBox(DialogStrings::DBConnectErrorStr());
         return false;
     }
-    // The connection's own check counts (start-up, the return from a replica); a replica opened in
-    // place of the working database is checked here.
-    if (!DB->PassedCheck() && (!DB->CheckFindings().isEmpty() || !DB->QuickCheck())) {
-        fw::Ui().MsgBox(projectNotOpenedMsg(id, DamagedDatabaseMessage(DB->DatabaseFile(), DB->CheckFindings())));
+    // What it would read is what another copy replaced (by encrypting, say): stale, and never written.
+    if (DB->FileMoved()) {
+        fw::Ui().MsgBox(projectNotOpenedMsg(
+            id, QStringLiteral("The database file %1 was replaced by another program (another copy of Ardvels "
+                               "encrypting or decrypting it, say) since it was opened here. Quit, and start Ardvels "
+                               "again to open the file now in its place.")
+                    .arg(QDir::toNativeSeparators(QFileInfo(DB->DatabaseFile()).absoluteFilePath()))));
         return false;
     }
+    // The connection's own check counts (start-up, the return from a replica); a replica opened in
+    // place of the working database is checked here. A damaged file still opens as far as its tasks
+    // read, with every write refused, so the person can read their work papers.
+    const bool damaged = !DB->PassedCheck() && (!DB->CheckFindings().isEmpty() || !DB->QuickCheck());
+    const QString damage = damaged ? DamagedDatabaseMessage(DB->DatabaseFile(), DB->CheckFindings()) : QString();
     projectID = id;
     Security::progKey = Security::ProgKeyFor(projectID);
     // Read before the window is made: a failed read opens nothing rather than an empty tree.
     StoreResult read;
     const std::vector<ArdvelPtr> papers = LoadProjectTree(id, &read);
     if (!read) {
-        fw::Ui().MsgBox(projectNotOpenedMsg(
-            id, QStringLiteral("The tasks cannot be read from %1.\nThe database engine reported: %2")
-                    .arg(QDir::toNativeSeparators(QFileInfo(DB->DatabaseFile()).absoluteFilePath()), read.message)));
+        const QString unread =
+            QStringLiteral("The tasks cannot be read from %1.\nThe database engine reported: %2")
+                .arg(QDir::toNativeSeparators(QFileInfo(DB->DatabaseFile()).absoluteFilePath()), read.message);
+        fw::Ui().MsgBox(projectNotOpenedMsg(id, damaged ? damage + QLatin1Char('\n') + unread : unread));
         return false;
+    }
+    if (damaged) {
+        const QStringList unreadable = unreadableParts(*DB, id);
+        QString opens = QStringLiteral("The project %1 opens read-only, as far as it can be read. ").arg(id);
+        if (!unreadable.isEmpty())
+            opens += QStringLiteral("These cannot be read: %1. ").arg(unreadable.join(QStringLiteral(", ")));
+        fw::Ui().MsgBox(opens + damage);
     }
     auto* window = new ArdvelsWindow();
     w = window;

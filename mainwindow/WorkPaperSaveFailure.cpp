@@ -23,7 +23,7 @@ QString OpenDatabaseFile() {
 }
 
 void ShowOnFailure(const StoreResult& r) {
-    if (r.status == StoreResult::Status::Failed && !r.message.isEmpty())
+    if ((r.status == StoreResult::Status::Failed || r.status == StoreResult::Status::Changed) && !r.message.isEmpty())
         fw::Ui().MsgBox(r.message);
 }
 
@@ -48,6 +48,22 @@ fw::MessageDialogSpec CloseQuestion(const QString& task, const QString& file, co
     desc.actionCaption = QStringLiteral("Try Again");
     desc.cancelCaption = QStringLiteral("Cancel");
     desc.alternateCaption = QStringLiteral("Discard Changes");
+    return desc;
+}
+
+fw::MessageDialogSpec ChangedQuestion(const QString& task, const QString& file) {
+    fw::MessageDialogSpec desc;
+    desc.icon = fw::MessageDialogSpec::Icon::Caution;
+    desc.title = QStringLiteral("Work Paper Changed Elsewhere");
+    desc.message = QStringLiteral("The work paper \"%1\" was changed in the database \"%2\" by another program since "
+                                  "it was shown here.")
+                       .arg(task, QDir::toNativeSeparators(file));
+    desc.explanation = QStringLiteral("Select 'Keep Mine' to save what is shown here over it, 'Keep Stored' to show "
+                                      "the stored work paper and drop what was typed here, or 'Cancel' to leave both "
+                                      "as they are for now.");
+    desc.actionCaption = QStringLiteral("Keep Mine");
+    desc.cancelCaption = QStringLiteral("Cancel");
+    desc.alternateCaption = QStringLiteral("Keep Stored");
     return desc;
 }
 

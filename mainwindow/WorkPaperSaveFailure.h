@@ -21,5 +21,8 @@ QString BeforeReadingMsg(const QString& task, const QString& file, const QString
 // At the close, which waits for the person's say: Action tries again, Alternate drops the
 // changes, Cancel keeps the window open.
 fw::MessageDialogSpec CloseQuestion(const QString& task, const QString& file, const QString& engineError);
+// When the task's row was changed by another program since it was shown: Action keeps what is
+// shown here, Alternate the stored version, Cancel leaves both as they are.
+fw::MessageDialogSpec ChangedQuestion(const QString& task, const QString& file);
 
 } // namespace WorkPaperSaveFailure

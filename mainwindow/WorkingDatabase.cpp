@@ -2,6 +2,7 @@
 
 #include "app/store/DatabaseMethods.h"
 #include "framework/AppFolder.h"
+#include "framework/DurableFile.h"
 #include "framework/database/Database.h"
 
 #include <QFile>
@@ -47,6 +48,10 @@ bool WorkingDatabase::CopyDatabaseFile(const QString& from, const QString& to) {
     QFile::remove(temporary);
     if (!QFile::copy(from, temporary))
         return false;
-    QFile::remove(to);
-    return QFile::rename(temporary, to);
+    // Renamed over the old file: removing it first would leave no file under that name after a crash.
+    if (!fw::RenameDurably(temporary, to).isEmpty()) {
+        QFile::remove(temporary);
+        return false;
+    }
+    return true;
 }

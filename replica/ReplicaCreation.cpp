@@ -1,6 +1,8 @@
 #include "replica/ReplicaCreation.h"
 
+#include "framework/DurableFile.h"
 #include "framework/database/Database.h"
+#include "framework/database/StagingFolder.h"
 #include "replica/ReplicaBaseline.h"
 #include "replica/ReplicaCopyStages.h"
 #include "replica/ReplicaFile.h"
@@ -10,8 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
-#include <filesystem>
 
 namespace {
 
@@ -19,10 +19,6 @@ const char* const kProjectColumns[] = {"projectEndDate", "projectStartDate", "pr
 
 StoreResult failed(fw::Database& db) {
     return StoreResult::Failed(db.ErrorMessage());
-}
-
-std::filesystem::path nativePath(const QString& path) {
-    return std::filesystem::path(QFile::encodeName(path).constData());
 }
 
 fw::DatabaseRecord replicaProjectRow(fw::RecordSet& project, qint64 number) {
@@ -88,10 +84,10 @@ StoreResult ReplicaCreation::Create(fw::Database& working, const QString& projec
     // Renaming the replica into place must never replace the database it is made from.
     if (target.exists() && target.canonicalFilePath() == QFileInfo(working.DatabaseFile()).canonicalFilePath())
         return StoreResult::Refused(QStringLiteral("The replica cannot replace the open database file."));
-    QTemporaryDir staging(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral("-XXXXXX"));
-    if (!staging.isValid())
-        return StoreResult::Failed(QStringLiteral("The replica file could not be created: ") + staging.errorString());
-    const QString made = staging.filePath(QStringLiteral("replica.avr"));
+    const fw::StagingFolder staging(target.absoluteFilePath(), QStringLiteral("replica.avr"));
+    if (!staging.IsValid())
+        return StoreResult::Failed(QStringLiteral("The replica file could not be created: ") + staging.ErrorString());
+    const QString made = staging.StagedFile();
     int taskRows = 0;
     ReplicaBaseline baseline = ReplicaBaseline::ForNewReplica();
     const QString numberText = QString::number(number);
@@ -135,12 +131,10 @@ StoreResult ReplicaCreation::Create(fw::Database& working, const QString& projec
         working.Rollback();
         return result;
     }
-    std::error_code error;
-    std::filesystem::rename(nativePath(made), nativePath(target.absoluteFilePath()), error);
-    if (error) {
+    const QString error = fw::RenameDurably(made, target.absoluteFilePath());
+    if (!error.isEmpty()) {
         working.Rollback();
-        return StoreResult::Failed(QStringLiteral("The replica file could not be saved: ") +
-                                   QString::fromStdString(error.message()));
+        return StoreResult::Failed(QStringLiteral("The replica file could not be saved: ") + error);
     }
     if (!working.Commit()) {
         const StoreResult result = failed(working);

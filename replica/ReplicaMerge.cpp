@@ -82,6 +82,15 @@ fw::MessageDialogSpec ReplicaMerge::AlreadyMergedQuestion() {
     return desc;
 }
 
+fw::MessageDialogSpec ReplicaMerge::NotRecordedQuestion(const QString& projectID) {
+    fw::MessageDialogSpec desc = AlreadyMergedQuestion();
+    desc.message = QStringLiteral("No replica of this number was made of project %1 from this database, or its record "
+                                  "was reset. Its tasks would be written over the project's. Do you want to continue? "
+                                  "Please select 'Continue' to proceed with replica merge.")
+                       .arg(projectID);
+    return desc;
+}
+
 QString ReplicaMerge::AbortedMsg() {
     return QStringLiteral("Merge Aborted!");
 }

@@ -71,6 +71,8 @@ public:
 
     static fw::FileDialogSpec OpenDialog();
     static fw::MessageDialogSpec AlreadyMergedQuestion();
+    // A replica that has no Merge row here: made from another database, or its row was reset.
+    static fw::MessageDialogSpec NotRecordedQuestion(const QString& projectID);
     static QString AbortedMsg();
     static fw::MessageDialogSpec ConflictQuestion(const QString& avReference, const QString& plainName);
 

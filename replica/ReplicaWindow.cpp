@@ -257,8 +257,12 @@ void ReplicaWindow::BevelButton3_Action() {
             Shared()->show();
         return;
     }
-    if (merge.AlreadyMerged() &&
-        fw::Ui().MessageDialog(ReplicaMerge::AlreadyMergedQuestion()) == fw::MessageDialogSpec::Button::Cancel) {
+    // A replica without its row here merges only on the person's say, as one merged before does.
+    const auto cancelled = [](const fw::MessageDialogSpec& question) {
+        return fw::Ui().MessageDialog(question) == fw::MessageDialogSpec::Button::Cancel;
+    };
+    if ((merge.AlreadyMerged() && cancelled(ReplicaMerge::AlreadyMergedQuestion())) ||
+        (!merge.Recorded() && cancelled(ReplicaMerge::NotRecordedQuestion(merge.ProjectID())))) {
         fw::Ui().MsgBox(ReplicaMerge::AbortedMsg());
         if (closedFirst)
             Shared()->show();

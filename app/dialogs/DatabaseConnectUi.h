@@ -7,6 +7,10 @@ namespace DatabaseConnectUi {
 // once at start-up, before the first connection.
 void InstallPasswordPrompt();
 
+// Asks, when another copy of the program holds the database being opened, whether to open it
+// read-only or quit. Installed once at start-up with the password prompt.
+void InstallHeldFileQuestion();
+
 // DatabaseMethods::DBConnect, showing the message dialog when no database file is set.
 bool DBConnect();
 

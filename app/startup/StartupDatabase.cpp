@@ -41,7 +41,9 @@ private:
 void connected(const StartupDatabase::Tell& tell) {
     if (const QString notice = DatabaseMethods::LastConnectNotice(); !notice.isEmpty())
         tell(notice);
-    DatabaseMethods::RemoveStaleCopies(DatabaseMethods::dbFile);
+    // Copies beside a file another copy of the program works on may be that copy's work under way.
+    if (DatabaseMethods::DB->HoldsFile())
+        DatabaseMethods::RemoveStaleCopies(DatabaseMethods::dbFile);
 }
 
 QString native(const QString& file) {
@@ -67,7 +69,7 @@ QString notWorkingDatabaseMsg(const QString& why) {
            QStringLiteral(" Move it away, or put the right file in its place, and start Ardvels again.");
 }
 
-enum class Attempt { Connected, Missing, Failed };
+enum class Attempt { Connected, Missing, Failed, Declined };
 
 // Connects dbFile, asking for its password again after a wrong one. A failure that ends the
 // attempt is not told but returned in `failure`, so the caller can say what happens next.
@@ -86,6 +88,8 @@ Attempt connectFile(const StartupDatabase::Tell& tell, QString& failure) {
         case ConnectResult::NotWorkingDatabase:
             failure = notWorkingDatabaseMsg(LastConnectError());
             return Attempt::Failed;
+        case ConnectResult::HeldElsewhere:
+            return Attempt::Declined; // the person chose to quit rather than open it read-only
         case ConnectResult::OpenFailed:
             break;
         }
@@ -149,6 +153,8 @@ StartupDatabase::Outcome StartupDatabase::ConnectWorkingDatabase(const Tell& tel
         return Outcome::Connected;
     case Attempt::Missing:
         return Outcome::NoDatabase;
+    case Attempt::Declined:
+        return Outcome::GaveUp;
     case Attempt::Failed:
         break;
     }
@@ -180,10 +186,13 @@ bool StartupDatabase::FollowStoredLocation(const Tell& tell) {
     std::unique_ptr<fw::Database> first = std::move(DB);
     dbFile = file;
     QString failure;
-    if (connectFile(tell, failure) == Attempt::Connected) {
+    const Attempt attempt = connectFile(tell, failure);
+    if (attempt == Attempt::Connected) {
         first->Close();
         return true;
     }
+    if (attempt == Attempt::Declined)
+        return false;
     DB = std::move(first);
     dbFile = firstFile;
     Connected = true;

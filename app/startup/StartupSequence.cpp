@@ -11,6 +11,7 @@
 void PrepareArdvels() {
     FileTypes1::_Initialize();
     DatabaseConnectUi::InstallPasswordPrompt();
+    DatabaseConnectUi::InstallHeldFileQuestion();
     StartupWiring::RegisterFeatures();
 }
 

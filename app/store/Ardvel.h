@@ -41,6 +41,11 @@ public:
     // Set while the eight texts and their styles are still only in this row (av_ID) of the
     // database: a project's tree is read without them. LoadArdvelTexts brings them in.
     std::optional<qint64> textsInRow;
+    // What the row held, as stored, when this paper last read or wrote it: its head (name, reference,
+    // project, depth) and its texts with their styles. The row writers keep them, so a save finds
+    // a row that another program changed meanwhile. Empty: not known, and not compared.
+    mutable QByteArray storedHead;
+    mutable QByteArray storedTexts;
 };
 
 // Work papers are shared by the tree nodes, DatabaseMethods::av and the windows working on them.

@@ -6,6 +6,7 @@
 #include "framework/Text.h"
 #include "framework/database/Database.h"
 
+#include <QCryptographicHash>
 #include <algorithm>
 #include <optional>
 
@@ -70,7 +71,32 @@ QString textAt(fw::RecordSet& rs, int position) {
     return position > 0 ? rs.IdxField(position).StringValue() : QString();
 }
 
+QByteArray stampOf(const QStringList& stored) {
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (const QString& value : stored) {
+        const QByteArray bytes = value.toUtf8();
+        hash.addData(QByteArray::number(bytes.size()) + ':');
+        hash.addData(bytes);
+    }
+    return hash.result();
+}
+
+QByteArray headStamp(const QString& name, const QString& reference, const QString& projectID, qint64 depth) {
+    return stampOf({name, reference, projectID, QString::number(depth)});
+}
+
+// The texts and then the styles, at the given positions of the row.
+QByteArray textsStamp(fw::RecordSet& rs, const int* texts, const int* styles) {
+    QStringList stored;
+    for (size_t i = 0; i < kArdvelTexts.size(); ++i)
+        stored << textAt(rs, texts[i]);
+    for (size_t i = 0; i < kArdvelTexts.size(); ++i)
+        stored << textAt(rs, styles[i]);
+    return stampOf(stored);
+}
+
 void readTexts(fw::RecordSet& rs, const RowColumns& c, Ardvel& av) {
+    av.storedTexts = textsStamp(rs, c.text, c.style);
     for (size_t i = 0; i < kArdvelTexts.size(); ++i) {
         const QString stored = textAt(rs, c.text[i]);
         // An empty column leaves both the text and its style field empty.
@@ -87,12 +113,24 @@ ArdvelPtr readRow(fw::RecordSet& rs, const RowColumns& c) {
     av->projectID = textAt(rs, c.projectID);
     readTexts(rs, c, *av);
     av->avDepth = c.avDepth > 0 ? qint32(rs.IdxField(c.avDepth).IntegerValue()) : 0;
-    av->avName = ProtectedText::Read(textAt(rs, c.avName));
+    const QString storedName = textAt(rs, c.avName);
+    av->avName = ProtectedText::Read(storedName);
     av->avReference = textAt(rs, c.avReference);
+    av->storedHead = headStamp(storedName, av->avReference, av->projectID,
+                               c.avDepth > 0 ? rs.IdxField(c.avDepth).IntegerValue() : 0);
+    // A tree read without the texts knows nothing of them yet.
+    if (c.text[0] == 0)
+        av->storedTexts.clear();
     return av;
 }
 
 } // namespace
+
+QString WorkPaperChangedMsg(const Ardvel& av) {
+    return QStringLiteral("The work paper \"%1 %2\" was changed in the database by another program since it was read "
+                          "here, so it was not saved over it.")
+        .arg(av.avReference, av.avName);
+}
 
 QString WorkPaperMissingMsg() {
     return QStringLiteral("The work paper could not be saved: its task is no longer in the database.");
@@ -122,7 +160,7 @@ StoreResult createAV(const Ardvel& av) {
     return StoreResult::Done();
 }
 
-StoreResult saveAV(const Ardvel& av) {
+StoreResult saveAV(const Ardvel& av, SaveCheck check) {
     const QDateTime now = fw::Now();
     if (!connected())
         return notConnected();
@@ -137,16 +175,34 @@ StoreResult saveAV(const Ardvel& av) {
         return StoreResult::NotFound(WorkPaperMissingMsg());
 
     rs->MoveFirst();
+    // The columns of both selects: name, reference, [eight texts, eight styles,] avDate1, project, depth.
+    const int last = withTexts ? 21 : 5;
+    if (check == SaveCheck::StoredUnchanged) {
+        const bool headChanged =
+            !av.storedHead.isEmpty() && headStamp(textAt(*rs, 1), textAt(*rs, 2), textAt(*rs, last - 1),
+                                                  rs->IdxField(last).IntegerValue()) != av.storedHead;
+        const int texts[] = {3, 4, 5, 6, 7, 8, 9, 10};
+        const int styles[] = {11, 12, 13, 14, 15, 16, 17, 18};
+        const bool textsChanged =
+            withTexts && !av.storedTexts.isEmpty() && textsStamp(*rs, texts, styles) != av.storedTexts;
+        if (headChanged || textsChanged)
+            return StoreResult::Changed(WorkPaperChangedMsg(av));
+    }
     if (!rs->Edit())
         return failedAndRolledBack();
-    bool set = rs->IdxField(1).SetStringValue(ProtectedText::Store(av.avName)) &&
-               rs->IdxField(2).SetStringValue(av.avReference);
+    const QString storedName = ProtectedText::Store(av.avName);
+    bool set = rs->IdxField(1).SetStringValue(storedName) && rs->IdxField(2).SetStringValue(av.avReference);
     int position = 3;
+    QStringList storedTexts;
     if (withTexts) {
-        for (const ArdvelTextField& f : kArdvelTexts)
-            set = rs->IdxField(position++).SetStringValue(ProtectedText::Store(av.*f.text)) && set;
-        for (const ArdvelTextField& f : kArdvelTexts)
+        for (const ArdvelTextField& f : kArdvelTexts) {
+            storedTexts << ProtectedText::Store(av.*f.text);
+            set = rs->IdxField(position++).SetStringValue(storedTexts.back()) && set;
+        }
+        for (const ArdvelTextField& f : kArdvelTexts) {
+            storedTexts << av.*f.style;
             set = rs->IdxField(position++).SetStringValue(av.*f.style) && set;
+        }
     }
     set = rs->IdxField(position++).SetStringValue(fw::SQLDateTime(now)) && set;
     set = rs->IdxField(position++).SetStringValue(av.projectID) && set;
@@ -156,6 +212,31 @@ StoreResult saveAV(const Ardvel& av) {
     if (!DB->Commit())
         return failedAndRolledBack();
     rs->Close();
+    av.storedHead = headStamp(storedName, av.avReference, av.projectID, av.avDepth);
+    if (withTexts)
+        av.storedTexts = stampOf(storedTexts);
+    return StoreResult::Done();
+}
+
+StoreResult ReloadArdvel(Ardvel& av) {
+    if (!connected())
+        return notConnected();
+    auto rs = DB->SQLSelect(QStringLiteral("SELECT * FROM Ardvel WHERE avTaskID = ?"), {av.avTaskID});
+    if (!rs)
+        return StoreResult::Failed(DB->ErrorMessage());
+    if (rs->RecordCount() == 0)
+        return StoreResult::NotFound(WorkPaperMissingMsg());
+    rs->MoveFirst();
+    const ArdvelPtr stored = readRow(*rs, RowColumns(*rs));
+    rs->Close();
+    av.avName = stored->avName;
+    for (const ArdvelTextField& f : kArdvelTexts) {
+        av.*f.text = (*stored).*f.text;
+        av.*f.style = (*stored).*f.style;
+    }
+    av.textsInRow.reset();
+    av.storedHead = stored->storedHead;
+    av.storedTexts = stored->storedTexts;
     return StoreResult::Done();
 }
 

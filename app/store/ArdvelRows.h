@@ -19,10 +19,17 @@ namespace DatabaseMethods {
 fw::DatabaseRecord ArdvelInsertRecord(const Ardvel& av, const QDateTime& now);
 // Inserts the row of a new task and commits.
 StoreResult createAV(const Ardvel& av);
+enum class SaveCheck {
+    StoredUnchanged, // write only over the row as this paper read it
+    Overwrite,       // the person chose to keep their version over another program's
+};
 // Writes the task's row again (found by avTaskID) and commits. A record without a reference is
 // skipped; a row that is gone is reported, never inserted. The texts of a record whose texts
-// were never read (textsInRow) stay as they are stored.
-StoreResult saveAV(const Ardvel& av);
+// were never read (textsInRow) stay as they are stored. A row that another program changed since
+// the paper read it is left as it is, and Changed says so, unless check is Overwrite.
+StoreResult saveAV(const Ardvel& av, SaveCheck check = SaveCheck::StoredUnchanged);
+// Reads the paper's name, texts and styles again from its row, dropping what it held.
+StoreResult ReloadArdvel(Ardvel& av);
 // Deletes the task's rows (by avTaskID) and commits; its notes, findings and attachments stay.
 StoreResult DeleteArdvel(const Ardvel& av);
 
@@ -41,5 +48,6 @@ StoreResult LoadArdvelTexts(Ardvel& av);
 StoreResult LoadArdvelTexts(fw::Database& db, Ardvel& av);
 
 QString WorkPaperMissingMsg();
+QString WorkPaperChangedMsg(const Ardvel& av);
 
 } // namespace DatabaseMethods

@@ -3,13 +3,15 @@
 #include "app/security/Security.h"
 #include "app/store/DatabaseSchema.h"
 #include "framework/AppFolder.h"
+#include "framework/DurableFile.h"
 #include "framework/database/Database.h"
 #include "ui/texts/DialogStrings.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <cstdio>
+#include <QLocale>
+#include <QSysInfo>
 
 namespace DatabaseMethods {
 
@@ -29,12 +31,22 @@ PasswordPrompt& prompt() {
     static PasswordPrompt p;
     return p;
 }
+HeldFileQuestion& heldQuestion() {
+    static HeldFileQuestion q;
+    return q;
+}
 ConnectResult g_lastResult = ConnectResult::NoFileSet;
 QString g_lastError;
 QString g_lastNotice;
 QString g_passwordRefusal;
 QString g_workingKey;
 } // namespace
+
+HeldFileQuestion SetHeldFileQuestion(HeldFileQuestion q) {
+    HeldFileQuestion previous = std::move(heldQuestion());
+    heldQuestion() = std::move(q);
+    return previous;
+}
 
 PasswordPrompt SetPasswordPrompt(PasswordPrompt p) {
     PasswordPrompt previous = std::move(prompt());
@@ -97,8 +109,56 @@ QString joined(const QString& first, const QString& second) {
     return first.isEmpty() ? second : first + QStringLiteral("\n\n") + second;
 }
 
+QString native(const QString& file) {
+    return QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
+}
+
+QString holderText(const fw::FileHolder& holder) {
+    const QString host = holder.host.isEmpty() || holder.host == QSysInfo::machineHostName()
+                             ? QStringLiteral("this computer")
+                             : holder.host;
+    QString text = QStringLiteral("process %1 on %2").arg(holder.pid).arg(host);
+    if (holder.since.isValid())
+        text += QStringLiteral(", since %1").arg(QLocale().toString(holder.since.toLocalTime(), QLocale::ShortFormat));
+    return text;
+}
+
+QString heldRefusal(const QString& file, const fw::FileHolder& holder) {
+    return QStringLiteral("Nothing can be saved into %1: another copy of Ardvels works on it (%2), and this copy "
+                          "opened it read-only. Quit, and start Ardvels again once the other copy has closed it.")
+        .arg(native(file), holderText(holder));
+}
+
+QString takenOverMsg(const QString& file, const fw::FileHolder& holder) {
+    return QStringLiteral("The database %1 was still marked as open in Ardvels %2, which no longer runs (it may have "
+                          "been stopped or crashed). This copy has taken the database over; what that copy had not "
+                          "saved is not in it.")
+        .arg(native(file), holderText(holder));
+}
+
+// Takes the file's hold. False when the person chose not to open a file another program holds;
+// refusal is then set to what saving is refused with, when it opens read-only.
+bool holdFile(fw::Database& db, QString& refusal, QString& notice) {
+    fw::FileHolder holder;
+    switch (db.HoldFile(&holder)) {
+    case fw::FileHold::Result::Held:
+    // A folder that takes no lock file cannot be written either: the file then opens read-only.
+    case fw::FileHold::Result::Unlockable:
+        return true;
+    case fw::FileHold::Result::TakenOver:
+        notice = takenOverMsg(db.DatabaseFile(), holder);
+        return true;
+    case fw::FileHold::Result::HeldElsewhere:
+        break;
+    }
+    if (heldQuestion() && !heldQuestion()(HeldElsewhereMessage(db.DatabaseFile(), holder)))
+        return false;
+    refusal = heldRefusal(db.DatabaseFile(), holder);
+    return true;
+}
+
 bool renameOver(const QString& from, const QString& to) {
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+    return fw::RenameDurably(from, to).isEmpty();
 }
 
 // Not plain, yet whole pages of what reads as cipher text: a text file, a folder or a file of
@@ -205,6 +265,12 @@ ConnectResult TryDBConnect() {
         return g_lastResult;
     }
     DB->SetDatabaseFile(dbFile);
+    QString heldRefusal;
+    if (QFileInfo(dbFile).isFile() && !holdFile(*DB, heldRefusal, g_lastNotice)) {
+        Connected = false;
+        g_lastResult = ConnectResult::HeldElsewhere;
+        return g_lastResult;
+    }
     if (Replica) {
         // No password file goes with a replica: an encrypted one opens under a key the program
         // holds, else under the password asked for it.
@@ -219,7 +285,9 @@ ConnectResult TryDBConnect() {
         g_lastResult = ConnectResult::Connected;
         // A damaged replica is read only, as the working database is: not even the indexes go in.
         if (!DB->QuickCheck())
-            g_lastNotice = DamagedDatabaseMessage(dbFile, DB->CheckFindings());
+            g_lastNotice = joined(g_lastNotice, DamagedDatabaseMessage(dbFile, DB->CheckFindings()));
+        else if (!heldRefusal.isEmpty())
+            DB->RefuseWrites(heldRefusal);
         else
             DatabaseSchema::EnsureLookupIndexes(*DB);
         return g_lastResult;
@@ -270,15 +338,18 @@ ConnectResult TryDBConnect() {
     // file stays open for reading only, so the person can see what is there and copy it away.
     if (!Replica) {
         if (!DB->QuickCheck())
-            g_lastNotice = DamagedDatabaseMessage(dbFile, DB->CheckFindings());
+            g_lastNotice = joined(g_lastNotice, DamagedDatabaseMessage(dbFile, DB->CheckFindings()));
         else if (DB->IsReadOnly()) {
             DB->RefuseWrites(readOnlyRefusal(dbFile));
-            g_lastNotice = ReadOnlyDatabaseMessage(dbFile);
+            g_lastNotice = joined(g_lastNotice, ReadOnlyDatabaseMessage(dbFile));
         }
     }
-    if (keyFile == pending)
+    if (!heldRefusal.isEmpty() && DB->WriteRefusal().isEmpty())
+        DB->RefuseWrites(heldRefusal);
+    // The other copy's files are its own while it works.
+    if (keyFile == pending && heldRefusal.isEmpty())
         renameOver(pending, passwordFile);
-    if (plain && QFileInfo::exists(passwordFile)) {
+    if (plain && QFileInfo::exists(passwordFile) && heldRefusal.isEmpty()) {
         const QString setAside = StalePasswordFileOf(dbFile);
         if (renameOver(passwordFile, setAside))
             g_lastNotice = joined(g_lastNotice, staleSetAsideMsg(dbFile, setAside));
@@ -335,6 +406,17 @@ QString ReadOnlyDatabaseMessage(const QString& file) {
         .arg(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()));
 }
 
+QString HeldElsewhereMessage(const QString& file, const fw::FileHolder& holder) {
+    QString message = holder.pid > 0
+                          ? QStringLiteral("The database %1 is open in another copy of Ardvels (%2).")
+                                .arg(native(file), holderText(holder))
+                          : QStringLiteral("The database %1 is open in another copy of Ardvels.").arg(native(file));
+    if (!holder.host.isEmpty() && holder.host != QSysInfo::machineHostName())
+        message += QStringLiteral(" If Ardvels no longer runs on %1, remove the file %2 and start again.")
+                       .arg(holder.host, native(fw::FileHold::LockFileOf(file)));
+    return message;
+}
+
 QString NoDatabaseFileTitle() {
     return QStringLiteral("Could Not Connect To Ardvels Database");
 }
@@ -359,6 +441,8 @@ CreateDatabaseResult CreateDatabase() {
         return {CreateResult::FileExists, DialogStrings::DBCreationErrorStr(), QString()};
     if (!DB->CreateDatabaseFile())
         return {CreateResult::CreateFailed, DialogStrings::DBCreationErrorStr(), DB->ErrorMessage()};
+    // Made with NewOnly, so no other copy can have it yet.
+    DB->HoldFile();
     DBName = path;
     dbFile = path;
     NoteWorkingKey(QString());

@@ -8,7 +8,8 @@
 
 namespace fw {
 class Database;
-}
+struct FileHolder;
+} // namespace fw
 class ArdvelsWindow;
 
 // The working database and what is being worked on. Nothing here shows a window: the password
@@ -43,7 +44,17 @@ enum class ConnectResult {
     FileMissing,        // nothing at dbFile
     OpenFailed,         // the file is there but would not open: wrong password, damaged or foreign file
     NotWorkingDatabase, // it opened, but is empty or another program's database: left untouched
+    HeldElsewhere,      // another program works on the file, and the person chose not to open it read-only
 };
+
+// Asked when another program holds the file being connected (the message says which): true opens
+// it read-only, false leaves it closed. The window layer installs one; without one it opens
+// read-only.
+using HeldFileQuestion = std::function<bool(const QString& message)>;
+// Returns the question installed before.
+HeldFileQuestion SetHeldFileQuestion(HeldFileQuestion question);
+// Which program holds file; names the lock file when that program is on another computer.
+QString HeldElsewhereMessage(const QString& file, const fw::FileHolder& holder);
 
 // The password file of a database file lies beside it: ".avpw" for "ArdvelsDB.rsd", and
 // ".<name>.avpw" for a file of another name, so two databases in one folder never share one.
@@ -59,8 +70,10 @@ bool IsPlainDatabaseFile(const QString& file);
 // Makes a new database object in DB for dbFile and connects it. A plain file opens without a
 // key; a password file found beside it is set aside (LastConnectNotice says so). Otherwise, when
 // the file's password file exists and no replica is being opened, the password is asked first.
-// Unless a replica is opened, a file without the working tables is refused before anything is
-// written into it, and the file's integrity is checked: a damaged or read-only file stays
+// The file is held for this program first (see fw::FileHold): held by another, it opens read-only
+// or not at all, as the HeldFileQuestion answers; a hold left by a stopped program is taken over,
+// and LastConnectNotice says so. Unless a replica is opened, a file without the working tables is
+// refused before anything is written into it, and the file's integrity is checked: a damaged or read-only file stays
 // connected with its writes refused, and LastConnectNotice says what is wrong.
 ConnectResult TryDBConnect();
 // The same, as a yes/no answer; LastConnectResult() and LastConnectError() tell why it failed.

@@ -9,6 +9,7 @@ struct StoreResult {
         Skipped,  // nothing to do, e.g. a work paper without a reference
         Refused,  // the input was refused, e.g. a project ID that is taken
         NotFound, // the row to write is no longer there
+        Changed,  // the row was changed by another program since it was read: nothing was written
         Failed,   // the engine or the file system failed
     };
     Status status = Status::Done;
@@ -21,5 +22,6 @@ struct StoreResult {
     static StoreResult Skipped() { return {Status::Skipped, {}}; }
     static StoreResult Refused(const QString& m) { return {Status::Refused, m}; }
     static StoreResult NotFound(const QString& m) { return {Status::NotFound, m}; }
+    static StoreResult Changed(const QString& m) { return {Status::Changed, m}; }
     static StoreResult Failed(const QString& m) { return {Status::Failed, m}; }
 };

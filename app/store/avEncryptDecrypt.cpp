@@ -3,15 +3,13 @@
 #include "app/security/Security.h"
 #include "app/store/DatabaseMethods.h"
 #include "framework/AppFolder.h"
+#include "framework/DurableFile.h"
 #include "framework/database/Database.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -31,17 +29,35 @@ void reached(const QString& step) {
         stepHook()(step);
 }
 
-bool renameOver(const QString& from, const QString& to) {
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
-
-QString systemError() {
-    return QString::fromLocal8Bit(std::strerror(errno));
+// Sets renameError to why it failed.
+bool renameOver(const QString& from, const QString& to, QString* renameError = nullptr) {
+    const QString error = fw::RenameDurably(from, to);
+    if (renameError)
+        *renameError = error;
+    return error.isEmpty();
 }
 
 QString archiveFailedMsg(const fw::Database& archive, const QString& what) {
     return QStringLiteral("The archive database %1 could not be %2: %3. Nothing was changed.")
         .arg(QDir::toNativeSeparators(archive.DatabaseFile()), what, archive.ErrorMessage());
+}
+
+QString native(const QString& file) {
+    return QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
+}
+
+QString clause(const QString& why) {
+    return why.endsWith(QLatin1Char('.')) ? why.chopped(1) : why;
+}
+
+// What failed, the file it was done to, and how the file stays.
+QString notEncryptedMsg(const QString& file, const QString& why) {
+    return QStringLiteral("The database %1 was not encrypted: %2. It stays as it was, without a password.")
+        .arg(native(file), clause(why));
+}
+QString notDecryptedMsg(const QString& file, const QString& why) {
+    return QStringLiteral("The database %1 was not decrypted: %2. It stays encrypted under its password.")
+        .arg(native(file), clause(why));
 }
 
 // Puts the archive back under the key it had when a later step fails; true when nothing is left to say.
@@ -127,7 +143,8 @@ bool avEncryptDecrypt::EncryptPW(const QString& password) {
     const QByteArray verifier = Security::EncryptPW(password);
     // n + 15 bytes; anything else means the cipher is not there, and an empty file is no key at all.
     if (verifier.size() != password.toUtf8().size() + 15) {
-        tell(QStringLiteral("The password file cannot be written: the cipher is not available."));
+        tell(notEncryptedMsg(file,
+                             QStringLiteral("its password file cannot be written, as the cipher is not available")));
         return false;
     }
     // A pending file beside a plain file is what an interrupted run left; it opens nothing.
@@ -135,17 +152,25 @@ bool avEncryptDecrypt::EncryptPW(const QString& password) {
     QFile::remove(pending);
     QFile out(pending);
     if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly)) {
-        tell(QStringLiteral("The password file cannot be written: ") + out.errorString());
+        tell(notEncryptedMsg(
+            file,
+            QStringLiteral("its password file %1 cannot be written (%2)").arg(native(pending), out.errorString())));
         return false;
     }
-    if (out.write(verifier) != verifier.size() || !out.flush()) {
-        const QString error = out.errorString();
-        out.close();
-        QFile::remove(pending);
-        tell(QStringLiteral("The password file cannot be written: ") + error);
-        return false;
-    }
+    QString error;
+    if (out.write(verifier) != verifier.size() || !out.flush())
+        error = out.errorString();
     out.close();
+    // On the disk before the database is swapped: an encrypted file beside an empty password file
+    // would open for nobody.
+    if (error.isEmpty())
+        error = fw::SyncFile(pending);
+    if (!error.isEmpty()) {
+        QFile::remove(pending);
+        tell(notEncryptedMsg(
+            file, QStringLiteral("its password file %1 cannot be written (%2)").arg(native(pending), error)));
+        return false;
+    }
     return true;
 }
 
@@ -165,7 +190,9 @@ QString avEncryptDecrypt::DecryptPW(const QString& password) {
 bool avEncryptDecrypt::writeBackup(const QString& source) {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) {
-        tell(QStringLiteral("The backup copy AVPreEncrypt.rsd cannot be made: ") + in.errorString());
+        tell(notEncryptedMsg(
+            source,
+            QStringLiteral("the backup copy %1 cannot be made (%2)").arg(native(BackupFilePath()), in.errorString())));
         return false;
     }
     // Written owner-only beside its final name, then renamed over an older backup.
@@ -179,16 +206,18 @@ bool avEncryptDecrypt::writeBackup(const QString& source) {
     // A backup it replaces keeps the permissions its owner had given it.
     const QFileDevice::Permissions permissions = target.exists() ? target.permissions() : kOwnerOnly;
     ok = ok && out.flush() && out.setPermissions(permissions);
+    QString error = ok ? QString() : out.errorString();
     if (ok) {
         out.close();
-        ok = std::rename(QFile::encodeName(out.fileName()).constData(),
-                         QFile::encodeName(target.absoluteFilePath()).constData()) == 0;
-        if (ok)
+        error = fw::RenameDurably(out.fileName(), target.absoluteFilePath());
+        if (error.isEmpty())
             out.setAutoRemove(false);
     }
-    if (!ok)
-        tell(QStringLiteral("The backup copy AVPreEncrypt.rsd cannot be made: ") + out.errorString());
-    return ok;
+    if (!error.isEmpty())
+        tell(notEncryptedMsg(
+            source,
+            QStringLiteral("the backup copy %1 cannot be made (%2)").arg(native(target.absoluteFilePath()), error)));
+    return error.isEmpty();
 }
 
 bool avEncryptDecrypt::openArchive(std::unique_ptr<fw::Database>& archive) {
@@ -221,7 +250,8 @@ bool avEncryptDecrypt::EncryptAVDB(const QString& password) {
     const QString file = QFileInfo(db->DatabaseFile()).absoluteFilePath();
     // Pending writes go into the file first, so a backup of the open file holds them.
     if (!db->Commit()) {
-        tell(db->ErrorMessage());
+        tell(notEncryptedMsg(
+            file, QStringLiteral("the last changes cannot be written into it first (%1)").arg(db->ErrorMessage())));
         return false;
     }
     if (!writeBackup(file))
@@ -230,7 +260,7 @@ bool avEncryptDecrypt::EncryptAVDB(const QString& password) {
     // The key is what the password file gives back, so a file that does not read back is caught here.
     const QString key = DecryptPW(password);
     if (key != password) {
-        tell(QStringLiteral("The password file does not read back."));
+        tell(notEncryptedMsg(file, QStringLiteral("its password file does not read back")));
         return false;
     }
     // The archive holds the same data, so it changes with the working database. It goes first: a
@@ -249,21 +279,21 @@ bool avEncryptDecrypt::EncryptAVDB(const QString& password) {
     if (!db->Encrypt(key)) {
         const QString error = db->ErrorMessage();
         restoreArchive(archive.get(), QString());
-        tell(QStringLiteral("The database could not be encrypted: ") + error);
+        tell(notEncryptedMsg(file, error));
         return false;
     }
     reached(QStringLiteral("encrypted"));
-    if (!renameOver(DatabaseMethods::PendingPasswordFileOf(file), DatabaseMethods::PasswordFileOf(file))) {
-        const QString error = systemError();
+    QString error;
+    if (!renameOver(DatabaseMethods::PendingPasswordFileOf(file), DatabaseMethods::PasswordFileOf(file), &error)) {
         // Without its password file the encrypted file would open for nobody: back to plain.
         restoreArchive(archive.get(), QString());
         if (!db->Decrypt()) {
-            tell(QStringLiteral("The password file cannot be put in place (") + error +
-                 QStringLiteral("), and the database stays encrypted: its password file is ") +
-                 DatabaseMethods::PendingPasswordFileOf(file));
+            tell(QStringLiteral("The password file of the database %1 cannot be put in place (%2), and the database "
+                                "stays encrypted: its password file is %3.")
+                     .arg(native(file), error, native(DatabaseMethods::PendingPasswordFileOf(file))));
             return false;
         }
-        tell(QStringLiteral("The password file cannot be put in place: ") + error);
+        tell(notEncryptedMsg(file, QStringLiteral("its password file cannot be put in place (%1)").arg(error)));
         return false;
     }
     if (!DatabaseMethods::Replica)
@@ -297,9 +327,9 @@ bool avEncryptDecrypt::DecryptAVDB(const QString& password) {
     // Under the pending name the password file still opens the encrypted file, but is never
     // taken as the key of the plain file that replaces it.
     const bool hadPasswordFile = QFileInfo::exists(passwordFile);
-    if (hadPasswordFile && !renameOver(passwordFile, pending)) {
-        tell(QStringLiteral("The database could not be decrypted: the password file cannot be moved: ") +
-             systemError());
+    QString moveError;
+    if (hadPasswordFile && !renameOver(passwordFile, pending, &moveError)) {
+        tell(notDecryptedMsg(file, QStringLiteral("its password file cannot be moved (%1)").arg(moveError)));
         return false;
     }
     reached(QStringLiteral("set aside"));
@@ -319,7 +349,7 @@ bool avEncryptDecrypt::DecryptAVDB(const QString& password) {
         restoreArchive(archive.get(), password);
         if (hadPasswordFile)
             renameOver(pending, passwordFile);
-        tell(QStringLiteral("The database could not be decrypted: ") + error);
+        tell(notDecryptedMsg(file, error));
         return false;
     }
     reached(QStringLiteral("decrypted"));

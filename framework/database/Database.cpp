@@ -1,5 +1,6 @@
 #include "framework/database/Database.h"
 
+#include "framework/DurableFile.h"
 #include "framework/database/SqlConnection.h"
 
 #include <QDir>
@@ -7,9 +8,6 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QTemporaryFile>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <sqlite3.h>
 
 namespace fw {
@@ -42,6 +40,7 @@ void Database::SetDatabaseFile(const QString& path) {
         m_connection->RefuseWrites(QString());
         m_connection->SetCheckedGeneration(0);
         m_checkFindings.clear();
+        m_hold.reset();
     }
     m_file = path;
 }
@@ -58,6 +57,13 @@ bool Database::IsReadOnly() const {
     return IsConnected() && sqlite3_db_readonly(m_connection->Handle(), "main") == 1;
 }
 
+bool Database::FileMoved() const {
+    int moved = 0;
+    return IsConnected() &&
+           sqlite3_file_control(m_connection->Handle(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK &&
+           moved != 0;
+}
+
 bool Database::PassedCheck() const {
     return IsConnected() && m_connection->CheckedGeneration() == m_connection->Generation();
 }
@@ -68,6 +74,15 @@ bool Database::IsConnected() const {
 
 void Database::Close() {
     m_connection->Close();
+    m_hold.reset();
+}
+
+FileHold::Result Database::HoldFile(FileHolder* holder, QString* error) {
+    if (m_hold)
+        return FileHold::Result::Held;
+    FileHold::Result result = FileHold::Result::Unlockable;
+    m_hold = FileHold::Take(QFileInfo(m_file).absoluteFilePath(), &result, holder, error);
+    return result;
 }
 
 bool Database::CreateDatabaseFile() {
@@ -179,11 +194,12 @@ bool Database::Rekey(const QString& key) {
 
 bool Database::ReplaceFile(const QString& exported, const QString& key) {
     const QString path = QFileInfo(m_file).absoluteFilePath();
-    // Closed before the swap, so no handle of the old file writes beside the new one.
-    Close();
-    if (std::rename(QFile::encodeName(exported).constData(), QFile::encodeName(path).constData()) != 0) {
-        const QString message =
-            QStringLiteral("The database file cannot be replaced: ") + QString::fromLocal8Bit(std::strerror(errno));
+    // Closed before the swap, so no handle of the old file writes beside the new one; the hold
+    // stays, as the file is still this object's.
+    m_connection->Close();
+    const QString renameError = RenameDurably(exported, path);
+    if (!renameError.isEmpty()) {
+        const QString message = QStringLiteral("The database file cannot be replaced: ") + renameError;
         m_connection->Open(path, m_key.toUtf8());
         m_connection->SetError(message);
         return false;

@@ -1,6 +1,7 @@
 #pragma once
 #include "framework/database/DatabaseField.h"
 #include "framework/database/DatabaseRecord.h"
+#include "framework/database/FileHold.h"
 #include "framework/database/RecordSet.h"
 
 #include <QString>
@@ -48,7 +49,14 @@ public:
     // Opens the existing file; never creates one. True at once while already connected.
     bool Connect();
     bool IsConnected() const;
+    // Closes the connection and lets go of the file's hold.
     void Close();
+
+    // Takes the hold of the file (see FileHold) for as long as this object works on it: until Close,
+    // another file, or its end. holder tells who holds it, or who had left it held; error why no
+    // hold can be taken.
+    FileHold::Result HoldFile(FileHolder* holder = nullptr, QString* error = nullptr);
+    bool HoldsFile() const { return m_hold != nullptr; }
 
     // Rewrites the open file under a new key (Decrypt: as a plain file) through a copy beside it
     // that replaces the file only once complete; commits pending writes first. On failure the
@@ -85,6 +93,9 @@ public:
     QString WriteRefusal() const;
     // The engine opened the file for reading only (it or its folder cannot be written).
     bool IsReadOnly() const;
+    // The file under its name is no longer the one this connection reads: another program replaced
+    // (an encryption's swap) or removed it since it was opened.
+    bool FileMoved() const;
 
     bool TableExists(const QString& table);
     QStringList ColumnNames(const QString& table); // in the table's order; empty for a missing table
@@ -100,6 +111,7 @@ private:
     bool ReplaceFile(const QString& exported, const QString& key);
 
     std::shared_ptr<detail::SqlConnection> m_connection;
+    std::shared_ptr<FileHold> m_hold;
     QString m_file;
     QString m_key;
     QString m_checkFindings;

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <cstring>
 #include <sqlite3.h>
@@ -366,7 +367,27 @@ void SqlConnection::SetError(const QString& message) {
 }
 
 void SqlConnection::SetEngineError() {
-    SetError(m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("The database is not connected."));
+    if (!m_db) {
+        SetError(QStringLiteral("The database is not connected."));
+        return;
+    }
+    const QString engine = QString::fromUtf8(sqlite3_errmsg(m_db));
+    const char* name = sqlite3_db_filename(m_db, "main");
+    const QString file = QDir::toNativeSeparators(name ? QFile::decodeName(name) : QString());
+    // The engine's words name no file; these two are the person's to act on, so they do.
+    switch (sqlite3_extended_errcode(m_db)) {
+    case SQLITE_FULL:
+        SetError(QStringLiteral("The disk that holds %1 is full (%2).").arg(file, engine));
+        return;
+    case SQLITE_READONLY_DBMOVED:
+        SetError(QStringLiteral("The database file %1 was moved or replaced by another program (another copy "
+                                "encrypting or decrypting it, say) while it was open here, so nothing can be saved "
+                                "into it any more. Quit, and start again to open the file now in its place (%2).")
+                     .arg(file, engine));
+        return;
+    default:
+        SetError(engine);
+    }
 }
 
 void SqlConnection::ClearError() {

@@ -4,17 +4,17 @@
 #include "app/store/DatabaseSchema.h"
 #include "app/store/ProtectedText.h"
 #include "framework/Clock.h"
+#include "framework/DurableFile.h"
 #include "framework/Heartbeat.h"
 #include "framework/Text.h"
 #include "framework/database/Database.h"
+#include "framework/database/StagingFolder.h"
 #include "mainwindow/tasks/ProgKeyScope.h"
 #include "ui/texts/DialogStrings.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
-#include <filesystem>
 #include <memory>
 
 namespace {
@@ -71,10 +71,6 @@ fw::DatabaseRecord taskRow(fw::RecordSet& rs, const QString& exportTime) {
     return row;
 }
 
-std::filesystem::path nativePath(const QString& path) {
-    return std::filesystem::path(QFile::encodeName(path).constData());
-}
-
 } // namespace
 
 QString WorkStepExport::SuggestedFileName(const QString& projectID) {
@@ -110,10 +106,10 @@ StoreResult WorkStepExport::Export(fw::Database& working, const QString& project
     const int taskCount = count->Eof() ? 0 : int(count->IdxField(1).IntegerValue());
 
     const QFileInfo target(targetFile);
-    QTemporaryDir staging(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral("-XXXXXX"));
-    if (!staging.isValid())
-        return StoreResult::Failed(QStringLiteral("The export file could not be created: ") + staging.errorString());
-    const QString made = staging.filePath(QStringLiteral("export.avx"));
+    const fw::StagingFolder staging(target.absoluteFilePath(), QStringLiteral("export.avx"));
+    if (!staging.IsValid())
+        return StoreResult::Failed(QStringLiteral("The export file could not be created: ") + staging.ErrorString());
+    const QString made = staging.StagedFile();
 
     auto file = std::make_unique<fw::Database>(made);
     if (!file->CreateDatabaseFile())
@@ -154,11 +150,9 @@ StoreResult WorkStepExport::Export(fw::Database& working, const QString& project
     file->Close();
     file.reset();
 
-    std::error_code error;
-    std::filesystem::rename(nativePath(made), nativePath(target.absoluteFilePath()), error);
-    if (error)
-        return StoreResult::Failed(QStringLiteral("The export file could not be saved: ") +
-                                   QString::fromStdString(error.message()));
+    const QString error = fw::RenameDurably(made, target.absoluteFilePath());
+    if (!error.isEmpty())
+        return StoreResult::Failed(QStringLiteral("The export file could not be saved: ") + error);
     if (tasksWritten)
         *tasksWritten = written;
     return StoreResult::Done();

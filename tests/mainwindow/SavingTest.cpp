@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 
 #include "app/store/AVMethods.h"
+#include "app/store/ProtectedText.h"
 #include "app/store/StyledText.h"
 #include "mainwindow/WorkPaperEditor.h"
 
@@ -181,3 +182,64 @@ TEST_P(BeforeReading, TypingIsStoredBeforeACommandReadsTheProject) {
 
 INSTANTIATE_TEST_SUITE_P(Writes, BeforeReading, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Failing" : "Working"; });
+
+// Another program (one that ignores the file's hold, or on a shared disk) changes the shown task's
+// row while the person types: their save asks, and neither text is lost until they choose.
+struct ChangedElsewhereCase {
+    const char* name;
+    Button answer;
+    const char* storedAfter;
+    const char* shownAfter;
+    bool movesOn;
+};
+
+class ChangedElsewhere : public MainWindowFixture, public ::testing::WithParamInterface<ChangedElsewhereCase> {};
+
+TEST_P(ChangedElsewhere, ASaveAsksAndKeepsBothTextsUntilThePersonChooses) {
+    const ChangedElsewhereCase& c = GetParam();
+    addProject("P1");
+    const ArdvelPtr first = addTask("P1", "1", "First", 1, "Old step");
+    addTask("P1", "2", "Second", 1);
+    ArdvelsWindow* w = openProject("P1");
+    clickTask("1");
+    typeInto(w->Editor(0), " and mine");
+    {
+        fw::Database other(dbPath());
+        ASSERT_TRUE(other.Connect());
+        ASSERT_TRUE(other.SQLExecute(QStringLiteral("UPDATE Ardvel SET workStep = ? WHERE avTaskID = ?"),
+                                     {ProtectedText::Store(QStringLiteral("Their step")), first->avTaskID}));
+        ASSERT_TRUE(other.Commit());
+    }
+    (*m_ui)->clear();
+    QString storedWhileAsked;
+    (*m_ui)->onDialog(
+        [&](const fw::MessageDialogSpec&) { storedWhileAsked = storedText(first->avTaskID, "workStep"); });
+    (*m_ui)->answerDialog(c.answer);
+    clickTask("2");
+
+    ASSERT_EQ((*m_ui)->requests().size(), 1);
+    const fw::MessageDialogSpec& asked = (*m_ui)->requests().front().dialog;
+    EXPECT_TRUE(asked.message.contains("\"1 First\"")) << asked.message.toStdString();
+    EXPECT_TRUE(asked.message.contains(QDir::toNativeSeparators(dbPath()))) << asked.message.toStdString();
+    EXPECT_EQ(asked.actionCaption, "Keep Mine");
+    EXPECT_EQ(asked.alternateCaption, "Keep Stored");
+    EXPECT_EQ(storedWhileAsked, "Their step");
+    const QString stored = storedText(first->avTaskID, "workStep");
+    EXPECT_EQ(stored.startsWith("<?xml") ? plainOf(stored) : stored, c.storedAfter);
+    EXPECT_EQ(w->priorNodeAV == ArdvelsWindow::ArdvelOf(nodeByReference("2")), c.movesOn);
+    if (!c.movesOn) {
+        EXPECT_EQ(w->Editor(0)->toPlainText(), c.shownAfter);
+        EXPECT_TRUE(w->TextHasChanged); // asked again at the next selection or the close
+        w->TextHasChanged = false;
+    } else {
+        clickTask("1");
+        EXPECT_EQ(w->Editor(0)->toPlainText(), c.shownAfter);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ChangedElsewhere,
+    ::testing::Values(ChangedElsewhereCase{"KeepMine", Button::Action, "Old step and mine", "Old step and mine", true},
+                      ChangedElsewhereCase{"KeepStored", Button::Alternate, "Their step", "Their step", true},
+                      ChangedElsewhereCase{"Cancel", Button::Cancel, "Their step", "Old step and mine", false}),
+    [](const auto& info) { return std::string(info.param.name); });

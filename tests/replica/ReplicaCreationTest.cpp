@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSysInfo>
 #include <utility>
 
 namespace {
@@ -181,8 +182,36 @@ TEST_P(ReplicaCreationFault, LeavesNoFileAndTheWorkingDatabaseUnchanged) {
     EXPECT_FALSE(made.message.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(file));
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList{DatabaseMethods::kDatabaseFileName});
+              (QStringList{
+                  QFileInfo(fw::FileHold::LockFileOf(working().DatabaseFile())).fileName(), // the open database's hold
+                  DatabaseMethods::kDatabaseFileName}));
     EXPECT_EQ(snapshot(), before);
+}
+
+// What a creation stopped by a kill left, a staging folder with its copy of the project and the
+// hold of a process that no longer runs, goes at the next creation; a hidden folder of the person's
+// own stays.
+TEST_F(ReplicaCreationTest, AStagingFolderLeftByAKillGoesAtTheNextCreation) {
+    const QString left = path(QStringLiteral(".P1.avr-Ab12Cd"));
+    const QString own = path(QStringLiteral(".photos-123456"));
+    ASSERT_TRUE(QDir().mkpath(left) && QDir().mkpath(own));
+    for (const QString& file : {left + QStringLiteral("/replica.avr"), own + QStringLiteral("/replica.avr"),
+                                own + QStringLiteral("/holiday.jpg")}) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("a copy of the project");
+    }
+    QFile lock(fw::FileHold::LockFileOf(left + QStringLiteral("/replica.avr")));
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.write(
+        QStringLiteral("999999999\n%1\nArdvels\n2026-12-01T08:00:00Z\n").arg(QSysInfo::machineHostName()).toUtf8());
+    lock.close();
+
+    makeReplica(QStringLiteral("P1"));
+    EXPECT_FALSE(QFileInfo::exists(left));
+    EXPECT_TRUE(QFileInfo::exists(own + QStringLiteral("/holiday.jpg")));
+    EXPECT_EQ(QDir(m_dir.path()).entryList({QStringLiteral(".P1.avr-*")}, QDir::AllEntries | QDir::Hidden),
+              QStringList());
 }
 
 // Every statement on the working database: the project's select, each stage's count and its rows

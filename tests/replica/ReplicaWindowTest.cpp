@@ -256,9 +256,12 @@ INSTANTIATE_TEST_SUITE_P(Files, ReplicaWindowRefusal,
                                            MergeRefusal{"AnotherPassword", nullptr}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ReplicaWindowTest, MergingAgainAsksAndCancelAborts) {
+// Merged before, or not recorded here at all: the merge goes on only on the person's say.
+class MergingUnlisted : public ReplicaWindowTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(MergingUnlisted, AsksAndCancelAborts) {
     const QString file = makeReplica(QStringLiteral("P1"));
-    ASSERT_TRUE(working().SQLExecute(QStringLiteral("UPDATE Merge SET merged = 'TRUE'")) && working().Commit());
+    ASSERT_TRUE(working().SQLExecute(QLatin1String(GetParam())) && working().Commit());
     (*m_ui)->answerFile(file);
     (*m_ui)->answerDialog(fw::MessageDialogSpec::Button::Cancel);
     const QStringList before = snapshot();
@@ -269,6 +272,9 @@ TEST_F(ReplicaWindowTest, MergingAgainAsksAndCancelAborts) {
     EXPECT_EQ((*m_ui)->lastMessage(), QStringLiteral("Merge Aborted!"));
     EXPECT_EQ(snapshot(), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(MergeRows, MergingUnlisted,
+                         ::testing::Values("UPDATE Merge SET merged = 'TRUE'", "DELETE FROM Merge"));
 
 TEST_F(ReplicaWindowTest, MergeEndsInTheReplicasProjectWithTheWindowsShown) {
     const QString file = makeReplica(QStringLiteral("P1"));

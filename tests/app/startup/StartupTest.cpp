@@ -1,5 +1,6 @@
 #include "tests/projects/ProjectsFixture.h"
 
+#include "app/dialogs/DatabaseConnectUi.h"
 #include "app/startup/Ardvels.h"
 #include "app/startup/FileTypes1.h"
 #include "app/startup/SplashScreenWindow.h"
@@ -7,6 +8,7 @@
 #include "app/startup/StartupSequence.h"
 #include "app/store/DatabaseSchema.h"
 #include "app/store/avEncryptDecrypt.h"
+#include "framework/controls/TreeView.h"
 #include "mainwindow/ArdvelsWindow.h"
 #include "mainwindow/DatabaseMethodsOpenProject.h"
 #include "mainwindow/FeatureWindows.h"
@@ -16,6 +18,7 @@
 #include "projects/wWizard1.h"
 #include "projects/wWizard2.h"
 #include "projects/wWizard3.h"
+#include "tests/support/OtherProcessHold.h"
 #include "ui/menus/StandardCommands.h"
 
 #include <QCryptographicHash>
@@ -239,6 +242,43 @@ TEST_F(Startup, AStoredLocationOfAnExistingFileIsUsed) {
     EXPECT_EQ(DatabaseMethods::dbFile, remote);
 }
 
+// Another copy of the program works on the stored file: the person is asked, and quits, or goes on
+// with that file read-only; never with the application folder's file unasked.
+TEST_F(Startup, AStoredFileAnotherCopyHoldsIsOpenedReadOnlyOrTheProgramQuits) {
+    const QString remote = otherDatabase(QStringLiteral("remote.rsd"), QStringLiteral("REMOTE"));
+    makeWorkingDatabase({QStringLiteral("LOCAL")});
+    storeLocations({DatabasePreferences::LocationOfFile(remote)});
+    OtherProcessHold other(remote);
+    ASSERT_TRUE(other.Holds());
+    DatabaseConnectUi::InstallHeldFileQuestion();
+    for (const bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "read-only" : "quit");
+        ui().clear();
+        listed.clear();
+        quits = 0;
+        connectAsAtStart();
+        ui().answerDialog(readOnly ? fw::MessageDialogSpec::Button::Action : fw::MessageDialogSpec::Button::Cancel);
+        passSplash();
+        closeChooser();
+        Ardvels app;
+        app.Open();
+        ASSERT_EQ(ui().requests().size(), 1);
+        const fw::MessageDialogSpec& asked = ui().requests().front().dialog;
+        EXPECT_EQ(asked.title, QStringLiteral("Database In Use"));
+        EXPECT_TRUE(asked.message.contains(remote)) << asked.message.toStdString();
+        EXPECT_EQ(asked.actionCaption, QStringLiteral("Open Read-Only"));
+        EXPECT_EQ(asked.cancelCaption, QStringLiteral("Quit"));
+        EXPECT_EQ(listed, readOnly ? QStringList{QStringLiteral("REMOTE")} : QStringList());
+        EXPECT_EQ(quits, 1); // at the question, or at the chooser's close
+        if (readOnly) {
+            EXPECT_FALSE(ProjectHandler().AddProject(QStringLiteral("NEW"), QStringLiteral("New")).ok());
+        }
+        app.Close();
+        closeAllWindows();
+    }
+    DatabaseMethods::SetHeldFileQuestion({});
+}
+
 TEST_F(Startup, StoredLocations) {
     const QString remote = otherDatabase(QStringLiteral("remote.rsd"), QStringLiteral("REMOTE"));
     const QString second = otherDatabase(QStringLiteral("second.rsd"), QStringLiteral("SECOND"));
@@ -458,14 +498,14 @@ QByteArray sha256(const QByteArray& bytes) {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
 }
 
-// A task table of many pages, one leaf in the middle of it zeroed: the pages before it and the end
-// of the table, where a new task goes, still read.
-void zeroMiddleLeafOfTaskTable(const QString& file) {
+// A table of many pages, one leaf in the middle of it zeroed: the pages before it and the end of the
+// table, where a new row goes, still read.
+void zeroMiddleLeafOf(const QString& file, const QString& table) {
     int root = 0, pageSize = 0;
     {
         fw::Database db(file);
         ASSERT_TRUE(db.Connect());
-        auto rs = db.SQLSelect(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Ardvel'"));
+        auto rs = db.SQLSelect(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"), {table});
         ASSERT_TRUE(rs && rs->RecordCount() == 1);
         rs->MoveFirst();
         root = int(rs->IdxField(1).IntegerValue());
@@ -478,7 +518,7 @@ void zeroMiddleLeafOfTaskTable(const QString& file) {
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     ASSERT_TRUE(f.seek(qint64(root - 1) * pageSize));
     const QByteArray page = f.read(pageSize);
-    ASSERT_EQ(quint8(page[0]), 0x05) << "the task table fits one page";
+    ASSERT_EQ(quint8(page[0]), 0x05) << "the table fits one page";
     const int cells = qFromBigEndian<quint16>(page.constData() + 3);
     ASSERT_GE(cells, 3);
     const int cell = qFromBigEndian<quint16>(page.constData() + 12 + 2 * (cells / 2));
@@ -505,7 +545,7 @@ TEST_F(Startup, ADamagedTaskTableIsNamedAtStartAndAtOpenAndNeverWrittenInto) {
     }
     ASSERT_TRUE(DatabaseMethods::DB->Commit());
     DatabaseMethods::DBClose();
-    zeroMiddleLeafOfTaskTable(dbPath());
+    zeroMiddleLeafOf(dbPath(), QStringLiteral("Ardvel"));
     const QByteArray before = sha256(fileBytes(dbPath()));
     connectAsAtStart();
     passSplash();
@@ -541,6 +581,47 @@ TEST_F(Startup, ADamagedTaskTableIsNamedAtStartAndAtOpenAndNeverWrittenInto) {
     EXPECT_EQ(sha256(fileBytes(dbPath())), before);
 }
 
+// Damaged only in its notes: every task reads, so the project opens read-only, and nothing is written.
+TEST_F(Startup, ADatabaseDamagedOnlyInItsNotesOpensItsProjectReadOnly) {
+    makeWorkingDatabase({QStringLiteral("P1")});
+    Security::progKey = Security::ProgKeyFor(QStringLiteral("P1"));
+    Ardvel av;
+    av.avReference = QStringLiteral("1");
+    av.avName = QStringLiteral("Cash");
+    av.projectID = QStringLiteral("P1");
+    av.avDepth = 1;
+    av.avTaskID = NewTaskID(av.avReference, av.projectID, fw::Now());
+    ASSERT_TRUE(DatabaseMethods::DB->InsertRecord(QStringLiteral("Ardvel"),
+                                                  DatabaseMethods::ArdvelInsertRecord(av, fw::Now())));
+    for (int i = 0; i < 80; ++i)
+        ASSERT_TRUE(DatabaseMethods::DB->SQLExecute(
+            QStringLiteral("INSERT INTO Note (note_ID, avTaskID, projectID, note) VALUES (?1, ?2, 'P1', ?3)"),
+            {i, av.avTaskID, QString(1500, QLatin1Char('n'))}));
+    ASSERT_TRUE(DatabaseMethods::DB->Commit());
+    DatabaseMethods::DBClose();
+    zeroMiddleLeafOf(dbPath(), QStringLiteral("Note"));
+    const QByteArray before = sha256(fileBytes(dbPath()));
+    connectAsAtStart();
+    ASSERT_TRUE(DatabaseMethods::DBConnect());
+    ASSERT_FALSE(DatabaseMethods::DB->PassedCheck());
+    ui().clear();
+
+    ASSERT_TRUE(DatabaseMethods::openProject(QStringLiteral("P1")));
+    ASSERT_TRUE(DatabaseMethods::w);
+    ASSERT_EQ(ui().messages().size(), 1);
+    EXPECT_TRUE(ui().lastMessage().startsWith(
+        QStringLiteral("The project P1 opens read-only, as far as it can be read. These cannot be read: the notes. "
+                       "Database Read Error. The database ") +
+        dbPath()))
+        << ui().lastMessage().toStdString();
+    EXPECT_EQ(DatabaseMethods::w->TaskTreeView()->RootCount(), 1);
+    EXPECT_FALSE(DatabaseMethods::saveAV(av).ok());
+    DatabaseMethods::w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    DatabaseMethods::DBClose();
+    EXPECT_EQ(sha256(fileBytes(dbPath())), before);
+}
+
 // A task row that cannot be read when the project opens is a failure named with its file, never an
 // empty tree; here the file passed its check at start-up and was damaged while the program ran.
 TEST_F(Startup, AFailedReadOfTheTasksOpensNoProject) {
@@ -557,6 +638,19 @@ TEST_F(Startup, AFailedReadOfTheTasksOpensNoProject) {
                                               dbPath()))
         << ui().lastMessage().toStdString();
     EXPECT_TRUE(ui().lastMessage().contains(QStringLiteral("no such table")));
+}
+
+// Another copy encrypted the file since this one connected: what this one would read is the old file.
+TEST_F(Startup, AProjectOfAFileReplacedMeanwhileIsNotOpened) {
+    makeWorkingDatabase({QStringLiteral("P1")});
+    fw::Database other(dbPath());
+    ASSERT_TRUE(other.Connect() && other.Encrypt(QStringLiteral("Elsewhere7")));
+    EXPECT_FALSE(DatabaseMethods::openProject(QStringLiteral("P1")));
+    EXPECT_FALSE(DatabaseMethods::w);
+    ASSERT_EQ(ui().messages().size(), 1);
+    EXPECT_TRUE(ui().lastMessage().startsWith(
+        QStringLiteral("The project P1 was not opened. The database file %1 was replaced").arg(dbPath())))
+        << ui().lastMessage().toStdString();
 }
 
 // Read-only even for a superuser, who writes through the file's mode: then the immutable flag too.

@@ -1,4 +1,5 @@
 #include "StoreFixture.h"
+#include "tests/support/OtherProcessHold.h"
 
 using namespace DatabaseMethods;
 
@@ -95,3 +96,35 @@ TEST_F(Connect, CloseDropsUncommittedWrites) {
 }
 
 } // namespace
+
+// Another copy of the program works on the file: the person is asked, and either nothing opens or the
+// file opens with every write refused, naming the file and the copy that holds it.
+TEST_F(Connect, AFileAnotherCopyHoldsOpensReadOnlyOrNotAtAllAsThePersonSays) {
+    createWorkingDatabase();
+    DBClose();
+    OtherProcessHold other(dbPath());
+    ASSERT_TRUE(other.Holds());
+    QStringList asked;
+    for (const bool readOnly : {false, true}) {
+        SetHeldFileQuestion([&](const QString& message) {
+            asked << message;
+            return readOnly;
+        });
+        dbFile = dbPath();
+        EXPECT_EQ(TryDBConnect(), readOnly ? ConnectResult::Connected : ConnectResult::HeldElsewhere);
+    }
+    SetHeldFileQuestion({});
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_TRUE(asked[0].contains(dbPath())) << asked[0].toStdString();
+    EXPECT_TRUE(asked[0].contains(QStringLiteral("process %1 on this computer").arg(other.Pid())))
+        << asked[0].toStdString();
+    EXPECT_FALSE(DB->SQLExecute(QStringLiteral("INSERT INTO Projects (projectID) VALUES ('P9')")));
+    EXPECT_TRUE(DB->ErrorMessage().startsWith(QStringLiteral("Nothing can be saved into ") + dbPath()))
+        << DB->ErrorMessage().toStdString();
+
+    other.Stop();
+    ASSERT_EQ(TryDBConnect(), ConnectResult::Connected);
+    EXPECT_TRUE(LastConnectNotice().contains(QStringLiteral("which no longer runs")))
+        << LastConnectNotice().toStdString();
+    EXPECT_TRUE(DB->SQLExecute(QStringLiteral("INSERT INTO Projects (projectID) VALUES ('P9')")) && DB->Commit());
+}

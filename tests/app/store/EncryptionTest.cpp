@@ -1,8 +1,10 @@
 #include "StoreFixture.h"
 #include "app/store/ProjectHandler.h"
 #include "app/store/avEncryptDecrypt.h"
+#include "tests/support/FileSteps.h"
 
 #include <QDir>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <functional>
@@ -116,6 +118,20 @@ TEST_F(Encryption, EncryptThenReconnectWithTheRightAndAWrongPassword) {
     EXPECT_EQ(projectNames(), QStringList{QStringLiteral("Kept through it all")});
 }
 
+TEST_F(Encryption, EveryFileRenamedIntoPlaceIsOnTheDiskFirstAndItsNameAfter) {
+    const QString pending = PendingPasswordFileOf(dbPath());
+    FileSteps files;
+    ASSERT_TRUE(tool().AVDBEncrypt(kPassword));
+    ASSERT_TRUE(tool().AVDBDecrypt(kPassword));
+    EXPECT_EQ(files.renamedTo(), (QStringList{backup(), dbPath(), pwFile(), pending, dbPath()}));
+    EXPECT_EQ(files.notDurable(), QStringList());
+    // The password file's bytes reach the disk before the encrypted file takes the database's name.
+    const auto swap = std::find_if(files.steps.begin(), files.steps.end(), [&](const QString& step) {
+        return step.endsWith(QStringLiteral(" > ") + dbPath());
+    });
+    EXPECT_LT(files.steps.indexOf(QStringLiteral("sync ") + pending), swap - files.steps.begin());
+}
+
 TEST_F(Encryption, DecryptRestoresAPlainFileAndRemovesThePasswordFile) {
     ASSERT_TRUE(tool().AVDBEncrypt(kPassword));
     DBClose();
@@ -146,23 +162,27 @@ TEST_F(Encryption, AFailureAtAnyStepLeavesNoPasswordFileAndAnIntactPlainDatabase
         DBConnect();
         return b;
     }();
-    const int failures =
-        failAtEachStep([this] { return tool().AVDBEncrypt(kPassword); },
-                       [&] {
-                           EXPECT_FALSE(QFile::exists(pwFile()));
-                           EXPECT_FALSE(messages.contains(avEncryptDecrypt::EncryptedMsg()));
-                           EXPECT_GE(messages.size(), 2); // the notice, then what went wrong
-                           ASSERT_TRUE(DB && DB->IsConnected());
-                           EXPECT_EQ(projectNames(), QStringList{QStringLiteral("Kept through it all")});
-                           DBClose();
-                           EXPECT_EQ(fileBytes(dbPath()), plain);
-                           ASSERT_TRUE(DBConnect());
-                           // Nothing but the database and the backup lies in the folder.
-                           QStringList others = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden);
-                           others.removeAll(kDatabaseFileName);
-                           others.removeAll(QStringLiteral("AVPreEncrypt.rsd"));
-                           EXPECT_TRUE(others.isEmpty()) << others.join(QLatin1Char(' ')).toStdString();
-                       });
+    const int failures = failAtEachStep(
+        [this] { return tool().AVDBEncrypt(kPassword); },
+        [&] {
+            EXPECT_FALSE(QFile::exists(pwFile()));
+            EXPECT_FALSE(messages.contains(avEncryptDecrypt::EncryptedMsg()));
+            EXPECT_GE(messages.size(), 2); // the notice, then what went wrong
+            EXPECT_TRUE(messages.last().startsWith(
+                QStringLiteral("The database %1 was not encrypted: ").arg(QDir::toNativeSeparators(dbPath()))))
+                << messages.last().toStdString();
+            ASSERT_TRUE(DB && DB->IsConnected());
+            EXPECT_EQ(projectNames(), QStringList{QStringLiteral("Kept through it all")});
+            DBClose();
+            EXPECT_EQ(fileBytes(dbPath()), plain);
+            ASSERT_TRUE(DBConnect());
+            // Nothing but the database and the backup lies in the folder.
+            QStringList others = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden);
+            others.removeAll(kDatabaseFileName);
+            others.removeAll(QStringLiteral("AVPreEncrypt.rsd"));
+            others.removeAll(QFileInfo(fw::FileHold::LockFileOf(dbPath())).fileName()); // it is open
+            EXPECT_TRUE(others.isEmpty()) << others.join(QLatin1Char(' ')).toStdString();
+        });
     EXPECT_NE(failures, -1); // and once nothing fails, it works
     EXPECT_GE(failures, 4);  // the commit, the export's steps and the swap each failed once
 }
@@ -258,16 +278,19 @@ TEST_F(Encryption, AtAnAlternateLocationTheOpenFileIsBackedUpAndOpensAfterAResta
 
 TEST_F(Encryption, AFailureAtAnyStepOfDecryptLeavesItEncryptedWithItsPasswordFile) {
     ASSERT_TRUE(tool().AVDBEncrypt(kPassword));
-    const int failures =
-        failAtEachStep([this] { return tool().AVDBDecrypt(kPassword); },
-                       [&] {
-                           EXPECT_NE(header(dbPath()), kPlainHeader);
-                           EXPECT_TRUE(QFile::exists(pwFile()));
-                           DBClose();
-                           answerPrompt(kPassword);
-                           ASSERT_TRUE(DBConnect());
-                           EXPECT_EQ(projectNames(), QStringList{QStringLiteral("Kept through it all")});
-                       });
+    const int failures = failAtEachStep(
+        [this] { return tool().AVDBDecrypt(kPassword); },
+        [&] {
+            EXPECT_NE(header(dbPath()), kPlainHeader);
+            EXPECT_TRUE(QFile::exists(pwFile()));
+            ASSERT_FALSE(messages.isEmpty());
+            EXPECT_TRUE(messages.last().endsWith(QStringLiteral("It stays encrypted under its password.")))
+                << messages.last().toStdString();
+            DBClose();
+            answerPrompt(kPassword);
+            ASSERT_TRUE(DBConnect());
+            EXPECT_EQ(projectNames(), QStringList{QStringLiteral("Kept through it all")});
+        });
     EXPECT_NE(failures, -1);
     EXPECT_GE(failures, 3);
     EXPECT_EQ(header(dbPath()), kPlainHeader);
@@ -352,8 +375,9 @@ TEST_F(Encryption, AKillBetweenStepsLeavesAFileThatOpensWithThePasswordOfItsStat
         EXPECT_EQ(header(archive) == kPlainHeader, !c.encryptedAfter);
         RemoveStaleCopies(dbPath());
         QStringList others = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden);
-        for (const QString& kept : {kDatabaseFileName, QStringLiteral("AVPreEncrypt.rsd"), kPasswordFileName,
-                                    QStringLiteral("avArchiveDB.rsd")})
+        for (const QString& kept :
+             {kDatabaseFileName, QStringLiteral("AVPreEncrypt.rsd"), kPasswordFileName,
+              QStringLiteral("avArchiveDB.rsd"), QFileInfo(fw::FileHold::LockFileOf(dbPath())).fileName()})
             others.removeAll(kept);
         EXPECT_TRUE(others.isEmpty()) << others.join(QLatin1Char(' ')).toStdString();
         // Back to plain for the next case.

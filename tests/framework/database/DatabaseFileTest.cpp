@@ -1,8 +1,11 @@
 // Creating, connecting and encrypting whole files, on real engine files in a temporary folder.
 #include "framework/database/Database.h"
+#include "tests/support/OtherProcessHold.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <chrono>
 #include <future>
@@ -365,4 +368,77 @@ TEST_F(DatabaseFileTest, AWriteWaitsForAnotherConnectionToLetGo) {
     EXPECT_TRUE(committed);
     EXPECT_TRUE(otherCommitted);
     EXPECT_EQ(ProjectCount(db), 4);
+}
+
+TEST_F(DatabaseFileTest, ASecondProgramIsToldWhoHoldsTheFileAndTakesItOverOnlyOnceThatOneHasStopped) {
+    MakeDatabase(Path());
+    const QString lockFile = fw::FileHold::LockFileOf(Path());
+    OtherProcessHold first(Path());
+    ASSERT_TRUE(first.Holds());
+
+    Database second(Path());
+    fw::FileHolder holder;
+    EXPECT_EQ(second.HoldFile(&holder), fw::FileHold::Result::HeldElsewhere);
+    EXPECT_FALSE(second.HoldsFile());
+    EXPECT_EQ(holder.pid, first.Pid());
+    EXPECT_EQ(holder.host, QSysInfo::machineHostName());
+    EXPECT_TRUE(holder.since.isValid());
+
+    const pid_t stopped = first.Pid();
+    first.Stop();
+    holder = {};
+    EXPECT_EQ(second.HoldFile(&holder), fw::FileHold::Result::TakenOver);
+    EXPECT_EQ(holder.pid, stopped);
+
+    // In one program the holds of one file are one; the lock file goes with the last of them.
+    Database third(Path());
+    EXPECT_EQ(third.HoldFile(), fw::FileHold::Result::Held);
+    second.Close();
+    EXPECT_TRUE(QFile::exists(lockFile));
+    third.Close();
+    EXPECT_FALSE(QFile::exists(lockFile));
+}
+
+TEST_F(DatabaseFileTest, AHoldOfAnotherComputerIsNotTakenOver) {
+    MakeDatabase(Path());
+    const QString lockFile = fw::FileHold::LockFileOf(Path());
+    WriteAll(lockFile, "4242\nanother-computer\nArdvels\n2026-12-01T08:00:00Z\n");
+    Database db(Path());
+    fw::FileHolder holder;
+    EXPECT_EQ(db.HoldFile(&holder), fw::FileHold::Result::HeldElsewhere);
+    EXPECT_EQ(holder.host, QStringLiteral("another-computer"));
+    EXPECT_EQ(holder.pid, 4242);
+    EXPECT_EQ(ReadAll(lockFile), QByteArray("4242\nanother-computer\nArdvels\n2026-12-01T08:00:00Z\n"));
+}
+
+TEST_F(DatabaseFileTest, AWriteIntoAFileReplacedMeanwhileFailsNamingTheFile) {
+    MakeDatabase(Path());
+    Database other(Path());
+    ASSERT_TRUE(other.Connect());
+    ASSERT_EQ(ProjectCount(other), 2);
+    Database db(Path());
+    ASSERT_TRUE(db.Connect());
+    ASSERT_TRUE(db.Encrypt(QStringLiteral("key")));
+    EXPECT_TRUE(other.FileMoved());
+    EXPECT_FALSE(db.FileMoved());
+
+    EXPECT_FALSE(other.SQLExecute(QStringLiteral("INSERT INTO Projects VALUES ('P3', 'Lost')")) && other.Commit());
+    const QString told = other.ErrorMessage();
+    EXPECT_TRUE(told.contains(QDir::toNativeSeparators(QFileInfo(Path()).absoluteFilePath()))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("moved or replaced"))) << told.toStdString();
+}
+
+TEST_F(DatabaseFileTest, AFullDiskNamesTheFile) {
+    MakeDatabase(Path());
+    Database db(Path());
+    ASSERT_TRUE(db.Connect());
+    // The file may grow no further: as good as a full disk to the engine.
+    auto pages = db.SQLSelect(QStringLiteral("PRAGMA page_count"));
+    ASSERT_TRUE(pages);
+    pages->MoveFirst();
+    ASSERT_TRUE(db.SQLExecute(QStringLiteral("PRAGMA max_page_count = %1").arg(pages->IdxField(1).IntegerValue())));
+    const QString big(20000, QLatin1Char('x'));
+    EXPECT_FALSE(db.SQLExecute(QStringLiteral("INSERT INTO Projects VALUES ('P3', ?1)"), {big}) && db.Commit());
+    EXPECT_EQ(db.ErrorMessage(), QStringLiteral("The disk that holds %1 is full (database or disk is full).")
+                                     .arg(QDir::toNativeSeparators(QFileInfo(Path()).absoluteFilePath())));
 }

@@ -144,6 +144,7 @@ void Session::End() {
     if (failed)
         Screenshot(m_tempDir + QStringLiteral("/screen-at-failure.png"));
     Stop(m_app);
+    Stop(m_otherApp);
     Stop(m_wm);
     Stop(m_xvfb);
     // A failed check after the last step counts as much as a failed step: its evidence is kept.
@@ -280,6 +281,18 @@ void Session::StartApp() {
     Stop(m_app);
     m_app.what = QStringLiteral("Ardvels");
     m_app.pid = Spawn({m_appDir + QStringLiteral("/Ardvels")}, m_tempDir + QStringLiteral("/ardvels.log"));
+}
+
+void Session::StartSecondCopy() {
+    Step(QStringLiteral("start a second copy of Ardvels in the same folder"));
+    Stop(m_otherApp);
+    std::swap(m_app, m_otherApp);
+    m_app.what = QStringLiteral("the second Ardvels");
+    m_app.pid = Spawn({m_appDir + QStringLiteral("/Ardvels")}, m_tempDir + QStringLiteral("/ardvels-second.log"));
+}
+
+void Session::SwitchCopy() {
+    std::swap(m_app, m_otherApp);
 }
 
 bool Session::AppRunning() {

@@ -54,6 +54,10 @@ public:
 
     // Starts the program (again, after it quit) and waits for nothing.
     void StartApp();
+    // Starts another copy of the program in the same folder beside the one running; from then on the
+    // session's waits, windows and dialogs are the new copy's, until SwitchCopy turns back to the other.
+    void StartSecondCopy();
+    void SwitchCopy();
     bool AppRunning();
     // Waits for the program to end by itself (after Quit), else fails.
     void WaitAppExit(Ms timeout = 20s);
@@ -140,7 +144,7 @@ private:
     QString m_tempDir;
     QString m_appDir;
     QString m_display;
-    Child m_xvfb, m_wm, m_app;
+    Child m_xvfb, m_wm, m_app, m_otherApp;
     bool m_failed = false;
     bool m_screenKept = false;
 };
