@@ -119,8 +119,10 @@ protected:
             if (w)
                 w->deleteLater();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        // The merge's conflict question is asked through the UI services, with these buttons.
-        for (const char* caption : {"Merge", "Skip", "Cancel", "Continue"})
+        // Questions asked through the UI services, with these buttons: the merge's conflict, a database another
+        // copy holds, a work paper changed elsewhere.
+        for (const char* caption :
+             {"Merge", "Skip", "Cancel", "Continue", "Open Read-Only", "Quit", "Keep Mine", "Keep Stored"})
             out.buttons << QLatin1String(caption);
         out.any += out.buttons + out.windows + out.tabs;
         const QStringList rows = ToolbarItems::StatusMenuRows() + TaskMenus::TreeMenuRows() + TaskMenus::TabMenuRows() +
