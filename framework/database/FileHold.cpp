@@ -17,8 +17,10 @@ namespace fw {
 namespace {
 
 QHash<QString, std::weak_ptr<FileHold>>& holds() {
-    static QHash<QString, std::weak_ptr<FileHold>> held;
-    return held;
+    // Never destroyed: a database held in a static lets go of its file at exit, after the statics
+    // of this file may already be gone.
+    static auto* held = new QHash<QString, std::weak_ptr<FileHold>>;
+    return *held;
 }
 
 QString keyOf(const QString& file) {
