@@ -6,6 +6,7 @@
 #include <QIODevice>
 #include <QUuid>
 #include <QtEndian>
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -308,6 +309,10 @@ QByteArray ReplicaBaseline::Serialize() const {
 }
 
 std::optional<ReplicaBaseline> ReplicaBaseline::Deserialize(const QByteArray& stored) {
+    // The blob comes from a file that may be damaged: it must not make the merge allocate what its
+    // bytes claim. Fingerprints hardly compress, so a baseline never unpacks to many times its size.
+    if (stored.size() < 4 || qFromBigEndian<quint32>(stored.constData()) > quint64(stored.size()) * 64 + (1u << 20))
+        return std::nullopt;
     const QByteArray bytes = qUncompress(stored);
     QDataStream in(bytes);
     in.setVersion(QDataStream::Qt_6_0);
@@ -319,7 +324,8 @@ std::optional<ReplicaBaseline> ReplicaBaseline::Deserialize(const QByteArray& st
     in >> replica >> count;
     ReplicaBaseline b;
     b.replica = replica;
-    b.tasks.reserve(qsizetype(count));
+    // Each entry takes a few bytes at least, so no more are made room for than the bytes can hold.
+    b.tasks.reserve(qsizetype(std::min<quint64>(count, quint64(bytes.size()) / 8)));
     for (quint32 i = 0; i < count; ++i) {
         QString key;
         Entry e;

@@ -5,10 +5,12 @@
 #include "app/store/ProtectedText.h"
 #include "app/store/ScopedProgKey.h"
 #include "framework/Text.h"
+#include "replica/ReplicaBaseline.h"
 #include "replica/ReplicaMerge.h"
 #include "tests/support/SampleRows.h"
 
 #include <QCryptographicHash>
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
@@ -973,3 +975,24 @@ TEST_F(ReplicaBaselineMerge, ABaselineOfAnotherReplicaOfTheSameNumberIsNotUsed) 
 }
 
 } // namespace
+
+// A damaged replica's baseline is refused, not believed: neither the size it claims unpacked nor the
+// number of tasks it claims makes the merge allocate that much.
+TEST(ReplicaBaselineBlob, ADamagedBlobIsRefusedWithoutAllocatingWhatItClaims) {
+    ReplicaBaseline made = ReplicaBaseline::ForNewReplica();
+    const QByteArray good = made.Serialize();
+    ASSERT_TRUE(ReplicaBaseline::Deserialize(good));
+
+    QByteArray hugeUnpacked = good;
+    hugeUnpacked[0] = char(0x7f); // claims about two gigabytes unpacked
+    QByteArray manyTasks;
+    {
+        QByteArray raw;
+        QDataStream out(&raw, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_6_0);
+        out << quint32(1) << quint32(ReplicaBaseline::TaskParts().size()) << QString() << quint32(0xfffffff0);
+        manyTasks = qCompress(raw);
+    }
+    for (const QByteArray& blob : {QByteArray(), QByteArray("\x00\x01", 2), hugeUnpacked, manyTasks})
+        EXPECT_FALSE(ReplicaBaseline::Deserialize(blob)) << blob.toHex().left(40).toStdString();
+}
