@@ -15,9 +15,10 @@ namespace {
 
 struct Answer {
     const char* name;
-    // At the conflict prompt: Merge is its default button, Cancel its escape; Skip is clicked, as a
-    // Tab typed while the box is still settling its focus can be undone and the space then press Merge.
-    const char* keys;
+    // The prompt's button, clicked: its place from the box's right edge (the buttons stand at the
+    // foot, right-aligned). Keys typed while the box still settles its focus can go astray: a lost
+    // Escape or Tab left the default Merge to the next Return.
+    int fromRight;
     const char* kept;   // the text task 2 ends with afterwards
     const char* merged; // the replica's Merge row afterwards
 };
@@ -58,12 +59,13 @@ TEST_P(Journeys5, ReplicaConflictRoundTrip) {
     MergeReplica(s, replicas, replicaFile);
     s.Step(QStringLiteral("the conflict prompt for task 2, answered %1").arg(QLatin1String(a.name)));
     const XWindow prompt = WaitUntitledDialog(s);
-    if (QLatin1String(a.keys) == QLatin1String("click Skip"))
-        ClickMessageButton(s, prompt, 137, 23); // the middle of the three buttons at the foot
-    else
-        s.Key(QLatin1String(a.keys));
-    // Until the prompt has gone, the next message box found would be the prompt itself.
-    s.WaitGone(prompt);
+    ClickMessageButton(s, prompt, a.fromRight, 23);
+    // Until the prompt is gone for good, the next message box found could be the prompt itself.
+    s.WaitUntil(
+        [&] {
+            return s.Xdotool({QStringLiteral("getwindowgeometry"), QString::number(prompt.id)}, 10s, false).isEmpty();
+        },
+        QStringLiteral("the conflict prompt did not close"));
     s.Step(QStringLiteral("the merge ends with its account, or that nothing was merged, over the reopened project"));
     DismissMessage(s);
     replicas = s.WaitWindow(Titles::Replicas);
@@ -85,9 +87,8 @@ TEST_P(Journeys5, ReplicaConflictRoundTrip) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, Journeys5,
-                         ::testing::Values(Answer{"Merge", "Return", " field", "TRUE"},
-                                           Answer{"Skip", "click Skip", " home", "TRUE"},
-                                           Answer{"Cancel", "Escape", " home", "FALSE"}),
+                         ::testing::Values(Answer{"Merge", 223, " field", "TRUE"}, Answer{"Skip", 137, " home", "TRUE"},
+                                           Answer{"Cancel", 46, " home", "FALSE"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -413,6 +413,13 @@ XWindow Session::WaitDialog(const QStringList& titles, Ms timeout) {
             const QString name = Xdotool({QStringLiteral("getwindowname"), focused}, 5s, false).trimmed();
             if (!titles.contains(name))
                 return false;
+            // A dialog of the program can come and go within a moment before the one awaited (a box
+            // made and dropped on the way): only one that still holds the keyboard a moment later is it.
+            QThread::msleep(300);
+            XWindow seen;
+            seen.id = id;
+            if (FocusedWindow() != focused || !Viewable(seen))
+                return false;
             w.id = id;
             w.title = name;
             return true;
