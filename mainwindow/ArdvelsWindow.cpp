@@ -30,6 +30,7 @@
 #include "mainwindow/WorkPaperHandlers.h"
 #include "mainwindow/WorkPaperSaveFailure.h"
 #include "mainwindow/WorkingDatabase.h"
+#include "mainwindow/tasks/AttachmentStore.h"
 #include "toolbar/DWToolBarButton.h"
 #include "toolbar/DWToolBarButtonWithMenu.h"
 #include "toolbar/DWToolBarSeparator.h"
@@ -720,6 +721,8 @@ void ArdvelsWindow::listNotes() {
 void ArdvelsWindow::listAttachments() {
     const ArdvelPtr& a = DatabaseMethods::av;
     attachmentsTaskID = a ? a->avTaskID : QString();
+    attachmentsListed = a && DatabaseMethods::DB ? AttachmentStore::ListedOf(*DatabaseMethods::DB, a->avTaskID)
+                                                 : AttachmentStore::Listed();
     fillList(Control<QTreeWidget>(QStringLiteral("lbAttachments")),
              a ? TaskSideLists::Attachments(DatabaseMethods::DB.get(), a->avTaskID) : QList<TaskSideLists::Row>(),
              Control(QStringLiteral("stAttachmentsLabel")), Control<QLabel>(QStringLiteral("stNoAttachments")));

@@ -52,6 +52,11 @@ public:
     std::unique_ptr<fw::TreeViewNode> dragNode; // the task copied last, outside the tree
     // The tasks whose attachments and findings the side lists show.
     QString attachmentsTaskID, findingsTaskID;
+    // What the window read of rows a person writes through it, so a save can tell whether another
+    // writer changed them since: the sign-offs of signOffTaskID, the project's tab captions.
+    QString signOffTaskID;
+    fw::RowStamp signOffStamp, tabsStamp;
+    QHash<QString, fw::RowStamp> attachmentsListed; // the files of attachmentsTaskID as listed
 
     bool gfWS = false, gfWS1 = false, gfWS2 = false, gfWS3 = false;
     bool gfR = false, gfR1 = false, gfR2 = false, gfR3 = false;
@@ -68,6 +73,8 @@ public:
     // WindowSplitter1 ... WindowSplitter5 by their number; null without the splitter library.
     fw::SplitterControl* Splitter(int number) const;
     void SetTabCaptions(const TabCaptions::Captions& captions);
+    // The sign-off button as the task's row holds it now.
+    void showSignOff(const QString& avTaskID);
     // The program's pictures, each loaded once.
     QPixmap Picture(const QString& name);
 
@@ -209,7 +216,6 @@ private:
     void setEditorLocks(int first, int last, bool fw::Anchors::*edge, bool on);
     void keepStatusBarAtFoot();
 
-    void showSignOff(const QString& avTaskID);
     void saveWorkPaper(const Ardvel& av);
     // Stores the editors into the shown work paper and writes it when it is marked as changed. A
     // failed write keeps the mark, so the next selection and the close try again. A row another

@@ -16,6 +16,7 @@
 #include "mainwindow/WorkPaperEditor.h"
 #include "mainwindow/WorkPaperSaveFailure.h"
 #include "mainwindow/WorkingDatabase.h"
+#include "mainwindow/tasks/StoredRowQuestion.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -111,7 +112,8 @@ void ArdvelsWindow::TaskTreeView_HeaderClick(int) {
 
 void ArdvelsWindow::showSignOff(const QString& avTaskID) {
     auto* button = Control<QPushButton>(QStringLiteral("SignOffBevelButton"));
-    const SignOffDisplay d = TaskSignOff::Read(DatabaseMethods::DB.get(), avTaskID);
+    signOffTaskID = avTaskID;
+    const SignOffDisplay d = TaskSignOff::Read(DatabaseMethods::DB.get(), avTaskID, &signOffStamp);
     if (!d.Visible()) {
         button->hide();
         return;
@@ -145,28 +147,24 @@ StoreResult ArdvelsWindow::storeShownWorkPaper(bool mayAsk) {
         return StoreResult::Skipped();
     }
     // Another program holding the file makes the write wait for it, up to the engine's timeout.
-    const auto save = [this](DatabaseMethods::SaveCheck check) {
+    const auto save = [this](SaveCheck check) {
         const fw::BusyScope busy;
         return DatabaseMethods::saveAV(*priorNodeAV, check);
     };
-    StoreResult saved = save(DatabaseMethods::SaveCheck::StoredUnchanged);
-    if (saved.status == StoreResult::Status::Changed) {
-        if (!mayAsk)
-            return saved;
-        switch (fw::Ui().MessageDialog(
-            WorkPaperSaveFailure::ChangedQuestion(shownTaskCaption(), WorkPaperSaveFailure::OpenDatabaseFile()))) {
-        case fw::MessageDialogSpec::Button::Action:
-            saved = save(DatabaseMethods::SaveCheck::Overwrite);
-            break;
-        case fw::MessageDialogSpec::Button::Alternate:
-            saved = DatabaseMethods::ReloadArdvel(*priorNodeAV);
-            if (saved.status == StoreResult::Status::Done)
-                m_editors.Load(*priorNodeAV);
-            break;
-        case fw::MessageDialogSpec::Button::Cancel:
-            return saved;
-        }
-    }
+    const auto keepStored = [this] {
+        const StoreResult reloaded = DatabaseMethods::ReloadArdvel(*priorNodeAV);
+        if (reloaded.status == StoreResult::Status::Done)
+            m_editors.Load(*priorNodeAV);
+        return reloaded;
+    };
+    const auto question = [this](const StoreResult&) {
+        return WorkPaperSaveFailure::ChangedQuestion(shownTaskCaption(), WorkPaperSaveFailure::OpenDatabaseFile());
+    };
+    const StoreResult saved =
+        mayAsk ? StoredRowQuestion::SaveOrAsk(save, question, keepStored) : save(SaveCheck::StoredUnchanged);
+    // Cancelled at the question (or not asked): both versions stay as they are.
+    if (saved.status == StoreResult::Status::Changed)
+        return saved;
     // A task deleted meanwhile has no row to write; nothing is left to try.
     if (saved.status != StoreResult::Status::Failed)
         TextHasChanged = false;

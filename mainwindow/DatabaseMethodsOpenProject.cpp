@@ -129,7 +129,7 @@ bool openProject(const QString& id) {
     auto* window = new ArdvelsWindow();
     w = window;
     centreOnMainScreen(*window);
-    window->SetTabCaptions(TabCaptions::Load(DB.get(), projectID));
+    window->SetTabCaptions(TabCaptions::Load(DB.get(), projectID, &window->tabsStamp));
     buildTaskTree(*window, papers);
     window->setWindowTitle(id);
     window->TaskTreeView()->Refresh();

@@ -31,7 +31,8 @@ QVariantMap columnsOf(const FindingLookup::Finding& f) {
             {QStringLiteral("targetDate"), f.targetDate},
             {QStringLiteral("findingDate"), f.findingDate},
             {QStringLiteral("findingTitle"), f.findingTitle},
-            {QStringLiteral("avName"), f.avName}};
+            {QStringLiteral("avName"), f.avName},
+            {QStringLiteral("stamp"), f.stamp}};
 }
 
 } // namespace
@@ -71,8 +72,12 @@ void SideListHandlers::lbAttachments_DropObject(const QString& filePath) {
     // The file belongs to the task the user selected, and its list is the one refilled.
     if (task)
         DatabaseMethods::av = task;
+    // A file replaces a namesake only as the list showed it; a list of another task showed none.
+    AttachmentStore::Listed listed = m_w.attachmentsListed;
+    if (task && task->avTaskID != m_w.attachmentsTaskID && DatabaseMethods::DB)
+        listed = AttachmentStore::ListedOf(*DatabaseMethods::DB, task->avTaskID);
     if (TaskCommands::DropAttachment(DatabaseMethods::DB.get(), task != nullptr, filePath,
-                                     task ? task->avTaskID : QString(), DatabaseMethods::projectID))
+                                     task ? task->avTaskID : QString(), DatabaseMethods::projectID, listed))
         m_w.listAttachments();
 }
 

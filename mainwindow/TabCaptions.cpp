@@ -14,14 +14,33 @@ TabCaptions::Captions TabCaptions::Defaults() {
             Strings::ResponseStr(), Strings::ConclusionStr(), Strings::ReferencesStr(),   Strings::OtherStr()};
 }
 
-TabCaptions::Captions TabCaptions::Load(fw::Database* db, const QString& projectID) {
+fw::RowStamp TabCaptions::Stamp(fw::RecordSet* row) {
+    QStringList values;
+    if (row) {
+        values << QStringLiteral("row");
+        for (const char* column : Columns())
+            values << row->Field(QLatin1String(column)).StringValue();
+    }
+    return fw::StampOf(values);
+}
+
+TabCaptions::Captions TabCaptions::Load(fw::Database* db, const QString& projectID, fw::RowStamp* stamp) {
     Captions captions = Defaults();
+    if (stamp)
+        stamp->clear();
     if (!db)
         return captions;
     auto rs = db->SQLSelect(QStringLiteral("SELECT * FROM Tabs WHERE projectID = ?"), {projectID});
-    if (!rs || rs->RecordCount() == 0)
+    if (!rs)
         return captions;
+    if (rs->RecordCount() == 0) {
+        if (stamp)
+            *stamp = Stamp(nullptr);
+        return captions;
+    }
     rs->MoveFirst();
+    if (stamp)
+        *stamp = Stamp(rs.get());
     for (int i = 0; i < kCount; ++i) {
         const QString saved = rs->Field(QLatin1String(Columns()[i])).StringValue();
         if (!saved.isEmpty())

@@ -1,10 +1,13 @@
 #pragma once
+#include "framework/database/RowStamp.h"
+
 #include <QString>
 #include <array>
 
 namespace fw {
 class Database;
-}
+class RecordSet;
+} // namespace fw
 
 // The captions of the eight editor tabs of a project: the four work-step tabs of TabPanel1, then
 // the four result tabs of TabPanel2, from the project's row of Tabs.
@@ -20,5 +23,9 @@ public:
 
     // The saved captions; an empty or missing value, a project without a row and a failed select
     // give the defaults. A null database gives the defaults too.
-    static Captions Load(fw::Database* db, const QString& projectID);
+    // stamp, when given, gets the row as read (see Stamp); empty when the select failed.
+    static Captions Load(fw::Database* db, const QString& projectID, fw::RowStamp* stamp = nullptr);
+    // The eight caption columns of the current row of a select of every column of Tabs; null for a
+    // project without a row, which is a state of its own.
+    static fw::RowStamp Stamp(fw::RecordSet* row);
 };

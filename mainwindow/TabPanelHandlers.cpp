@@ -91,12 +91,18 @@ void TabPanelHandlers::RenameTabs(Panel panel) {
     for (int n = 1; n <= 4; ++n)
         labels[size_t(n - 1)] = RenameTabWindow::Shared()->NewLabelEditField(n)->text();
     // The captions on screen stay those of the last open, as the closing message says.
-    TaskCommands::RenameTabs(DatabaseMethods::DB.get(), DatabaseMethods::projectID, panel, labels);
+    fw::Database* db = DatabaseMethods::DB.get();
+    const QString project = DatabaseMethods::projectID;
+    if (TaskCommands::RenameTabs(db, project, panel, labels, m_w.tabsStamp,
+                                 [&] { m_w.SetTabCaptions(TabCaptions::Load(db, project, &m_w.tabsStamp)); }))
+        TabCaptions::Load(db, project, &m_w.tabsStamp);
     RenameTabWindow::Shared()->close();
 }
 
 void TabPanelHandlers::ResetTabs() {
-    TaskCommands::ResetTabs(DatabaseMethods::DB.get(), DatabaseMethods::projectID);
+    fw::Database* db = DatabaseMethods::DB.get();
+    if (TaskCommands::ResetTabs(db, DatabaseMethods::projectID))
+        TabCaptions::Load(db, DatabaseMethods::projectID, &m_w.tabsStamp);
 }
 
 bool TabPanelHandlers::eventFilter(QObject* watched, QEvent* e) {

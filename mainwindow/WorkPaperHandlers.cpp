@@ -5,6 +5,7 @@
 #include "framework/controls/TreeView.h"
 #include "mainwindow/ArdvelsWindow.h"
 #include "mainwindow/SignOffButton.h"
+#include "mainwindow/TaskSignOff.h"
 #include "mainwindow/WorkPaperEditor.h"
 #include "mainwindow/WorkPaperEditors.h"
 #include "mainwindow/tasks/EditorCommands.h"
@@ -28,12 +29,22 @@ void WorkPaperHandlers::SignOff(const QString& caption) {
     const ArdvelPtr selected = ArdvelsWindow::ArdvelOf(m_w.TaskTreeView()->SelectedNode());
     if (selected)
         DatabaseMethods::av = selected;
+    // The button shows the sign-offs the window read; a task selected without showing them is read now.
+    fw::RowStamp shown = m_w.signOffStamp;
+    if (selected && selected->avTaskID != m_w.signOffTaskID)
+        TaskSignOff::Read(DatabaseMethods::DB.get(), selected->avTaskID, &shown);
     const auto outcome = TaskCommands::SignOff(DatabaseMethods::DB.get(), caption, selected.get(),
-                                               Security::currentRole, Security::currentUser);
+                                               Security::currentRole, Security::currentUser, shown);
+    if (outcome.kind == SignOffStore::Outcome::Kind::Changed) {
+        m_w.showSignOff(selected->avTaskID);
+        return;
+    }
     if (outcome.kind != SignOffStore::Outcome::Kind::Signed)
         return;
     auto* button = m_w.Control<QPushButton>(QStringLiteral("SignOffBevelButton"));
     SignOffButton::Show(button, m_w.Picture(outcome.icon), outcome.caption);
+    if (m_w.signOffTaskID == selected->avTaskID)
+        TaskSignOff::Read(DatabaseMethods::DB.get(), selected->avTaskID, &m_w.signOffStamp);
 }
 
 void WorkPaperHandlers::FontSize(const QString& caption) {

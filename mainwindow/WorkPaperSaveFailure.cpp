@@ -2,6 +2,7 @@
 
 #include "app/store/DatabaseMethods.h"
 #include "framework/database/Database.h"
+#include "mainwindow/tasks/StoredRowQuestion.h"
 
 #include <QDir>
 
@@ -52,19 +53,9 @@ fw::MessageDialogSpec CloseQuestion(const QString& task, const QString& file, co
 }
 
 fw::MessageDialogSpec ChangedQuestion(const QString& task, const QString& file) {
-    fw::MessageDialogSpec desc;
-    desc.icon = fw::MessageDialogSpec::Icon::Caution;
-    desc.title = QStringLiteral("Work Paper Changed Elsewhere");
-    desc.message = QStringLiteral("The work paper \"%1\" was changed in the database \"%2\" by another program since "
-                                  "it was shown here.")
-                       .arg(task, QDir::toNativeSeparators(file));
-    desc.explanation = QStringLiteral("Select 'Keep Mine' to save what is shown here over it, 'Keep Stored' to show "
-                                      "the stored work paper and drop what was typed here, or 'Cancel' to leave both "
-                                      "as they are for now.");
-    desc.actionCaption = QStringLiteral("Keep Mine");
-    desc.cancelCaption = QStringLiteral("Cancel");
-    desc.alternateCaption = QStringLiteral("Keep Stored");
-    return desc;
+    return StoredRowQuestion::Question(QStringLiteral("Work Paper Changed Elsewhere"),
+                                       QStringLiteral("work paper \"%1\"").arg(task), QStringLiteral("work paper"),
+                                       file);
 }
 
 } // namespace WorkPaperSaveFailure

@@ -4,6 +4,7 @@
 #include "framework/UiServices.h"
 #include "framework/database/Database.h"
 #include "mainwindow/ArdvelsWindow.h"
+#include "mainwindow/tasks/AttachmentStore.h"
 #include "mainwindow/tasks/TaskCommands.h"
 #include "records/HeadedListBox.h"
 #include "records/ListingButtons.h"
@@ -58,6 +59,9 @@ void AttachmentsWindow::listAttachments(bool clearFirst) {
     const ArdvelPtr task = DatabaseMethods::av;
     const QStringList names =
         task && DatabaseMethods::DB ? TaskAttachments::Names(*DatabaseMethods::DB, task->avTaskID) : QStringList();
+    m_listed = task && DatabaseMethods::DB ? AttachmentStore::ListedOf(*DatabaseMethods::DB, task->avTaskID)
+                                           : AttachmentStore::Listed();
+    m_listedTaskID = task ? task->avTaskID : QString();
     if (names.isEmpty() && !clearFirst)
         return;
     list->clear();
@@ -86,9 +90,12 @@ void AttachmentsWindow::bbAddFile_Action() {
     if (path.isEmpty())
         return;
     const ArdvelPtr task = DatabaseMethods::av;
-    // Replaces only the current task's file of that name; another task's namesake stays.
+    // Replaces only the current task's file of that name, as listed; another task's namesake stays.
+    AttachmentStore::Listed listed = m_listed;
+    if (task && task->avTaskID != m_listedTaskID && DatabaseMethods::DB)
+        listed = AttachmentStore::ListedOf(*DatabaseMethods::DB, task->avTaskID);
     if (TaskCommands::DropAttachment(DatabaseMethods::DB.get(), task != nullptr, path,
-                                     task ? task->avTaskID : QString(), DatabaseMethods::projectID))
+                                     task ? task->avTaskID : QString(), DatabaseMethods::projectID, listed))
         listAttachments(false);
 }
 

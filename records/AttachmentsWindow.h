@@ -1,5 +1,8 @@
 #pragma once
 #include "framework/Window.h"
+#include "framework/database/RowStamp.h"
+
+#include <QHash>
 
 class QTreeWidget;
 
@@ -30,4 +33,8 @@ private:
     void AttachmentListBox_Open();
     // clearFirst: the rows go even when the task has no file left.
     void listAttachments(bool clearFirst);
+
+    // The files as last listed, so a new one replaces a namesake only as it was shown.
+    QHash<QString, fw::RowStamp> m_listed;
+    QString m_listedTaskID;
 };

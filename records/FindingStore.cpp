@@ -11,7 +11,8 @@ const QString kColumns = QStringLiteral("findingCategory, avTaskID, projectID, f
 // The current row, its columns selected in the order of kColumns.
 FindingStore::Finding rowOf(fw::RecordSet& rs) {
     auto text = [&rs](int position) { return rs.IdxField(position).StringValue(); };
-    return {text(1), text(2), text(3), text(4), text(5), text(6), text(7), text(8), text(9), text(10), text(11)};
+    return {text(1), text(2), text(3), text(4),  text(5),  text(6),
+            text(7), text(8), text(9), text(10), text(11), fw::StampOf(rs)};
 }
 
 QStringList valuesOf(const FindingStore::Finding& f) {
@@ -54,15 +55,25 @@ StoreResult FindingStore::Insert(fw::Database& db, const Finding& f) {
     return records::CommitTaskRowInsert(db, QStringLiteral("Finding"), row, f.avTaskID, f.projectID);
 }
 
+QString FindingStore::Described(const Finding& f) {
+    return QStringLiteral("finding \"%1 %2\" of the task \"%3\"").arg(f.findingReference, f.findingTitle, f.avName);
+}
+
 StoreResult FindingStore::Overwrite(fw::Database& db, const QString& avTaskID, const QString& findingReference,
-                                    const QString& projectID, const Finding& f) {
-    return records::RewriteFirstRow(db, select(db, avTaskID, findingReference, projectID), [&f](fw::RecordSet& rs) {
+                                    const QString& projectID, const Finding& f, SaveCheck check) {
+    records::ReadRowSave save;
+    save.select = [&] { return select(db, avTaskID, findingReference, projectID); };
+    save.loaded = f.stamp;
+    save.write = [&f](fw::RecordSet& rs) {
         const QStringList values = valuesOf(f);
         for (int i = 0; i < values.size(); ++i)
             if (!rs.IdxField(i + 1).SetStringValue(values[i]))
                 return false;
         return true;
-    });
+    };
+    save.insertAgain = [&db, &f] { return Insert(db, f); };
+    save.described = Described(f);
+    return records::RewriteReadRow(db, save, check);
 }
 
 QList<FindingStore::Finding> FindingStore::ProjectFindings(fw::Database& db, const QString& projectID) {

@@ -24,10 +24,14 @@ public:
     // A new row. Detail, recommendation and owner are left NULL when empty.
     static StoreResult Insert(fw::Database& db, const Finding& finding);
 
-    // Rewrites all eleven columns of the first row found by the three values. NotFound, with no
-    // message, when there is no such row.
+    // Rewrites all eleven columns of the first row found by the three values: with StoredUnchanged
+    // only while it is as finding.stamp read it (see records::RewriteReadRow); with Overwrite
+    // whatever it holds, or as a new row when there is none.
     static StoreResult Overwrite(fw::Database& db, const QString& avTaskID, const QString& findingReference,
-                                 const QString& projectID, const Finding& finding);
+                                 const QString& projectID, const Finding& finding, SaveCheck check);
+
+    // The finding as the person knows it: its reference, title and task.
+    static QString Described(const Finding& finding);
 
     // Every finding of the project, in the database's order.
     static QList<Finding> ProjectFindings(fw::Database& db, const QString& projectID);

@@ -7,6 +7,7 @@
 #include "framework/controls/DateControl.h"
 #include "framework/database/Database.h"
 #include "mainwindow/ArdvelsWindow.h"
+#include "mainwindow/tasks/StoredRowQuestion.h"
 #include "mainwindow/tasks/TaskCommands.h"
 #include "records/FindingListingWindow.h"
 #include "records/FindingStore.h"
@@ -257,6 +258,7 @@ void FindingWindow::LoadStored(const Finding& f) {
     m_filled = texts();
     m_loadedReference = f.findingReference;
     m_loadedAvName = f.avName;
+    m_loadedStamp = f.stamp;
     AVNameStaticText()->setText(f.projectID + QStringLiteral(" -- ") + f.avName);
     AVNameStaticText()->show();
     AVTaskIDStaticText()->setText(f.avTaskID);
@@ -308,11 +310,33 @@ void FindingWindow::bbUpdate_Action() {
         fw::Ui().MsgBox(ReferenceTakenMessage(f.findingReference));
         return;
     }
-    const StoreResult written = FindingStore::Overwrite(*db, f.avTaskID, loaded, f.projectID, f);
+    f.stamp = m_loadedStamp;
+    bool showsStored = false;
+    const StoreResult written = StoredRowQuestion::SaveOrAsk(
+        [&](SaveCheck check) { return FindingStore::Overwrite(*db, f.avTaskID, loaded, f.projectID, f, check); },
+        [&](const StoreResult& changed) {
+            Finding shown = f;
+            shown.findingReference = loaded;
+            return StoredRowQuestion::Question(
+                QStringLiteral("Finding Changed Elsewhere"), FindingStore::Described(shown), QStringLiteral("finding"),
+                db->DatabaseFile(),
+                changed.rowGone ? StoredRowQuestion::Found::Deleted : StoredRowQuestion::Found::Changed);
+        },
+        [&] {
+            // The stored finding replaces the edit in the form; a deleted one leaves the form as after an update.
+            if (const auto stored = FindingStore::Find(*db, f.avTaskID, loaded, f.projectID)) {
+                LoadStored(*stored);
+                showsStored = true;
+            }
+            return StoreResult::Done();
+        });
     if (written.status == StoreResult::Status::Failed) {
         TaskCommands::Report(written);
         return;
     }
+    // Cancelled at the question, the form keeps what was typed; nothing was stored.
+    if (written.status == StoreResult::Status::Changed || showsStored)
+        return;
     clearTexts();
     SetUpdateMode(false);
     m_loaded = false;
@@ -332,8 +356,8 @@ void FindingWindow::bbSave_Action() {
     if (FindingStore::Find(*db, task->avTaskID, f.findingReference, DatabaseMethods::projectID)) {
         switch (fw::Ui().MessageDialog(DuplicateDialog())) {
         case fw::MessageDialogSpec::Button::Action:
-            if (TaskCommands::Report(
-                    FindingStore::Overwrite(*db, task->avTaskID, f.findingReference, DatabaseMethods::projectID, f)))
+            if (TaskCommands::Report(FindingStore::Overwrite(*db, task->avTaskID, f.findingReference,
+                                                             DatabaseMethods::projectID, f, SaveCheck::Overwrite)))
                 clearTexts();
             return;
         case fw::MessageDialogSpec::Button::Alternate:

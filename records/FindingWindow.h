@@ -75,5 +75,6 @@ private:
     // The finding update mode was loaded with: Update rewrites that row, whatever the typed reference.
     bool m_loaded = false;
     QString m_loadedReference, m_loadedAvName;
+    fw::RowStamp m_loadedStamp;
     QStringList m_filled; // the five texts as loaded or last cleared
 };

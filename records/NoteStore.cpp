@@ -20,7 +20,8 @@ NoteStore::Note rowOf(fw::RecordSet& rs) {
             text(5),
             text(6),
             rs.IdxField(7).BooleanValue(),
-            rs.IdxField(8).BooleanValue()};
+            rs.IdxField(8).BooleanValue(),
+            fw::StampOf(rs)};
 }
 
 std::unique_ptr<fw::RecordSet> select(fw::Database& db, const NoteStore::Key& key) {
@@ -49,14 +50,24 @@ std::optional<NoteStore::Note> NoteStore::Find(fw::Database& db, const Key& key)
     return records::FirstRow(select(db, key), rowOf);
 }
 
-StoreResult NoteStore::Update(fw::Database& db, const Key& key, const Note& n) {
-    return records::RewriteFirstRow(db, select(db, key), [&n](fw::RecordSet& rs) {
+QString NoteStore::Described(const Note& n) {
+    return QStringLiteral("note of \"%1\" of %2").arg(n.avName, n.noteDate);
+}
+
+StoreResult NoteStore::Update(fw::Database& db, const Key& key, const Note& n, SaveCheck check) {
+    records::ReadRowSave save;
+    save.select = [&db, &key] { return select(db, key); };
+    save.loaded = n.stamp;
+    save.write = [&n](fw::RecordSet& rs) {
         const QStringList texts{n.avTaskID, n.projectID, n.noteCreator, n.avName, n.noteDate, n.note};
         for (int i = 0; i < texts.size(); ++i)
             if (!rs.IdxField(i + 1).SetStringValue(texts[i]))
                 return false;
         return rs.IdxField(7).SetBooleanValue(n.clearNote) && rs.IdxField(8).SetBooleanValue(n.reviewNote);
-    });
+    };
+    save.insertAgain = [&db, &n] { return Insert(db, n); };
+    save.described = Described(n);
+    return records::RewriteReadRow(db, save, check);
 }
 
 StoreResult NoteStore::Remove(fw::Database& db, const Key& key) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/store/StoreResult.h"
+#include "framework/database/RowStamp.h"
 
 #include <QList>
 #include <QString>
@@ -16,6 +17,7 @@ public:
     struct Note {
         QString avTaskID, projectID, noteCreator, avName, noteDate, note;
         bool clearNote = false, reviewNote = false;
+        fw::RowStamp stamp = {}; // the stored row as read; empty for a note not read from the database
     };
 
     // The texts a note is found by. The task ID goes with them, so two tasks whose names and note
@@ -33,9 +35,14 @@ public:
     // The first note with that key; nothing when none matches or the select fails.
     static std::optional<Note> Find(fw::Database& db, const Key& key);
 
-    // Rewrites the first note with that key, the flags as Booleans. NotFound, with no message,
-    // when there is none.
-    static StoreResult Update(fw::Database& db, const Key& key, const Note& note);
+    // Rewrites the first note with that key, the flags as Booleans, only while it is as note.stamp
+    // read it (see records::RewriteReadRow); with Overwrite whatever it holds, or as a new row when
+    // it is gone.
+    static StoreResult Update(fw::Database& db, const Key& key, const Note& note,
+                              SaveCheck check = SaveCheck::StoredUnchanged);
+
+    // The note as the person knows it: its task's name and its date.
+    static QString Described(const Note& note);
 
     // Deletes the first note with that key and commits. NotFound when there is none.
     static StoreResult Remove(fw::Database& db, const Key& key);

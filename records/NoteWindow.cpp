@@ -7,6 +7,7 @@
 #include "framework/UiServices.h"
 #include "framework/database/Database.h"
 #include "mainwindow/ArdvelsWindow.h"
+#include "mainwindow/tasks/StoredRowQuestion.h"
 #include "mainwindow/tasks/TaskCommands.h"
 #include "records/RecordPictures.h"
 #include "ui/texts/DialogStrings.h"
@@ -85,6 +86,7 @@ void NoteWindow::openForm() {
 }
 
 void NoteWindow::LoadStored(const NoteStore::Note& n) {
+    m_loadedStamp = n.stamp;
     ProjectIDStaticText()->setText(DatabaseMethods::projectID);
     AVNameStaticText()->setText(n.avName);
     NoteDateStaticText()->setText(n.noteDate);
@@ -123,10 +125,30 @@ void NoteWindow::bbSave_Action() {
 void NoteWindow::bbUpdate_Action() {
     if (!DatabaseMethods::DB)
         return;
-    const NoteStore::Note n = input();
+    fw::Database& db = *DatabaseMethods::DB;
+    NoteStore::Note n = input();
+    n.stamp = m_loadedStamp;
     const NoteStore::Key key{n.noteDate, n.avName, n.noteCreator, n.projectID, n.avTaskID};
-    const StoreResult written = NoteStore::Update(*DatabaseMethods::DB, key, n);
-    if (written.status == StoreResult::Status::NotFound)
+    bool showsStored = false;
+    const StoreResult written = StoredRowQuestion::SaveOrAsk(
+        [&](SaveCheck check) { return NoteStore::Update(db, key, n, check); },
+        [&](const StoreResult& changed) {
+            return StoredRowQuestion::Question(QStringLiteral("Note Changed Elsewhere"), NoteStore::Described(n),
+                                               QStringLiteral("note"), db.DatabaseFile(),
+                                               changed.rowGone ? StoredRowQuestion::Found::Deleted
+                                                               : StoredRowQuestion::Found::Changed);
+        },
+        [&] {
+            // The stored note replaces the edit in the form; a deleted one leaves nothing to show.
+            if (const auto stored = NoteStore::Find(db, key)) {
+                LoadStored(*stored);
+                showsStored = true;
+            }
+            return StoreResult::Done();
+        });
+    // Cancelled at the question: the form keeps what was typed, and nothing was stored.
+    if (written.status == StoreResult::Status::Changed || written.status == StoreResult::Status::NotFound ||
+        showsStored)
         return;
     if (!TaskCommands::Report(written))
         return;

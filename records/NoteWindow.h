@@ -40,4 +40,6 @@ public slots:
 private:
     void openForm();
     NoteStore::Note input() const;
+
+    fw::RowStamp m_loadedStamp; // the stored note as LoadStored read it
 };

@@ -43,6 +43,31 @@ StoreResult RewriteFirstRow(fw::Database& db, std::unique_ptr<fw::RecordSet> rs,
     return StoreResult::Done();
 }
 
+StoreResult RewriteReadRow(fw::Database& db, const ReadRowSave& save, SaveCheck check) {
+    if (!db.BeginWrite())
+        return RollBackFailed(db);
+    std::unique_ptr<fw::RecordSet> rs = save.select();
+    if (!rs)
+        return RollBackFailed(db);
+    if (rs->RecordCount() == 0) {
+        if (check == SaveCheck::Overwrite)
+            return save.insertAgain();
+        db.Rollback();
+        return StoreResult::ChangedGone(QStringLiteral("The %1 was deleted from the database by another program "
+                                                       "since it was opened here, so it was not saved.")
+                                            .arg(save.described));
+    }
+    rs->MoveFirst();
+    if (check == SaveCheck::StoredUnchanged && fw::StampOf(*rs) != save.loaded) {
+        rs->Close();
+        db.Rollback();
+        return StoreResult::Changed(QStringLiteral("The %1 was changed in the database by another program since it "
+                                                   "was opened here, so it was not saved over it.")
+                                        .arg(save.described));
+    }
+    return RewriteFirstRow(db, std::move(rs), save.write);
+}
+
 StoreResult CommitTaskRowInsert(fw::Database& db, const QString& table, const fw::DatabaseRecord& row,
                                 const QString& avTaskID, const QString& projectID) {
     if (!db.InsertRecord(table, row) || !stamp(db, {avTaskID, projectID}) || !db.Commit())

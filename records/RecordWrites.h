@@ -2,6 +2,7 @@
 #include "app/store/StoreResult.h"
 #include "framework/database/Database.h"
 #include "framework/database/RecordSet.h"
+#include "framework/database/RowStamp.h"
 
 #include <QList>
 #include <functional>
@@ -24,6 +25,20 @@ StoreResult RollBackFailed(fw::Database& db);
 // another task changes both tasks.
 StoreResult RewriteFirstRow(fw::Database& db, std::unique_ptr<fw::RecordSet> rs,
                             const std::function<bool(fw::RecordSet&)>& write);
+
+// A save of a row the window read (its stamp loaded): in one transaction, selects the row again and
+// writes it only when it is still as read. Changed when another writer changed it, ChangedGone when
+// it was deleted, each with a message naming the record (described); nothing is written then. With
+// Overwrite the row is written whatever it holds now, and a deleted one is made again by
+// insertAgain, which joins the transaction and commits it.
+struct ReadRowSave {
+    std::function<std::unique_ptr<fw::RecordSet>()> select;
+    fw::RowStamp loaded;
+    std::function<bool(fw::RecordSet&)> write;
+    std::function<StoreResult()> insertAgain;
+    QString described; // "note of ..."
+};
+StoreResult RewriteReadRow(fw::Database& db, const ReadRowSave& save, SaveCheck check);
 
 // A new row of a task's notes, findings or attachments is inserted: moves the task's avDate1 and
 // commits, or rolls back and fails.

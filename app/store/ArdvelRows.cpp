@@ -5,8 +5,8 @@
 #include "framework/Clock.h"
 #include "framework/Text.h"
 #include "framework/database/Database.h"
+#include "framework/database/RowStamp.h"
 
-#include <QCryptographicHash>
 #include <algorithm>
 #include <optional>
 
@@ -71,18 +71,8 @@ QString textAt(fw::RecordSet& rs, int position) {
     return position > 0 ? rs.IdxField(position).StringValue() : QString();
 }
 
-QByteArray stampOf(const QStringList& stored) {
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    for (const QString& value : stored) {
-        const QByteArray bytes = value.toUtf8();
-        hash.addData(QByteArray::number(bytes.size()) + ':');
-        hash.addData(bytes);
-    }
-    return hash.result();
-}
-
 QByteArray headStamp(const QString& name, const QString& reference, const QString& projectID, qint64 depth) {
-    return stampOf({name, reference, projectID, QString::number(depth)});
+    return fw::StampOf({name, reference, projectID, QString::number(depth)});
 }
 
 // The texts and then the styles, at the given positions of the row.
@@ -92,7 +82,7 @@ QByteArray textsStamp(fw::RecordSet& rs, const int* texts, const int* styles) {
         stored << textAt(rs, texts[i]);
     for (size_t i = 0; i < kArdvelTexts.size(); ++i)
         stored << textAt(rs, styles[i]);
-    return stampOf(stored);
+    return fw::StampOf(stored);
 }
 
 void readTexts(fw::RecordSet& rs, const RowColumns& c, Ardvel& av) {
@@ -167,12 +157,17 @@ StoreResult saveAV(const Ardvel& av, SaveCheck check) {
     if (av.avReference.isEmpty())
         return StoreResult::Skipped();
     const bool withTexts = !av.textsInRow;
+    // The check and the write in one transaction: no other writer comes between them.
+    if (!DB->BeginWrite())
+        return failedAndRolledBack();
     auto rs = DB->SQLSelect(withTexts ? kSaveSelect : kSaveHeadSelect, {av.avTaskID});
     if (!rs)
-        return StoreResult::Failed(DB->ErrorMessage());
+        return failedAndRolledBack();
     // Only the first row is written, and a missing one is not made again.
-    if (rs->RecordCount() == 0)
+    if (rs->RecordCount() == 0) {
+        DB->Rollback();
         return StoreResult::NotFound(WorkPaperMissingMsg());
+    }
 
     rs->MoveFirst();
     // The columns of both selects: name, reference, [eight texts, eight styles,] avDate1, project, depth.
@@ -185,8 +180,10 @@ StoreResult saveAV(const Ardvel& av, SaveCheck check) {
         const int styles[] = {11, 12, 13, 14, 15, 16, 17, 18};
         const bool textsChanged =
             withTexts && !av.storedTexts.isEmpty() && textsStamp(*rs, texts, styles) != av.storedTexts;
-        if (headChanged || textsChanged)
+        if (headChanged || textsChanged) {
+            DB->Rollback();
             return StoreResult::Changed(WorkPaperChangedMsg(av));
+        }
     }
     if (!rs->Edit())
         return failedAndRolledBack();
@@ -214,7 +211,7 @@ StoreResult saveAV(const Ardvel& av, SaveCheck check) {
     rs->Close();
     av.storedHead = headStamp(storedName, av.avReference, av.projectID, av.avDepth);
     if (withTexts)
-        av.storedTexts = stampOf(storedTexts);
+        av.storedTexts = fw::StampOf(storedTexts);
     return StoreResult::Done();
 }
 

@@ -19,10 +19,7 @@ namespace DatabaseMethods {
 fw::DatabaseRecord ArdvelInsertRecord(const Ardvel& av, const QDateTime& now);
 // Inserts the row of a new task and commits.
 StoreResult createAV(const Ardvel& av);
-enum class SaveCheck {
-    StoredUnchanged, // write only over the row as this paper read it
-    Overwrite,       // the person chose to keep their version over another program's
-};
+using ::SaveCheck;
 // Writes the task's row again (found by avTaskID) and commits. A record without a reference is
 // skipped; a row that is gone is reported, never inserted. The texts of a record whose texts
 // were never read (textsInRow) stay as they are stored. A row that another program changed since

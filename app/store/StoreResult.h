@@ -14,6 +14,7 @@ struct StoreResult {
     };
     Status status = Status::Done;
     QString message;
+    bool rowGone = false; // Changed: another writer deleted the row
 
     bool ok() const { return status == Status::Done || status == Status::Skipped; }
     explicit operator bool() const { return ok(); }
@@ -23,5 +24,12 @@ struct StoreResult {
     static StoreResult Refused(const QString& m) { return {Status::Refused, m}; }
     static StoreResult NotFound(const QString& m) { return {Status::NotFound, m}; }
     static StoreResult Changed(const QString& m) { return {Status::Changed, m}; }
+    static StoreResult ChangedGone(const QString& m) { return {Status::Changed, m, true}; }
     static StoreResult Failed(const QString& m) { return {Status::Failed, m}; }
+};
+
+// How a save of a row that a window read treats the stored row.
+enum class SaveCheck {
+    StoredUnchanged, // write only over the row as the window read it; Changed otherwise
+    Overwrite,       // the person chose to keep their version over another writer's
 };

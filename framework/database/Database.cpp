@@ -251,6 +251,20 @@ bool Database::Commit() {
     return m_connection->Exec(QStringLiteral("COMMIT"));
 }
 
+bool Database::BeginWrite() {
+    if (m_connection->InTransaction())
+        return true;
+    if (!IsConnected()) {
+        m_connection->SetError(QStringLiteral("The database is not connected."));
+        return false;
+    }
+    if (const QString refusal = m_connection->WriteRefusal(); !refusal.isEmpty()) {
+        m_connection->SetError(refusal);
+        return false;
+    }
+    return m_connection->Exec(QStringLiteral("BEGIN IMMEDIATE"));
+}
+
 bool Database::Rollback() {
     // Never failed by fault injection: a rollback is how a failed group of writes is cleaned up.
     if (!m_connection->InTransaction()) {

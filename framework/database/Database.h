@@ -72,6 +72,10 @@ public:
     bool InsertRecord(const QString& table, const DatabaseRecord& record);
     bool Commit();
     bool Rollback();
+    // Opens the transaction of a save that reads its row before writing it, taking the file's write
+    // lock first, so no other writer can change the row between the check and the write. True at
+    // once inside an open transaction; fails with the refusal when writes are refused.
+    bool BeginWrite();
 
     bool Error() const;
     QString ErrorMessage() const;

@@ -25,8 +25,31 @@ QString AttachmentStore::TooLargeMessage() {
     return QStringLiteral("The file is too large to be stored as an attachment (2 GB or more).");
 }
 
+namespace {
+
+// Every column a person can change, and the size of the bytes: reading them all at each listing
+// would cost the whole file.
+const QString kListedColumns = QStringLiteral("Name, Description, projectID, length(Attachment), rowid");
+
+} // namespace
+
+AttachmentStore::Listed AttachmentStore::ListedOf(fw::Database& db, const QString& avTaskID) {
+    Listed listed;
+    auto rs =
+        db.SQLSelect(QStringLiteral("SELECT %1 FROM Attachments WHERE avTaskID = ?").arg(kListedColumns), {avTaskID});
+    if (!rs)
+        return listed;
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+        const QString name = rs->IdxField(1).StringValue();
+        if (!listed.contains(name))
+            listed.insert(name, fw::StampOf(*rs));
+    }
+    rs->Close();
+    return listed;
+}
+
 StoreResult AttachmentStore::StoreFile(fw::Database& db, const QString& filePath, const QString& avTaskID,
-                                       const QString& projectID) {
+                                       const QString& projectID, const Listed& listed, SaveCheck check) {
     const QFileInfo info(filePath);
     const QString name = info.fileName();
     if (info.isDir())
@@ -41,6 +64,27 @@ StoreResult AttachmentStore::StoreFile(fw::Database& db, const QString& filePath
         return unreadable(name, file.errorString());
     file.close();
 
+    if (!db.BeginWrite())
+        return failed(db);
+    if (check == SaveCheck::StoredUnchanged) {
+        auto rs = db.SQLSelect(
+            QStringLiteral("SELECT %1 FROM Attachments WHERE Name = ? AND avTaskID = ?").arg(kListedColumns),
+            {name, avTaskID});
+        if (!rs)
+            return failed(db);
+        if (rs->RecordCount() > 0) {
+            rs->MoveFirst();
+            const bool asListed = listed.contains(name) && listed.value(name) == fw::StampOf(*rs);
+            rs->Close();
+            if (!asListed) {
+                db.Rollback();
+                return StoreResult::Changed(QStringLiteral("The attachment \"%1\" was stored or changed in the "
+                                                           "database by another program since it was listed here, so "
+                                                           "it was not replaced.")
+                                                .arg(name));
+            }
+        }
+    }
     // The earlier copy goes only together with the new one coming in.
     if (!db.SQLExecute(QStringLiteral("DELETE FROM Attachments WHERE Name = ? AND avTaskID = ?"), {name, avTaskID}))
         return failed(db);

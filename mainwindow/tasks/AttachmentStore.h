@@ -1,6 +1,8 @@
 #pragma once
 #include "app/store/StoreResult.h"
+#include "framework/database/RowStamp.h"
 
+#include <QHash>
 #include <QString>
 
 namespace fw {
@@ -14,14 +16,26 @@ public:
     // A file is read in one piece, counted in a signed 32-bit number of bytes.
     static constexpr qint64 kMaxFileSize = 0x7FFFFFFF;
 
+    // The task's files as a window lists them: by name, the first row of that name as read (its
+    // columns and the size of its bytes, which are not read).
+    using Listed = QHash<QString, fw::RowStamp>;
+    static Listed ListedOf(fw::Database& db, const QString& avTaskID);
+
     // Stores the file under its name (without its folder) for the task, replacing the task's
     // earlier file of that name, in one transaction. Nothing is deleted when the file cannot be read.
+    // Unless check is Overwrite, a stored file of that name replaces only as listed shows it: one
+    // another program stored or changed since is kept, and Changed says so.
     static StoreResult StoreFile(fw::Database& db, const QString& filePath, const QString& avTaskID,
-                                 const QString& projectID);
+                                 const QString& projectID, const Listed& listed, SaveCheck check);
+    // The same over whatever is stored.
+    static StoreResult StoreFile(fw::Database& db, const QString& filePath, const QString& avTaskID,
+                                 const QString& projectID) {
+        return StoreFile(db, filePath, avTaskID, projectID, {}, SaveCheck::Overwrite);
+    }
 
     struct Copy {
-        StoreResult result; // NotFound with no message when the task has no file of that name
-        QString path;       // the copy, when written
+        StoreResult result;  // NotFound with no message when the task has no file of that name
+        QString path;        // the copy, when written
         bool edited = false; // the copy holds the person's edits, which the database does not
     };
     // Writes the task's file of that name into the database's private folder of AttachmentCopies.

@@ -13,7 +13,9 @@ std::optional<FindingLookup::Finding> FindingLookup::FindingOfTask(fw::Database&
         return std::nullopt;
     rs->MoveFirst();
     auto text = [&rs](int position) { return rs->IdxField(position).StringValue(); };
-    Finding f{text(1), text(2), text(3), text(4), text(5), text(6), text(7), text(8), text(9), text(10), text(11)};
+    // The stamp covers the columns in FindingStore's order, so its save can compare them.
+    Finding f{text(1), text(2), text(3), text(4),  text(5),  text(6),
+              text(7), text(8), text(9), text(10), text(11), fw::StampOf(*rs)};
     rs->Close();
     return f;
 }

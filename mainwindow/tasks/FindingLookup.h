@@ -1,4 +1,6 @@
 #pragma once
+#include "framework/database/RowStamp.h"
+
 #include <QString>
 #include <optional>
 
@@ -13,6 +15,7 @@ public:
     struct Finding {
         QString findingCategory, avTaskID, projectID, findingDetail, findingReference, owner, recommendation,
             targetDate, findingDate, findingTitle, avName;
+        fw::RowStamp stamp = {}; // the stored row as read; empty for a finding not read from the database
     };
 
     // Nothing when the task has no such finding or the select fails.

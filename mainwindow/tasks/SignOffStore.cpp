@@ -5,6 +5,7 @@
 #include "framework/Clock.h"
 #include "framework/Text.h"
 #include "framework/database/Database.h"
+#include "mainwindow/TaskSignOff.h"
 
 namespace {
 
@@ -19,21 +20,39 @@ Outcome failed(fw::Database& db) {
 } // namespace
 
 SignOffStore::Outcome SignOffStore::SignOff(fw::Database& db, const QString& avTaskID, SignOffRules::Stage stage,
-                                            const QString& role, const QString& currentUser) {
+                                            const QString& role, const QString& currentUser, const fw::RowStamp& shown,
+                                            SaveCheck check) {
     if (stage == SignOffRules::Stage::None)
         return {};
+    // The check, the rules and the write see one row: no other writer comes between them.
+    if (!db.BeginWrite())
+        return failed(db);
     auto rs = db.SQLSelect(QStringLiteral("SELECT * FROM Ardvel WHERE avTaskID = ?"), {avTaskID});
     if (!rs)
-        return {Outcome::Kind::Failed, db.ErrorMessage(), {}, {}};
-    if (rs->RecordCount() == 0)
+        return failed(db);
+    if (rs->RecordCount() == 0) {
+        db.Rollback();
         return {Outcome::Kind::Failed, DatabaseMethods::WorkPaperMissingMsg(), {}, {}};
+    }
     rs->MoveFirst();
+    if (check == SaveCheck::StoredUnchanged && TaskSignOff::Stamp(*rs) != shown) {
+        rs->Close();
+        db.Rollback();
+        return {Outcome::Kind::Changed,
+                QStringLiteral("The sign-offs of the task were changed in the database by another program since they "
+                               "were shown here, so the task was not signed off."),
+                {},
+                {}};
+    }
     const auto decision = SignOffRules::Decide(stage, role, rs->Field(QStringLiteral("prepareUser")).StringValue(),
                                                rs->Field(QStringLiteral("reviewUser")).StringValue(), currentUser);
-    if (decision.action == SignOffRules::Decision::Action::Nothing)
+    if (decision.action != SignOffRules::Decision::Action::Sign) {
+        rs->Close();
+        db.Rollback();
+        if (decision.action == SignOffRules::Decision::Action::Message)
+            return {Outcome::Kind::Message, decision.message, {}, {}};
         return {};
-    if (decision.action == SignOffRules::Decision::Action::Message)
-        return {Outcome::Kind::Message, decision.message, {}, {}};
+    }
 
     const QString moment = fw::SQLDateTime(fw::Now());
     const QString projectID = rs->Field(QStringLiteral("projectID")).StringValue();

@@ -1,6 +1,7 @@
 #include "mainwindow/tasks/TabCaptionStore.h"
 
 #include "framework/database/Database.h"
+#include "mainwindow/TabCaptions.h"
 #include "ui/texts/DialogStrings.h"
 
 #include <algorithm>
@@ -20,15 +21,28 @@ std::array<QString, 4> TabCaptionStore::Columns(Panel panel) {
     return {prefix + QLatin1Char('1'), prefix + QLatin1Char('2'), prefix + QLatin1Char('3'), prefix + QLatin1Char('4')};
 }
 
-StoreResult TabCaptionStore::RenameTabs(fw::Database& db, const QString& projectID, Panel panel, const Labels& labels) {
+StoreResult TabCaptionStore::RenameTabs(fw::Database& db, const QString& projectID, Panel panel, const Labels& labels,
+                                        const fw::RowStamp& shown, SaveCheck check) {
     if (std::any_of(labels.begin(), labels.end(), [](const QString& l) { return l.isEmpty(); }))
         return StoreResult::Skipped();
     const auto columns = Columns(panel);
+    if (!db.BeginWrite())
+        return failed(db);
     auto rs = db.SQLSelect(QStringLiteral("SELECT * FROM Tabs WHERE projectID = ?"), {projectID});
     if (!rs)
-        return StoreResult::Failed(db.ErrorMessage());
-    if (rs->RecordCount() > 0) {
+        return failed(db);
+    if (rs->RecordCount() > 0)
         rs->MoveFirst();
+    if (check == SaveCheck::StoredUnchanged &&
+        TabCaptions::Stamp(rs->RecordCount() > 0 ? rs.get() : nullptr) != shown) {
+        rs->Close();
+        db.Rollback();
+        return StoreResult::Changed(QStringLiteral("The tab captions of the project \"%1\" were changed in the "
+                                                   "database by another program since they were shown here, so the "
+                                                   "new captions were not stored.")
+                                        .arg(projectID));
+    }
+    if (rs->RecordCount() > 0) {
         if (!rs->Edit())
             return failed(db);
         for (size_t i = 0; i < columns.size(); ++i)

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/store/StoreResult.h"
+#include "framework/database/RowStamp.h"
 
 #include <QString>
 #include <array>
@@ -19,8 +20,10 @@ public:
     static std::array<QString, 4> Columns(Panel panel);
 
     // Stores the panel's four labels, exactly as typed, in the project's first row of Tabs (a new
-    // row when it has none), and commits. Nothing is stored when a label is empty: Skipped.
-    static StoreResult RenameTabs(fw::Database& db, const QString& projectID, Panel panel, const Labels& labels);
+    // row when it has none), and commits. Nothing is stored when a label is empty: Skipped. Unless
+    // check is Overwrite, the row must still be as shown read it (TabCaptions::Stamp), else Changed.
+    static StoreResult RenameTabs(fw::Database& db, const QString& projectID, Panel panel, const Labels& labels,
+                                  const fw::RowStamp& shown, SaveCheck check);
 
     // Deletes the project's rows of Tabs, so both panels show their defaults at the next open.
     static StoreResult ResetTabs(fw::Database& db, const QString& projectID);

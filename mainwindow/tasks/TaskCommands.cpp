@@ -4,14 +4,17 @@
 #include "framework/BusyScope.h"
 #include "framework/UiServices.h"
 #include "framework/database/Database.h"
+#include "mainwindow/TaskNumbering.h"
 #include "mainwindow/tasks/AttachmentStore.h"
 #include "mainwindow/tasks/ReplicaBookkeeping.h"
+#include "mainwindow/tasks/StoredRowQuestion.h"
 #include "mainwindow/tasks/TaskDeletion.h"
 #include "mainwindow/tasks/WorkStepExport.h"
 #include "projects/ExportFileImport.h"
 #include "ui/texts/DialogStrings.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace {
@@ -70,7 +73,8 @@ bool TaskCommands::RenameTask(Ardvel& av, const QString& newName) {
 }
 
 SignOffStore::Outcome TaskCommands::SignOff(fw::Database* db, const QString& caption, const Ardvel* selected,
-                                            const QString& role, const QString& currentUser) {
+                                            const QString& role, const QString& currentUser,
+                                            const fw::RowStamp& shown) {
     const SignOffRules::Stage stage = SignOffRules::StageFromCaption(caption);
     if (stage == SignOffRules::Stage::None)
         return {};
@@ -82,17 +86,55 @@ SignOffStore::Outcome TaskCommands::SignOff(fw::Database* db, const QString& cap
     }
     if (!connected(db))
         return {SignOffStore::Outcome::Kind::Failed, {}, {}, {}};
-    auto outcome = SignOffStore::SignOff(*db, selected->avTaskID, stage, role, currentUser);
-    if (!outcome.message.isEmpty())
+    using Kind = SignOffStore::Outcome::Kind;
+    SignOffStore::Outcome outcome;
+    bool keptStored = false;
+    const StoreResult asked = StoredRowQuestion::SaveOrAsk(
+        [&](SaveCheck check) {
+            outcome = SignOffStore::SignOff(*db, selected->avTaskID, stage, role, currentUser, shown, check);
+            return outcome.kind == Kind::Changed ? StoreResult::Changed(outcome.message) : StoreResult::Done();
+        },
+        [&](const StoreResult&) {
+            return StoredRowQuestion::Question(
+                QStringLiteral("Sign-Off Changed Elsewhere"),
+                QStringLiteral("sign-off of the task \"%1\"")
+                    .arg(TaskNumbering::Caption(selected->avReference, selected->avName)),
+                QStringLiteral("sign-off"), db->DatabaseFile());
+        },
+        [&] {
+            keptStored = true;
+            return StoreResult::Done();
+        });
+    // Cancelled: nothing was signed, and the button stays as it is.
+    if (asked.status == StoreResult::Status::Changed && !keptStored)
+        return {};
+    if (keptStored)
+        return {Kind::Changed, {}, {}, {}};
+    if (outcome.kind != Kind::Changed && !outcome.message.isEmpty())
         fw::Ui().MsgBox(outcome.message);
     return outcome;
 }
 
 bool TaskCommands::RenameTabs(fw::Database* db, const QString& projectID, TabCaptionStore::Panel panel,
-                              const TabCaptionStore::Labels& labels) {
+                              const TabCaptionStore::Labels& labels, const fw::RowStamp& shown,
+                              const std::function<void()>& showStored) {
     if (!connected(db))
         return false;
-    const StoreResult stored = TabCaptionStore::RenameTabs(*db, projectID, panel, labels);
+    bool keptStored = false;
+    const StoreResult stored = StoredRowQuestion::SaveOrAsk(
+        [&](SaveCheck check) { return TabCaptionStore::RenameTabs(*db, projectID, panel, labels, shown, check); },
+        [&](const StoreResult&) {
+            return StoredRowQuestion::Question(QStringLiteral("Tab Captions Changed Elsewhere"),
+                                               QStringLiteral("tab captions of the project \"%1\"").arg(projectID),
+                                               QStringLiteral("captions"), db->DatabaseFile());
+        },
+        [&] {
+            keptStored = true;
+            showStored();
+            return StoreResult::Skipped();
+        });
+    if (keptStored)
+        return false;
     if (stored.status == StoreResult::Status::Failed) {
         Report(stored);
         return false;
@@ -112,14 +154,26 @@ bool TaskCommands::ResetTabs(fw::Database* db, const QString& projectID) {
 }
 
 bool TaskCommands::DropAttachment(fw::Database* db, bool taskSelected, const QString& filePath, const QString& avTaskID,
-                                  const QString& projectID) {
+                                  const QString& projectID, const AttachmentStore::Listed& listed) {
     if (!taskSelected) {
         fw::Ui().MsgBox(DialogStrings::AttachTaskSelectionStr());
         return false;
     }
     if (filePath.isEmpty() || !connected(db))
         return false;
-    return Report(AttachmentStore::StoreFile(*db, filePath, avTaskID, projectID));
+    const QString name = QFileInfo(filePath).fileName();
+    const StoreResult stored = StoredRowQuestion::SaveOrAsk(
+        [&](SaveCheck check) { return AttachmentStore::StoreFile(*db, filePath, avTaskID, projectID, listed, check); },
+        [&](const StoreResult&) {
+            return StoredRowQuestion::Question(QStringLiteral("Attachment Changed Elsewhere"),
+                                               QStringLiteral("attachment \"%1\"").arg(name),
+                                               QStringLiteral("attachment"), db->DatabaseFile());
+        },
+        [] { return StoreResult::Done(); });
+    // Cancelled: nothing stored, and the list stays as it is.
+    if (stored.status == StoreResult::Status::Changed)
+        return false;
+    return Report(stored);
 }
 
 void TaskCommands::OpenAttachment(fw::Database* db, const QString& name, const QString& avTaskID) {

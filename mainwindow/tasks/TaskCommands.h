@@ -1,11 +1,13 @@
 #pragma once
 #include "app/store/Ardvel.h"
 #include "app/store/StoreResult.h"
+#include "mainwindow/tasks/AttachmentStore.h"
 #include "mainwindow/tasks/SignOffStore.h"
 #include "mainwindow/tasks/TabCaptionStore.h"
 #include "mainwindow/tasks/TaskEditing.h"
 
 #include <QString>
+#include <functional>
 
 namespace fw {
 class Database;
@@ -27,18 +29,24 @@ public:
     // True when the row was written under the new name.
     static bool RenameTask(Ardvel& av, const QString& newName);
 
-    // The Status menu: selected is the selected node's work paper, null when none is selected.
+    // The Status menu: selected is the selected node's work paper, null when none is selected;
+    // shown, the task's sign-offs as the window read them. When another writer changed them since,
+    // the person is asked: Changed comes back when they kept the stored ones, which the window shows.
     static SignOffStore::Outcome SignOff(fw::Database* db, const QString& caption, const Ardvel* selected,
-                                         const QString& role, const QString& currentUser);
+                                         const QString& role, const QString& currentUser, const fw::RowStamp& shown);
 
     // True when stored; then the window's captions change at the next open, which is said here.
+    // shown: the project's captions as the window read them. When another writer changed them since,
+    // the person is asked; showStored shows the stored captions when they keep those.
     static bool RenameTabs(fw::Database* db, const QString& projectID, TabCaptionStore::Panel panel,
-                           const TabCaptionStore::Labels& labels);
+                           const TabCaptionStore::Labels& labels, const fw::RowStamp& shown,
+                           const std::function<void()>& showStored);
     static bool ResetTabs(fw::Database* db, const QString& projectID);
 
-    // A file dropped on the attachments list; true when stored, so the window refills the list.
+    // A file dropped on the attachments list; true when stored, or when the person kept a file of
+    // that name another program stored since listed was read, so the window refills the list.
     static bool DropAttachment(fw::Database* db, bool taskSelected, const QString& filePath, const QString& avTaskID,
-                               const QString& projectID);
+                               const QString& projectID, const AttachmentStore::Listed& listed);
     // Opens the task's attachment of that name through its temporary copy.
     static void OpenAttachment(fw::Database* db, const QString& name, const QString& avTaskID);
     // When no program opens an attachment's copy: names it and where the copy is.

@@ -37,7 +37,7 @@ const Write kWrites[] = {
      [](fw::Database& db, const QString&) {
          NoteStore::Note changed = kNote;
          changed.note = QStringLiteral("changed");
-         return NoteStore::Update(db, kNoteKey, changed);
+         return NoteStore::Update(db, kNoteKey, changed, SaveCheck::Overwrite);
      }},
     {"NoteDeleted", [](fw::Database& db, const QString&) { return NoteStore::Remove(db, kNoteKey); }},
     {"FindingAdded",
@@ -50,7 +50,7 @@ const Write kWrites[] = {
      [](fw::Database& db, const QString&) {
          FindingStore::Finding changed = kFinding;
          changed.findingDetail = QStringLiteral("changed");
-         return FindingStore::Overwrite(db, kTask, kFinding.findingReference, "P1", changed);
+         return FindingStore::Overwrite(db, kTask, kFinding.findingReference, "P1", changed, SaveCheck::Overwrite);
      }},
     {"FindingDeleted", [](fw::Database& db, const QString&) { return FindingStore::DeleteFirst(db, kTask, "F-1"); }},
     {"AttachmentAdded",

@@ -5,6 +5,7 @@
 #include "records/NoteWindow.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QPushButton>
 #include <QTextEdit>
 
@@ -169,3 +170,61 @@ TEST(NoteListedDate, ShowsStoredDatesAsSqlDateTimes) {
     for (const auto& c : cases)
         EXPECT_EQ(NoteStore::ListedDate(c.stored), QString(c.listed)) << c.stored;
 }
+
+namespace {
+
+struct ChangedCase {
+    const char* name;
+    fw::MessageDialogSpec::Button answer;
+    const char* storedAfter;
+    const char* shownAfter;
+    bool closes;
+};
+
+class NoteChangedElsewhere : public NoteWindows, public ::testing::WithParamInterface<ChangedCase> {};
+
+} // namespace
+
+TEST_P(NoteChangedElsewhere, UpdateAsksAndEachAnswerDoesWhatItSays) {
+    const ChangedCase& c = GetParam();
+    ASSERT_TRUE(NoteStore::Insert(*DatabaseMethods::DB, {first->avTaskID, "P1", "User Not Assigned", "Cash",
+                                                         "2024-03-01 08:00:00", "Old", false, false})
+                    .ok());
+    NoteListingWindow* list = NoteListingWindow::Shared();
+    bool asked = false;
+    whenShown<NoteWindow>([&](NoteWindow* form) {
+        form->NoteEditField()->setPlainText("Mine");
+        {
+            fw::Database other(dbPath());
+            ASSERT_TRUE(other.Connect());
+            ASSERT_TRUE(other.SQLExecute("UPDATE Note SET note = 'Theirs'") && other.Commit());
+        }
+        ui().clear();
+        ui().answerDialog(c.answer);
+        form->bbUpdate()->click();
+        ASSERT_EQ(ui().requests().size(), 1);
+        const fw::MessageDialogSpec& q = ui().requests().front().dialog;
+        asked = true;
+        EXPECT_EQ(q.title, "Note Changed Elsewhere");
+        EXPECT_TRUE(q.message.contains("note of \"Cash\" of 2024-03-01 08:00:00")) << q.message.toStdString();
+        EXPECT_TRUE(q.message.contains(QDir::toNativeSeparators(dbPath()))) << q.message.toStdString();
+        EXPECT_EQ(notes("note = ?", {c.storedAfter}), 1);
+        EXPECT_EQ(form->IsClosing(), c.closes);
+        if (!c.closes) {
+            EXPECT_EQ(form->NoteEditField()->toPlainText(), c.shownAfter);
+            EXPECT_TRUE(form->bbUpdate()->isVisible());
+            form->close();
+        }
+    });
+    select(list->NoteListBox(), 0);
+    list->NoteListBox_DoubleClick();
+    EXPECT_TRUE(asked);
+    list->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, NoteChangedElsewhere,
+    ::testing::Values(ChangedCase{"KeepMine", fw::MessageDialogSpec::Button::Action, "Mine", "", true},
+                      ChangedCase{"KeepStored", fw::MessageDialogSpec::Button::Alternate, "Theirs", "Theirs", false},
+                      ChangedCase{"Cancel", fw::MessageDialogSpec::Button::Cancel, "Theirs", "Mine", false}),
+    [](const auto& info) { return std::string(info.param.name); });

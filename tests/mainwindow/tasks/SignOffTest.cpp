@@ -1,5 +1,7 @@
 #include "TasksFixture.h"
 
+#include "mainwindow/TaskSignOff.h"
+
 #include "mainwindow/tasks/SignOffRules.h"
 #include "mainwindow/tasks/SignOffStore.h"
 
@@ -119,7 +121,9 @@ protected:
         ASSERT_TRUE(db().Commit());
     }
     SignOffStore::Outcome signOff(Stage stage, const QString& role, const QString& user) {
-        return SignOffStore::SignOff(db(), task->avTaskID, stage, role, user);
+        fw::RowStamp shown;
+        TaskSignOff::Read(&db(), task->avTaskID, &shown);
+        return SignOffStore::SignOff(db(), task->avTaskID, stage, role, user, shown, SaveCheck::StoredUnchanged);
     }
     ArdvelPtr task;
 };
@@ -173,8 +177,11 @@ TEST_F(SignOffStoreTest, ReviewThenCompleteTwiceReplacesTheCompletion) {
 TEST_F(SignOffStoreTest, AFailedWriteChangesNothingAndGivesTheDatabasesMessage) {
     bool failedOnce = false;
     for (int n = 0; n < 4; ++n) {
+        fw::RowStamp shown;
+        TaskSignOff::Read(&db(), task->avTaskID, &shown);
         db().SetFailAfter(n);
-        const auto out = signOff(Stage::Prepared, QString(), QStringLiteral("ann"));
+        const auto out = SignOffStore::SignOff(db(), task->avTaskID, Stage::Prepared, QString(), QStringLiteral("ann"),
+                                               shown, SaveCheck::StoredUnchanged);
         db().SetFailAfter(-1);
         if (out.kind == SignOffStore::Outcome::Kind::Signed)
             break;
@@ -187,7 +194,8 @@ TEST_F(SignOffStoreTest, AFailedWriteChangesNothingAndGivesTheDatabasesMessage) 
 }
 
 TEST_F(SignOffStoreTest, ATaskWithoutARowIsReported) {
-    const auto out = SignOffStore::SignOff(db(), QStringLiteral("9-P1-gone"), Stage::Prepared, QString(), QString());
+    const auto out = SignOffStore::SignOff(db(), QStringLiteral("9-P1-gone"), Stage::Prepared, QString(), QString(), {},
+                                           SaveCheck::StoredUnchanged);
     EXPECT_EQ(out.kind, SignOffStore::Outcome::Kind::Failed);
     EXPECT_FALSE(out.message.isEmpty());
 }

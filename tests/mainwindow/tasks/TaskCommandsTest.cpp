@@ -1,6 +1,8 @@
 #include "TasksFixture.h"
 
 #include "framework/testing/ScriptedUiServices.h"
+#include "mainwindow/TabCaptions.h"
+#include "mainwindow/TaskSignOff.h"
 #include "mainwindow/tasks/AttachmentCopies.h"
 #include "mainwindow/tasks/TaskCommands.h"
 #include "mainwindow/tasks/WorkStepExport.h"
@@ -18,6 +20,16 @@ protected:
     void TearDown() override {
         AttachmentCopies::RemoveAll();
         TasksFixture::TearDown();
+    }
+    fw::RowStamp signOffsOf(const Ardvel& task) {
+        fw::RowStamp stamp;
+        TaskSignOff::Read(&db(), task.avTaskID, &stamp);
+        return stamp;
+    }
+    fw::RowStamp tabsShown() {
+        fw::RowStamp stamp;
+        TabCaptions::Load(&db(), kProject, &stamp);
+        return stamp;
     }
     int merges() { return count(QStringLiteral("SELECT count(*) FROM Merge WHERE projectID = ?"), {kProject}); }
     void addMerge() {
@@ -132,12 +144,12 @@ TEST_F(TaskCommandsTest, AttachmentsNeedASelectedTaskAndOpenThroughTheirCopy) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("memo");
     }
-    EXPECT_FALSE(TaskCommands::DropAttachment(&db(), false, file, QStringLiteral("t1"), kProject));
+    EXPECT_FALSE(TaskCommands::DropAttachment(&db(), false, file, QStringLiteral("t1"), kProject, {}));
     EXPECT_EQ(ui->lastMessage(),
               QStringLiteral("Please select a node in the task list prior to inserting attachments."));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Attachments")), 0);
 
-    EXPECT_TRUE(TaskCommands::DropAttachment(&db(), true, file, QStringLiteral("t1"), kProject));
+    EXPECT_TRUE(TaskCommands::DropAttachment(&db(), true, file, QStringLiteral("t1"), kProject, {}));
     ui->clear();
     TaskCommands::OpenAttachment(&db(), QStringLiteral("memo.txt"), QStringLiteral("t1"));
     ASSERT_EQ(ui->requests().size(), 1);
@@ -172,32 +184,35 @@ TEST_F(TaskCommandsTest, AttachmentsNeedASelectedTaskAndOpenThroughTheirCopy) {
 
 TEST_F(TaskCommandsTest, SignOffSaysWhatRefusesAndSignsOnlyASelectedTask) {
     const ArdvelPtr task = storeTask(QStringLiteral("1"), QStringLiteral("One"), 1);
-    EXPECT_EQ(TaskCommands::SignOff(&db(), QStringLiteral("Status : Prepared"), nullptr, {}, {}).kind,
+    EXPECT_EQ(TaskCommands::SignOff(&db(), QStringLiteral("Status : Prepared"), nullptr, {}, {}, {}).kind,
               SignOffStore::Outcome::Kind::Nothing);
     EXPECT_EQ(ui->lastMessage(), QStringLiteral("Please select a task prior to performing sign-off"));
     ui->clear();
-    TaskCommands::SignOff(&db(), QStringLiteral("Status : Reviewed"), nullptr, {}, {});
+    TaskCommands::SignOff(&db(), QStringLiteral("Status : Reviewed"), nullptr, {}, {}, {});
     EXPECT_TRUE(ui->requests().isEmpty());
 
-    const auto reviewer =
-        TaskCommands::SignOff(&db(), QStringLiteral("Status : Prepared"), task.get(), QStringLiteral("Reviewer"), {});
+    const auto reviewer = TaskCommands::SignOff(&db(), QStringLiteral("Status : Prepared"), task.get(),
+                                                QStringLiteral("Reviewer"), {}, signOffsOf(*task));
     EXPECT_EQ(reviewer.kind, SignOffStore::Outcome::Kind::Message);
     EXPECT_EQ(ui->lastMessage(), QStringLiteral("You are currently logged into this project as a reviewer."));
 
     ui->clear();
-    const auto prepared = TaskCommands::SignOff(&db(), QStringLiteral("Status : Prepared"), task.get(), {}, {});
+    const auto prepared =
+        TaskCommands::SignOff(&db(), QStringLiteral("Status : Prepared"), task.get(), {}, {}, signOffsOf(*task));
     EXPECT_EQ(prepared.kind, SignOffStore::Outcome::Kind::Signed);
     EXPECT_TRUE(ui->requests().isEmpty());
 }
 
 TEST_F(TaskCommandsTest, TabsSayTheyChangeOnlyWhenTheirLabelsWereStored) {
-    EXPECT_FALSE(TaskCommands::RenameTabs(&db(), kProject, TabCaptionStore::Panel::Top, {"a", "", "c", "d"}));
+    EXPECT_FALSE(TaskCommands::RenameTabs(&db(), kProject, TabCaptionStore::Panel::Top, {"a", "", "c", "d"},
+                                          tabsShown(), [] {}));
     EXPECT_TRUE(ui->messages().isEmpty());
     const auto tabs = db().SQLSelect(QStringLiteral("SELECT * FROM Tabs"));
     ASSERT_TRUE(tabs);
     EXPECT_EQ(tabs->RecordCount(), 0);
     ui->clear();
-    EXPECT_TRUE(TaskCommands::RenameTabs(&db(), kProject, TabCaptionStore::Panel::Top, {"a", "b", "c", "d"}));
+    EXPECT_TRUE(TaskCommands::RenameTabs(&db(), kProject, TabCaptionStore::Panel::Top, {"a", "b", "c", "d"},
+                                         tabsShown(), [] {}));
     EXPECT_EQ(ui->lastMessage(),
               QStringLiteral("Tab labels will be changed the next time you open this project file."));
     ui->clear();

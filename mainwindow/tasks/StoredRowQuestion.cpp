@@ -1,0 +1,51 @@
+#include "mainwindow/tasks/StoredRowQuestion.h"
+
+#include <QDir>
+
+namespace StoredRowQuestion {
+
+fw::MessageDialogSpec Question(const QString& title, const QString& what, const QString& kind, const QString& file,
+                               Found found) {
+    fw::MessageDialogSpec desc;
+    desc.icon = fw::MessageDialogSpec::Icon::Caution;
+    desc.title = title;
+    const QString where = QDir::toNativeSeparators(file);
+    if (found == Found::Changed) {
+        desc.message = QStringLiteral("The %1 was changed in the database \"%2\" by another program since it was shown "
+                                      "here. Nothing was saved over it.")
+                           .arg(what, where);
+        desc.explanation = QStringLiteral("Select 'Keep Mine' to save what is shown here over it, 'Keep Stored' to "
+                                          "show the stored %1 and drop what was typed here, or 'Cancel' to leave both "
+                                          "as they are for now.")
+                               .arg(kind);
+    } else {
+        desc.message = QStringLiteral("The %1 was deleted from the database \"%2\" by another program since it was "
+                                      "shown here, so nothing was saved.")
+                           .arg(what, where);
+        desc.explanation = QStringLiteral("Select 'Keep Mine' to store what is shown here again, 'Keep Stored' to "
+                                          "drop what was typed here, or 'Cancel' to leave it unsaved for now.");
+    }
+    desc.actionCaption = QStringLiteral("Keep Mine");
+    desc.cancelCaption = QStringLiteral("Cancel");
+    desc.alternateCaption = QStringLiteral("Keep Stored");
+    return desc;
+}
+
+StoreResult SaveOrAsk(const std::function<StoreResult(SaveCheck)>& save,
+                      const std::function<fw::MessageDialogSpec(const StoreResult& changed)>& question,
+                      const std::function<StoreResult()>& keepStored) {
+    const StoreResult saved = save(SaveCheck::StoredUnchanged);
+    if (saved.status != StoreResult::Status::Changed)
+        return saved;
+    switch (fw::Ui().MessageDialog(question(saved))) {
+    case fw::MessageDialogSpec::Button::Action:
+        return save(SaveCheck::Overwrite);
+    case fw::MessageDialogSpec::Button::Alternate:
+        return keepStored();
+    case fw::MessageDialogSpec::Button::Cancel:
+        break;
+    }
+    return saved;
+}
+
+} // namespace StoredRowQuestion

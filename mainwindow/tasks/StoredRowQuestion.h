@@ -1,0 +1,27 @@
+#pragma once
+#include "app/store/StoreResult.h"
+#include "framework/UiServices.h"
+
+#include <QString>
+#include <functional>
+
+// A save that finds its row changed (or deleted) by another writer since the window read it writes
+// nothing and asks the person which version stays. One question for every kind of record, so each
+// says the same and offers the same three ways out.
+namespace StoredRowQuestion {
+
+enum class Found { Changed, Deleted };
+
+// title: the window's title ("Note Changed Elsewhere"); what: the record as the person knows it
+// (the note "…"); kind: its plain noun for the explanation ("note"); file: the database's file.
+fw::MessageDialogSpec Question(const QString& title, const QString& what, const QString& kind, const QString& file,
+                               Found found = Found::Changed);
+
+// Saves with the check. When the stored row was changed: Keep Mine saves over it (Overwrite), Keep
+// Stored runs keepStored, which shows the stored row in the window and drops the edit, and Cancel
+// returns the Changed result with nothing written, so the window keeps what was typed.
+StoreResult SaveOrAsk(const std::function<StoreResult(SaveCheck)>& save,
+                      const std::function<fw::MessageDialogSpec(const StoreResult& changed)>& question,
+                      const std::function<StoreResult()>& keepStored);
+
+} // namespace StoredRowQuestion
