@@ -55,8 +55,9 @@ StoreResult FindingStore::Insert(fw::Database& db, const Finding& f) {
     return records::CommitTaskRowInsert(db, QStringLiteral("Finding"), row, f.avTaskID, f.projectID);
 }
 
-QString FindingStore::Described(const Finding& f) {
-    return QStringLiteral("finding \"%1 %2\" of the task \"%3\"").arg(f.findingReference, f.findingTitle, f.avName);
+QString FindingStore::Described(const Finding& f, const QString& taskCaption) {
+    return QStringLiteral("finding \"%1 %2\" of the task \"%3\"")
+        .arg(f.findingReference, f.findingTitle, taskCaption.isEmpty() ? f.avName : taskCaption);
 }
 
 StoreResult FindingStore::Overwrite(fw::Database& db, const QString& avTaskID, const QString& findingReference,

@@ -30,8 +30,9 @@ public:
     static StoreResult Overwrite(fw::Database& db, const QString& avTaskID, const QString& findingReference,
                                  const QString& projectID, const Finding& finding, SaveCheck check);
 
-    // The finding as the person knows it: its reference, title and task.
-    static QString Described(const Finding& finding);
+    // The finding as the person knows it: its reference, title and task (its caption when given,
+    // else its stored name).
+    static QString Described(const Finding& finding, const QString& taskCaption = {});
 
     // Every finding of the project, in the database's order.
     static QList<Finding> ProjectFindings(fw::Database& db, const QString& projectID);

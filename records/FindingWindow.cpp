@@ -318,8 +318,9 @@ void FindingWindow::bbUpdate_Action() {
             Finding shown = f;
             shown.findingReference = loaded;
             return StoredRowQuestion::Question(
-                QStringLiteral("Finding Changed Elsewhere"), FindingStore::Described(shown), QStringLiteral("finding"),
-                db->DatabaseFile(),
+                QStringLiteral("Finding Changed Elsewhere"),
+                FindingStore::Described(shown, StoredRowQuestion::CurrentTaskCaption(shown.avTaskID)),
+                QStringLiteral("finding"), db->DatabaseFile(),
                 changed.rowGone ? StoredRowQuestion::Found::Deleted : StoredRowQuestion::Found::Changed);
         },
         [&] {

@@ -50,8 +50,9 @@ std::optional<NoteStore::Note> NoteStore::Find(fw::Database& db, const Key& key)
     return records::FirstRow(select(db, key), rowOf);
 }
 
-QString NoteStore::Described(const Note& n) {
-    return QStringLiteral("note of \"%1\" of %2").arg(n.avName, n.noteDate);
+QString NoteStore::Described(const Note& n, const QString& taskCaption) {
+    return QStringLiteral("note of the task \"%1\" of %2")
+        .arg(taskCaption.isEmpty() ? n.avName : taskCaption, n.noteDate);
 }
 
 StoreResult NoteStore::Update(fw::Database& db, const Key& key, const Note& n, SaveCheck check) {

@@ -41,8 +41,9 @@ public:
     static StoreResult Update(fw::Database& db, const Key& key, const Note& note,
                               SaveCheck check = SaveCheck::StoredUnchanged);
 
-    // The note as the person knows it: its task's name and its date.
-    static QString Described(const Note& note);
+    // The note as the person knows it: its task (its caption when given, else its stored name) and
+    // its date.
+    static QString Described(const Note& note, const QString& taskCaption = {});
 
     // Deletes the first note with that key and commits. NotFound when there is none.
     static StoreResult Remove(fw::Database& db, const Key& key);

@@ -133,10 +133,11 @@ void NoteWindow::bbUpdate_Action() {
     const StoreResult written = StoredRowQuestion::SaveOrAsk(
         [&](SaveCheck check) { return NoteStore::Update(db, key, n, check); },
         [&](const StoreResult& changed) {
-            return StoredRowQuestion::Question(QStringLiteral("Note Changed Elsewhere"), NoteStore::Described(n),
-                                               QStringLiteral("note"), db.DatabaseFile(),
-                                               changed.rowGone ? StoredRowQuestion::Found::Deleted
-                                                               : StoredRowQuestion::Found::Changed);
+            return StoredRowQuestion::Question(
+                QStringLiteral("Note Changed Elsewhere"),
+                NoteStore::Described(n, StoredRowQuestion::CurrentTaskCaption(n.avTaskID)), QStringLiteral("note"),
+                db.DatabaseFile(),
+                changed.rowGone ? StoredRowQuestion::Found::Deleted : StoredRowQuestion::Found::Changed);
         },
         [&] {
             // The stored note replaces the edit in the form; a deleted one leaves nothing to show.

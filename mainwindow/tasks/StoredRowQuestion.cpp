@@ -1,19 +1,23 @@
 #include "mainwindow/tasks/StoredRowQuestion.h"
 
+#include "app/store/DatabaseMethods.h"
+#include "mainwindow/TaskNumbering.h"
+
 #include <QDir>
 
 namespace StoredRowQuestion {
 
 fw::MessageDialogSpec Question(const QString& title, const QString& what, const QString& kind, const QString& file,
-                               Found found) {
+                               Found found, bool plural) {
     fw::MessageDialogSpec desc;
     desc.icon = fw::MessageDialogSpec::Icon::Caution;
     desc.title = title;
     const QString where = QDir::toNativeSeparators(file);
     if (found == Found::Changed) {
-        desc.message = QStringLiteral("The %1 was changed in the database \"%2\" by another program since it was shown "
+        desc.message = QStringLiteral("The %1 %2 changed in the database \"%3\" by another program since %4 shown "
                                       "here. Nothing was saved over it.")
-                           .arg(what, where);
+                           .arg(what, plural ? QStringLiteral("were") : QStringLiteral("was"), where,
+                                plural ? QStringLiteral("they were") : QStringLiteral("it was"));
         desc.explanation = QStringLiteral("Select 'Keep Mine' to save what is shown here over it, 'Keep Stored' to "
                                           "show the stored %1 and drop what was typed here, or 'Cancel' to leave both "
                                           "as they are for now.")
@@ -29,6 +33,11 @@ fw::MessageDialogSpec Question(const QString& title, const QString& what, const 
     desc.cancelCaption = QStringLiteral("Cancel");
     desc.alternateCaption = QStringLiteral("Keep Stored");
     return desc;
+}
+
+QString CurrentTaskCaption(const QString& avTaskID) {
+    const ArdvelPtr task = DatabaseMethods::av;
+    return task && task->avTaskID == avTaskID ? TaskNumbering::Caption(task->avReference, task->avName) : QString();
 }
 
 StoreResult SaveOrAsk(const std::function<StoreResult(SaveCheck)>& save,

@@ -13,9 +13,14 @@ namespace StoredRowQuestion {
 enum class Found { Changed, Deleted };
 
 // title: the window's title ("Note Changed Elsewhere"); what: the record as the person knows it
-// (the note "…"); kind: its plain noun for the explanation ("note"); file: the database's file.
+// (the note "…"); kind: its plain noun for the explanation ("note"); file: the database's file;
+// plural: what names several things ("the tab captions …").
 fw::MessageDialogSpec Question(const QString& title, const QString& what, const QString& kind, const QString& file,
-                               Found found = Found::Changed);
+                               Found found = Found::Changed, bool plural = false);
+
+// The reference and name of the current task when it is that task, as the tree shows them; empty
+// for another task, whose record names it by its stored name.
+QString CurrentTaskCaption(const QString& avTaskID);
 
 // Saves with the check. When the stored row was changed: Keep Mine saves over it (Overwrite), Keep
 // Stored runs keepStored, which shows the stored row in the window and drops the edit, and Cancel

@@ -95,11 +95,14 @@ SignOffStore::Outcome TaskCommands::SignOff(fw::Database* db, const QString& cap
             return outcome.kind == Kind::Changed ? StoreResult::Changed(outcome.message) : StoreResult::Done();
         },
         [&](const StoreResult&) {
-            return StoredRowQuestion::Question(
+            fw::MessageDialogSpec q = StoredRowQuestion::Question(
                 QStringLiteral("Sign-Off Changed Elsewhere"),
-                QStringLiteral("sign-off of the task \"%1\"")
+                QStringLiteral("sign-offs of the task \"%1\"")
                     .arg(TaskNumbering::Caption(selected->avReference, selected->avName)),
-                QStringLiteral("sign-off"), db->DatabaseFile());
+                QStringLiteral("sign-offs"), db->DatabaseFile(), StoredRowQuestion::Found::Changed, true);
+            q.explanation = QStringLiteral("Select 'Keep Mine' to sign the task off all the same, 'Keep Stored' to "
+                                           "show the stored sign-offs instead, or 'Cancel' to sign nothing for now.");
+            return q;
         },
         [&] {
             keptStored = true;
@@ -126,7 +129,8 @@ bool TaskCommands::RenameTabs(fw::Database* db, const QString& projectID, TabCap
         [&](const StoreResult&) {
             return StoredRowQuestion::Question(QStringLiteral("Tab Captions Changed Elsewhere"),
                                                QStringLiteral("tab captions of the project \"%1\"").arg(projectID),
-                                               QStringLiteral("captions"), db->DatabaseFile());
+                                               QStringLiteral("captions"), db->DatabaseFile(),
+                                               StoredRowQuestion::Found::Changed, true);
         },
         [&] {
             keptStored = true;
@@ -165,9 +169,17 @@ bool TaskCommands::DropAttachment(fw::Database* db, bool taskSelected, const QSt
     const StoreResult stored = StoredRowQuestion::SaveOrAsk(
         [&](SaveCheck check) { return AttachmentStore::StoreFile(*db, filePath, avTaskID, projectID, listed, check); },
         [&](const StoreResult&) {
-            return StoredRowQuestion::Question(QStringLiteral("Attachment Changed Elsewhere"),
-                                               QStringLiteral("attachment \"%1\"").arg(name),
-                                               QStringLiteral("attachment"), db->DatabaseFile());
+            fw::MessageDialogSpec q = StoredRowQuestion::Question(QStringLiteral("Attachment Changed Elsewhere"),
+                                                                  QStringLiteral("attachment \"%1\"").arg(name),
+                                                                  QStringLiteral("attachment"), db->DatabaseFile());
+            q.message = QStringLiteral("The attachment \"%1\" of this task was stored or changed in the database "
+                                       "\"%2\" by another program since the list of attachments was shown here. "
+                                       "Nothing was replaced.")
+                            .arg(name, QDir::toNativeSeparators(db->DatabaseFile()));
+            q.explanation = QStringLiteral("Select 'Keep Mine' to replace it with the chosen file, 'Keep Stored' to "
+                                           "keep the stored one and show it in the list, or 'Cancel' to attach "
+                                           "nothing for now.");
+            return q;
         },
         [] { return StoreResult::Done(); });
     // Cancelled: nothing stored, and the list stays as it is.

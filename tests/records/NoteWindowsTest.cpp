@@ -206,7 +206,8 @@ TEST_P(NoteChangedElsewhere, UpdateAsksAndEachAnswerDoesWhatItSays) {
         const fw::MessageDialogSpec& q = ui().requests().front().dialog;
         asked = true;
         EXPECT_EQ(q.title, "Note Changed Elsewhere");
-        EXPECT_TRUE(q.message.contains("note of \"Cash\" of 2024-03-01 08:00:00")) << q.message.toStdString();
+        EXPECT_TRUE(q.message.contains("note of the task \"1 Cash\" of 2024-03-01 08:00:00"))
+            << q.message.toStdString();
         EXPECT_TRUE(q.message.contains(QDir::toNativeSeparators(dbPath()))) << q.message.toStdString();
         EXPECT_EQ(notes("note = ?", {c.storedAfter}), 1);
         EXPECT_EQ(form->IsClosing(), c.closes);
