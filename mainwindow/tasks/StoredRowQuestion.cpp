@@ -14,10 +14,11 @@ fw::MessageDialogSpec Question(const QString& title, const QString& what, const 
     desc.title = title;
     const QString where = QDir::toNativeSeparators(file);
     if (found == Found::Changed) {
-        desc.message = QStringLiteral("The %1 %2 changed in the database \"%3\" by another program since %4 shown "
-                                      "here. Nothing was saved over it.")
-                           .arg(what, plural ? QStringLiteral("were") : QStringLiteral("was"), where,
-                                plural ? QStringLiteral("they were") : QStringLiteral("it was"));
+        desc.message = (plural ? QStringLiteral("The %1 were changed in the database \"%2\" by another program since "
+                                                "they were shown here. Nothing was saved over them.")
+                               : QStringLiteral("The %1 was changed in the database \"%2\" by another program since it "
+                                                "was shown here. Nothing was saved over it."))
+                           .arg(what, where);
         desc.explanation = QStringLiteral("Select 'Keep Mine' to save what is shown here over it, 'Keep Stored' to "
                                           "show the stored %1 and drop what was typed here, or 'Cancel' to leave both "
                                           "as they are for now.")

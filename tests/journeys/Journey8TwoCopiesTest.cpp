@@ -1,8 +1,11 @@
 // Two copies of the program on one folder: the second is told that the first works on the database,
 // opens it read-only and can type nothing there that would be lost; the first copy's work is kept.
-// A third start chooses to quit and leaves the file alone.
+// A third start chooses to quit and leaves the file alone. A finding another program changes while
+// the first copy has it open is saved over only on the person's say.
+#include "framework/database/Database.h"
 #include "tests/journeys/support/AppWindows.h"
 #include "tests/journeys/support/Journey.h"
+#include "tests/journeys/support/RecordWindows.h"
 #include "tests/journeys/support/StoredData.h"
 
 #include <QFile>
@@ -101,6 +104,41 @@ TEST(Journeys, ASecondCopyIsToldAndLosesNothingOfTheFirst) {
     s.WaitAppExit();
 
     s.SwitchCopy();
+    s.Step(QStringLiteral("the first copy opens a finding of task 3 while another program changes it"));
+    ClickTreeRow(s, main, 3);
+    AddFinding(s, main, QStringLiteral("Petty cash short"), QStringLiteral("F-1"), QStringLiteral("2029-07-14"),
+               QStringLiteral("Float short"));
+    ClickToolbar(s, main, MainToolbar::Findings);
+    const XWindow listing = s.WaitWindow(QStringLiteral("Finding Listing"), 253);
+    s.DoubleClick(listing, 100, 30);
+    const XWindow finding = s.WaitWindow(QStringLiteral("Finding Input"), 557);
+    s.Click(finding, 300, 220);
+    s.Key(QStringLiteral("ctrl+End"));
+    s.Type(QStringLiteral(" by 20"));
+    {
+        fw::Database other(s.DatabaseFile());
+        ASSERT_TRUE(other.Connect());
+        ASSERT_TRUE(other.SQLExecute(QStringLiteral("UPDATE Finding SET owner = 'Bob'")) && other.Commit());
+    }
+    s.Click(finding, 542, 531); // Update
+    s.Step(QStringLiteral("the save asks, and Keep Mine stores the finding as typed"));
+    const XWindow asked = s.WaitDialog({QStringLiteral("Finding Changed Elsewhere")});
+    s.KeepScreen();
+    s.Key(QStringLiteral("Return")); // Keep Mine
+    s.WaitGone(asked);
+    QString detail;
+    s.WaitUntil(
+        [&] {
+            const auto db = StoredData::Snapshot(s.DatabaseFile(), s.TempDir() + QStringLiteral("/finding.rsd"));
+            return db &&
+                   (detail = db->Value(QStringLiteral("SELECT findingDetail || '/' || ifnull(owner, '') FROM Finding"))
+                                 .toString()) == QLatin1String("Float short by 20/");
+        },
+        QStringLiteral("the finding was not stored as typed (it holds \"%1\")").arg(detail));
+    s.Click(finding, 53, 531); // Close
+    s.WaitGone(finding);
+    s.Click(listing, 562, 235); // Close
+    s.WaitGone(listing);
     QuitFromChooser(s, main, chooser);
 
     s.Step(QStringLiteral("check the stored work paper and the released hold"));
