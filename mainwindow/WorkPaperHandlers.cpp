@@ -35,7 +35,8 @@ void WorkPaperHandlers::SignOff(const QString& caption) {
         TaskSignOff::Read(DatabaseMethods::DB.get(), selected->avTaskID, &shown);
     const auto outcome = TaskCommands::SignOff(DatabaseMethods::DB.get(), caption, selected.get(),
                                                Security::currentRole, Security::currentUser, shown);
-    if (outcome.kind == SignOffStore::Outcome::Kind::Changed) {
+    // Kept stored, or refused after Keep Mine: the button shows the row as it is now.
+    if (outcome.kind == SignOffStore::Outcome::Kind::Changed || outcome.kind == SignOffStore::Outcome::Kind::Message) {
         m_w.showSignOff(selected->avTaskID);
         return;
     }
