@@ -25,12 +25,6 @@ QHash<quint32, char16_t> lowestOfGlyphs(const QRawFont& font) {
 
 } // namespace
 
-void GlyphReadings::Add(const QString& text, const QList<QGlyphRun>& runs) {
-    addText(text);
-    for (const QGlyphRun& run : runs)
-        addFont(run.rawFont());
-}
-
 void GlyphReadings::Add(const QString& text, const QFont& font) {
     addText(text);
     // Only characters not yet laid out in this font: a long report repeats the same few thousand.

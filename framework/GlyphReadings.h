@@ -6,7 +6,6 @@
 #include <QString>
 
 class QFont;
-class QGlyphRun;
 
 namespace fw {
 
@@ -16,9 +15,7 @@ namespace fw {
 // the fonts themselves, so every such pair of every font is known, whatever block the lower one is in.
 class GlyphReadings {
 public:
-    // Text as it was laid out: its glyph runs tell the fonts that drew it, fallbacks included.
-    void Add(const QString& text, const QList<QGlyphRun>& runs);
-    // Text printed in font: laid out here to find the fonts.
+    // Text printed in font: laid out here to find the fonts that draw it, fallbacks included.
     void Add(const QString& text, const QFont& font);
     // The character the file names -> the printed one, for every printed character that would read
     // back otherwise. A lower character printed itself is left alone: the glyph cannot tell the two.
