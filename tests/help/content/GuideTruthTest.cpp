@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -325,10 +326,11 @@ bool matchesPieces(const QString& text, const QString& pattern, bool anchored) {
     return true;
 }
 
-// The texts of the message boxes: what the calls of the UI services hand them as message and title,
-// followed from a literal, a DialogStrings constant or a function that returns one, fill-ins as "...";
-// and what every function named ...Msg or ...Message returns, for the texts the core makes and hands
-// on in a variable. A text made otherwise and handed on in a variable is not seen.
+// The texts of the message boxes: what the calls of the UI services, and of the functions that hand
+// their text on to them, give as message and title, followed from a literal (with "..." for what is
+// added to it), a DialogStrings constant, a text constant kName or a function that returns one; and
+// what every function named ...Msg or ...Message returns, for the texts the core makes and hands on in
+// a variable. A text made otherwise and handed on in a variable is not seen.
 class ProgramMessages {
 public:
     explicit ProgramMessages(const QMap<QString, QString>& sources) {
@@ -340,16 +342,34 @@ public:
                 if (!m_returns.contains(m.captured(1)))
                     m_returns.insert(m.captured(1), source.mid(m.capturedEnd(), 600));
             }
+        // Text constants of a file of their own ("const QString kFileError = ...").
+        static const QRegularExpression named(QStringLiteral("\\bconst QString (?:\\w+::)*(k\\w+)\\s*=\\s*"));
+        for (const QString& source : sources)
+            for (auto it = named.globalMatch(source); it.hasNext();) {
+                const auto m = it.next();
+                if (!m_returns.contains(m.captured(1)))
+                    m_returns.insert(m.captured(1), source.mid(m.capturedEnd(), 600));
+            }
         for (const TextConstant& c : AllTextConstants())
             if (QLatin1String(c.owner) == QLatin1String("DialogStrings")) {
                 m_constants.insert(QLatin1String(c.name), c.DefaultText().simplified());
                 m_texts << c.DefaultText().simplified();
             }
-        static const QRegularExpression call(
-            QStringLiteral("\\b(?:MsgBox|MessageDialog)\\(|\\b(\\w+)\\.(?:title|message)\\s*=\\s*"));
+        // Functions that show the text they are handed in a message box: their calls in the folder that
+        // has them are the boxes' too.
+        static const QRegularExpression forwarder(
+            QStringLiteral("\\b(\\w+)\\(const QString& (\\w+)\\)\\s*(?:const\\s*)?\\{[^}]*\\bMsgBox\\(\\2\\b"));
+        QMap<QString, QStringList> showing; // folder -> the functions
+        for (auto file = sources.cbegin(); file != sources.cend(); ++file)
+            for (auto it = forwarder.globalMatch(file.value()); it.hasNext();)
+                showing[QFileInfo(file.key()).path()] << it.next().captured(1);
         static const QRegularExpression spec(QStringLiteral("\\b(\\w+Spec)\\s+(\\w+)\\b"));
         for (auto file = sources.cbegin(); file != sources.cend(); ++file) {
             const QString& source = file.value();
+            const QStringList calls = QStringList{QStringLiteral("MsgBox"), QStringLiteral("MessageDialog")} +
+                                      showing.value(QFileInfo(file.key()).path());
+            const QRegularExpression call(QStringLiteral("\\b(?:%1)\\(|\\b(\\w+)\\.(?:title|message)\\s*=\\s*")
+                                              .arg(calls.join(QLatin1Char('|'))));
             for (auto it = call.globalMatch(source); it.hasNext();) {
                 const auto m = it.next();
                 if (!m.captured(1).isEmpty()) {
@@ -386,12 +406,23 @@ private:
         static const QRegularExpression piece(QStringLiteral("\"((?:[^\"\\\\\\n]|\\\\.)*)\""));
         static const QRegularExpression constant(QStringLiteral("^DialogStrings::(\\w+)\\(\\)"));
         static const QRegularExpression function(QStringLiteral("^(?:\\w+::)*(\\w+)\\("));
-        static const QRegularExpression choice(QStringLiteral("^[\\w.:()!= ]+\\?\\s*([\\s\\S]+?)\\s+:\\s+"));
+        static const QRegularExpression choice(QStringLiteral("^[\\w.:()!=\\s]+\\?\\s*([\\s\\S]+?)\\s+:\\s+"));
         static const QRegularExpression fillIn(QStringLiteral("%L?\\d"));
         if (const auto m = literal.match(expr); m.hasMatch()) {
             QString text;
             for (auto it = piece.globalMatch(m.captured(1)); it.hasNext();)
                 text += it.next().captured(1);
+            // What is added to it up to the statement's end: a fill-in, then any further literal.
+            static const QRegularExpression added(QStringLiteral("^\\s*\\)\\s*\\+"));
+            QString rest = expr.mid(m.capturedEnd());
+            rest.truncate(rest.indexOf(QLatin1Char(';')));
+            if (added.match(rest).hasMatch()) {
+                static const QRegularExpression next(
+                    QStringLiteral("QStringLiteral\\(\\s*\"((?:[^\"\\\\\\n]|\\\\.)*)\""));
+                text += QStringLiteral("...");
+                for (auto it = next.globalMatch(rest); it.hasNext();)
+                    text += it.next().captured(1);
+            }
             text.replace(QStringLiteral("\\n"), QStringLiteral(" "));
             text.replace(QStringLiteral("\\\""), QStringLiteral("\""));
             text.replace(fillIn, QStringLiteral("..."));
@@ -401,6 +432,9 @@ private:
             return {m_constants.value(m.captured(1))};
         if (const auto m = choice.match(expr); m.hasMatch() && depth < 4)
             return resolve(m.captured(1), depth + 1) + resolve(expr.mid(m.capturedEnd()), depth + 1);
+        static const QRegularExpression constantName(QStringLiteral("^(?:\\w+::)*(k\\w+)\\b"));
+        if (const auto m = constantName.match(expr); m.hasMatch() && depth < 4 && m_returns.contains(m.captured(1)))
+            return resolve(m_returns.value(m.captured(1)), depth + 1);
         // A function that returns its text, or else one that makes the box of its first argument.
         if (const auto m = function.match(expr); m.hasMatch() && depth < 4)
             return resolve(m_returns.contains(m.captured(1)) ? m_returns.value(m.captured(1))
