@@ -18,7 +18,7 @@ int hexDigit(uchar c) {
 
 // A target of the map, the four hex digits of one character: rewritten in place as the character that
 // was printed with the glyph, when the one it names was not.
-void mendTarget(uchar* digits, const std::function<bool(char32_t)>& printed) {
+void mendTarget(uchar* digits, const QHash<char16_t, char16_t>& readings) {
     char16_t unit = 0;
     for (int i = 0; i < 4; ++i) {
         const int d = hexDigit(digits[i]);
@@ -26,12 +26,10 @@ void mendTarget(uchar* digits, const std::function<bool(char32_t)>& printed) {
             return;
         unit = char16_t(unit << 4 | d);
     }
-    if (QChar::isSurrogate(unit) || printed(unit))
+    const auto it = readings.constFind(unit);
+    if (it == readings.cend())
         return;
-    const QString same = QString(QChar(unit)).normalized(QString::NormalizationForm_KC);
-    if (same.size() != 1 || same.at(0).unicode() == unit || same.at(0).isSurrogate() || !printed(same.at(0).unicode()))
-        return;
-    const char16_t mended = same.at(0).unicode();
+    const char16_t mended = *it;
     for (int i = 0; i < 4; ++i)
         digits[i] = uchar("0123456789ABCDEF"[(mended >> (12 - 4 * i)) & 0xF]);
 }
@@ -39,7 +37,7 @@ void mendTarget(uchar* digits, const std::function<bool(char32_t)>& printed) {
 // One "beginbfchar" or "beginbfrange" section of a ToUnicode map, [at, end). A range maps either to a
 // list of targets, one a glyph, or to a first target that the following glyphs count on from: only a
 // range of one glyph may have its target changed.
-void mendSection(uchar* at, uchar* end, bool ranges, const std::function<bool(char32_t)>& printed) {
+void mendSection(uchar* at, uchar* end, bool ranges, const QHash<char16_t, char16_t>& readings) {
     int field = 0; // of the entry: 0 first glyph, 1 last glyph (ranges), then the target
     bool inList = false, single = false;
     uchar* first = nullptr;
@@ -59,7 +57,7 @@ void mendSection(uchar* at, uchar* end, bool ranges, const std::function<bool(ch
             const int targetField = ranges ? 2 : 1;
             if (inList) {
                 if (length == 4)
-                    mendTarget(p + 1, printed);
+                    mendTarget(p + 1, readings);
             } else if (field == 0) {
                 first = p + 1;
                 field = 1;
@@ -69,7 +67,7 @@ void mendSection(uchar* at, uchar* end, bool ranges, const std::function<bool(ch
                 field = 2;
             } else if (field == targetField) {
                 if (single && length == 4)
-                    mendTarget(p + 1, printed);
+                    mendTarget(p + 1, readings);
                 field = 0;
             }
             p = close;
@@ -79,7 +77,7 @@ void mendSection(uchar* at, uchar* end, bool ranges, const std::function<bool(ch
 
 } // namespace
 
-QString MendPdfTextLayer(const QString& pdf, const std::function<bool(char32_t)>& printed) {
+QString MendPdfTextLayer(const QString& pdf, const QHash<char16_t, char16_t>& readings) {
     QFile file(pdf);
     if (!file.open(QIODevice::ReadWrite))
         return file.errorString();
@@ -99,7 +97,7 @@ QString MendPdfTextLayer(const QString& pdf, const std::function<bool(char32_t)>
             const qsizetype to = whole.indexOf(kind.end, from);
             if (to < 0)
                 break;
-            mendSection(data + from, data + to, kind.ranges, printed);
+            mendSection(data + from, data + to, kind.ranges, readings);
             from = to;
         }
     }

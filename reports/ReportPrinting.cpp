@@ -1,5 +1,6 @@
 #include "reports/ReportPrinting.h"
 
+#include "framework/GlyphReadings.h"
 #include "framework/Heartbeat.h"
 #include "framework/PdfTextLayer.h"
 #include "framework/UiFont.h"
@@ -9,7 +10,6 @@
 #include <QHash>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -133,14 +133,12 @@ int pageStart(const QTextDocument& slice, int page, double pageHeight) {
 } // namespace
 
 QString MendPdfText(const QString& pdf, const QTextDocument& printed) {
-    QSet<char32_t> characters;
-    for (QTextBlock block = printed.begin(); block.isValid(); block = block.next()) {
-        const QString text = block.text();
-        for (const QChar c : text)
-            if (c.unicode() >= 0x80)
-                characters.insert(c.unicode());
-    }
-    return fw::MendPdfTextLayer(pdf, [&](char32_t c) { return c < 0x80 || characters.contains(c); });
+    fw::GlyphReadings readings;
+    const QFont paper = fw::FontForPaper(printed.defaultFont());
+    for (QTextBlock block = printed.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            readings.Add(it.fragment().text(), it.fragment().charFormat().font().resolve(paper));
+    return fw::MendPdfTextLayer(pdf, readings.Readings());
 }
 
 int Print(const QTextDocument& preview, QPagedPaintDevice& device) {

@@ -16,6 +16,17 @@ public:
     bool Underline = false;
     QColor ForeColor = QColor(0, 0, 0);
 
+    // Gives a context that measures or draws for this one the same text state.
+    void CopyTextStateTo(qmGraphics& other) const {
+        // Most calls follow one with the same font: the text is not copied again.
+        if (other.TextFont.constData() != TextFont.constData() || other.TextFont.size() != TextFont.size())
+            other.TextFont = TextFont;
+        other.TextSize = TextSize;
+        other.Bold = Bold;
+        other.Italic = Italic;
+        other.Underline = Underline;
+    }
+
     virtual int StringWidth(const QString& s) = 0;
     virtual int TextHeight() = 0;
     virtual int TextAscent() = 0;

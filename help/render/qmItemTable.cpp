@@ -117,13 +117,7 @@ public:
 
 private:
     qmGraphics& Synced() {
-        // Most calls follow one with the same font: the text is not copied again.
-        if (m_on.TextFont.constData() != TextFont.constData() || m_on.TextFont.size() != TextFont.size())
-            m_on.TextFont = TextFont;
-        m_on.TextSize = TextSize;
-        m_on.Bold = Bold;
-        m_on.Italic = Italic;
-        m_on.Underline = Underline;
+        CopyTextStateTo(m_on);
         return m_on;
     }
     qmGraphics& m_on;

@@ -23,12 +23,13 @@ public:
     void FillRect(int x, int y, int width, int height) override;
     void DrawPicture(const QImage& pic, int x, int y, int width, int height) override;
 
+    // The font text is drawn in now.
+    QFont CurrentFont() const;
     // The family that "System" stands for.
     static QString SystemFamily();
     static constexpr int kDefaultTextSize = 12;
 
 private:
-    QFont CurrentFont() const;
     // Pages measure thousands of runs in a few fonts: the font and its metrics are made once per
     // change of the text state, not per run.
     const QFontMetrics& CurrentMetrics();

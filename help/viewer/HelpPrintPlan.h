@@ -1,9 +1,15 @@
 #pragma once
 #include <QList>
 
-// The scroll offsets of the sheets a page of the given height is printed on.
+// The sheets a page of the given height is printed on. A sheet ends where the next sheet's first line
+// starts, so each line of text prints whole on one sheet; a line taller than a sheet is cut.
 class HelpPrintPlan {
 public:
-    // Empty for a printable height of zero or less, which would never end.
-    static QList<int> Offsets(int pageHeight, int printableHeight);
+    struct Span {
+        int top = 0, bottom = 0; // page pixels, bottom outside
+        bool operator==(const Span&) const = default;
+    };
+    // Empty for a printable height of zero or less, which would never end. lines: the page's lines of
+    // text, in any order.
+    static QList<Span> Sheets(int pageHeight, int printableHeight, const QList<Span>& lines = {});
 };

@@ -2,6 +2,7 @@
 // and printing.
 #include "help/viewer/QuillmapViewer.h"
 
+#include "framework/PdfTextLayer.h"
 #include "framework/SafeFile.h"
 #include "framework/UiServices.h"
 #include "framework/controls/TreeView.h"
@@ -13,6 +14,7 @@
 #include "help/viewer/HelpPictures.h"
 #include "help/viewer/HelpPrintPlan.h"
 #include "help/viewer/HelpPrintService.h"
+#include "help/viewer/HelpSheetGraphics.h"
 #include "help/viewer/QuillmapEngine.h"
 #include "help/viewer/QuillmapGlobals.h"
 #include "help/viewer/QuillmapMedia.h"
@@ -476,18 +478,29 @@ void QuillmapViewer::PrintHelpPage() {
         layOut(kPrintLeastPixels);
     // One unit of the page is one screen pixel of 1/96 inch on paper.
     const double scale = printer.resolution() / 96.0;
-    const int printable = int(printer.pageLayout().paintRectPixels(printer.resolution()).height() / scale);
-    const QList<int> offsets = HelpPrintPlan::Offsets(pagemaxheight, printable);
+    const QRect paintRect = printer.pageLayout().paintRectPixels(printer.resolution());
+    const int printable = int(paintRect.height() / scale);
+    const int pageHeight = pagemaxheight;
+    fw::GlyphReadings readings;
     const auto printPages = [&] {
         QPainter painter;
-        if (offsets.isEmpty() || !painter.begin(&printer))
+        if (printable <= 0 || !painter.begin(&printer))
             return false;
         painter.scale(scale, scale);
-        qmPainterGraphics g(painter);
-        for (int i = 0; i < offsets.size(); ++i) {
+        qmPainterGraphics printing(painter);
+        HelpSheetGraphics g(printing);
+        g.Measure();
+        m_helpView->mCurScrollPosition = 0;
+        m_helpView->Render(g);
+        readings = g.Readings();
+        const QList<HelpPrintPlan::Span> sheets = HelpPrintPlan::Sheets(pageHeight, printable, g.Lines());
+        for (int i = 0; i < sheets.size(); ++i) {
             if (i > 0)
                 printer.newPage();
-            m_helpView->mCurScrollPosition = offsets[i];
+            const int height = sheets[i].bottom - sheets[i].top;
+            painter.setClipRect(QRect(0, 0, int(paintRect.width() / scale) + 1, height));
+            g.Sheet(height);
+            m_helpView->mCurScrollPosition = sheets[i].top;
             m_helpView->Render(g);
         }
         return painter.end();
@@ -502,7 +515,9 @@ void QuillmapViewer::PrintHelpPage() {
         writeError = fw::WriteFileThrough(file, [&](const QString& scratch) {
             printer.setOutputFileName(scratch);
             printed = printPages();
-            return printed ? QString() : QStringLiteral("nothing could be printed");
+            if (!printed)
+                return QStringLiteral("nothing could be printed");
+            return fw::MendPdfTextLayer(scratch, readings.Readings());
         });
         printer.setOutputFileName(file);
     }

@@ -7,11 +7,13 @@
 #include "reports/ReportPrinting.h"
 #include "reports/RtfWriter.h"
 #include "reports/StandardReports.h"
-#include "ui/texts/DialogStrings.h"
+#include "tests/support/PrintedText.h"
+#include "ui/texts/TextConstant.h"
 
 #include <QFile>
+#include <QFontDatabase>
 #include <QPrinter>
-#include <QProcess>
+#include <QRawFont>
 #include <QTextDocument>
 #include <algorithm>
 #include <utility>
@@ -242,32 +244,46 @@ TEST(ReportPrintingTest, LongReportPrintsToPdfPageByPage) {
     }
 }
 
-// The lines of a PDF's text as poppler's pdftotext gives them, without the empty ones and page breaks.
-QStringList pdfLines(const QString& pdf) {
-    QProcess tool;
-    tool.start(QStringLiteral("pdftotext"),
-               {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
-    if (!tool.waitForFinished(60000) || tool.exitCode() != 0)
-        return {};
+// Every ideograph of the basic plane the system's Japanese font draws, in lines of 40.
+QStringList kanjiOfTheJapaneseFont() {
     QStringList lines;
-    for (QString line : QString::fromUtf8(tool.readAllStandardOutput()).split(QLatin1Char('\n'))) {
-        line.remove(QLatin1Char('\f'));
-        if (!line.trimmed().isEmpty())
-            lines << line.trimmed();
+    const QStringList families = QFontDatabase::families(QFontDatabase::Japanese);
+    if (families.isEmpty())
+        return lines;
+    const QRawFont font = QRawFont::fromFont(QFont(families.first()));
+    QString line;
+    for (char16_t c = 0x4E00; c <= 0x9FFF; ++c) {
+        if (!font.supportsCharacter(QChar(c)))
+            continue;
+        line.append(QChar(c));
+        if (line.size() == 40)
+            lines << std::exchange(line, QString());
     }
+    if (!line.isEmpty())
+        lines << line;
     return lines;
 }
 
 TEST(ReportPrintingTest, APrintReadsBackEveryLineOnceAsItWasPrinted) {
-    // The program's Japanese messages and task names in kanji, over several pages: a line at a page
-    // break was written on both pages, 日 and 金 read back as the radicals U+2F47 and U+2FA6, and in a
-    // font with ligatures "fi" as U+FB01.
-    const QStringList japanese{DialogStrings::UserAssignDeleteStr(), DialogStrings::NewPWConfirmPWDiffStr(),
-                               QStringLiteral("1.2 現金の実査"), QStringLiteral("日本語の監査調書 目次"),
-                               QStringLiteral("the office file flow")};
+    // The program's Japanese texts, task names in kanji and every kanji of the Japanese font, over many
+    // pages: a line at a page break was written on both pages; 日 and 金 read back as the Kangxi
+    // radicals U+2F47 and U+2FA6, 戸 and 黒 as U+2F3E and U+2FCA (whose own forms are 戶 and 黑), 長 and
+    // 西 as the supplement's U+2ED1 and U+2EC4; in a font with ligatures "fi" read back as U+FB01.
+    QStringList japanese{QStringLiteral("1.2 現金の実査"),         QStringLiteral("日本語の監査調書 目次"),
+                         QStringLiteral("3.1 戸籍の確認"),         QStringLiteral("4.2 黒字の検証"),
+                         QStringLiteral("関西支店の長期青色申告"), QStringLiteral("the office file flow")};
+    for (const TextConstant& c : AllTextConstants()) {
+        const QString text = c.Text();
+        if (std::any_of(text.begin(), text.end(), [](QChar ch) { return ch.unicode() >= 0x3000; }))
+            japanese << text;
+    }
+    ASSERT_GE(japanese.size(), 8);
+    const QStringList kanji = kanjiOfTheJapaneseFont();
+    ASSERT_GT(kanji.size(), 100);
     QStringList lines;
     for (int i = 0; i < 150; ++i)
         lines << QStringLiteral("%1 %2").arg(i).arg(japanese.at(i % japanese.size()));
+    lines << kanji;
     QTextDocument doc;
     fillPreview(doc, lines.join(QChar(13)), 12, QStringLiteral("DejaVu Sans"));
     QTemporaryDir dir;
@@ -276,14 +292,7 @@ TEST(ReportPrintingTest, APrintReadsBackEveryLineOnceAsItWasPrinted) {
     printToPdf(printer, pdf);
     ASSERT_GE(ReportPrinting::Print(doc, printer), 3);
     ASSERT_EQ(ReportPrinting::MendPdfText(pdf, doc), QString());
-    const QStringList read = pdfLines(pdf);
-    EXPECT_EQ(read.size(), lines.size());
-    for (qsizetype i = 0; i < std::max(read.size(), lines.size()); ++i)
-        if (read.value(i) != lines.value(i)) {
-            ADD_FAILURE() << "line " << i << " reads \"" << read.value(i).toStdString() << "\" for \""
-                          << lines.value(i).toStdString() << "\"";
-            break;
-        }
+    EXPECT_EQ(PrintedText::Differences(PrintedText::Lines(pdf), lines), QString());
 }
 
 TEST(ReportPrintingTest, AReportPastTheLayoutsRangePrintsEveryPage) {

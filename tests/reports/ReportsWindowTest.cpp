@@ -478,6 +478,22 @@ TEST_F(ReportsWindow, EveryReportPrintsAndExportsAtThePreviewsSizes) {
 
 // A reader tells the tasks apart by their headings: each task's reference and name, in the tree's
 // order, once, in the preview, on paper and in both files.
+TEST_F(ReportsWindow, TaskNamesInKanjiReadBackFromThePrintAsTheyWerePrinted) {
+    // 戸 and 黒 read back as the radicals U+2F3E and U+2FCA, 長 and 西 as U+2ED1 and U+2EC4.
+    const QStringList names{QStringLiteral("戸籍の確認"), QStringLiteral("黒字の検証"),
+                            QStringLiteral("関西支店の長期青色申告")};
+    for (int i = 0; i < names.size(); ++i)
+        addTask(kProject, QString::number(3 + i), names[i]);
+    generate(QStringLiteral("Work Status"));
+    const QString pdf = m_dir.filePath(QStringLiteral("kanji.pdf"));
+    printsTo(pdf);
+    click("BevelButton6");
+    const QString printed = PrintedText::Lines(pdf).join(QLatin1Char('\n'));
+    ASSERT_FALSE(printed.isEmpty());
+    for (const QString& name : names)
+        EXPECT_TRUE(printed.contains(name)) << name.toStdString() << " in\n" << printed.toStdString();
+}
+
 TEST_F(ReportsWindow, StyledReportsHeadEachTaskInTreeOrderInEveryOutput) {
     addTask(kProject, QStringLiteral("1.2"), QStringLiteral("Bank letters")); // a row after task 2's
     const QStringList headings{QStringLiteral("1 Planning"), QStringLiteral("1.1 Cash count"),

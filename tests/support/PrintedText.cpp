@@ -38,6 +38,31 @@ std::optional<QList<Piece>> Read(const QString& pdf) {
     return pieces;
 }
 
+QStringList Lines(const QString& pdf) {
+    QProcess tool;
+    tool.start(QStringLiteral("pdftotext"),
+               {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    if (!tool.waitForFinished(60000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
+        return {};
+    QStringList lines;
+    for (QString line : QString::fromUtf8(tool.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        line.remove(QLatin1Char('\f'));
+        if (!line.trimmed().isEmpty())
+            lines << line.trimmed();
+    }
+    return lines;
+}
+
+QString Differences(const QStringList& read, const QStringList& expected) {
+    QStringList out;
+    if (read.size() != expected.size())
+        out << QStringLiteral("%1 lines read for %2").arg(read.size()).arg(expected.size());
+    for (qsizetype i = 0; i < std::max(read.size(), expected.size()) && out.size() < 5; ++i)
+        if (read.value(i) != expected.value(i))
+            out << QStringLiteral("line %1 reads \"%2\" for \"%3\"").arg(i).arg(read.value(i), expected.value(i));
+    return out.join(QLatin1Char('\n'));
+}
+
 int Smallest(const QList<Piece>& pieces) {
     int smallest = 0;
     for (const Piece& p : pieces)

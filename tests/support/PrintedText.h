@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // The text of a PDF file as poppler reads it back: each piece of text with the size in points it is
@@ -13,6 +14,12 @@ struct Piece {
 };
 // Empty when the file cannot be read (or poppler's pdftohtml is missing): never an empty page.
 std::optional<QList<Piece>> Read(const QString& pdf);
+// The lines of the file's text as poppler's pdftotext gives them, trimmed, without the empty ones
+// and page breaks. Empty when the file cannot be read.
+QStringList Lines(const QString& pdf);
+// Where read differs from expected, line by line, as a person reads it (at most five lines); empty
+// when they are equal.
+QString Differences(const QStringList& read, const QStringList& expected);
 // The smallest size of the pieces, 0 for none.
 int Smallest(const QList<Piece>& pieces);
 } // namespace PrintedText

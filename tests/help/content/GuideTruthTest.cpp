@@ -4,7 +4,8 @@
 // Task Name" a window's title, "the Archive tab" a tab's. Bold in lower case is a term the page
 // introduces. A menu path outside bold would escape the check, so there is none. A sentence in double
 // quotes is a message the program shows, "..." standing for what it fills in: it must be one of the
-// program's texts, and the index must have an entry for it.
+// program's texts, and the index must have an entry for it. The other way round, every message the
+// program shows in a message box, its title and its text, has an index entry on a page that quotes it.
 #include "tests/windows/WindowCatalog.h"
 
 #include "mainwindow/ToolbarItems.h"
@@ -12,6 +13,7 @@
 #include "toolbar/DWToolbarLocalization.h"
 #include "ui/menus/MenuBar1.h"
 #include "ui/menus/MenuBar2.h"
+#include "ui/texts/TextConstant.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -19,6 +21,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -255,12 +258,9 @@ QStringList quotedMessages(const QString& text) {
     return out;
 }
 
-// Every string literal of the program's sources, literals that stand side by side joined into one, in
-// single blanks: the texts it can show.
-QStringList programLiterals() {
-    QStringList out;
-    static const QRegularExpression literal(QStringLiteral("\"((?:[^\"\\\\\\n]|\\\\.)*)\""));
-    static const QRegularExpression between(QStringLiteral("^\\s*$"));
+// The program's sources, by file name.
+QMap<QString, QString> programSources() {
+    QMap<QString, QString> out;
     const QDir root(QStringLiteral(ARDVELS_SOURCE_DIR));
     for (const char* folder : {"app", "archive", "calendar", "framework", "help", "mainwindow", "projects", "records",
                                "replica", "reports", "schedule", "toolbar", "ui", "users", "wiring"}) {
@@ -269,29 +269,39 @@ QStringList programLiterals() {
                            QDirIterator::Subdirectories);
         while (files.hasNext()) {
             QFile f(files.next());
-            if (!f.open(QIODevice::ReadOnly))
-                continue;
-            const QString source = QString::fromUtf8(f.readAll());
-            QString joined;
-            qsizetype end = -1;
-            for (auto it = literal.globalMatch(source); it.hasNext();) {
-                const auto m = it.next();
-                QString text = m.captured(1);
-                text.replace(QStringLiteral("\\n"), QStringLiteral(" "));
-                text.replace(QStringLiteral("\\\""), QStringLiteral("\""));
-                text.replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
-                if (end >= 0 && between.match(source.mid(end, m.capturedStart() - end)).hasMatch()) {
-                    joined += text;
-                } else {
-                    if (!joined.isEmpty())
-                        out << joined.simplified();
-                    joined = text;
-                }
-                end = m.capturedEnd();
-            }
-            if (!joined.isEmpty())
-                out << joined.simplified();
+            if (!f.fileName().contains(QStringLiteral("/testing/")) && f.open(QIODevice::ReadOnly))
+                out.insert(f.fileName(), QString::fromUtf8(f.readAll()));
         }
+    }
+    return out;
+}
+
+// Every string literal of the program's sources, literals that stand side by side joined into one, in
+// single blanks: the texts it can show.
+QStringList programLiterals(const QMap<QString, QString>& sources) {
+    QStringList out;
+    static const QRegularExpression literal(QStringLiteral("\"((?:[^\"\\\\\\n]|\\\\.)*)\""));
+    static const QRegularExpression between(QStringLiteral("^\\s*$"));
+    for (const QString& source : sources) {
+        QString joined;
+        qsizetype end = -1;
+        for (auto it = literal.globalMatch(source); it.hasNext();) {
+            const auto m = it.next();
+            QString text = m.captured(1);
+            text.replace(QStringLiteral("\\n"), QStringLiteral(" "));
+            text.replace(QStringLiteral("\\\""), QStringLiteral("\""));
+            text.replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
+            if (end >= 0 && between.match(source.mid(end, m.capturedStart() - end)).hasMatch()) {
+                joined += text;
+            } else {
+                if (!joined.isEmpty())
+                    out << joined.simplified();
+                joined = text;
+            }
+            end = m.capturedEnd();
+        }
+        if (!joined.isEmpty())
+            out << joined.simplified();
     }
     return out;
 }
@@ -316,10 +326,132 @@ bool matchesPieces(const QString& text, const QString& pattern, bool anchored) {
     return true;
 }
 
+// The texts of the message boxes: what the calls of the UI services, and of the functions that hand
+// their text on to them, give as message and title, followed from a literal (with "..." for what is
+// added to it), a DialogStrings constant, a text constant kName or a function that returns one; and
+// what every function named ...Msg or ...Message returns, for the texts the core makes and hands on in
+// a variable. A text made otherwise and handed on in a variable is not seen.
+class ProgramMessages {
+public:
+    explicit ProgramMessages(const QMap<QString, QString>& sources) {
+        static const QRegularExpression definition(
+            QStringLiteral("\\b(\\w+)\\([^;{}()]*\\)\\s*(?:const\\s*)?\\{\\s*return\\s+"));
+        for (const QString& source : sources)
+            for (auto it = definition.globalMatch(source); it.hasNext();) {
+                const auto m = it.next();
+                if (!m_returns.contains(m.captured(1)))
+                    m_returns.insert(m.captured(1), source.mid(m.capturedEnd(), 600));
+            }
+        // Text constants of a file of their own ("const QString kFileError = ...").
+        static const QRegularExpression named(QStringLiteral("\\bconst QString (?:\\w+::)*(k\\w+)\\s*=\\s*"));
+        for (const QString& source : sources)
+            for (auto it = named.globalMatch(source); it.hasNext();) {
+                const auto m = it.next();
+                if (!m_returns.contains(m.captured(1)))
+                    m_returns.insert(m.captured(1), source.mid(m.capturedEnd(), 600));
+            }
+        for (const TextConstant& c : AllTextConstants())
+            if (QLatin1String(c.owner) == QLatin1String("DialogStrings")) {
+                m_constants.insert(QLatin1String(c.name), c.DefaultText().simplified());
+                m_texts << c.DefaultText().simplified();
+            }
+        // Functions that show the text they are handed in a message box: their calls in the folder that
+        // has them are the boxes' too.
+        static const QRegularExpression forwarder(
+            QStringLiteral("\\b(\\w+)\\(const QString& (\\w+)\\)\\s*(?:const\\s*)?\\{[^}]*\\bMsgBox\\(\\2\\b"));
+        QMap<QString, QStringList> showing; // folder -> the functions
+        for (auto file = sources.cbegin(); file != sources.cend(); ++file)
+            for (auto it = forwarder.globalMatch(file.value()); it.hasNext();)
+                showing[QFileInfo(file.key()).path()] << it.next().captured(1);
+        static const QRegularExpression spec(QStringLiteral("\\b(\\w+Spec)\\s+(\\w+)\\b"));
+        for (auto file = sources.cbegin(); file != sources.cend(); ++file) {
+            const QString& source = file.value();
+            const QStringList calls = QStringList{QStringLiteral("MsgBox"), QStringLiteral("MessageDialog")} +
+                                      showing.value(QFileInfo(file.key()).path());
+            const QRegularExpression call(QStringLiteral("\\b(?:%1)\\(|\\b(\\w+)\\.(?:title|message)\\s*=\\s*")
+                                              .arg(calls.join(QLatin1Char('|'))));
+            for (auto it = call.globalMatch(source); it.hasNext();) {
+                const auto m = it.next();
+                if (!m.captured(1).isEmpty()) {
+                    // A title or message of a message dialog, not of a file dialog.
+                    QString type;
+                    for (auto d = spec.globalMatch(source.left(m.capturedStart())); d.hasNext();) {
+                        const auto dm = d.next();
+                        if (dm.captured(2) == m.captured(1))
+                            type = dm.captured(1);
+                    }
+                    if (type != QStringLiteral("MessageDialogSpec"))
+                        continue;
+                }
+                for (const QString& text : resolve(source.mid(m.capturedEnd(), 600), 0))
+                    m_texts << text;
+            }
+        }
+        // Messages the core makes for a window to show, which reach the box in a variable.
+        static const QRegularExpression messageName(QStringLiteral("(Msg|Message)$"));
+        for (auto it = m_returns.cbegin(); it != m_returns.cend(); ++it)
+            if (messageName.match(it.key()).hasMatch())
+                m_texts << resolve(it.value(), 0);
+        m_texts.removeDuplicates();
+        m_texts.removeAll(QString());
+    }
+    const QStringList& Texts() const { return m_texts; }
+
+private:
+    // The texts an expression starts with: both branches of a choice.
+    QStringList resolve(QString expr, int depth) const {
+        expr = expr.trimmed();
+        static const QRegularExpression literal(
+            QStringLiteral("^QStringLiteral\\(\\s*((?:\"(?:[^\"\\\\\\n]|\\\\.)*\"\\s*)+)"));
+        static const QRegularExpression piece(QStringLiteral("\"((?:[^\"\\\\\\n]|\\\\.)*)\""));
+        static const QRegularExpression constant(QStringLiteral("^DialogStrings::(\\w+)\\(\\)"));
+        static const QRegularExpression function(QStringLiteral("^(?:\\w+::)*(\\w+)\\("));
+        static const QRegularExpression choice(QStringLiteral("^[\\w.:()!=\\s]+\\?\\s*([\\s\\S]+?)\\s+:\\s+"));
+        static const QRegularExpression fillIn(QStringLiteral("%L?\\d"));
+        if (const auto m = literal.match(expr); m.hasMatch()) {
+            QString text;
+            for (auto it = piece.globalMatch(m.captured(1)); it.hasNext();)
+                text += it.next().captured(1);
+            // What is added to it up to the statement's end: a fill-in, then any further literal.
+            static const QRegularExpression added(QStringLiteral("^\\s*\\)\\s*\\+"));
+            QString rest = expr.mid(m.capturedEnd());
+            rest.truncate(rest.indexOf(QLatin1Char(';')));
+            if (added.match(rest).hasMatch()) {
+                static const QRegularExpression next(
+                    QStringLiteral("QStringLiteral\\(\\s*\"((?:[^\"\\\\\\n]|\\\\.)*)\""));
+                text += QStringLiteral("...");
+                for (auto it = next.globalMatch(rest); it.hasNext();)
+                    text += it.next().captured(1);
+            }
+            text.replace(QStringLiteral("\\n"), QStringLiteral(" "));
+            text.replace(QStringLiteral("\\\""), QStringLiteral("\""));
+            text.replace(fillIn, QStringLiteral("..."));
+            return {text.simplified()};
+        }
+        if (const auto m = constant.match(expr); m.hasMatch())
+            return {m_constants.value(m.captured(1))};
+        if (const auto m = choice.match(expr); m.hasMatch() && depth < 4)
+            return resolve(m.captured(1), depth + 1) + resolve(expr.mid(m.capturedEnd()), depth + 1);
+        static const QRegularExpression constantName(QStringLiteral("^(?:\\w+::)*(k\\w+)\\b"));
+        if (const auto m = constantName.match(expr); m.hasMatch() && depth < 4 && m_returns.contains(m.captured(1)))
+            return resolve(m_returns.value(m.captured(1)), depth + 1);
+        // A function that returns its text, or else one that makes the box of its first argument.
+        if (const auto m = function.match(expr); m.hasMatch() && depth < 4)
+            return resolve(m_returns.contains(m.captured(1)) ? m_returns.value(m.captured(1))
+                                                             : expr.mid(m.capturedEnd()),
+                           depth + 1);
+        return {};
+    }
+
+    QMap<QString, QString> m_returns; // function name -> what follows its first "return"
+    QMap<QString, QString> m_constants;
+    QStringList m_texts;
+};
+
 } // namespace
 
 TEST_F(GuideTruthTest, EveryMessageTheGuideQuotesIsTheProgramsAndIndexed) {
-    const QStringList literals = programLiterals();
+    const QStringList literals = programLiterals(programSources());
     ASSERT_GT(literals.size(), 1000);
     QFile indexFile(QStringLiteral(ARDVELS_HELP_CONTENT "/qmindex.xml"));
     ASSERT_TRUE(indexFile.open(QIODevice::ReadOnly));
@@ -378,4 +510,36 @@ TEST(GuideClaims, NoPageSaysWhatTheProgramNoLongerDoes) {
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << c.page;
         EXPECT_FALSE(bodyText(QString::fromUtf8(f.readAll())).contains(QLatin1String(c.claim))) << c.page;
     }
+}
+
+TEST_F(GuideTruthTest, EveryMessageOfTheProgramHasAnIndexEntryOnAPageThatQuotesIt) {
+    const QStringList messages = ProgramMessages(programSources()).Texts();
+    ASSERT_TRUE(messages.contains(QStringLiteral("Work Paper Not Saved")));
+    ASSERT_TRUE(messages.contains(QStringLiteral("Only an Administrator can ....")));
+    ASSERT_GT(messages.size(), 80);
+    QFile indexFile(QStringLiteral(ARDVELS_HELP_CONTENT "/qmindex.xml"));
+    ASSERT_TRUE(indexFile.open(QIODevice::ReadOnly));
+    static const QRegularExpression topic(QStringLiteral("<topic name=\"([^\"]*) \\(message\\)\" source=\"([^\"]*)\""));
+    QMap<QString, QString> bodies;              // page -> its text
+    QList<std::pair<QString, QString>> entries; // message as the index names it, page
+    for (auto it = topic.globalMatch(QString::fromUtf8(indexFile.readAll())); it.hasNext();) {
+        const auto m = it.next();
+        const QString page = m.captured(2);
+        if (!bodies.contains(page)) {
+            QFile f(QStringLiteral(ARDVELS_HELP_CONTENT "/") + page);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << page.toStdString();
+            bodies.insert(page, bodyText(QString::fromUtf8(f.readAll())));
+        }
+        entries.append({decodeEntities(m.captured(1)), page});
+    }
+    QStringList unindexed;
+    for (const QString& message : messages) {
+        const bool indexed = std::any_of(entries.begin(), entries.end(), [&](const auto& e) {
+            return matchesPieces(message, e.first, true) && matchesPieces(bodies.value(e.second), e.first, false);
+        });
+        if (!indexed)
+            unindexed << message;
+    }
+    EXPECT_TRUE(unindexed.isEmpty()) << "no index entry on a page that quotes:\n"
+                                     << unindexed.join(QLatin1Char('\n')).toStdString();
 }

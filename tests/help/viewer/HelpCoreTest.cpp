@@ -307,12 +307,26 @@ TEST(HelpHistory, BackNextAndInsert) {
 }
 
 TEST(HelpPrintPlan, Sheets) {
+    using S = HelpPrintPlan::Span;
     const struct {
         int height, printable;
-        QList<int> offsets;
-    } cases[] = {{0, 100, {0}}, {100, 100, {0}}, {101, 100, {0, 100}}, {250, 100, {0, 100, 200}}, {50, 0, {}}};
+        QList<S> lines, sheets;
+    } cases[] = {
+        {0, 100, {}, {{0, 100}}},
+        {100, 100, {}, {{0, 100}}},
+        {101, 100, {}, {{0, 100}, {100, 200}}},
+        {250, 100, {}, {{0, 100}, {100, 200}, {200, 300}}},
+        {50, 0, {}, {}},
+        // A line across the break starts the next sheet; one that ends on it stays.
+        {180, 100, {{0, 20}, {80, 100}, {100, 120}}, {{0, 100}, {100, 200}}},
+        {180, 100, {{0, 20}, {90, 110}, {110, 130}}, {{0, 90}, {90, 190}}},
+        // A tall run beside a small one on a line: the break goes above the taller.
+        {180, 100, {{92, 104}, {85, 110}}, {{0, 85}, {85, 185}}},
+        // A line taller than a sheet is cut.
+        {300, 100, {{0, 250}}, {{0, 100}, {100, 200}, {200, 300}}},
+    };
     for (const auto& c : cases)
-        EXPECT_EQ(HelpPrintPlan::Offsets(c.height, c.printable), c.offsets) << c.height;
+        EXPECT_EQ(HelpPrintPlan::Sheets(c.height, c.printable, c.lines), c.sheets) << c.height << " " << c.lines.size();
 }
 
 TEST(HelpPaneLayout, DividerAndRelease) {

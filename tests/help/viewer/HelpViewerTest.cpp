@@ -402,6 +402,34 @@ TEST_F(HelpViewerTest, SmallTypePrintsAtEightPointsAtLeastAndStaysSmallOnScreen)
     EXPECT_EQ(sizeOf("tiny"), 9);
 }
 
+TEST_F(HelpViewerTest, ALongPagePrintsEachLineOnceAsItWasWritten) {
+    // Sheets broke at multiples of the printable height, through a line: it printed at the foot of one
+    // sheet and again at the head of the next. 戸 and 黒 read back as the radicals U+2F3E and U+2FCA.
+    QStringList lines;
+    QString body;
+    for (int i = 0; i < 160; ++i) {
+        lines << QStringLiteral("Line %1 戸籍と黒字の日本語、長期の西").arg(i);
+        // A larger run on some lines, so that lines differ in height.
+        body += i % 9 == 4 ? QStringLiteral("<font size=\"5\">%1</font><br>").arg(lines.last())
+                           : lines.last() + QStringLiteral("<br>");
+    }
+    fx.write("Help/long.html", "<html><head><meta http-equiv=\"content-type\" content=\"text/html; charset=utf-8\">"
+                               "</head><body><p>" +
+                                   body.toUtf8() + "</p></body></html>");
+    QuillmapViewer* v = openHelp();
+    ASSERT_NE(v, nullptr);
+    v->LoadHelpFile(fx.help() + "/long.html");
+    const QString pdf = fx.path("long.pdf");
+    auto previous = HelpPrintService::Install(std::make_unique<PdfPrintService>(pdf));
+    v->BtnPrint_MouseUp();
+    HelpPrintService::Install(std::move(previous));
+    EXPECT_TRUE(ui->messages().isEmpty());
+    const std::optional<QList<PrintedText::Piece>> printed = PrintedText::Read(pdf);
+    ASSERT_TRUE(printed && !printed->isEmpty());
+    EXPECT_GE(printed->last().page, 3);
+    EXPECT_EQ(PrintedText::Differences(PrintedText::Lines(pdf), lines), QString());
+}
+
 TEST_F(HelpViewerTest, PrintsThePageToPdf) {
     QuillmapViewer* v = openHelp();
     ASSERT_NE(v, nullptr);
