@@ -95,6 +95,12 @@ std::optional<QString> WorkStatusText(fw::Database& db, const QString& projectID
     // select of them reads all their pages again. Each list keeps the order a select of its own gives.
     // A task's first assignment counts; ifnull tells an assignment without a login from none.
     std::array<QString, 4> lists;
+    // The progress needs the length of the pass; the project's index counts it without reading a row.
+    const auto counted = db.SQLSelect(QStringLiteral("SELECT count(*) FROM Ardvel WHERE projectID = ?"), {projectID});
+    if (!counted || counted->RecordCount() <= 0)
+        return std::nullopt;
+    counted->MoveFirst();
+    fw::HeartbeatExpect(int(counted->IdxField(1).IntegerValue()));
     const bool read = db.SQLSelectEach(
         QStringLiteral("SELECT avReference, avName, prepareUser IS NULL, reviewUser IS NULL, completeUser IS NULL, "
                        "(SELECT ifnull(loginName, '') FROM Assignments WHERE Assignments.avTaskID = Ardvel.avTaskID "
