@@ -3,7 +3,8 @@
 # whole-project commands, of opening the main window and visiting every task in it, and of the help
 # layout. ARDVELS_BENCH_SIZES picks the project sizes of the whole-project commands (default
 # "1000 5000"; add 20000 for the largest, which takes minutes). For scale_bench run by hand:
-# ARDVELS_BENCH_REPORTS="Work Status" builds only the reports named, ARDVELS_BENCH_REFUSE_PREVIEW prints
+# ARDVELS_BENCH_REPORTS="Work Status" builds only the reports named, ARDVELS_BENCH_IN_TURN reads the Work
+# Status report before it goes into the preview (as a small project has it), ARDVELS_BENCH_REFUSE_PREVIEW prints
 # Task Details as the preview refuses it, ARDVELS_BENCH_MINIMIZED makes the replica with its window
 # minimized (on a display with a window manager, QT_QPA_PLATFORM=xcb).
 set -euo pipefail

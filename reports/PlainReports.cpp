@@ -90,17 +90,29 @@ std::optional<QString> FindingsText(fw::Database& db, const QString& projectID) 
     return text;
 }
 
-std::optional<QString> WorkStatusText(fw::Database& db, const QString& projectID) {
+std::optional<int> WorkStatusTaskCount(fw::Database& db, const QString& projectID) {
+    // The project's index counts the tasks without reading a row.
+    const auto counted = db.SQLSelect(QStringLiteral("SELECT count(*) FROM Ardvel WHERE projectID = ?"), {projectID});
+    if (!counted || counted->RecordCount() <= 0)
+        return std::nullopt;
+    counted->MoveFirst();
+    return int(counted->IdxField(1).IntegerValue());
+}
+
+bool WorkStatusPieces(fw::Database& db, const QString& projectID, const std::function<void(const QString&)>& piece,
+                      const std::function<void()>& eachTask) {
     // One pass over the tasks: their sign-offs stand after the long texts in the row, so every further
     // select of them reads all their pages again. Each list keeps the order a select of its own gives.
     // A task's first assignment counts; ifnull tells an assignment without a login from none.
-    std::array<QString, 4> lists;
+    piece(QStringLiteral("Work Status Report For ") + projectID + kCR + kCR);
+    bool firstListBegun = false;
+    std::array<QString, 3> later; // lists 2 to 4 follow the whole first list
     const bool read = db.SQLSelectEach(
         QStringLiteral("SELECT avReference, avName, prepareUser IS NULL, reviewUser IS NULL, completeUser IS NULL, "
                        "(SELECT ifnull(loginName, '') FROM Assignments WHERE Assignments.avTaskID = Ardvel.avTaskID "
                        "ORDER BY Assignments.rowid LIMIT 1) FROM Ardvel WHERE projectID = ?"),
         {projectID}, [&](fw::RecordSet& task) {
-            fw::Heartbeat();
+            eachTask();
             const std::array<bool, 4> in =
                 statusListsOf(task.IdxField(3).IntegerValue() != 0, task.IdxField(4).IntegerValue() != 0,
                               task.IdxField(5).IntegerValue() != 0);
@@ -112,20 +124,37 @@ std::optional<QString> WorkStatusText(fw::Database& db, const QString& projectID
             else
                 line += QStringLiteral("Assigned to: No Assignment ");
             line += kCR;
-            for (std::size_t i = 0; i < lists.size(); ++i)
+            if (in[0]) {
+                if (!firstListBegun)
+                    piece(QLatin1String(kStatusLists[0].before) + QLatin1String(kStatusLists[0].title) + kCR);
+                firstListBegun = true;
+                piece(line);
+            }
+            for (std::size_t i = 1; i < in.size(); ++i)
                 if (in[i])
-                    lists[i] += line;
+                    later[i - 1] += line;
             return true;
         });
     if (!read)
-        return std::nullopt;
-    QString text = QStringLiteral("Work Status Report For ") + projectID + kCR + kCR;
-    for (std::size_t i = 0; i < lists.size(); ++i) {
-        if (lists[i].isEmpty())
+        return false;
+    for (std::size_t i = 0; i < later.size(); ++i) {
+        if (later[i].isEmpty())
             continue;
-        text += QLatin1String(kStatusLists[i].before) + QLatin1String(kStatusLists[i].title) + kCR + lists[i];
-        lists[i] = QString();
+        piece(QLatin1String(kStatusLists[i + 1].before) + QLatin1String(kStatusLists[i + 1].title) + kCR + later[i]);
+        later[i] = QString();
     }
+    return true;
+}
+
+std::optional<QString> WorkStatusText(fw::Database& db, const QString& projectID) {
+    const std::optional<int> tasks = WorkStatusTaskCount(db, projectID);
+    if (!tasks)
+        return std::nullopt;
+    fw::HeartbeatExpect(*tasks);
+    QString text;
+    if (!WorkStatusPieces(
+            db, projectID, [&text](const QString& piece) { text += piece; }, [] { fw::Heartbeat(); }))
+        return std::nullopt;
     return text;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace fw {
@@ -21,5 +22,12 @@ std::optional<QString> NotesText(fw::Database& db, const QString& projectID);
 std::optional<QString> FindingsText(fw::Database& db, const QString& projectID);
 // Nothing when a select fails, which leaves the preview as it was.
 std::optional<QString> WorkStatusText(fw::Database& db, const QString& projectID);
+// The tasks the Work Status pass reads (nothing when the count fails): the measure of its progress.
+std::optional<int> WorkStatusTaskCount(fw::Database& db, const QString& projectID);
+// The Work Status text in pieces, in its order, as the pass comes to them: the heading, the first
+// list line by line, then the other lists. eachTask runs once per task read. False when the select
+// fails; the pieces given until then are no report.
+bool WorkStatusPieces(fw::Database& db, const QString& projectID, const std::function<void(const QString&)>& piece,
+                      const std::function<void()>& eachTask);
 
 } // namespace PlainReports

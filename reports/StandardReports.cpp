@@ -2,11 +2,17 @@
 
 #include "app/store/AVMethods.h"
 #include "app/store/ProtectedText.h"
+#include "app/store/StyledTextDocument.h"
 #include "framework/Heartbeat.h"
 #include "framework/Text.h"
 #include "framework/database/Database.h"
 #include "reports/PlainReports.h"
+#include "reports/PreviewDocument.h"
 #include "reports/ReportPreview.h"
+#include "reports/WorkStatusReader.h"
+
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <array>
@@ -142,7 +148,124 @@ bool buildStyledReport(const StyledReportDesc& desc, fw::Database& db, const QSt
     return true;
 }
 
+constexpr int kReadAlongsideFrom = 5'000;
+int g_readAlongsideFrom = 0;
+
+bool readsAlongside(const fw::Database& db, int tasks) {
+    return !db.InTransaction() && tasks >= (g_readAlongsideFrom > 0 ? g_readAlongsideFrom : kReadAlongsideFrom);
+}
+
+StyledText oneRun(StyleRun style, const QString& text) {
+    StyledText out;
+    style.Text = text;
+    out.AppendStyleRun(style);
+    return out;
+}
+
+// The Work Status report while it is read: the layout of what came in runs beside the reading of the
+// rest, where one after the other took about four times as long as the reading alone. The pieces end
+// in whole lines, so each one's estimate adds up to about the whole report's.
+Shown showWorkStatusWhileRead(fw::Database& db, const QString& projectID, int tasks, QTextDocument& document,
+                              qreal width) {
+    // The style the plain-report assembly would give the whole text.
+    ReportPreview model(PreviewDocument::Leading(document));
+    PlainReports::Show(QStringLiteral(" "), model);
+    const StyleRun style = model.Content().Runs().first();
+    const QTextCharFormat format = StyledTextDocument::FormatOf(style);
+    const StyledText before = document.isEmpty() ? StyledText() : PreviewDocument::FromDocument(document);
+    const qreal limit = PreviewDocument::LayoutHeightLimit();
+    const bool undo = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
+    document.clear();
+    QTextCursor end(&document);
+    QString text;
+    qreal estimated = 0;
+    bool inDocument = true;
+    bool succeeded = false;
+    fw::HeartbeatExpect(tasks);
+    {
+        WorkStatusReader reader(db, projectID);
+        QString piece;
+        int read = 0;
+        while (reader.Take(50, &piece, &read)) {
+            for (int i = 0; i < read; ++i)
+                fw::Heartbeat();
+            if (piece.isEmpty())
+                continue;
+            text += piece;
+            if (!inDocument)
+                continue;
+            estimated += PreviewDocument::EstimatedHeight(oneRun(style, piece), width, document.defaultFont());
+            if (estimated > limit) {
+                inDocument = false;
+                document.clear();
+                continue;
+            }
+            end.insertText(piece, format);
+        }
+        succeeded = reader.Succeeded();
+    }
+    Shown out;
+    if (!succeeded) {
+        // The caller reads the report in turn on its own connection, from the document as it was.
+        if (before.Runs().isEmpty())
+            document.clear();
+        else
+            PreviewDocument::ToDocument(before, document);
+        document.setUndoRedoEnabled(undo);
+        return out;
+    }
+    out.unshown = oneRun(style, text);
+    out.height = PreviewDocument::EstimatedHeight(out.unshown, width, document.defaultFont());
+    if (out.height > limit) {
+        document.clear();
+        out.status = Shown::Status::TooTall;
+    } else {
+        // Refused on the way by the estimate of the pieces, which the whole one does not confirm.
+        if (!inDocument)
+            PreviewDocument::ToDocument(out.unshown, document);
+        out.unshown = StyledText();
+        out.status = Shown::Status::Shown;
+    }
+    document.setUndoRedoEnabled(undo);
+    return out;
+}
+
 } // namespace
+
+Shown ShowInPreview(fw::Database& db, const QString& projectID, const QString& reportName, QTextDocument& document,
+                    qreal width) {
+    if (fw::TextEquals(reportName, QStringLiteral("Work Status"))) {
+        const std::optional<int> tasks = PlainReports::WorkStatusTaskCount(db, projectID);
+        if (!tasks)
+            return {};
+        if (readsAlongside(db, *tasks)) {
+            Shown shown = showWorkStatusWhileRead(db, projectID, *tasks, document, width);
+            if (shown.status != Shown::Status::NotGenerated)
+                return shown;
+        }
+    }
+    Shown out;
+    ReportPreview model(PreviewDocument::Leading(document));
+    if (!Generate(db, projectID, reportName, model))
+        return out;
+    out.unshown = model.Content();
+    out.height = PreviewDocument::EstimatedHeight(out.unshown, width, document.defaultFont());
+    if (out.height > PreviewDocument::LayoutHeightLimit()) {
+        // Past the layout's range Qt never finishes laying the text out; the files need no layout.
+        document.clear();
+        out.status = Shown::Status::TooTall;
+        return out;
+    }
+    PreviewDocument::ToDocument(out.unshown, document);
+    out.unshown = StyledText();
+    out.status = Shown::Status::Shown;
+    return out;
+}
+
+void SetReadAlongsideFrom(int tasks) {
+    g_readAlongsideFrom = tasks;
+}
 
 QStringList ReportNames() {
     return {QStringLiteral("Findings"), QStringLiteral("Notes"), QStringLiteral("Task Details"),

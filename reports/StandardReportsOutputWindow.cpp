@@ -138,25 +138,18 @@ void StandardReportsOutputWindow::BevelButton8_Action() {
         return;
     const QString report = shown->Control<QComboBox>(QStringLiteral("ReportComboBox"))->currentText();
     const QString& projectID = DatabaseMethods::projectID;
-    StyledText content;
-    qreal height = 0;
+    StandardReports::Shown result;
     {
         const fw::BusyScope busy(QStringLiteral("Generating the %1 report of project %2…").arg(report, projectID));
-        ReportPreview model(PreviewDocument::Leading(*preview->document()));
-        if (!StandardReports::Generate(*DatabaseMethods::DB, projectID, report, model))
-            return;
-        content = model.Content();
-        height =
-            PreviewDocument::EstimatedHeight(content, preview->viewport()->width(), preview->document()->defaultFont());
-        if (height <= PreviewDocument::LayoutHeightLimit())
-            PreviewDocument::ToDocument(content, *preview->document());
+        result = StandardReports::ShowInPreview(*DatabaseMethods::DB, projectID, report, *preview->document(),
+                                                preview->viewport()->width());
     }
     // What was done shows in the preview itself: a box after it would only stand in its way.
-    if (height <= PreviewDocument::LayoutHeightLimit())
+    if (result.status != StandardReports::Shown::Status::TooTall)
         return;
-    // Past the layout's range Qt never finishes laying the text out; the files need no layout.
+    const qreal height = result.height;
     preview->clear();
-    shown->m_unshown = std::move(content);
+    shown->m_unshown = std::move(result.unshown);
     fw::Ui().MsgBox(QStringLiteral("The %1 report is too long for the preview: it would be about %2 pixels tall, "
                                    "more than the %3 the preview can lay out. It is not shown; Print prints it "
                                    "and Export writes it whole as Rich Text or Plain Text.")

@@ -79,8 +79,10 @@ private:
     std::optional<fw::SerpentCipher> m_cipher;
 };
 
+// One per thread: deciphering writes into the cipher's own buffer, and a report reads its tasks on
+// a thread of its own while the window goes on.
 FieldCipher& fieldCipher() {
-    static FieldCipher cipher;
+    static thread_local FieldCipher cipher;
     return cipher;
 }
 

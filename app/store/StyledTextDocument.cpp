@@ -54,6 +54,10 @@ StyleRun StyleOf(const QTextCharFormat& format) {
     return styleOf(format);
 }
 
+QTextCharFormat FormatOf(const StyleRun& run) {
+    return formatOf(run);
+}
+
 void ToDocument(const StyledText& text, QTextDocument& document, const std::function<void()>& eachRun) {
     document.clear();
     QTextCursor cursor(&document);

@@ -18,5 +18,7 @@ void ToDocument(const StyledText& text, QTextDocument& document, const std::func
 StyledText FromDocument(const QTextDocument& document);
 // The style of a run of that format, as FromDocument reads it.
 StyleRun StyleOf(const QTextCharFormat& format);
+// The format ToDocument gives the text of a run of that style.
+QTextCharFormat FormatOf(const StyleRun& run);
 
 } // namespace StyledTextDocument

@@ -20,6 +20,7 @@
 #include "archive/ArchiveDatabase.h"
 #include "archive/ArchiveWindows.h"
 #include "archive/ArchiveWriter.h"
+#include "framework/BusyScope.h"
 #include "framework/Clock.h"
 #include "framework/Heartbeat.h"
 #include "framework/controls/TreeView.h"
@@ -163,30 +164,34 @@ struct Preview {
         edit.show();
         QCoreApplication::processEvents();
     }
-    // Generate as the window's button does, then the whole layout the scroll bar needs. The window lets
-    // go of the built report once it is in the document, before the layout, and so does this.
+    // Generate as the window's button does, with its progress, then the whole layout the scroll bar
+    // needs. The window lets go of the built report once it is in the document, before the layout.
     void Generate(const QString& name) {
         QElapsedTimer t;
         t.start();
         {
-            ReportPreview model(PreviewDocument::Leading(*edit.document()));
-            if (!StandardReports::Generate(*DatabaseMethods::DB, g_project, name, model)) {
+            fw::ScopedScriptedUi ui;
+            StandardReports::Shown shown;
+            {
+                const fw::BusyScope busy(
+                    QStringLiteral("Generating the %1 report of project %2…").arg(name, g_project));
+                shown = StandardReports::ShowInPreview(*DatabaseMethods::DB, g_project, name, *edit.document(),
+                                                       edit.viewport()->width());
+            }
+            generateMs = double(t.nsecsElapsed()) / 1e6;
+            progressShown = int(ui->progress().size());
+            estimatedHeight = shown.height;
+            if (shown.status == StandardReports::Shown::Status::NotGenerated) {
                 failure(QStringLiteral("report ") + name);
                 return;
             }
-            generateMs = double(t.nsecsElapsed()) / 1e6;
-            const StyledText content = model.Content();
             // The window refuses a report taller than the layout can reach, and so does this.
-            estimatedHeight =
-                PreviewDocument::EstimatedHeight(content, edit.viewport()->width(), edit.document()->defaultFont());
-            refused = estimatedHeight > PreviewDocument::LayoutHeightLimit();
+            refused = shown.status == StandardReports::Shown::Status::TooTall;
             if (refused) {
-                unshown = content;
+                unshown = std::move(shown.unshown);
                 return;
             }
-            PreviewDocument::ToDocument(content, *edit.document());
         }
-        documentMs = double(t.nsecsElapsed()) / 1e6 - generateMs;
         // The preview lays out what it shows first and the rest in steps while the window stays usable.
         edit.viewport()->repaint();
         shownMs = double(t.nsecsElapsed()) / 1e6;
@@ -196,7 +201,8 @@ struct Preview {
         layoutMs = double(t.nsecsElapsed()) / 1e6 - shownMs;
     }
     bool Refused() const { return refused; }
-    double generateMs = 0, documentMs = 0, shownMs = 0, layoutMs = 0, height = 0, estimatedHeight = 0;
+    double generateMs = 0, shownMs = 0, layoutMs = 0, height = 0, estimatedHeight = 0;
+    int progressShown = 0; // the progress reports the window's scripted services were given
     bool refused = false;
     StyledText unshown; // a refused report, as the window keeps it for Export and Print
 };
@@ -232,12 +238,17 @@ void reports() {
         {"Work Status", "report-work-status", workStatusFloor},
     };
     // ARDVELS_BENCH_REPORTS: only the reports named, comma-separated ("Work Status").
+    // ARDVELS_BENCH_IN_TURN: the Work Status report read before it goes into the preview, as a small
+    // project has it.
+    if (qEnvironmentVariableIsSet("ARDVELS_BENCH_IN_TURN"))
+        StandardReports::SetReadAlongsideFrom(1 << 30);
     const QStringList only = qEnvironmentVariable("ARDVELS_BENCH_REPORTS").split(QLatin1Char(','), Qt::SkipEmptyParts);
     for (const auto& r : list) {
         if (!only.isEmpty() && !only.contains(QLatin1String(r.name)))
             continue;
         const double floorMs = floorOf(r.floor);
         double phases[5] = {};
+        int progressShown = 0;
         bool tooTall = false;
         double estimated = 0;
         const Measured m = measure([&] {
@@ -246,7 +257,7 @@ void reports() {
             tooTall = preview.Refused();
             estimated = preview.estimatedHeight;
             phases[0] = preview.generateMs;
-            phases[1] = preview.documentMs;
+            progressShown = preview.progressShown;
             phases[2] = preview.layoutMs;
             phases[3] = preview.height;
             phases[4] = preview.shownMs;
@@ -256,9 +267,9 @@ void reports() {
             continue;
         }
         report(r.command, m, floorMs);
-        std::printf("detail: %s %d tasks: built %.0f ms, into the document %.0f ms, first screen shown at %.0f ms "
-                    "(%.2fx floor), the rest laid out %.0f ms, %.0f px high\n",
-                    r.command, g_tasks, phases[0], phases[1], phases[4], phases[4] / floorMs, phases[2], phases[3]);
+        std::printf("detail: %s %d tasks: built into the document %.0f ms with %d progress reports, first screen "
+                    "shown at %.0f ms (%.2fx floor), the rest laid out %.0f ms, %.0f px high\n",
+                    r.command, g_tasks, phases[0], progressShown, phases[4], phases[4] / floorMs, phases[2], phases[3]);
     }
 }
 

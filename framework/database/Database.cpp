@@ -123,6 +123,10 @@ bool Database::Connect() {
     return m_connection->Open(QFileInfo(m_file).absoluteFilePath(), m_key.toUtf8());
 }
 
+bool Database::InTransaction() const {
+    return m_connection->InTransaction();
+}
+
 bool Database::Encrypt(const QString& key) {
     return Rekey(key);
 }

@@ -49,6 +49,8 @@ public:
     // Opens the existing file; never creates one. True at once while already connected.
     bool Connect();
     bool IsConnected() const;
+    // Writes wait for Commit: another connection to the file would not see them yet.
+    bool InTransaction() const;
     // Closes the connection and lets go of the file's hold.
     void Close();
 

@@ -1,5 +1,6 @@
 #include "tests/reports/ReportsFixture.h"
 
+#include "app/store/ProtectedText.h"
 #include "reports/PlainReports.h"
 #include "reports/PreviewDocument.h"
 #include "reports/ReportPreview.h"
@@ -235,6 +236,67 @@ TEST_F(ReportContent, AFailedReadLeavesThePreviewAsItWas) {
         db().SetFailAfter(-1);
         EXPECT_EQ(p.Text(), QStringLiteral("earlier report")) << c.report << " " << c.failAfter;
     }
+}
+
+// The Work Status report of a large project is read on a connection of its own while the preview
+// lays out what came; a small project shows the same in turn.
+class WorkStatusAlongside : public ReportContent {
+protected:
+    void TearDown() override {
+        StandardReports::SetReadAlongsideFrom(0);
+        PreviewDocument::SetLayoutHeightLimit(0);
+        ReportContent::TearDown();
+    }
+    // The report over a preview that showed Task Details, whose heading style the report resets.
+    static StandardReports::Shown show(QTextDocument& document, bool alongside) {
+        StandardReports::SetReadAlongsideFrom(1 << 30);
+        EXPECT_EQ(StandardReports::ShowInPreview(db(), kProject, QStringLiteral("Task Details"), document, 400).status,
+                  StandardReports::Shown::Status::Shown);
+        StandardReports::SetReadAlongsideFrom(alongside ? 1 : 1 << 30);
+        return StandardReports::ShowInPreview(db(), kProject, QStringLiteral("Work Status"), document, 400);
+    }
+};
+
+TEST_F(WorkStatusAlongside, ShowsWhatTheReportReadInTurnShows) {
+    const struct {
+        const char* what;
+        bool prepareCash; // before the report, leaving no task awaiting preparation
+    } cases[] = {{"every list but the third", false}, {"the first list empty", true}};
+    for (const auto& c : cases) {
+        if (c.prepareCash)
+            signOff(m_cash, "prepare", QStringLiteral("ann"), QStringLiteral("2024-03-06 10:00:00"));
+        ASSERT_FALSE(db().InTransaction());
+        QTextDocument inTurn, alongside;
+        ASSERT_EQ(show(inTurn, false).status, StandardReports::Shown::Status::Shown) << c.what;
+        ASSERT_EQ(show(alongside, true).status, StandardReports::Shown::Status::Shown) << c.what;
+        const StyledText expected = PreviewDocument::FromDocument(inTurn);
+        EXPECT_EQ(PreviewDocument::FromDocument(alongside), expected) << c.what;
+        EXPECT_EQ(expected.Text().replace(QLatin1Char('\n'), QChar(13)), *PlainReports::WorkStatusText(db(), kProject))
+            << c.what;
+    }
+}
+
+TEST_F(WorkStatusAlongside, WritesNotYetCommittedAreReadInTurn) {
+    // Another connection would read the name as it was before the rename.
+    ASSERT_TRUE(db().SQLExecute(QStringLiteral("UPDATE Ardvel SET avName = ? WHERE avTaskID = ?"),
+                                {ProtectedText::Store(QStringLiteral("Cash recount")), m_cash}));
+    QTextDocument document;
+    ASSERT_EQ(show(document, true).status, StandardReports::Shown::Status::Shown);
+    EXPECT_TRUE(document.toPlainText().contains(QStringLiteral("Task Name: Cash recount")));
+    db().Rollback();
+}
+
+TEST_F(WorkStatusAlongside, ATooTallReportLeavesThePreviewEmptyAndIsKeptWhole) {
+    PreviewDocument::SetLayoutHeightLimit(30);
+    QTextDocument document;
+    document.setPlainText(QStringLiteral("earlier report"));
+    StandardReports::SetReadAlongsideFrom(1);
+    const StandardReports::Shown shown =
+        StandardReports::ShowInPreview(db(), kProject, QStringLiteral("Work Status"), document, 400);
+    EXPECT_EQ(shown.status, StandardReports::Shown::Status::TooTall);
+    EXPECT_GT(shown.height, 30);
+    EXPECT_TRUE(document.isEmpty());
+    EXPECT_EQ(shown.unshown.Text(), *PlainReports::WorkStatusText(db(), kProject));
 }
 
 TEST_F(ReportContent, UnknownOrEmptyReportNameChangesNothing) {

@@ -142,8 +142,8 @@ TEST_F(ReportsWindow, UndoInThePreviewKeepsTheGeneratedReport) {
 TEST_F(ReportsWindow, GenerateAndPrintShowTheirProgressAndAPrintEndsSayingWhatWasDone) {
     const struct {
         const char* report;
-        int rows; // the measure of the progress: the rows the report reads (0: none told)
-    } cases[] = {{"Findings", 2}, {"Notes", 2}, {"Task Details", 3}, {"Results", 3}, {"Work Status", 0}};
+        int rows; // the measure of the progress: the rows the report reads
+    } cases[] = {{"Findings", 2}, {"Notes", 2}, {"Task Details", 3}, {"Results", 3}, {"Work Status", 3}};
     for (const auto& c : cases) {
         const QString report = QLatin1String(c.report);
         (*m_ui)->clear();
@@ -154,10 +154,6 @@ TEST_F(ReportsWindow, GenerateAndPrintShowTheirProgressAndAPrintEndsSayingWhatWa
         EXPECT_TRUE((*m_ui)->messages().isEmpty()) << c.report;
         EXPECT_EQ((*m_ui)->progressEnds(), ends + 1) << c.report;
         const QList<fw::ScriptedUiServices::ProgressReport> progress = (*m_ui)->progress().mid(reports);
-        if (c.rows == 0) {
-            EXPECT_TRUE(progress.isEmpty()) << c.report;
-            continue;
-        }
         ASSERT_FALSE(progress.isEmpty()) << c.report;
         EXPECT_EQ(progress.last().caption, QStringLiteral("Generating the %1 report of project P'1…").arg(report));
         EXPECT_EQ(progress.last().value, c.rows) << c.report;
