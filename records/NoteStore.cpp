@@ -4,6 +4,9 @@
 #include "framework/database/Database.h"
 #include "records/RecordWrites.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace {
 
 const QString kColumns =
@@ -30,7 +33,21 @@ std::unique_ptr<fw::RecordSet> select(fw::Database& db, const NoteStore::Key& ke
                         {key.noteDate, key.avName, key.noteCreator, key.projectID, key.avTaskID});
 }
 
+// A failed write names the file and what stays; other outcomes pass unchanged.
+StoreResult toldWhere(fw::Database& db, StoreResult r) {
+    if (r.status == StoreResult::Status::Failed)
+        r.message = NoteStore::NotSavedMsg(db.DatabaseFile(), r.reason.isEmpty() ? r.message : r.reason);
+    return r;
+}
+
 } // namespace
+
+QString NoteStore::NotSavedMsg(const QString& databaseFile, const QString& why) {
+    const QString clause = why.endsWith(QLatin1Char('.')) ? why.chopped(1) : why;
+    return QStringLiteral("The note could not be saved in the database \"%1\": %2. Nothing of it was saved; the "
+                          "note stays open with your text, to save again or copy.")
+        .arg(QDir::toNativeSeparators(QFileInfo(databaseFile).absoluteFilePath()), clause);
+}
 
 StoreResult NoteStore::Insert(fw::Database& db, const Note& n) {
     fw::DatabaseRecord row;
@@ -42,7 +59,7 @@ StoreResult NoteStore::Insert(fw::Database& db, const Note& n) {
     row.Column(QStringLiteral("note"), n.note);
     row.Column(QStringLiteral("clearNote"), n.clearNote ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
     row.Column(QStringLiteral("reviewNote"), n.reviewNote ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
-    return records::CommitTaskRowInsert(db, QStringLiteral("Note"), row, n.avTaskID, n.projectID);
+    return toldWhere(db, records::CommitTaskRowInsert(db, QStringLiteral("Note"), row, n.avTaskID, n.projectID));
 }
 
 std::optional<NoteStore::Note> NoteStore::Find(fw::Database& db, const Key& key) {
@@ -50,13 +67,14 @@ std::optional<NoteStore::Note> NoteStore::Find(fw::Database& db, const Key& key)
 }
 
 StoreResult NoteStore::Update(fw::Database& db, const Key& key, const Note& n) {
-    return records::RewriteFirstRow(db, select(db, key), [&n](fw::RecordSet& rs) {
-        const QStringList texts{n.avTaskID, n.projectID, n.noteCreator, n.avName, n.noteDate, n.note};
-        for (int i = 0; i < texts.size(); ++i)
-            if (!rs.IdxField(i + 1).SetStringValue(texts[i]))
-                return false;
-        return rs.IdxField(7).SetBooleanValue(n.clearNote) && rs.IdxField(8).SetBooleanValue(n.reviewNote);
-    });
+    return toldWhere(db, records::RewriteFirstRow(db, select(db, key), [&n](fw::RecordSet& rs) {
+                         const QStringList texts{n.avTaskID, n.projectID, n.noteCreator, n.avName, n.noteDate, n.note};
+                         for (int i = 0; i < texts.size(); ++i)
+                             if (!rs.IdxField(i + 1).SetStringValue(texts[i]))
+                                 return false;
+                         return rs.IdxField(7).SetBooleanValue(n.clearNote) &&
+                                rs.IdxField(8).SetBooleanValue(n.reviewNote);
+                     }));
 }
 
 StoreResult NoteStore::Remove(fw::Database& db, const Key& key) {

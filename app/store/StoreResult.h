@@ -14,6 +14,9 @@ struct StoreResult {
     };
     Status status = Status::Done;
     QString message;
+    // When the engine failed: why, worded to follow a colon in a message of the caller that names
+    // what was not saved (fw::Database::FailureReason). May be empty.
+    QString reason;
 
     bool ok() const { return status == Status::Done || status == Status::Skipped; }
     explicit operator bool() const { return ok(); }
