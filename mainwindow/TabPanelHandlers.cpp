@@ -78,7 +78,7 @@ void TabPanelHandlers::TabsContextualMenu_Action(Panel panel, const QString& ite
 
 void TabPanelHandlers::RenameTabs(Panel panel) {
     QTabWidget* tabs = controls(panel).tabs;
-    if (!tabs)
+    if (!tabs || ArdvelsWindow::RefusedWhileReadOnly())
         return;
     RenameTabWindow* dialog = RenameTabWindow::Shared();
     for (int n = 1; n <= 4; ++n) {
@@ -96,6 +96,8 @@ void TabPanelHandlers::RenameTabs(Panel panel) {
 }
 
 void TabPanelHandlers::ResetTabs() {
+    if (ArdvelsWindow::RefusedWhileReadOnly())
+        return;
     TaskCommands::ResetTabs(DatabaseMethods::DB.get(), DatabaseMethods::projectID);
 }
 
