@@ -68,6 +68,14 @@ const Command kCommands[] = {
          return ReplicaCreation::Create(c.working, kProject, QDir(c.disk).filePath(QStringLiteral("P1.avr")), progress)
              .message;
      }},
+    {"MakeTheArchive", [](const Context& c) { return QDir(c.disk).filePath(QStringLiteral("new archive.rsd")); },
+     "could not be made", "Nothing was archived",
+     [](Context& c) {
+         fw::Database made;
+         QString told;
+         ArchiveDatabase::Open(made, QDir(c.disk).filePath(QStringLiteral("new archive.rsd")), &told);
+         return told;
+     }},
     {"ArchiveAllTasks", [](const Context& c) { return c.archive.DatabaseFile(); }, "could not be archived",
      "Nothing was archived",
      [](Context& c) {
