@@ -264,7 +264,10 @@ void AVArchiveWindow::Open() {
                 m_projects->addTopLevelItem(new QTreeWidgetItem(QStringList{id}));
         break;
     case ArchiveDatabase::OpenResult::Created:
+        break;
     case ArchiveDatabase::OpenResult::CreateFailed:
+        // Nothing is archived yet, so the window still shows the tasks; archiving them says why not.
+        m_notMade = locked;
         break;
     case ArchiveDatabase::OpenResult::ConnectFailed:
     case ArchiveDatabase::OpenResult::Locked:
@@ -431,7 +434,7 @@ void AVArchiveWindow::BevelButton2_Action() {
     // A second attempt, as a connection may fail once; when both fail the user is told and the
     // program goes on, so no unsaved work of the main window is lost.
     if (!archiveDB || !DatabaseMethods::DB || (!archiveDB->Connect() && !archiveDB->Connect())) {
-        fw::Ui().MsgBox(DialogStrings::DBConnectErrorStr());
+        fw::Ui().MsgBox(m_notMade.isEmpty() ? DialogStrings::DBConnectErrorStr() : m_notMade);
         return;
     }
     ArchiveWriter writer(*archiveDB, *DatabaseMethods::DB);

@@ -82,4 +82,5 @@ private:
     // Controls of the two tab pages, shown only while their tab is.
     QList<QPointer<QWidget>> m_pages[2];
     bool m_openFailed = false;
+    QString m_notMade; // why no archive could be made, told when archiving
 };

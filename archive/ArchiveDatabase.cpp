@@ -4,7 +4,9 @@
 #include "app/store/DatabaseSchema.h"
 #include "framework/database/Database.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -70,17 +72,30 @@ ArchiveDatabase::OpenResult ArchiveDatabase::Open(fw::Database& db, const QStrin
         return OpenResult::Connected;
     }
     DatabaseMethods::UseWorkingKey(db);
-    if (!db.CreateDatabaseFile())
+    const auto notMade = [&db, &file, message] {
+        if (message)
+            *message = NotMadeMsg(file, db.FailureReason());
+    };
+    if (!db.CreateDatabaseFile()) {
+        notMade();
         return QFile::exists(file) ? OpenResult::ConnectFailed : OpenResult::CreateFailed;
+    }
     bool ok = true;
     for (const QString& table : TableNames())
         ok = ok && db.SQLExecute(CreateTableSQL(table));
     if (ok && db.Commit() && ensureLookupIndexes(db))
         return OpenResult::Created;
+    notMade();
     db.Rollback();
     db.Close();
     QFile::remove(file);
     return OpenResult::ConnectFailed;
+}
+
+QString ArchiveDatabase::NotMadeMsg(const QString& file, const QString& why) {
+    return QStringLiteral("The archive database \"%1\" could not be made: %2. Nothing was archived, and the working "
+                          "database is unchanged.")
+        .arg(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()), why);
 }
 
 std::optional<QStringList> ArchiveDatabase::ArchivedProjectIDs(fw::Database& db) {

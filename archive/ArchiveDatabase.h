@@ -26,8 +26,10 @@ public:
     };
     // Connects db to the file, or makes it with the nine tables when there is none. A file that
     // exists is never replaced; a half-made new one is removed again. An existing archive left
-    // under another key than the working database's is brought to that key.
+    // under another key than the working database's is brought to that key. *message says why
+    // when it is Locked or a new one could not be made.
     static OpenResult Open(fw::Database& db, const QString& file, QString* message = nullptr);
+    static QString NotMadeMsg(const QString& file, const QString& why);
 
     // The projectID of every archived project, in the order the engine returns them; nullopt when
     // the file cannot be read (no Projects table, say).

@@ -8,6 +8,7 @@
 #include "framework/Text.h"
 #include "framework/database/Database.h"
 
+#include <QDir>
 #include <QSet>
 #include <iterator>
 
@@ -91,24 +92,29 @@ QString tasksWithTheirKindsSQL() {
 
 } // namespace
 
-StoreResult ArchiveWriter::failed() {
-    const QString message = m_archive.Error() ? m_archive.ErrorMessage() : m_working.ErrorMessage();
+// The archive's transaction holds everything of the run, so a failure leaves it as it was; the
+// working database is only read.
+StoreResult ArchiveWriter::failed(const QString& what) {
+    const QString why = m_archive.Error() ? m_archive.FailureReason() : m_working.FailureReason();
     m_archive.Rollback();
-    return StoreResult::Failed(message);
+    return StoreResult::Failed(QStringLiteral("%1 could not be archived in the archive database \"%2\": %3. Nothing "
+                                              "was archived, and the working database is unchanged.")
+                                   .arg(what, QDir::toNativeSeparators(m_archive.DatabaseFile()), why));
 }
 
 StoreResult ArchiveWriter::RecordProject(const QString& projectID) {
+    const QString what = QStringLiteral("The project %1").arg(projectID);
     auto archived =
         m_archive.SQLSelect(QStringLiteral("SELECT projectID FROM Projects WHERE projectID = ?"), {projectID});
     if (!archived)
-        return failed();
+        return failed(what);
     // The name stays the one of the first archiving.
     if (archived->RecordCount() > 0)
         return StoreResult::Done();
     auto working = m_working.SQLSelect(
         QStringLiteral("SELECT projectName, projectID FROM Projects WHERE projectID = ?"), {projectID});
     if (!working)
-        return failed();
+        return failed(what);
     fw::DatabaseRecord row;
     if (working->RecordCount() > 0) {
         working->MoveFirst();
@@ -119,7 +125,7 @@ StoreResult ArchiveWriter::RecordProject(const QString& projectID) {
         row.Column(QStringLiteral("projectID"), projectID);
     }
     if (!m_archive.InsertRecord(QStringLiteral("Projects"), row) || !m_archive.Commit())
-        return failed();
+        return failed(what);
     return StoreResult::Done();
 }
 
@@ -149,28 +155,29 @@ bool ArchiveWriter::archiveRow(fw::RecordSet& working, const QString& newTaskID)
 }
 
 StoreResult ArchiveWriter::ArchiveAllTasks(const QString& projectID, ArchiveChoice& choice, const QDateTime& now) {
+    const QString what = QStringLiteral("The tasks of project %1").arg(projectID);
     m_archivedCount = 0;
     if (choice.all) {
         for (const char* table : {"Ardvel", "Note", "Finding", "Attachments"})
             if (!m_archive.SQLExecute(QStringLiteral("DELETE FROM %1 WHERE projectID = ?").arg(QLatin1String(table)),
                                       {projectID}))
-                return failed();
+                return failed(what);
         choice.attachments = choice.details = choice.findings = choice.notes = true;
     }
     if (!choice.details)
         return StoreResult::Done();
     if (!m_archive.SQLExecute(QStringLiteral("DELETE FROM Ardvel WHERE projectID = ?"), {projectID}))
-        return failed();
+        return failed(what);
     // Counted first so that the progress has its measure; the tasks then stream, as a project's
     // texts are never held in memory whole.
     auto count = m_working.SQLSelect(QStringLiteral("SELECT COUNT(*) FROM Ardvel WHERE projectID = ?"), {projectID});
     if (!count)
-        return failed();
+        return failed(what);
     count->MoveFirst();
     fw::HeartbeatExpect(int(count->Eof() ? 0 : count->IdxField(1).IntegerValue()));
     ArchiveTaskIDs ids;
     if (!ids.Read(m_archive, m_working, projectID, now))
-        return failed();
+        return failed(what);
     bool copied = true;
     int archived = 0;
     const bool read = m_working.SQLSelectEach(tasksWithTheirKindsSQL(), {projectID}, [&](fw::RecordSet& task) {
@@ -189,14 +196,15 @@ StoreResult ArchiveWriter::ArchiveAllTasks(const QString& projectID, ArchiveChoi
         return copied;
     });
     if (!read || !copied)
-        return failed();
+        return failed(what);
     if (!m_archive.Commit())
-        return failed();
+        return failed(what);
     m_archivedCount = archived;
     return StoreResult::Done();
 }
 
 StoreResult ArchiveWriter::ArchiveTask(const Ardvel& task, ArchiveChoice& choice, const QDateTime& now) {
+    const QString what = QStringLiteral("The task \"%1 %2\"").arg(task.avReference, task.avName);
     choice.Settle();
     m_lastTaskID = NewTaskID(task.avReference, task.projectID, now);
     if (!choice.details)
@@ -212,7 +220,7 @@ StoreResult ArchiveWriter::ArchiveTask(const Ardvel& task, ArchiveChoice& choice
     const Ardvel& paper = withTexts ? *withTexts : task;
     if (!m_archive.SQLExecute(QStringLiteral("DELETE FROM Ardvel WHERE projectID = ? AND avReference = ?"),
                               {task.projectID, task.avReference}))
-        return failed();
+        return failed(what);
     fw::DatabaseRecord row;
     row.Column(QStringLiteral("avDepth"), QString::number(task.avDepth));
     row.Column(QStringLiteral("avTaskID"), m_lastTaskID);
@@ -228,7 +236,7 @@ StoreResult ArchiveWriter::ArchiveTask(const Ardvel& task, ArchiveChoice& choice
         }
     }
     if (!m_archive.InsertRecord(QStringLiteral("Ardvel"), row))
-        return failed();
+        return failed(what);
     const std::pair<bool, ArchiveRowCopy::Kind> kinds[] = {{choice.notes, ArchiveRowCopy::Kind::Note},
                                                            {choice.attachments, ArchiveRowCopy::Kind::Attachments},
                                                            {choice.findings, ArchiveRowCopy::Kind::Finding}};
@@ -238,11 +246,11 @@ StoreResult ArchiveWriter::ArchiveTask(const Ardvel& task, ArchiveChoice& choice
         // A repeat within the same second makes the same ID: its earlier copies give way.
         if (!m_archive.SQLExecute(
                 QStringLiteral("DELETE FROM %1 WHERE avTaskID = ?").arg(ArchiveRowCopy::TableOf(kind)), {m_lastTaskID}))
-            return failed();
+            return failed(what);
         if (!ArchiveRowCopy::Copy(m_working, m_archive, kind, task.avTaskID, QString(), m_lastTaskID, QString()))
-            return failed();
+            return failed(what);
     }
     if (!m_archive.Commit())
-        return failed();
+        return failed(what);
     return StoreResult::Done();
 }

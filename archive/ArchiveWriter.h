@@ -39,7 +39,7 @@ public:
     int ArchivedCount() const { return m_archivedCount; }
 
 private:
-    StoreResult failed();
+    StoreResult failed(const QString& what);
     bool archiveRow(fw::RecordSet& working, const QString& newTaskID);
 
     fw::Database& m_archive;

@@ -220,7 +220,7 @@ void ArdvelsWindow::Open() {
     for (int i = 0; i < 8; ++i)
         *FocusFlag(i) = false;
     projID = DatabaseMethods::projectID;
-    setWindowTitle(projID);
+    setWindowTitle(TitleFor(projID));
     if (QAction* prefs = MenuBar::Action(this, QStringLiteral("FilePreferences")))
         prefs->setVisible(true);
     if (CommandRules::IsReviewer(Security::currentRole))
@@ -557,12 +557,16 @@ bool ArdvelsWindow::_ProjectShowTools_Action() {
 }
 
 bool ArdvelsWindow::_FileStrEncryptDatabase_Action() {
+    if (RefusedWhileReadOnly())
+        return false;
     new wEncryptAV();
     DatabaseMethods::AVEncrypt = true;
     return false;
 }
 
 bool ArdvelsWindow::_FileStrDecryptDatabase_Action() {
+    if (RefusedWhileReadOnly())
+        return false;
     new wEncryptAV();
     // Decrypt whatever an earlier, cancelled Encrypt left in the flag.
     DatabaseMethods::AVEncrypt = false;

@@ -75,6 +75,11 @@ public:
     void SetTabCaptions(const TabCaptions::Captions& captions);
     // The sign-off button as the task's row holds it now.
     void showSignOff(const QString& avTaskID);
+    // The window's title for the project: marked when nothing can be saved into its database.
+    static QString TitleFor(const QString& projectID);
+    // True, having told the person why, when the database takes no writes (it was opened
+    // read-only); the commands that would change it ask first.
+    static bool RefusedWhileReadOnly();
     // The program's pictures, each loaded once.
     QPixmap Picture(const QString& name);
 
@@ -234,6 +239,10 @@ private:
     // The picture of a toolbar button as the toolbar takes it.
     QImage toolbarImage(const ToolbarItems::Item& item);
     void followKeyboardSelection();
+    // Once, when another program replaced the database file since it was opened (an encryption in
+    // another copy): the person is told that what shows is the old file and nothing more is saved,
+    // and may quit to open the new one. True when they chose to quit.
+    bool quitOverReplacedFile();
     void closeOtherWindows();
     // Copies a work paper's fields into the current one, DatabaseMethods::av.
     void xferAV(const Ardvel& src);
@@ -255,6 +264,7 @@ private:
     std::array<QPointer<fw::SplitterControl>, 5> m_splitters;
     std::shared_ptr<DWToolBarItem> m_statusMenu, m_sizeMenu;
     bool m_selecting = false;
+    bool m_toldReplaced = false;
     // The row priorNodeAV's texts were read from when it was shown; none when they were in memory.
     std::optional<qint64> m_shownTextsRow;
     bool m_mousePressOnTree = false;

@@ -3,6 +3,7 @@
 #include "app/security/Security.h"
 #include "app/store/ArdvelRows.h"
 #include "app/store/DatabaseMethods.h"
+#include "framework/ApplicationQuit.h"
 #include "framework/BusyScope.h"
 #include "framework/Clock.h"
 #include "framework/Text.h"
@@ -19,6 +20,7 @@
 #include "mainwindow/tasks/StoredRowQuestion.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
 
@@ -40,10 +42,38 @@ void ArdvelsWindow::followKeyboardSelection() {
         TaskTreeView_NodeMouseDown(node, 0, 0);
 }
 
+bool ArdvelsWindow::quitOverReplacedFile() {
+    fw::Database* db = DatabaseMethods::DB.get();
+    if (m_toldReplaced || !db || !db->FileMoved())
+        return false;
+    m_toldReplaced = true;
+    const QString file = QDir::toNativeSeparators(QFileInfo(db->DatabaseFile()).absoluteFilePath());
+    // The old file is deleted under its name; what is written into it would be lost with it.
+    db->RefuseWrites(QStringLiteral("Nothing can be saved into %1: another program replaced the file since it was "
+                                    "opened here. Quit, and start Ardvels again to open the file now in its place.")
+                         .arg(file));
+    setWindowTitle(TitleFor(projID));
+    fw::MessageDialogSpec desc;
+    desc.icon = fw::MessageDialogSpec::Icon::Caution;
+    desc.title = QStringLiteral("Database Replaced");
+    desc.message = QStringLiteral("The database file %1 was replaced by another program (another copy of Ardvels "
+                                  "encrypting or decrypting it, say) since it was opened here. This window shows the "
+                                  "file as it was then, and nothing more can be saved into it.")
+                       .arg(file);
+    desc.explanation = QStringLiteral("Select 'Quit' and start Ardvels again to open the file now in its place, or "
+                                      "'Keep Reading' to go on looking at what is shown.");
+    desc.actionCaption = QStringLiteral("Quit");
+    desc.cancelCaption = QStringLiteral("Keep Reading");
+    if (fw::Ui().MessageDialog(desc) != fw::MessageDialogSpec::Button::Action)
+        return false;
+    ApplicationQuit::Quit();
+    return true;
+}
+
 void ArdvelsWindow::TaskTreeView_NodeMouseDown(fw::TreeViewNode* node, int, int) {
     m_mousePressOnTree = false;
     // A press beside the nodes leaves the shown task as it is.
-    if (!node)
+    if (!node || quitOverReplacedFile())
         return;
     m_selecting = true;
     fw::TreeView* tree = TaskTreeView();

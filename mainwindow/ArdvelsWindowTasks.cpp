@@ -3,6 +3,8 @@
 #include "mainwindow/ArdvelsWindow.h"
 
 #include "app/store/DatabaseMethods.h"
+#include "framework/UiServices.h"
+#include "framework/database/Database.h"
 #include "mainwindow/SideListHandlers.h"
 #include "mainwindow/TabPanelHandlers.h"
 #include "mainwindow/TaskTreeHandlers.h"
@@ -38,6 +40,19 @@ void ArdvelsWindow::runTaskCommand(ToolbarItems::Command command, DWToolBarItem*
     }
 }
 
+QString ArdvelsWindow::TitleFor(const QString& projectID) {
+    const fw::Database* db = DatabaseMethods::DB.get();
+    return db && !db->WriteRefusal().isEmpty() ? projectID + QStringLiteral(" (Read-Only)") : projectID;
+}
+
+bool ArdvelsWindow::RefusedWhileReadOnly() {
+    const fw::Database* db = DatabaseMethods::DB.get();
+    if (!db || db->WriteRefusal().isEmpty())
+        return false;
+    fw::Ui().MsgBox(db->WriteRefusal());
+    return true;
+}
+
 void ArdvelsWindow::TaskTreeView_NodeDoubleClick(fw::TreeViewNode* node) {
     if (node)
         m_treeHandlers->RenameTask();
@@ -60,10 +75,13 @@ bool ArdvelsWindow::_ExportWorkSteps_Action() {
 }
 
 bool ArdvelsWindow::_ImportWorkSteps_Action() {
-    TaskCommands::ImportWorkSteps();
+    if (!RefusedWhileReadOnly())
+        TaskCommands::ImportWorkSteps();
     return false;
 }
 
 bool ArdvelsWindow::_ProjectResetReplicas_Action() {
+    if (RefusedWhileReadOnly())
+        return false;
     return TaskCommands::ResetReplicas(DatabaseMethods::DB.get(), DatabaseMethods::projectID);
 }

@@ -131,7 +131,7 @@ bool openProject(const QString& id) {
     centreOnMainScreen(*window);
     window->SetTabCaptions(TabCaptions::Load(DB.get(), projectID, &window->tabsStamp));
     buildTaskTree(*window, papers);
-    window->setWindowTitle(id);
+    window->setWindowTitle(ArdvelsWindow::TitleFor(id));
     window->TaskTreeView()->Refresh();
     return true;
 }

@@ -78,7 +78,7 @@ void TabPanelHandlers::TabsContextualMenu_Action(Panel panel, const QString& ite
 
 void TabPanelHandlers::RenameTabs(Panel panel) {
     QTabWidget* tabs = controls(panel).tabs;
-    if (!tabs)
+    if (!tabs || ArdvelsWindow::RefusedWhileReadOnly())
         return;
     RenameTabWindow* dialog = RenameTabWindow::Shared();
     for (int n = 1; n <= 4; ++n) {
@@ -100,6 +100,8 @@ void TabPanelHandlers::RenameTabs(Panel panel) {
 }
 
 void TabPanelHandlers::ResetTabs() {
+    if (ArdvelsWindow::RefusedWhileReadOnly())
+        return;
     fw::Database* db = DatabaseMethods::DB.get();
     if (TaskCommands::ResetTabs(db, DatabaseMethods::projectID))
         TabCaptions::Load(db, DatabaseMethods::projectID, &m_w.tabsStamp);

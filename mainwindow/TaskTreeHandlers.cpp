@@ -65,6 +65,8 @@ void TaskTreeHandlers::insertNode(fw::TreeViewNode* parent, const ArdvelPtr& av,
 }
 
 void TaskTreeHandlers::AddTask() {
+    if (ArdvelsWindow::RefusedWhileReadOnly())
+        return;
     fw::TreeViewNode* parent = selectedNode();
     const auto added = TaskCommands::AddTask(placeUnder(parent), DatabaseMethods::projectID, m_w.projID);
     if (added.added())
@@ -72,6 +74,8 @@ void TaskTreeHandlers::AddTask() {
 }
 
 void TaskTreeHandlers::DeleteTask() {
+    if (ArdvelsWindow::RefusedWhileReadOnly())
+        return;
     fw::TreeView* tree = m_w.TaskTreeView();
     fw::TreeViewNode* node = selectedNode();
     const ArdvelPtr a = ArdvelsWindow::ArdvelOf(node);
@@ -98,6 +102,8 @@ void TaskTreeHandlers::DeleteTask() {
 }
 
 void TaskTreeHandlers::RenameTask() {
+    if (ArdvelsWindow::RefusedWhileReadOnly())
+        return;
     fw::TreeViewNode* node = selectedNode();
     const ArdvelPtr a = ArdvelsWindow::ArdvelOf(node);
     if (!a)
@@ -129,7 +135,7 @@ void TaskTreeHandlers::CopyTask() {
 
 void TaskTreeHandlers::PasteTask() {
     // Only a task copied in this window; the clipboard alone may hold another run's announcement.
-    if (!TaskClipboard::HasTask() || !m_w.dragNode)
+    if (!TaskClipboard::HasTask() || !m_w.dragNode || ArdvelsWindow::RefusedWhileReadOnly())
         return;
     const ArdvelPtr copied = ArdvelsWindow::ArdvelOf(m_w.dragNode.get());
     if (!copied)

@@ -24,7 +24,7 @@ bool activeAndEnabled(const QTextEdit& editor) {
 } // namespace
 
 void WorkPaperHandlers::SignOff(const QString& caption) {
-    if (SignOffRules::StageFromCaption(caption) == SignOffRules::Stage::None)
+    if (SignOffRules::StageFromCaption(caption) == SignOffRules::Stage::None || ArdvelsWindow::RefusedWhileReadOnly())
         return;
     const ArdvelPtr selected = ArdvelsWindow::ArdvelOf(m_w.TaskTreeView()->SelectedNode());
     if (selected)

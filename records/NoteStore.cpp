@@ -4,6 +4,9 @@
 #include "framework/database/Database.h"
 #include "records/RecordWrites.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace {
 
 const QString kColumns =
@@ -31,7 +34,25 @@ std::unique_ptr<fw::RecordSet> select(fw::Database& db, const NoteStore::Key& ke
                         {key.noteDate, key.avName, key.noteCreator, key.projectID, key.avTaskID});
 }
 
+// A failed write names the file and what stays; other outcomes pass unchanged.
+StoreResult toldWhere(fw::Database& db, StoreResult r) {
+    if (r.status == StoreResult::Status::Failed) {
+        // Kept as the reason, so a result told twice (an update that stores the note again) says it once.
+        if (r.reason.isEmpty())
+            r.reason = r.message;
+        r.message = NoteStore::NotSavedMsg(db.DatabaseFile(), r.reason);
+    }
+    return r;
+}
+
 } // namespace
+
+QString NoteStore::NotSavedMsg(const QString& databaseFile, const QString& why) {
+    const QString clause = why.endsWith(QLatin1Char('.')) ? why.chopped(1) : why;
+    return QStringLiteral("The note could not be saved in the database \"%1\": %2. Nothing of it was saved; the "
+                          "note stays open with your text, to save again or copy.")
+        .arg(QDir::toNativeSeparators(QFileInfo(databaseFile).absoluteFilePath()), clause);
+}
 
 StoreResult NoteStore::Insert(fw::Database& db, const Note& n) {
     fw::DatabaseRecord row;
@@ -43,7 +64,7 @@ StoreResult NoteStore::Insert(fw::Database& db, const Note& n) {
     row.Column(QStringLiteral("note"), n.note);
     row.Column(QStringLiteral("clearNote"), n.clearNote ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
     row.Column(QStringLiteral("reviewNote"), n.reviewNote ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
-    return records::CommitTaskRowInsert(db, QStringLiteral("Note"), row, n.avTaskID, n.projectID);
+    return toldWhere(db, records::CommitTaskRowInsert(db, QStringLiteral("Note"), row, n.avTaskID, n.projectID));
 }
 
 std::optional<NoteStore::Note> NoteStore::Find(fw::Database& db, const Key& key) {
@@ -68,7 +89,7 @@ StoreResult NoteStore::Update(fw::Database& db, const Key& key, const Note& n, S
     };
     save.insertAgain = [&db, &n] { return Insert(db, n); };
     save.described = Described(n);
-    return records::RewriteReadRow(db, save, check);
+    return toldWhere(db, records::RewriteReadRow(db, save, check));
 }
 
 StoreResult NoteStore::Remove(fw::Database& db, const Key& key) {

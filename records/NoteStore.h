@@ -51,6 +51,9 @@ public:
     // Every note of the project in the database's order, noteDate as stored.
     static QList<Note> ProjectNotes(fw::Database& db, const QString& projectID);
 
+    // Said when a note's save failed: the file, why, and that the form keeps the text.
+    static QString NotSavedMsg(const QString& databaseFile, const QString& why);
+
     // How the note list shows a stored noteDate: as SQL date-time text, or as stored when it is no
     // date at all.
     static QString ListedDate(const QString& storedDate);

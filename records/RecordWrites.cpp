@@ -21,9 +21,10 @@ bool stamp(fw::Database& db, const TaskOfRow& task) {
 } // namespace
 
 StoreResult RollBackFailed(fw::Database& db) {
-    const QString message = db.ErrorMessage();
+    StoreResult failed = StoreResult::Failed(db.ErrorMessage());
+    failed.reason = db.FailureReason();
     db.Rollback();
-    return StoreResult::Failed(message);
+    return failed;
 }
 
 StoreResult RewriteFirstRow(fw::Database& db, std::unique_ptr<fw::RecordSet> rs,

@@ -7,7 +7,6 @@
 #include "replica/ReplicaCopyStages.h"
 #include "replica/ReplicaFile.h"
 #include "replica/ReplicaProgress.h"
-#include "ui/texts/DialogStrings.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,10 +15,6 @@
 namespace {
 
 const char* const kProjectColumns[] = {"projectEndDate", "projectStartDate", "projectID", "projectName"};
-
-StoreResult failed(fw::Database& db) {
-    return StoreResult::Failed(db.ErrorMessage());
-}
 
 fw::DatabaseRecord replicaProjectRow(fw::RecordSet& project, qint64 number) {
     fw::DatabaseRecord row;
@@ -62,6 +57,12 @@ fw::FileDialogSpec ReplicaCreation::SaveDialog(const QString& projectID) {
     return desc;
 }
 
+QString ReplicaCreation::NotMadeMsg(const QString& targetFile, const QString& why) {
+    return QStringLiteral("The replica \"%1\" could not be made: %2. Nothing was changed in the working database; "
+                          "the partial file was removed.")
+        .arg(QDir::toNativeSeparators(QFileInfo(targetFile).absoluteFilePath()), why);
+}
+
 QString ReplicaCreation::MadeMsg(const QString& targetFile, const QString& projectID, int tasks) {
     return QStringLiteral("The replica %1 of project %2 was made: %L3 tasks.")
         .arg(QDir::toNativeSeparators(targetFile), projectID)
@@ -71,6 +72,8 @@ QString ReplicaCreation::MadeMsg(const QString& targetFile, const QString& proje
 StoreResult ReplicaCreation::Create(fw::Database& working, const QString& projectID, const QString& targetFile,
                                     ReplicaProgress& progress, qint64* replicaNumber, int* tasks) {
     const QString where = QStringLiteral(" WHERE projectID = ?");
+    const auto notMade = [&targetFile](const QString& why) { return StoreResult::Failed(NotMadeMsg(targetFile, why)); };
+    const auto failed = [&notMade](const fw::Database& db) { return notMade(db.FailureReason()); };
     auto projects = working.SQLSelect(QStringLiteral("Select * FROM Projects") + where, {projectID});
     if (!projects)
         return failed(working);
@@ -86,7 +89,7 @@ StoreResult ReplicaCreation::Create(fw::Database& working, const QString& projec
         return StoreResult::Refused(QStringLiteral("The replica cannot replace the open database file."));
     const fw::StagingFolder staging(target.absoluteFilePath(), QStringLiteral("replica.avr"));
     if (!staging.IsValid())
-        return StoreResult::Failed(QStringLiteral("The replica file could not be created: ") + staging.ErrorString());
+        return notMade(staging.ErrorString());
     const QString made = staging.StagedFile();
     int taskRows = 0;
     ReplicaBaseline baseline = ReplicaBaseline::ForNewReplica();
@@ -100,9 +103,9 @@ StoreResult ReplicaCreation::Create(fw::Database& working, const QString& projec
         // It carries every user's password verifier and the attachments in plain form.
         // A file it replaces keeps the permissions its owner had given it.
         if (!QFile::setPermissions(made, target.exists() ? target.permissions() : QFile::ReadOwner | QFile::WriteOwner))
-            return StoreResult::Failed(QStringLiteral("The replica file could not be made private."));
+            return notMade(QStringLiteral("it could not be made private"));
         if (!replica.Connect())
-            return StoreResult::Failed(DialogStrings::DBConnectErrorStr());
+            return failed(replica);
         if (!ReplicaFile::CreateTables(replica) ||
             !replica.InsertRecord(QStringLiteral("Projects"), replicaProjectRow(*projects, number)))
             return failed(replica);
@@ -134,7 +137,7 @@ StoreResult ReplicaCreation::Create(fw::Database& working, const QString& projec
     const QString error = fw::RenameDurably(made, target.absoluteFilePath());
     if (!error.isEmpty()) {
         working.Rollback();
-        return StoreResult::Failed(QStringLiteral("The replica file could not be saved: ") + error);
+        return notMade(error);
     }
     if (!working.Commit()) {
         const StoreResult result = failed(working);

@@ -23,4 +23,6 @@ public:
                               ReplicaProgress& progress, qint64* replicaNumber = nullptr, int* tasks = nullptr);
     // Said once a replica was written.
     static QString MadeMsg(const QString& targetFile, const QString& projectID, int tasks);
+    // Said when it was not: the file, why, and that nothing of it stays.
+    static QString NotMadeMsg(const QString& targetFile, const QString& why);
 };

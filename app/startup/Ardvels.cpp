@@ -11,6 +11,7 @@
 #include "framework/ApplicationQuit.h"
 #include "framework/UiServices.h"
 #include "framework/database/Database.h"
+#include "framework/database/StagingFolder.h"
 #include "ui/menus/MenuBar1.h"
 #include "ui/texts/DialogStrings.h"
 
@@ -57,6 +58,9 @@ void Ardvels::Open() {
         timer->start();
     }
     splash->ShowModal();
+
+    // What a killed replica creation or export left, wherever the person had saved it.
+    fw::StagingFolder::RemoveLeftovers();
 
     using namespace DatabaseMethods;
     DBName = fw::AppFile(kDatabaseFileName);

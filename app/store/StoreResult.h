@@ -15,6 +15,9 @@ struct StoreResult {
     Status status = Status::Done;
     QString message;
     bool rowGone = false; // Changed: another writer deleted the row
+    // When the engine failed: why, worded to follow a colon in a message of the caller that names
+    // what was not saved (fw::Database::FailureReason). May be empty.
+    QString reason;
 
     bool ok() const { return status == Status::Done || status == Status::Skipped; }
     explicit operator bool() const { return ok(); }

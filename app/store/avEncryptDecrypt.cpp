@@ -39,7 +39,7 @@ bool renameOver(const QString& from, const QString& to, QString* renameError = n
 
 QString archiveFailedMsg(const fw::Database& archive, const QString& what) {
     return QStringLiteral("The archive database %1 could not be %2: %3. Nothing was changed.")
-        .arg(QDir::toNativeSeparators(archive.DatabaseFile()), what, archive.ErrorMessage());
+        .arg(QDir::toNativeSeparators(archive.DatabaseFile()), what, archive.FailureReason());
 }
 
 QString native(const QString& file) {
@@ -251,7 +251,7 @@ bool avEncryptDecrypt::EncryptAVDB(const QString& password) {
     // Pending writes go into the file first, so a backup of the open file holds them.
     if (!db->Commit()) {
         tell(notEncryptedMsg(
-            file, QStringLiteral("the last changes cannot be written into it first (%1)").arg(db->ErrorMessage())));
+            file, QStringLiteral("the last changes cannot be written into it first (%1)").arg(db->FailureReason())));
         return false;
     }
     if (!writeBackup(file))
@@ -277,7 +277,7 @@ bool avEncryptDecrypt::EncryptAVDB(const QString& password) {
         reached(QStringLiteral("archive encrypted"));
     }
     if (!db->Encrypt(key)) {
-        const QString error = db->ErrorMessage();
+        const QString error = db->FailureReason();
         restoreArchive(archive.get(), QString());
         tell(notEncryptedMsg(file, error));
         return false;
@@ -345,7 +345,7 @@ bool avEncryptDecrypt::DecryptAVDB(const QString& password) {
         reached(QStringLiteral("archive decrypted"));
     }
     if (!db->Decrypt()) {
-        const QString error = db->ErrorMessage();
+        const QString error = db->FailureReason();
         restoreArchive(archive.get(), password);
         if (hadPasswordFile)
             renameOver(pending, passwordFile);

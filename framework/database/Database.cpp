@@ -105,9 +105,10 @@ bool Database::CreateDatabaseFile() {
     // Writing the header makes the new file a database (an encrypted one when a key is set).
     if (!m_connection->Open(path, m_key.toUtf8()) || !m_connection->Exec(QStringLiteral("PRAGMA user_version = 0"))) {
         const QString message = m_connection->ErrorMessage();
+        const bool diskFull = m_connection->DiskFull();
         Close();
         QFile::remove(path);
-        m_connection->SetError(message);
+        m_connection->SetError(message, diskFull);
         return false;
     }
     return true;
@@ -186,13 +187,14 @@ bool Database::Rekey(const QString& key) {
         return true;
 
     const QString message = m_connection->ErrorMessage();
+    const bool diskFull = m_connection->DiskFull();
     if (attached && m_connection->IsOpen()) {
         if (m_connection->InTransaction())
             m_connection->Exec(QStringLiteral("ROLLBACK"));
         m_connection->Exec(QStringLiteral("DETACH DATABASE %1").arg(kExportSchema));
     }
     RemoveWithJournal(exported);
-    m_connection->SetError(message);
+    m_connection->SetError(message, diskFull);
     return false;
 }
 
@@ -288,6 +290,13 @@ bool Database::Error() const {
 
 QString Database::ErrorMessage() const {
     return m_connection->ErrorMessage();
+}
+
+QString Database::FailureReason() const {
+    if (m_connection->DiskFull())
+        return QStringLiteral("the disk is full");
+    const QString why = m_connection->ErrorMessage();
+    return why.endsWith(QLatin1Char('.')) ? why.chopped(1) : why;
 }
 
 qint64 Database::LastRowID() const {

@@ -81,6 +81,9 @@ public:
 
     bool Error() const;
     QString ErrorMessage() const;
+    // Why the last statement failed, worded to follow a colon in a message that names the file and
+    // what was not done: "the disk is full", or the error message without its full stop.
+    QString FailureReason() const;
     qint64 LastRowID() const;
 
     // The engine's quick integrity check of the whole file. False, with the check's first findings

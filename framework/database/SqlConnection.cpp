@@ -361,8 +361,9 @@ bool SqlConnection::InTransaction() const {
     return m_db && !sqlite3_get_autocommit(m_db);
 }
 
-void SqlConnection::SetError(const QString& message) {
+void SqlConnection::SetError(const QString& message, bool diskFull) {
     m_error = true;
+    m_diskFull = diskFull;
     m_errorMessage = message;
 }
 
@@ -377,7 +378,7 @@ void SqlConnection::SetEngineError() {
     // The engine's words name no file; these two are the person's to act on, so they do.
     switch (sqlite3_extended_errcode(m_db)) {
     case SQLITE_FULL:
-        SetError(QStringLiteral("The disk that holds %1 is full (%2).").arg(file, engine));
+        SetError(QStringLiteral("The disk that holds %1 is full (%2).").arg(file, engine), true);
         return;
     case SQLITE_READONLY_DBMOVED:
         SetError(QStringLiteral("The database file %1 was moved or replaced by another program (another copy "
@@ -392,6 +393,7 @@ void SqlConnection::SetEngineError() {
 
 void SqlConnection::ClearError() {
     m_error = false;
+    m_diskFull = false;
     m_errorMessage.clear();
 }
 

@@ -124,7 +124,9 @@ public:
 
     bool Error() const { return m_error; }
     QString ErrorMessage() const { return m_errorMessage; }
-    void SetError(const QString& message);
+    // The last failure was the engine finding no room on the disk for what it wrote.
+    bool DiskFull() const { return m_diskFull; }
+    void SetError(const QString& message, bool diskFull = false);
     void SetEngineError();
     void ClearError();
 
@@ -142,6 +144,7 @@ private:
     quint64 m_generation = 0;
     int m_failAfter = -1;
     bool m_error = false;
+    bool m_diskFull = false;
     QString m_errorMessage;
     QString m_writeRefusal;
     quint64 m_checkedGeneration = 0;

@@ -15,6 +15,13 @@ namespace fw {
 class StagingFolder {
 public:
     StagingFolder(const QString& target, const QString& stagedName);
+    ~StagingFolder();
+    StagingFolder(const StagingFolder&) = delete;
+    StagingFolder& operator=(const StagingFolder&) = delete;
+
+    // At start-up: removes the folders stopped runs left wherever they were made (each is noted in
+    // the application's folder when made), by the same rule.
+    static void RemoveLeftovers();
 
     bool IsValid() const { return m_dir.isValid(); }
     QString ErrorString() const { return m_dir.errorString(); }

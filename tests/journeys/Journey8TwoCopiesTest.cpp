@@ -80,12 +80,13 @@ TEST(Journeys, ASecondCopyIsToldAndLosesNothingOfTheFirst) {
     s.Key(QStringLiteral("Return")); // Open Read-Only
     s.WaitGone(told);
     const XWindow secondChooser = WaitChooser(s);
-    const XWindow secondMain = OpenProject(s, secondChooser, 1, kProject);
+    // Its window says the project is open read-only.
+    const XWindow secondMain = OpenProject(s, secondChooser, 1, kProject, kProject + QStringLiteral(" (Read-Only)"));
 
     s.Step(QStringLiteral("the second copy shows task 3 and takes no typing"));
     typeIntoTaskThree(s, secondMain, QStringLiteral("Typed by the second"));
     s.Step(QStringLiteral("the second copy closes its window, with nothing to ask, and quits"));
-    // Both copies title their window with the project: the second's is waited on by itself.
+    // The second's window is waited on by itself.
     CloseWindow(s, secondMain);
     s.WaitGone(secondMain);
     s.Activate(secondChooser);

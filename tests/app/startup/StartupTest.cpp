@@ -615,6 +615,7 @@ TEST_F(Startup, ADatabaseDamagedOnlyInItsNotesOpensItsProjectReadOnly) {
         dbPath()))
         << ui().lastMessage().toStdString();
     EXPECT_EQ(DatabaseMethods::w->TaskTreeView()->RootCount(), 1);
+    EXPECT_EQ(DatabaseMethods::w->windowTitle(), QStringLiteral("P1 (Read-Only)"));
     EXPECT_FALSE(DatabaseMethods::saveAV(av).ok());
     DatabaseMethods::w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -81,12 +81,12 @@ void ClickChooserRow(Session& s, const XWindow& chooser, int row) {
     s.Click(chooser, 200, 74 + 18 * (row - 1));
 }
 
-XWindow OpenProject(Session& s, const XWindow& chooser, int row, const QString& projectID) {
+XWindow OpenProject(Session& s, const XWindow& chooser, int row, const QString& projectID, const QString& title) {
     s.Step(QStringLiteral("open project %1 from the chooser").arg(projectID));
     s.Activate(chooser);
     ClickChooserRow(s, chooser, row);
     s.Click(chooser, 53, 84);
-    return s.WaitWindow(projectID, kMainHeight);
+    return s.WaitWindow(title.isEmpty() ? projectID : title, kMainHeight);
 }
 
 XWindow OpenReplica(Session& s, const XWindow& chooser, const QString& file, const QString& projectID) {

@@ -26,8 +26,10 @@ XWindow SkipWizard(Session& s);
 XWindow WaitChooser(Session& s);
 // Clicks the chooser's list row (from 1).
 void ClickChooserRow(Session& s, const XWindow& chooser, int row);
-// Selects the chooser's row and opens it; returns the project window, titled with the project ID.
-XWindow OpenProject(Session& s, const XWindow& chooser, int row, const QString& projectID);
+// Selects the chooser's row and opens it; returns the project window, found by its title: the
+// project ID, unless title is given.
+XWindow OpenProject(Session& s, const XWindow& chooser, int row, const QString& projectID,
+                    const QString& title = QString());
 // The chooser's Open Replica with the replica file typed into the file dialog; returns the project window.
 XWindow OpenReplica(Session& s, const XWindow& chooser, const QString& file, const QString& projectID);
 // Closes the project window (if open) and quits from the chooser; waits for the program to end.
