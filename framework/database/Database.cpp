@@ -237,6 +237,22 @@ bool Database::InsertRecord(const QString& table, const DatabaseRecord& record) 
     return m_connection->Run(sql, params);
 }
 
+bool Database::Attach(const Database& other, const QString& schema) {
+    if (m_connection->InTransaction()) {
+        m_connection->SetError(QStringLiteral("Another file cannot be opened beside the database while it has "
+                                              "writes not yet committed."));
+        return false;
+    }
+    // An empty key binds as empty text, which reads the file as plain; NULL would take this file's key.
+    return m_connection->Run(
+        QStringLiteral("ATTACH DATABASE ?1 AS %1 KEY ?2").arg(SqlConnection::QuoteIdentifier(schema)),
+        {QFileInfo(other.m_file).absoluteFilePath(), other.m_key});
+}
+
+bool Database::Detach(const QString& schema) {
+    return m_connection->Exec(QStringLiteral("DETACH DATABASE %1").arg(SqlConnection::QuoteIdentifier(schema)));
+}
+
 bool Database::Commit() {
     if (!m_connection->CountStatement())
         return false;
@@ -274,6 +290,10 @@ QString Database::ErrorMessage() const {
 
 qint64 Database::LastRowID() const {
     return IsConnected() ? sqlite3_last_insert_rowid(m_connection->Handle()) : 0;
+}
+
+qint64 Database::RowsChanged() const {
+    return IsConnected() ? sqlite3_changes(m_connection->Handle()) : 0;
 }
 
 QString Database::pagesMissing() {

@@ -76,6 +76,8 @@ public:
     bool Error() const;
     QString ErrorMessage() const;
     qint64 LastRowID() const;
+    // The rows the last insert, update or delete wrote.
+    qint64 RowsChanged() const;
 
     // The engine's quick integrity check of the whole file. False, with the check's first findings
     // (or the engine's error) in ErrorMessage() and CheckFindings(), when any page cannot be read as
@@ -96,6 +98,12 @@ public:
     // The file under its name is no longer the one this connection reads: another program replaced
     // (an encryption's swap) or removed it since it was opened.
     bool FileMoved() const;
+
+    // Opens other's file on this connection as schema, under other's key (or as a plain file), so
+    // that one statement can read both files. Refused inside a transaction, as the engine wants.
+    bool Attach(const Database& other, const QString& schema);
+    // Outside a transaction only; never failed by fault injection, as it is how an attach is undone.
+    bool Detach(const QString& schema);
 
     bool TableExists(const QString& table);
     QStringList ColumnNames(const QString& table); // in the table's order; empty for a missing table
