@@ -1,6 +1,7 @@
 #include "ReplicaFixture.h"
 
 #include "app/store/ArdvelRows.h"
+#include "app/store/avEncryptDecrypt.h"
 #include "app/store/DatabaseSchema.h"
 #include "app/store/ProtectedText.h"
 #include "app/store/ScopedProgKey.h"
@@ -959,6 +960,37 @@ TEST_F(ReplicaBaselineMerge, ReplicaTableThatCannotBeReadIsNamedAndTheReplicaSta
 }
 
 // A working database that lost the baseline beside its Merge row merges with the replica's.
+// The merge reads the replica beside the working database: under the replica's own key, or none.
+struct KeyCase {
+    const char* name;
+    const char* working; // its password; empty: plain
+    const char* replica;
+};
+
+class ReplicaUnderAKey : public ReplicaBaselineMerge, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(ReplicaUnderAKey, ComesBackWhateverEitherFileIsProtectedBy) {
+    const KeyCase& c = GetParam();
+    if (*c.working) {
+        ASSERT_TRUE(avEncryptDecrypt().AVDBEncrypt(QLatin1String(c.working)));
+    }
+    if (*c.replica) {
+        ASSERT_TRUE(replica.Encrypt(QLatin1String(c.replica)));
+    }
+    typeInReplica(t2, QStringLiteral("typed under a key"));
+    const auto previous = DatabaseMethods::SetPasswordPrompt([&c] { return QString::fromLatin1(c.replica); });
+    const auto result = merge();
+    DatabaseMethods::SetPasswordPrompt(previous);
+    ASSERT_EQ(result.status, ReplicaMerge::RunStatus::Merged) << result.message.toStdString();
+    EXPECT_EQ(masterStep(t2), QStringLiteral("typed under a key"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ReplicaUnderAKey,
+                         ::testing::Values(KeyCase{"PlainReplicaBesideAnEncryptedDatabase", "Working-Secret7", ""},
+                                           KeyCase{"ReplicaWithAPasswordOfItsOwn", "", "Field-Secret7"},
+                                           KeyCase{"BothUnderOnePassword", "Shared-Secret7", "Shared-Secret7"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ReplicaBaselineMerge, ReplicaKeepsTheBaselineForAWorkingDatabaseWithoutIt) {
     signOff(working(), t3, QStringLiteral("bob"));
     typeInReplica(t3, QStringLiteral("typed in the field"));
