@@ -154,9 +154,7 @@ bool Database::Rekey(const QString& key) {
     const QString exported = temp.fileName();
     temp.close();
 
-    // An empty key binds as empty text, which makes the copy plain; NULL would reuse the current key.
-    bool attached =
-        m_connection->Run(QStringLiteral("ATTACH DATABASE ?1 AS %1 KEY ?2").arg(kExportSchema), {exported, key});
+    bool attached = attachFile(exported, key, kExportSchema);
     bool done = attached && m_connection->Run(QStringLiteral("SELECT sqlcipher_export(?1)"), {kExportSchema});
     detail::SqlRows version;
     // The export copies schema and rows but not the header's user version.
@@ -243,10 +241,12 @@ bool Database::Attach(const Database& other, const QString& schema) {
                                               "writes not yet committed."));
         return false;
     }
-    // An empty key binds as empty text, which reads the file as plain; NULL would take this file's key.
-    return m_connection->Run(
-        QStringLiteral("ATTACH DATABASE ?1 AS %1 KEY ?2").arg(SqlConnection::QuoteIdentifier(schema)),
-        {QFileInfo(other.m_file).absoluteFilePath(), other.m_key});
+    return attachFile(QFileInfo(other.m_file).absoluteFilePath(), other.m_key, SqlConnection::QuoteIdentifier(schema));
+}
+
+bool Database::attachFile(const QString& path, const QString& key, const QString& schema) {
+    // An empty key binds as empty text, which makes the file plain; NULL would take this file's key.
+    return m_connection->Run(QStringLiteral("ATTACH DATABASE ?1 AS %1 KEY ?2").arg(schema), {path, key});
 }
 
 bool Database::Detach(const QString& schema) {

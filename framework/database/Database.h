@@ -116,6 +116,8 @@ private:
     // Why the file cannot hold the pages its header counts; empty when it can or they cannot be read.
     QString pagesMissing();
     bool Rekey(const QString& key);
+    // The file at path on this connection as schema (an identifier as written), under key.
+    bool attachFile(const QString& path, const QString& key, const QString& schema);
     bool ReplaceFile(const QString& exported, const QString& key);
 
     std::shared_ptr<detail::SqlConnection> m_connection;
