@@ -236,11 +236,9 @@ bool Database::InsertRecord(const QString& table, const DatabaseRecord& record) 
 }
 
 bool Database::Attach(const Database& other, const QString& schema) {
-    if (m_connection->InTransaction()) {
-        m_connection->SetError(QStringLiteral("Another file cannot be opened beside the database while it has "
-                                              "writes not yet committed."));
+    // The engine attaches only outside a transaction, as Rekey exports.
+    if (m_connection->InTransaction() && !Commit())
         return false;
-    }
     return attachFile(QFileInfo(other.m_file).absoluteFilePath(), other.m_key, SqlConnection::QuoteIdentifier(schema));
 }
 

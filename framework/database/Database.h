@@ -100,7 +100,8 @@ public:
     bool FileMoved() const;
 
     // Opens other's file on this connection as schema, under other's key (or as a plain file), so
-    // that one statement can read both files. Refused inside a transaction, as the engine wants.
+    // that one statement can read both files. Commits pending writes first, as the engine attaches
+    // only outside a transaction.
     bool Attach(const Database& other, const QString& schema);
     // Outside a transaction only; never failed by fault injection, as it is how an attach is undone.
     bool Detach(const QString& schema);
