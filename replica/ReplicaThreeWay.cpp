@@ -31,6 +31,30 @@ QString lastNumber(const QString& reference) {
     return reference.mid(reference.lastIndexOf(QLatin1Char('.')) + 1);
 }
 
+// The replica's name on the working connection while the merge writes.
+const QString kReplicaSchema = QStringLiteral("mergedReplica");
+// Rows one statement writes: the bar moves between statements. Three parameters a row, within the
+// engine's limit of 999 in one statement.
+constexpr size_t kPicksPerStatement = 300;
+
+// A statement that sets these columns of every home row picked from its replica row; only rows whose
+// replica row is there, so that none is set to nothing.
+QString updateFromReplica(const QString& table, const QStringList& columns, const QString& extraColumn,
+                          const QString& extraValue) {
+    QStringList targets = columns, values;
+    for (const QString& c : columns)
+        values << QStringLiteral("f.") + c;
+    if (!extraColumn.isEmpty()) {
+        targets << extraColumn;
+        values << extraValue;
+    }
+    const QString field = kReplicaSchema + QLatin1Char('.') + table;
+    return QStringLiteral("UPDATE main.%1 SET (%2) = (SELECT %3 FROM %4 AS f, temp.mergePick AS p WHERE p.home = "
+                          "main.%1.rowid AND f.rowid = p.field) WHERE rowid IN (SELECT p.home FROM temp.mergePick AS "
+                          "p, %4 AS f WHERE f.rowid = p.field)")
+        .arg(table, targets.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), field);
+}
+
 } // namespace
 
 ReplicaMerge::ThreeWay::ThreeWay(ReplicaMerge& merge, fw::Database& working, ReplicaBaseline baseline,
@@ -264,44 +288,112 @@ bool ReplicaMerge::ThreeWay::ask() {
     return true;
 }
 
-bool ReplicaMerge::ThreeWay::writeTaskParts(const TaskPlan& plan) {
-    QStringList columns;
-    for (size_t p = 0; p < plan.takes.size(); ++p)
-        if (plan.takes[p] == Take::Field && int(p) != Baseline::kReferencePart)
-            for (const char* c : Baseline::TaskParts()[p].columns)
-                columns << QLatin1String(c);
-    if (columns.isEmpty())
-        return true;
-    auto row = m_replica.SQLSelect(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
-                                       QStringLiteral(" FROM Ardvel WHERE rowid = ?"),
-                                   {m_field[size_t(plan.field)].rowid});
-    if (!row || row->RecordCount() == 0)
+bool ReplicaMerge::ThreeWay::attachReplica() {
+    m_attached = m_working.Attach(m_replica, kReplicaSchema);
+    return m_attached;
+}
+
+void ReplicaMerge::ThreeWay::detachReplica() {
+    if (m_attached)
+        m_working.Detach(kReplicaSchema);
+    m_attached = false;
+}
+
+void ReplicaMerge::ThreeWay::beginStretch(int from, int to, size_t total) {
+    m_stretch = {from, to, 0, total};
+}
+
+bool ReplicaMerge::ThreeWay::fillPicks(const Pick* picks, size_t count, qint64 firstSeq) {
+    if (!m_pickTable) {
+        if (!m_working.SQLExecute(QStringLiteral("CREATE TEMP TABLE mergePick (seq INTEGER PRIMARY KEY, home "
+                                                 "INTEGER UNIQUE, field INTEGER)")))
+            return false;
+        m_pickTable = true;
+    } else if (!m_working.SQLExecute(QStringLiteral("DELETE FROM temp.mergePick"))) {
         return false;
-    row->MoveFirst();
-    QString set;
-    QVariantList params;
-    for (int i = 0; i < columns.size(); ++i) {
-        set += columns.at(i) + QStringLiteral(" = ?, ");
-        params << row->IdxField(i + 1).Value();
     }
-    // The task was last saved when the later of the two sides saved it.
-    const QString saved = m_field[size_t(plan.field)].saved;
-    set += QStringLiteral("avDate1 = CASE WHEN avDate1 IS NULL OR avDate1 < ? THEN ? ELSE avDate1 END");
-    params << saved << saved << m_home[size_t(plan.home)].rowid;
-    return m_working.SQLExecute(QStringLiteral("UPDATE Ardvel SET ") + set + QStringLiteral(" WHERE rowid = ?"),
+    QString values;
+    QVariantList params;
+    for (size_t i = 0; i < count; ++i) {
+        values += i == 0 ? QStringLiteral("(?, ?, ?)") : QStringLiteral(", (?, ?, ?)");
+        // No home row (an insert): NULL, which the unique index lets stand many times.
+        params << firstSeq + qint64(i) << (picks[i].home ? QVariant(picks[i].home) : QVariant()) << picks[i].field;
+    }
+    return m_working.SQLExecute(QStringLiteral("INSERT INTO temp.mergePick (seq, home, field) VALUES ") + values,
                                 params);
 }
 
+bool ReplicaMerge::ThreeWay::writePicks(const PickGroup& group, const QVariantList& params) {
+    for (size_t at = 0; at < group.picks.size(); at += kPicksPerStatement) {
+        const size_t count = std::min(kPicksPerStatement, group.picks.size() - at);
+        if (!fillPicks(&group.picks[at], count, qint64(at) + 1) || !m_working.SQLExecute(group.sql, params))
+            return false;
+        // A replica row the statement did not find: no error, but the merge is not whole.
+        if (group.counted && m_working.RowsChanged() != qint64(count))
+            return false;
+        m_stretch.done += count;
+        progress(m_stretch.from + int(qint64(m_stretch.to - m_stretch.from) * qint64(m_stretch.done) /
+                                      qint64(std::max<size_t>(m_stretch.total, 1))));
+    }
+    return true;
+}
+
+std::vector<ReplicaMerge::ThreeWay::PickGroup>
+ReplicaMerge::ThreeWay::grouped(const std::vector<std::pair<QString, Pick>>& picks,
+                                const std::function<QString(const QString&)>& sqlOf, bool counted) {
+    QHash<qint64, int> homes;
+    for (const auto& p : picks)
+        if (p.second.home)
+            ++homes[p.second.home];
+    std::vector<PickGroup> out;
+    QHash<QString, size_t> at;
+    for (const auto& [key, pick] : picks) {
+        if (pick.home && homes.value(pick.home) > 1) {
+            out.push_back({sqlOf(key), {pick}, counted});
+            continue;
+        }
+        auto found = at.constFind(key);
+        if (found == at.cend()) {
+            found = at.insert(key, out.size());
+            out.push_back({sqlOf(key), {}, counted});
+        }
+        out[*found].picks.push_back(pick);
+    }
+    return out;
+}
+
 bool ReplicaMerge::ThreeWay::applyTasks() {
+    const std::vector<Baseline::Part>& parts = Baseline::TaskParts();
+    std::vector<std::pair<QString, Pick>> picks;
     for (const TaskPlan& plan : m_pairs) {
         if (std::find(plan.takes.begin(), plan.takes.end(), Take::Field) == plan.takes.end())
             continue;
-        if (!writeTaskParts(plan))
-            return false;
+        // The parts taken, as the key of the statement that writes them.
+        QString taken;
+        for (size_t p = 0; p < plan.takes.size(); ++p)
+            taken += plan.takes[p] == Take::Field && int(p) != Baseline::kReferencePart ? QLatin1Char('1')
+                                                                                        : QLatin1Char('0');
+        if (taken.contains(QLatin1Char('1')))
+            picks.push_back({taken, {m_home[size_t(plan.home)].rowid, m_field[size_t(plan.field)].rowid}});
         m_broughtBack.insert(m_home[size_t(plan.home)].key);
         if (m_hooks.replicaWins)
             m_hooks.replicaWins();
     }
+    const auto sqlOf = [&parts](const QString& taken) {
+        QStringList columns;
+        for (qsizetype p = 0; p < taken.size(); ++p)
+            if (taken.at(p) == QLatin1Char('1'))
+                for (const char* c : parts[size_t(p)].columns)
+                    columns << QLatin1String(c);
+        // The task was last saved when the later of the two sides saved it.
+        return updateFromReplica(QStringLiteral("Ardvel"), columns, QStringLiteral("avDate1"),
+                                 QStringLiteral("CASE WHEN main.Ardvel.avDate1 IS NULL OR main.Ardvel.avDate1 < "
+                                                "f.avDate1 THEN f.avDate1 ELSE main.Ardvel.avDate1 END"));
+    };
+    beginStretch(50, 60, picks.size());
+    for (const PickGroup& group : grouped(picks, sqlOf, true))
+        if (!writePicks(group, {}))
+            return false;
     return true;
 }
 
@@ -443,60 +535,24 @@ bool ReplicaMerge::ThreeWay::taskAtHome(const QString& key) const {
     return m_placedReference.contains(key) && !m_placedReference.value(key).isEmpty();
 }
 
-std::unique_ptr<fw::RecordSet> ReplicaMerge::ThreeWay::readFieldRow(const RowPlan& plan, bool takenOnly,
-                                                                    QStringList* columns) {
+QStringList ReplicaMerge::ThreeWay::rowColumns(const RowPlan& plan, bool takenOnly) const {
     const Baseline::RowTable& t = Baseline::RowTables()[size_t(plan.table)];
+    QStringList columns;
     for (int i = 0; i < t.columns.size(); ++i) {
         const QString& c = t.columns.at(i);
         const Take take = plan.whole ? plan.takes[0] : plan.takes[size_t(i)];
         if ((!takenOnly || take == Take::Field) && m_homeColumns[size_t(plan.table)].contains(c, Qt::CaseInsensitive) &&
             m_fieldColumns[size_t(plan.table)].contains(c, Qt::CaseInsensitive))
-            *columns << c;
+            columns << c;
     }
-    if (columns->isEmpty())
-        return nullptr;
-    auto row =
-        m_replica.SQLSelect(QStringLiteral("SELECT ") + columns->join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
-                                QLatin1String(t.name) + QStringLiteral(" WHERE rowid = ?"),
-                            {m_fieldRows[size_t(plan.table)][size_t(plan.field)].rowid});
-    if (!row || row->RecordCount() == 0)
-        return nullptr;
-    row->MoveFirst();
-    return row;
-}
-
-bool ReplicaMerge::ThreeWay::updateRow(const RowPlan& plan) {
-    QStringList columns;
-    const auto row = readFieldRow(plan, true, &columns);
-    if (!row)
-        return columns.isEmpty();
-    QStringList set;
-    QVariantList params;
-    for (int i = 0; i < columns.size(); ++i) {
-        set << columns.at(i) + QStringLiteral(" = ?");
-        params << row->IdxField(i + 1).Value();
-    }
-    params << m_homeRows[size_t(plan.table)][size_t(plan.home)].rowid;
-    return m_working.SQLExecute(
-        QStringLiteral("UPDATE ") + QLatin1String(Baseline::RowTables()[size_t(plan.table)].name) +
-            QStringLiteral(" SET ") + set.join(QStringLiteral(", ")) + QStringLiteral(" WHERE rowid = ?"),
-        params);
-}
-
-bool ReplicaMerge::ThreeWay::insertRow(const RowPlan& plan) {
-    QStringList columns;
-    const auto row = readFieldRow(plan, false, &columns);
-    if (!row)
-        return false;
-    fw::DatabaseRecord record;
-    record.Column(QStringLiteral("projectID"), m_merge.m_identity.projectID);
-    for (int i = 0; i < columns.size(); ++i)
-        record.SetColumnValue(columns.at(i), row->IdxField(i + 1).Value());
-    return m_working.InsertRecord(QLatin1String(Baseline::RowTables()[size_t(plan.table)].name), record);
+    return columns;
 }
 
 bool ReplicaMerge::ThreeWay::applyRows(int table) {
     const Baseline::RowTable& t = Baseline::RowTables()[size_t(table)];
+    const QString name = QLatin1String(t.name);
+    std::vector<std::pair<QString, Pick>> deletes, updates, inserts;
+    std::vector<RowPlan*> inserted;
     for (RowPlan& plan : m_rows) {
         if (plan.table != table)
             continue;
@@ -508,27 +564,65 @@ bool ReplicaMerge::ThreeWay::applyRows(int table) {
             continue;
         const QString owner = t.byTask ? (field ? field->taskKey : home->taskKey) : QString();
         if (!field) {
-            if (!m_working.SQLExecute(QStringLiteral("DELETE FROM ") + QLatin1String(t.name) +
-                                          QStringLiteral(" WHERE rowid = ?"),
-                                      {home->rowid}))
-                return false;
+            deletes.push_back({QString(), {home->rowid, 0}});
             plan.newHomeRowid = 0;
         } else if (home) {
-            if (!updateRow(plan))
-                return false;
+            const QStringList columns = rowColumns(plan, true);
+            if (!columns.isEmpty())
+                updates.push_back({columns.join(QLatin1Char(',')), {home->rowid, field->rowid}});
         } else {
             // A row of a task that did not come back waits for it.
             if (t.byTask && !taskAtHome(field->taskKey)) {
                 plan.waiting = true;
                 continue;
             }
-            if (!insertRow(plan))
-                return false;
-            plan.newHomeRowid = m_working.LastRowID();
+            inserts.push_back({QString(), {0, field->rowid}});
+            inserted.push_back(&plan);
         }
         if (!owner.isEmpty() && m_homeByKey.contains(owner))
             m_broughtBack.insert(owner);
     }
+    m_stretch.total = deletes.size() + updates.size() + inserts.size();
+    const auto deleteOf = [&name](const QString&) {
+        return QStringLiteral("DELETE FROM main.%1 WHERE rowid IN (SELECT home FROM temp.mergePick)").arg(name);
+    };
+    const auto updateOf = [&name](const QString& columns) {
+        return updateFromReplica(name, columns.split(QLatin1Char(',')), QString(), QString());
+    };
+    for (const PickGroup& group : grouped(deletes, deleteOf, false))
+        if (!writePicks(group, {}))
+            return false;
+    for (const PickGroup& group : grouped(updates, updateOf, true))
+        if (!writePicks(group, {}))
+            return false;
+    if (inserts.empty())
+        return true;
+    // New rows get the ids the engine would give them one by one, in the replica's order, so the
+    // baseline knows each one.
+    auto last = m_working.SQLSelect(QStringLiteral("SELECT max(rowid) FROM main.") + name);
+    if (!last || last->RecordCount() != 1)
+        return false;
+    last->MoveFirst();
+    const qint64 before = last->IdxField(1).IntegerValue();
+    last.reset();
+    RowPlan probe{table};
+    probe.takes = {Take::Field};
+    const QStringList columns = rowColumns(probe, false);
+    if (columns.isEmpty())
+        return false;
+    QStringList values;
+    for (const QString& c : columns)
+        values << QStringLiteral("f.") + c;
+    const QString insert =
+        QStringLiteral("INSERT INTO main.%1 (rowid, projectID, %2) SELECT ?1 + p.seq, ?2, %3 FROM "
+                       "temp.mergePick AS p, %4.%1 AS f WHERE f.rowid = p.field ORDER BY p.seq")
+            .arg(name, columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), kReplicaSchema);
+    for (const PickGroup& group : grouped(
+             inserts, [&insert](const QString&) { return insert; }, true))
+        if (!writePicks(group, {before, m_merge.m_identity.projectID}))
+            return false;
+    for (size_t i = 0; i < inserted.size(); ++i)
+        inserted[i]->newHomeRowid = before + qint64(i) + 1;
     return true;
 }
 
@@ -659,20 +753,29 @@ ReplicaMerge::RunResult ReplicaMerge::ThreeWay::Run() {
         }
         return failed(m_working, m_replica);
     }
-    if (!applyTasks())
+    // Detached again once the merge is committed or undone: the replica's connection writes the
+    // baseline into it after.
+    struct DetachAtEnd {
+        ThreeWay& merge;
+        ~DetachAtEnd() { merge.detachReplica(); }
+    } detachAtEnd{*this};
+    if (!attachReplica() || !applyTasks())
         return failed(m_working, m_replica);
     progress(60);
     if (!placeReferences())
         return failed(m_working, m_replica);
     progress(70);
-    for (size_t t = 0; t < tables; ++t)
+    for (size_t t = 0; t < tables; ++t) {
+        beginStretch(70 + int(20 * t / tables), 70 + int(20 * (t + 1) / tables), 0);
         if (m_tableRead[t] && !applyRows(int(t)))
             return failed(m_working, m_replica);
+    }
     progress(90);
     buildBaseline();
     m_result.tasksMerged = int(m_broughtBack.size());
     const bool whole = m_result.leftOut.isEmpty() && m_result.unmergedTables.isEmpty();
-    if (!m_merged.Store(m_working, m_merge.m_identity.projectID, m_merge.m_identity.replicaNumber) ||
+    if ((m_pickTable && !m_working.SQLExecute(QStringLiteral("DROP TABLE temp.mergePick"))) ||
+        !m_merged.Store(m_working, m_merge.m_identity.projectID, m_merge.m_identity.replicaNumber) ||
         (whole && !m_merge.markMerged(m_working)) || !m_working.Commit())
         return failed(m_working, m_replica);
     progress(100);

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -73,12 +74,31 @@ private:
     bool applyTasks();
     bool placeReferences();
     bool applyRows(int table);
-    bool writeTaskParts(const TaskPlan& plan);
-    bool insertRow(const RowPlan& plan);
-    // The replica's values of the columns both sides have, of the whole row or of the parts taken
-    // from it; nothing when there are none (columns is empty then) or the row cannot be read.
-    std::unique_ptr<fw::RecordSet> readFieldRow(const RowPlan& plan, bool takenOnly, QStringList* columns);
-    bool updateRow(const RowPlan& plan);
+    // The columns of a row table both sides have, of the whole row or of the parts taken from it.
+    QStringList rowColumns(const RowPlan& plan, bool takenOnly) const;
+
+    // The writes go in set form: a statement reads the replica, attached to the working connection,
+    // for a stretch of rows at once, each a pair of row ids in the pick table.
+    struct Pick {
+        qint64 home, field;
+    };
+    // Writes of one statement: alike in the columns they set.
+    struct PickGroup {
+        QString sql;
+        std::vector<Pick> picks;
+        bool counted; // each pick must change one row: a replica row gone is a failure
+    };
+    // Groups by key in the order first seen; a home row picked twice goes alone, in its order, as
+    // one statement would write it with either pick.
+    static std::vector<PickGroup> grouped(const std::vector<std::pair<QString, Pick>>& picks,
+                                          const std::function<QString(const QString&)>& sqlOf, bool counted);
+    bool attachReplica();
+    void detachReplica();
+    // Runs the group's statement over its picks a stretch at a time, moving the bar on.
+    bool writePicks(const PickGroup& group, const QVariantList& params);
+    bool fillPicks(const Pick* picks, size_t count, qint64 firstSeq);
+    // The bar moves from `from` to `to` over `total` picks.
+    void beginStretch(int from, int to, size_t total);
     void buildBaseline();
     void progress(int value);
     bool taskAtHome(const QString& key) const;
@@ -109,4 +129,10 @@ private:
     std::vector<RowPlan> m_rows;
     std::vector<Conflict> m_conflicts;
     QSet<QString> m_broughtBack; // keys of tasks something was taken for
+    bool m_attached = false;
+    bool m_pickTable = false;
+    struct {
+        int from = 0, to = 0;
+        size_t done = 0, total = 0;
+    } m_stretch;
 };

@@ -159,9 +159,7 @@ bool Database::Rekey(const QString& key) {
     const QString exported = temp.fileName();
     temp.close();
 
-    // An empty key binds as empty text, which makes the copy plain; NULL would reuse the current key.
-    bool attached =
-        m_connection->Run(QStringLiteral("ATTACH DATABASE ?1 AS %1 KEY ?2").arg(kExportSchema), {exported, key});
+    bool attached = attachFile(exported, key, kExportSchema);
     bool done = attached && m_connection->Run(QStringLiteral("SELECT sqlcipher_export(?1)"), {kExportSchema});
     detail::SqlRows version;
     // The export copies schema and rows but not the header's user version.
@@ -243,6 +241,22 @@ bool Database::InsertRecord(const QString& table, const DatabaseRecord& record) 
     return m_connection->Run(sql, params);
 }
 
+bool Database::Attach(const Database& other, const QString& schema) {
+    // The engine attaches only outside a transaction, as Rekey exports.
+    if (m_connection->InTransaction() && !Commit())
+        return false;
+    return attachFile(QFileInfo(other.m_file).absoluteFilePath(), other.m_key, SqlConnection::QuoteIdentifier(schema));
+}
+
+bool Database::attachFile(const QString& path, const QString& key, const QString& schema) {
+    // An empty key binds as empty text, which makes the file plain; NULL would take this file's key.
+    return m_connection->Run(QStringLiteral("ATTACH DATABASE ?1 AS %1 KEY ?2").arg(schema), {path, key});
+}
+
+bool Database::Detach(const QString& schema) {
+    return m_connection->Exec(QStringLiteral("DETACH DATABASE %1").arg(SqlConnection::QuoteIdentifier(schema)));
+}
+
 bool Database::Commit() {
     if (!m_connection->CountStatement())
         return false;
@@ -301,6 +315,10 @@ QString Database::FailureReason() const {
 
 qint64 Database::LastRowID() const {
     return IsConnected() ? sqlite3_last_insert_rowid(m_connection->Handle()) : 0;
+}
+
+qint64 Database::RowsChanged() const {
+    return IsConnected() ? sqlite3_changes(m_connection->Handle()) : 0;
 }
 
 QString Database::pagesMissing() {

@@ -85,6 +85,8 @@ public:
     // what was not done: "the disk is full", or the error message without its full stop.
     QString FailureReason() const;
     qint64 LastRowID() const;
+    // The rows the last insert, update or delete wrote.
+    qint64 RowsChanged() const;
 
     // The engine's quick integrity check of the whole file. False, with the check's first findings
     // (or the engine's error) in ErrorMessage() and CheckFindings(), when any page cannot be read as
@@ -106,6 +108,13 @@ public:
     // (an encryption's swap) or removed it since it was opened.
     bool FileMoved() const;
 
+    // Opens other's file on this connection as schema, under other's key (or as a plain file), so
+    // that one statement can read both files. Commits pending writes first, as the engine attaches
+    // only outside a transaction.
+    bool Attach(const Database& other, const QString& schema);
+    // Outside a transaction only; never failed by fault injection, as it is how an attach is undone.
+    bool Detach(const QString& schema);
+
     bool TableExists(const QString& table);
     QStringList ColumnNames(const QString& table); // in the table's order; empty for a missing table
 
@@ -117,6 +126,8 @@ private:
     // Why the file cannot hold the pages its header counts; empty when it can or they cannot be read.
     QString pagesMissing();
     bool Rekey(const QString& key);
+    // The file at path on this connection as schema (an identifier as written), under key.
+    bool attachFile(const QString& path, const QString& key, const QString& schema);
     bool ReplaceFile(const QString& exported, const QString& key);
 
     std::shared_ptr<detail::SqlConnection> m_connection;

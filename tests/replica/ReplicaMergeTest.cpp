@@ -1,6 +1,7 @@
 #include "ReplicaFixture.h"
 
 #include "app/store/ArdvelRows.h"
+#include "app/store/avEncryptDecrypt.h"
 #include "app/store/DatabaseSchema.h"
 #include "app/store/ProtectedText.h"
 #include "app/store/ScopedProgKey.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace {
@@ -133,6 +135,7 @@ protected:
             asked << desc.message;
             return ask ? ask(desc) : Choice::Skip;
         };
+        hooks.step = [this] { shown << m_progress.Value(); };
         return m.Run(working(), m_progress, hooks);
     }
 
@@ -146,6 +149,7 @@ protected:
     QDateTime made;
     fw::Database replica;
     QStringList asked;
+    QList<int> shown; // the bar at each redraw
 };
 
 // A replica without a baseline: its tasks are decided by their dates.
@@ -613,6 +617,8 @@ TEST_P(ReplicaManyNotes, AllComeBackWhole) {
     ASSERT_EQ(result.status, ReplicaMerge::RunStatus::Merged) << result.message.toStdString();
     EXPECT_EQ(one(working(), counted, {t1}), QStringLiteral("%1|%1").arg(count));
     EXPECT_EQ(one(working(), QStringLiteral("SELECT count(*) FROM Note WHERE note = 'note a'")), QStringLiteral("0"));
+    // The bar moves while the rows are written, not only between the stages.
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](int v) { return v > 70 && v < 90; })) << shown.size();
     // Now both sides hold them all, and one more comes back.
     addNotes(count, count + 1);
     result = merge();
@@ -790,6 +796,47 @@ protected:
     }
 };
 
+// Every column a person writes comes back as the replica stores it, a column added later included.
+TEST_F(ReplicaBaselineMerge, EveryColumnWrittenInTheFieldComesBackAsStored) {
+    // The key, the task's identity, its creation, when it was copied, and its place (which the tree
+    // decides) are not taken from the replica's row.
+    const QStringList notCarried{QStringLiteral("av_ID"),  QStringLiteral("avTaskID"),    QStringLiteral("projectID"),
+                                 QStringLiteral("avDate"), QStringLiteral("replicaDate"), QStringLiteral("avReference"),
+                                 QStringLiteral("avDepth")};
+    QStringList columns;
+    for (const QString& c : working().ColumnNames(QStringLiteral("Ardvel")))
+        if (!notCarried.contains(c, Qt::CaseInsensitive))
+            columns << c;
+    ASSERT_GE(columns.size(), 25);
+    QStringList set;
+    QVariantList values;
+    for (const QString& c : columns) {
+        set << c + QStringLiteral(" = ?");
+        const QString text = QStringLiteral("field ") + c;
+        values << (c == QLatin1String("avDate1") ? QVariant(fw::SQLDateTime(fw::Now()))
+                   : c.startsWith(QLatin1String("avName")) || c.startsWith(QLatin1String("workStep")) ||
+                           c.startsWith(QLatin1String("results"))
+                       ? QVariant(cipher(text))
+                       : QVariant(text));
+    }
+    ASSERT_TRUE(replica.SQLExecute(QStringLiteral("UPDATE Ardvel SET ") + set.join(QStringLiteral(", ")) +
+                                       QStringLiteral(" WHERE avTaskID = ?"),
+                                   values << t2) &&
+                replica.Commit())
+        << replica.ErrorMessage().toStdString();
+
+    const auto result = merge();
+    ASSERT_EQ(result.status, ReplicaMerge::RunStatus::Merged) << result.message.toStdString();
+    EXPECT_EQ(result.tasksMerged, 1);
+    const QString sql = QStringLiteral("SELECT quote(%1) FROM Ardvel WHERE avTaskID = ?");
+    for (const QString& c : columns)
+        EXPECT_EQ(one(working(), sql.arg(c), {t2}), one(replica, sql.arg(c), {t2})) << c.toStdString();
+    // Both files encipher under the project's key alone, so the bytes read the same at home.
+    const ScopedProgKey key(QStringLiteral("P1"));
+    EXPECT_EQ(ProtectedText::Read(one(working(), QStringLiteral("SELECT avName FROM Ardvel WHERE avTaskID = ?"), {t2})),
+              QStringLiteral("field avName"));
+}
+
 // A sign-off writes no date the merge once compared; the field's text and the home sign-off both stay.
 TEST_F(ReplicaBaselineMerge, HomeSignOffAndFieldTextOnOneTaskAreBothKept) {
     signOff(working(), t3, QStringLiteral("bob"));
@@ -913,6 +960,37 @@ TEST_F(ReplicaBaselineMerge, ReplicaTableThatCannotBeReadIsNamedAndTheReplicaSta
 }
 
 // A working database that lost the baseline beside its Merge row merges with the replica's.
+// The merge reads the replica beside the working database: under the replica's own key, or none.
+struct KeyCase {
+    const char* name;
+    const char* working; // its password; empty: plain
+    const char* replica;
+};
+
+class ReplicaUnderAKey : public ReplicaBaselineMerge, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(ReplicaUnderAKey, ComesBackWhateverEitherFileIsProtectedBy) {
+    const KeyCase& c = GetParam();
+    if (*c.working) {
+        ASSERT_TRUE(avEncryptDecrypt().AVDBEncrypt(QLatin1String(c.working)));
+    }
+    if (*c.replica) {
+        ASSERT_TRUE(replica.Encrypt(QLatin1String(c.replica)));
+    }
+    typeInReplica(t2, QStringLiteral("typed under a key"));
+    const auto previous = DatabaseMethods::SetPasswordPrompt([&c] { return QString::fromLatin1(c.replica); });
+    const auto result = merge();
+    DatabaseMethods::SetPasswordPrompt(previous);
+    ASSERT_EQ(result.status, ReplicaMerge::RunStatus::Merged) << result.message.toStdString();
+    EXPECT_EQ(masterStep(t2), QStringLiteral("typed under a key"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ReplicaUnderAKey,
+                         ::testing::Values(KeyCase{"PlainReplicaBesideAnEncryptedDatabase", "Working-Secret7", ""},
+                                           KeyCase{"ReplicaWithAPasswordOfItsOwn", "", "Field-Secret7"},
+                                           KeyCase{"BothUnderOnePassword", "Shared-Secret7", "Shared-Secret7"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ReplicaBaselineMerge, ReplicaKeepsTheBaselineForAWorkingDatabaseWithoutIt) {
     signOff(working(), t3, QStringLiteral("bob"));
     typeInReplica(t3, QStringLiteral("typed in the field"));

@@ -209,6 +209,33 @@ TEST_F(DatabaseFileTest, AFailedEncryptionLeavesTheFileWholeAndConnected) {
     }
 }
 
+// Attached, another file reads under its own key or none, whatever this one's; what this one had
+// pending is committed first, as the engine attaches only outside a transaction.
+TEST_F(DatabaseFileTest, AnAttachedFileReadsUnderItsOwnKeyAndKeepsWhatWasPending) {
+    for (const auto& [mine, theirs] :
+         {std::pair{"Mine-7", ""}, std::pair{"", "Theirs-7"}, std::pair{"Mine-7", "Theirs-7"}}) {
+        const QString here = Path(QStringLiteral("here-%1-%2.rsd").arg(QLatin1String(mine), QLatin1String(theirs)));
+        const QString there = Path(QStringLiteral("there-%1-%2.rsd").arg(QLatin1String(mine), QLatin1String(theirs)));
+        MakeDatabase(here, QLatin1String(mine));
+        MakeDatabase(there, QLatin1String(theirs));
+        Database db(here), other(there);
+        db.SetEncryptionKey(QLatin1String(mine));
+        other.SetEncryptionKey(QLatin1String(theirs));
+        ASSERT_TRUE(db.Connect() && other.Connect());
+        ASSERT_TRUE(db.SQLExecute(QStringLiteral("DELETE FROM Projects WHERE projectID = 'P2'")));
+        ASSERT_TRUE(db.Attach(other, QStringLiteral("other"))) << db.ErrorMessage().toStdString();
+        auto rows = db.SQLSelect(QStringLiteral("SELECT count(*) FROM other.Projects"));
+        ASSERT_TRUE(rows) << db.ErrorMessage().toStdString();
+        rows->MoveFirst();
+        EXPECT_EQ(rows->IdxField(1).IntegerValue(), 2);
+        rows.reset();
+        EXPECT_TRUE(db.Rollback());
+        EXPECT_EQ(ProjectCount(db), 1);
+        EXPECT_TRUE(db.Detach(QStringLiteral("other")));
+        EXPECT_FALSE(db.SQLSelect(QStringLiteral("SELECT count(*) FROM other.Projects")));
+    }
+}
+
 TEST_F(DatabaseFileTest, RecordSetsOfTheOldFileNoLongerWrite) {
     MakeDatabase(Path());
     Database db(Path());
