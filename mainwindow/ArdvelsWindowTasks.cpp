@@ -5,6 +5,7 @@
 #include "app/store/DatabaseMethods.h"
 #include "framework/UiServices.h"
 #include "framework/database/Database.h"
+#include "mainwindow/ReadOnlyLock.h"
 #include "mainwindow/SideListHandlers.h"
 #include "mainwindow/TabPanelHandlers.h"
 #include "mainwindow/TaskTreeHandlers.h"
@@ -41,8 +42,7 @@ void ArdvelsWindow::runTaskCommand(ToolbarItems::Command command, DWToolBarItem*
 }
 
 QString ArdvelsWindow::TitleFor(const QString& projectID) {
-    const fw::Database* db = DatabaseMethods::DB.get();
-    return db && !db->WriteRefusal().isEmpty() ? projectID + QStringLiteral(" (Read-Only)") : projectID;
+    return ReadOnlyLock::Title(projectID);
 }
 
 bool ArdvelsWindow::RefusedWhileReadOnly() {

@@ -3,6 +3,7 @@
 #include "app/store/DatabaseMethods.h"
 #include "framework/UiServices.h"
 #include "framework/database/Database.h"
+#include "mainwindow/ReadOnlyLock.h"
 #include "projects/DatabasePreferences.h"
 #include "ui/texts/DialogStrings.h"
 #include "ui/texts/Strings.h"
@@ -59,6 +60,8 @@ PrefsWindow::PrefsWindow()
     wheel->setVisible(false);
     wheel->setEnabled(false);
     BindHandlers();
+    // Only the alternate location and the optimization write into the database.
+    ReadOnlyLock::Apply(*this, {"DBFilePathEditField", "PushButton2", "PushButton1"});
     TabPanel1_Change();
 }
 

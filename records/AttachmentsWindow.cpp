@@ -4,7 +4,9 @@
 #include "framework/UiServices.h"
 #include "framework/database/Database.h"
 #include "mainwindow/ArdvelsWindow.h"
+#include "mainwindow/ReadOnlyLock.h"
 #include "mainwindow/tasks/AttachmentStore.h"
+#include "mainwindow/tasks/StoredRowQuestion.h"
 #include "mainwindow/tasks/TaskCommands.h"
 #include "records/HeadedListBox.h"
 #include "records/ListingButtons.h"
@@ -29,6 +31,7 @@ AttachmentsWindow::AttachmentsWindow() : fw::Window(nullptr, Qt::Dialog) {
                         {"BevelButton1", 6, 213, "Delete Attachment"},
                         {"BevelButton2", 413, 213, "Close Attachments Window"});
     BindHandlers();
+    ReadOnlyLock::Apply(*this, {"bbAddFile", "BevelButton1"});
     connect(list, &QTreeWidget::itemDoubleClicked, this, &AttachmentsWindow::AttachmentListBox_DoubleClick);
     connect(list->header(), &QHeaderView::sectionClicked, this, [this, list](int column) {
         if (AttachmentListBox_HeaderPressed(column))
@@ -104,7 +107,15 @@ void AttachmentsWindow::BevelButton1_Action() {
     const ArdvelPtr task = DatabaseMethods::av;
     if (!row || !task || !DatabaseMethods::DB)
         return;
-    TaskCommands::Report(TaskAttachments::Remove(*DatabaseMethods::DB, row->text(0), task->avTaskID));
+    fw::Database& db = *DatabaseMethods::DB;
+    const QString name = row->text(0);
+    // Listed for another task, the file has no stamp here and the question comes up.
+    const fw::RowStamp listed = task->avTaskID == m_listedTaskID ? m_listed.value(name) : fw::RowStamp();
+    StoredRowQuestion::DeleteOrAsk(
+        [&](SaveCheck check) { return TaskAttachments::Remove(db, name, task->avTaskID, listed, check); },
+        StoredRowQuestion::DeleteQuestion(QStringLiteral("Attachment Changed Elsewhere"),
+                                          QStringLiteral("attachment \"%1\"").arg(name), QStringLiteral("attachment"),
+                                          db.DatabaseFile()));
     listAttachments(true);
 }
 

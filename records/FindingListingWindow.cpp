@@ -2,6 +2,8 @@
 
 #include "app/store/DatabaseMethods.h"
 #include "framework/database/Database.h"
+#include "mainwindow/ReadOnlyLock.h"
+#include "mainwindow/tasks/StoredRowQuestion.h"
 #include "mainwindow/tasks/TaskCommands.h"
 #include "records/FindingStore.h"
 #include "records/FindingWindow.h"
@@ -15,6 +17,8 @@
 namespace {
 
 enum Cell { AvName, FindingDate, FindingTitle, FindingRef, ProjectID, TaskID };
+// The finding as listed, so a delete removes only what the person saw.
+constexpr int kStampRole = Qt::UserRole;
 
 } // namespace
 
@@ -34,6 +38,7 @@ FindingListingWindow::FindingListingWindow() : fw::Window(nullptr, Qt::Dialog) {
                                   {"BevelButton2", "SymbolDelete24", "Delete Finding"},
                                   {"BevelButton3", "Logout", "Close Window"}});
     BindHandlers();
+    ReadOnlyLock::Apply(*this, {"BevelButton1", "BevelButton2"});
     connect(list, &QTreeWidget::itemSelectionChanged, this, &FindingListingWindow::FindingListBox_Change);
     connect(list, &QTreeWidget::itemDoubleClicked, this, &FindingListingWindow::FindingListBox_DoubleClick);
     fillList();
@@ -60,7 +65,8 @@ void FindingListingWindow::fillList() {
     for (const FindingStore::Finding& f :
          FindingStore::ProjectFindings(*DatabaseMethods::DB, DatabaseMethods::projectID))
         HeadedListBox::AddRow(list,
-                              {f.avName, f.findingDate, f.findingTitle, f.findingReference, f.projectID, f.avTaskID});
+                              {f.avName, f.findingDate, f.findingTitle, f.findingReference, f.projectID, f.avTaskID})
+            ->setData(0, kStampRole, f.stamp);
 }
 
 void FindingListingWindow::FindingListBox_DoubleClick() {
@@ -69,8 +75,11 @@ void FindingListingWindow::FindingListBox_DoubleClick() {
         return;
     const auto finding =
         FindingStore::Find(*DatabaseMethods::DB, row->text(TaskID), row->text(FindingRef), row->text(ProjectID));
-    if (finding)
-        FindingWindow::OpenStored(*finding);
+    if (!finding)
+        return;
+    FindingWindow::OpenStored(*finding);
+    // What the form stored is what the list shows, and what a delete from it expects.
+    fillList();
 }
 
 void FindingListingWindow::BevelButton1_Action() {
@@ -82,7 +91,20 @@ void FindingListingWindow::BevelButton2_Action() {
     const QTreeWidgetItem* row = HeadedListBox::SelectedRow(FindingListBox());
     if (!row || !DatabaseMethods::DB)
         return;
-    TaskCommands::Report(FindingStore::DeleteFirst(*DatabaseMethods::DB, row->text(TaskID), row->text(FindingRef)));
+    fw::Database& db = *DatabaseMethods::DB;
+    FindingStore::Finding shown;
+    shown.avName = row->text(AvName);
+    shown.findingTitle = row->text(FindingTitle);
+    shown.findingReference = row->text(FindingRef);
+    shown.projectID = row->text(ProjectID);
+    shown.avTaskID = row->text(TaskID);
+    shown.stamp = row->data(0, kStampRole).toByteArray();
+    StoredRowQuestion::DeleteOrAsk(
+        [&](SaveCheck check) { return FindingStore::DeleteShown(db, shown, check); },
+        StoredRowQuestion::DeleteQuestion(
+            QStringLiteral("Finding Changed Elsewhere"),
+            FindingStore::Described(shown, StoredRowQuestion::CurrentTaskCaption(shown.avTaskID)),
+            QStringLiteral("finding"), db.DatabaseFile()));
     fillList();
 }
 

@@ -3,6 +3,9 @@
 #include "framework/database/Database.h"
 #include "records/RecordWrites.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace {
 
 const QString kColumns = QStringLiteral("findingCategory, avTaskID, projectID, findingDetail, findingReference, "
@@ -29,6 +32,10 @@ std::unique_ptr<fw::RecordSet> select(fw::Database& db, const QString& avTaskID,
                         {avTaskID, findingReference, projectID});
 }
 
+StoreResult toldWhere(fw::Database& db, StoreResult r) {
+    return records::ToldWhere(db, std::move(r), &FindingStore::NotSavedMsg);
+}
+
 } // namespace
 
 std::optional<FindingStore::Finding> FindingStore::Find(fw::Database& db, const QString& avTaskID,
@@ -52,7 +59,14 @@ StoreResult FindingStore::Insert(fw::Database& db, const Finding& f) {
     row.Column(QStringLiteral("targetDate"), f.targetDate);
     row.Column(QStringLiteral("avTaskID"), f.avTaskID);
     row.Column(QStringLiteral("projectID"), f.projectID);
-    return records::CommitTaskRowInsert(db, QStringLiteral("Finding"), row, f.avTaskID, f.projectID);
+    return toldWhere(db, records::CommitTaskRowInsert(db, QStringLiteral("Finding"), row, f.avTaskID, f.projectID));
+}
+
+QString FindingStore::NotSavedMsg(const QString& databaseFile, const QString& why) {
+    const QString clause = why.endsWith(QLatin1Char('.')) ? why.chopped(1) : why;
+    return QStringLiteral("The finding could not be saved in the database \"%1\": %2. Nothing of it was saved; the "
+                          "finding stays open with your text, to save again or copy.")
+        .arg(QDir::toNativeSeparators(QFileInfo(databaseFile).absoluteFilePath()), clause);
 }
 
 QString FindingStore::Described(const Finding& f, const QString& taskCaption) {
@@ -74,12 +88,20 @@ StoreResult FindingStore::Overwrite(fw::Database& db, const QString& avTaskID, c
     };
     save.insertAgain = [&db, &f] { return Insert(db, f); };
     save.described = Described(f);
-    return records::RewriteReadRow(db, save, check);
+    return toldWhere(db, records::RewriteReadRow(db, save, check));
 }
 
 QList<FindingStore::Finding> FindingStore::ProjectFindings(fw::Database& db, const QString& projectID) {
     return records::AllRows(
         db.SQLSelect(QStringLiteral("SELECT %1 FROM Finding WHERE projectID = ?").arg(kColumns), {projectID}), rowOf);
+}
+
+StoreResult FindingStore::DeleteShown(fw::Database& db, const Finding& shown, SaveCheck check) {
+    records::ShownRowDelete del;
+    del.select = [&] { return select(db, shown.avTaskID, shown.findingReference, shown.projectID); };
+    del.shown = shown.stamp;
+    del.described = Described(shown);
+    return records::DeleteShownRow(db, del, check);
 }
 
 StoreResult FindingStore::DeleteFirst(fw::Database& db, const QString& avTaskID, const QString& findingReference) {

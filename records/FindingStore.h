@@ -34,9 +34,14 @@ public:
     // else its stored name).
     static QString Described(const Finding& finding, const QString& taskCaption = {});
 
+    // Said when a finding's save failed: the file, why, and that the form keeps the text.
+    static QString NotSavedMsg(const QString& databaseFile, const QString& why);
+
     // Every finding of the project, in the database's order.
     static QList<Finding> ProjectFindings(fw::Database& db, const QString& projectID);
 
     // Deletes the first finding of the task with that reference. NotFound when there is none.
     static StoreResult DeleteFirst(fw::Database& db, const QString& avTaskID, const QString& findingReference);
+    // Deletes the finding only while it is as shown read it (records::DeleteShownRow), unless check is Overwrite.
+    static StoreResult DeleteShown(fw::Database& db, const Finding& shown, SaveCheck check);
 };

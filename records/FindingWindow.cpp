@@ -7,6 +7,7 @@
 #include "framework/controls/DateControl.h"
 #include "framework/database/Database.h"
 #include "mainwindow/ArdvelsWindow.h"
+#include "mainwindow/ReadOnlyLock.h"
 #include "mainwindow/tasks/StoredRowQuestion.h"
 #include "mainwindow/tasks/TaskCommands.h"
 #include "records/FindingListingWindow.h"
@@ -42,6 +43,9 @@ FindingWindow::FindingWindow() : fw::Window(nullptr, Qt::Dialog) {
     resize(600, 557);
     buildControls();
     BindHandlers();
+    ReadOnlyLock::Apply(*this, {"FindingTitleEditField", "FindingReferenceEditField", "FindingDateControl",
+                                "FindingCategoryComboBox", "FindingDetailEditField", "FindingRecommendationEditField",
+                                "FindingOwnerEditField", "TargetDateControl", "bbSave", "bbUpdate"});
     showCurrentTask();
     if (!DatabaseMethods::av)
         fw::Ui().MsgBox(DialogStrings::FindingTaskSelectionStr());

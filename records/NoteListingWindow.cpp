@@ -4,6 +4,8 @@
 #include "framework/UiServices.h"
 #include "framework/database/Database.h"
 #include "mainwindow/ArdvelsWindow.h"
+#include "mainwindow/ReadOnlyLock.h"
+#include "mainwindow/tasks/StoredRowQuestion.h"
 #include "mainwindow/tasks/TaskCommands.h"
 #include "records/HeadedListBox.h"
 #include "records/ListingButtons.h"
@@ -19,6 +21,8 @@ namespace {
 
 // The row's task rides along unseen, so a row never reaches a namesake note of another task.
 constexpr int kTaskRole = Qt::UserRole;
+// The note as listed, so a delete removes only what the person saw.
+constexpr int kStampRole = Qt::UserRole + 1;
 
 std::optional<NoteStore::Key> keyOf(const QTreeWidgetItem* row) {
     if (!row)
@@ -39,6 +43,7 @@ NoteListingWindow::NoteListingWindow() : fw::Window(nullptr, Qt::Dialog) {
                         {"BevelButton2", 4, 152, "Delete Selected Note"},
                         {"BevelButton3", 330, 153, "Close Notes Listing Window"});
     BindHandlers();
+    ReadOnlyLock::Apply(*this, {"BevelButton1", "BevelButton2"});
     connect(list, &QTreeWidget::itemDoubleClicked, this, &NoteListingWindow::NoteListBox_DoubleClick);
     list->setHeaderLabels(Headings());
     fillList();
@@ -66,6 +71,7 @@ void NoteListingWindow::fillList() {
         QTreeWidgetItem* row = HeadedListBox::AddRow(
             list, {NoteStore::ListedDate(n.noteDate), n.avName, n.noteCreator, DatabaseMethods::projectID});
         row->setData(0, kTaskRole, n.avTaskID);
+        row->setData(0, kStampRole, n.stamp);
     }
 }
 
@@ -79,6 +85,8 @@ void NoteListingWindow::NoteListBox_DoubleClick() {
     NoteWindow* form = NoteWindow::Shared();
     form->LoadStored(*note);
     form->ShowModal();
+    // What the form stored is what the list shows, and what a delete from it expects.
+    fillList();
 }
 
 void NoteListingWindow::BevelButton1_Action() {
@@ -92,8 +100,20 @@ void NoteListingWindow::BevelButton1_Action() {
 }
 
 void NoteListingWindow::BevelButton2_Action() {
-    if (const auto key = keyOf(HeadedListBox::SelectedRow(NoteListBox())); key && DatabaseMethods::DB)
-        TaskCommands::Report(NoteStore::Remove(*DatabaseMethods::DB, *key));
+    const QTreeWidgetItem* row = HeadedListBox::SelectedRow(NoteListBox());
+    if (const auto key = keyOf(row); key && DatabaseMethods::DB) {
+        fw::Database& db = *DatabaseMethods::DB;
+        const fw::RowStamp shown = row->data(0, kStampRole).toByteArray();
+        NoteStore::Note listed;
+        listed.avName = key->avName;
+        listed.noteDate = key->noteDate;
+        StoredRowQuestion::DeleteOrAsk(
+            [&](SaveCheck check) { return NoteStore::Remove(db, *key, shown, check); },
+            StoredRowQuestion::DeleteQuestion(
+                QStringLiteral("Note Changed Elsewhere"),
+                NoteStore::Described(listed, StoredRowQuestion::CurrentTaskCaption(key->avTaskID)),
+                QStringLiteral("note"), db.DatabaseFile()));
+    }
     fillList();
 }
 

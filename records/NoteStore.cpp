@@ -34,15 +34,8 @@ std::unique_ptr<fw::RecordSet> select(fw::Database& db, const NoteStore::Key& ke
                         {key.noteDate, key.avName, key.noteCreator, key.projectID, key.avTaskID});
 }
 
-// A failed write names the file and what stays; other outcomes pass unchanged.
 StoreResult toldWhere(fw::Database& db, StoreResult r) {
-    if (r.status == StoreResult::Status::Failed) {
-        // Kept as the reason, so a result told twice (an update that stores the note again) says it once.
-        if (r.reason.isEmpty())
-            r.reason = r.message;
-        r.message = NoteStore::NotSavedMsg(db.DatabaseFile(), r.reason);
-    }
-    return r;
+    return records::ToldWhere(db, std::move(r), &NoteStore::NotSavedMsg);
 }
 
 } // namespace
@@ -94,6 +87,17 @@ StoreResult NoteStore::Update(fw::Database& db, const Key& key, const Note& n, S
 
 StoreResult NoteStore::Remove(fw::Database& db, const Key& key) {
     return records::DeleteFirstRow(db, select(db, key));
+}
+
+StoreResult NoteStore::Remove(fw::Database& db, const Key& key, const fw::RowStamp& shown, SaveCheck check) {
+    records::ShownRowDelete del;
+    del.select = [&] { return select(db, key); };
+    del.shown = shown;
+    Note shownNote;
+    shownNote.avName = key.avName;
+    shownNote.noteDate = key.noteDate;
+    del.described = Described(shownNote);
+    return records::DeleteShownRow(db, del, check);
 }
 
 QList<NoteStore::Note> NoteStore::ProjectNotes(fw::Database& db, const QString& projectID) {

@@ -47,6 +47,8 @@ public:
 
     // Deletes the first note with that key and commits. NotFound when there is none.
     static StoreResult Remove(fw::Database& db, const Key& key);
+    // The same only while the note is as shown read it (records::DeleteShownRow), unless check is Overwrite.
+    static StoreResult Remove(fw::Database& db, const Key& key, const fw::RowStamp& shown, SaveCheck check);
 
     // Every note of the project in the database's order, noteDate as stored.
     static QList<Note> ProjectNotes(fw::Database& db, const QString& projectID);

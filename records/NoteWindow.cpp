@@ -7,6 +7,7 @@
 #include "framework/UiServices.h"
 #include "framework/database/Database.h"
 #include "mainwindow/ArdvelsWindow.h"
+#include "mainwindow/ReadOnlyLock.h"
 #include "mainwindow/tasks/StoredRowQuestion.h"
 #include "mainwindow/tasks/TaskCommands.h"
 #include "records/RecordPictures.h"
@@ -68,6 +69,7 @@ NoteWindow::NoteWindow() : fw::Window(nullptr, Qt::Dialog) {
     bbUpdate()->setEnabled(false);
     bbUpdate()->hide();
     BindHandlers();
+    ReadOnlyLock::Apply(*this, {"NoteEditField", "CheckBoxCleared", "CheckBoxReviewed", "bbUpdate", "bbSave"});
     openForm();
 }
 

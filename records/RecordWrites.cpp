@@ -27,6 +27,15 @@ StoreResult RollBackFailed(fw::Database& db) {
     return failed;
 }
 
+StoreResult ToldWhere(fw::Database& db, StoreResult r, QString (*notSaved)(const QString&, const QString&)) {
+    if (r.status == StoreResult::Status::Failed) {
+        if (r.reason.isEmpty())
+            r.reason = r.message;
+        r.message = notSaved(db.DatabaseFile(), r.reason);
+    }
+    return r;
+}
+
 StoreResult RewriteFirstRow(fw::Database& db, std::unique_ptr<fw::RecordSet> rs,
                             const std::function<bool(fw::RecordSet&)>& write) {
     if (!rs)
@@ -76,17 +85,49 @@ StoreResult CommitTaskRowInsert(fw::Database& db, const QString& table, const fw
     return StoreResult::Done();
 }
 
+namespace {
+
+StoreResult deleteCurrentRow(fw::Database& db, fw::RecordSet& rs) {
+    const TaskOfRow task = taskOf(rs);
+    if (!rs.DeleteRecord() || !stamp(db, task) || !db.Commit())
+        return RollBackFailed(db);
+    rs.Close();
+    return StoreResult::Done();
+}
+
+} // namespace
+
 StoreResult DeleteFirstRow(fw::Database& db, std::unique_ptr<fw::RecordSet> rs) {
     if (!rs)
         return StoreResult::Failed(db.ErrorMessage());
     if (rs->RecordCount() == 0)
         return StoreResult::NotFound(QString());
     rs->MoveFirst();
-    const TaskOfRow task = taskOf(*rs);
-    if (!rs->DeleteRecord() || !stamp(db, task) || !db.Commit())
+    return deleteCurrentRow(db, *rs);
+}
+
+StoreResult DeleteShownRow(fw::Database& db, const ShownRowDelete& del, SaveCheck check) {
+    if (!db.BeginWrite())
         return RollBackFailed(db);
+    std::unique_ptr<fw::RecordSet> rs = del.select();
+    if (!rs)
+        return RollBackFailed(db);
+    if (rs->RecordCount() == 0) {
+        db.Rollback();
+        return StoreResult::NotFound(QString());
+    }
+    rs->MoveFirst();
+    if (check == SaveCheck::Overwrite)
+        return deleteCurrentRow(db, *rs);
+    // Of rows that share the key (twin findings), the one shown goes.
+    for (; !rs->Eof(); rs->MoveNext())
+        if (del.stampOf(*rs) == del.shown)
+            return deleteCurrentRow(db, *rs);
     rs->Close();
-    return StoreResult::Done();
+    db.Rollback();
+    return StoreResult::Changed(QStringLiteral("The %1 was changed in the database by another program since it was "
+                                               "shown here, so it was not deleted.")
+                                    .arg(del.described));
 }
 
 } // namespace records

@@ -17,6 +17,11 @@ namespace records {
 // message is read first because the rollback may replace it.
 StoreResult RollBackFailed(fw::Database& db);
 
+// A failed write told by notSaved(database file, why), which names the file and what stays; other
+// outcomes pass unchanged. The first reason is kept, so a result told twice (an update that stores
+// its row again) says it once.
+StoreResult ToldWhere(fw::Database& db, StoreResult r, QString (*notSaved)(const QString&, const QString&));
+
 // The select of a row to rewrite or delete names its avTaskID and projectID among its columns: the
 // task whose row it is moves its avDate1 in the same transaction (DatabaseMethods::StampTaskChanged).
 
@@ -48,6 +53,18 @@ StoreResult CommitTaskRowInsert(fw::Database& db, const QString& table, const fw
 // Deletes the first selected row and commits at once: left pending, the delete would be undone
 // by the next rollback of any other failed write. NotFound when the select found nothing.
 StoreResult DeleteFirstRow(fw::Database& db, std::unique_ptr<fw::RecordSet> rs);
+
+// A delete of a row the window showed: in one transaction, selects it again and deletes the selected
+// row that stampOf reads as shown, so nobody deletes what they did not see. Changed, naming the record
+// (described), when none is as shown (another writer changed it since); NotFound when none is left.
+// With Overwrite the first selected row is deleted as it is stored now.
+struct ShownRowDelete {
+    std::function<std::unique_ptr<fw::RecordSet>()> select; // also names avTaskID and projectID
+    fw::RowStamp shown;
+    std::function<fw::RowStamp(fw::RecordSet&)> stampOf = [](fw::RecordSet& rs) { return fw::StampOf(rs); };
+    QString described;
+};
+StoreResult DeleteShownRow(fw::Database& db, const ShownRowDelete& del, SaveCheck check);
 
 // The first selected row as read; nothing when the select failed or found nothing.
 template <class Read>

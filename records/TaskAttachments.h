@@ -1,5 +1,6 @@
 #pragma once
 #include "app/store/StoreResult.h"
+#include "framework/database/RowStamp.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,4 +17,8 @@ public:
 
     // Deletes the task's first file of that name and commits. NotFound when the task has none.
     static StoreResult Remove(fw::Database& db, const QString& name, const QString& avTaskID);
+    // The same only while the file is as listed read it (AttachmentStore::ListedOf), unless check is
+    // Overwrite (records::DeleteShownRow).
+    static StoreResult Remove(fw::Database& db, const QString& name, const QString& avTaskID,
+                              const fw::RowStamp& listed, SaveCheck check);
 };

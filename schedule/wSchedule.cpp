@@ -10,6 +10,7 @@
 #include "framework/controls/DateControl.h"
 #include "framework/database/Database.h"
 #include "framework/plugin/SplitterControl.h"
+#include "mainwindow/ReadOnlyLock.h"
 #include "schedule/ColorRectangle.h"
 #include "schedule/ICalendarExport.h"
 #include "schedule/ScheduleColor.h"
@@ -93,6 +94,8 @@ wSchedule::wSchedule(QWidget* parent) : fw::Window(parent, Qt::Window) {
     TaskStartDateControl_Open();
     TaskEndDateControl_Open();
     connectHandlers();
+    ReadOnlyLock::Apply(*this, {"bbUpdateProjects", "ProjectStartDateControl", "ProjectEndDateControl", "Rectangle1",
+                                "bbUpdateTasks", "TaskPriorityComboBox", "TaskStartDateControl", "TaskEndDateControl"});
 }
 
 monthlyEventsLayer* wSchedule::MonthlySchedule() const {

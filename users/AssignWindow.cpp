@@ -7,6 +7,7 @@
 #include "framework/controls/DateControl.h"
 #include "framework/database/Database.h"
 #include "framework/plugin/SplitterControl.h"
+#include "mainwindow/ReadOnlyLock.h"
 #include "ui/palette/PaletteTools.h"
 #include "ui/texts/DialogStrings.h"
 #include "ui/texts/Strings.h"
@@ -111,6 +112,7 @@ AssignWindow::AssignWindow()
     connect(List(QStringLiteral("AssignmentsListBox")), &CellListBox::Change, this,
             &AssignWindow::AssignmentsListBox_Change);
     BindHandlers();
+    ReadOnlyLock::Apply(*this, {"BevelButton1", "BevelButton2", "DateControl1", "DateControl2"});
 }
 
 void AssignWindow::addSplitter(const char* name, int left, int width, bool lockRight) {

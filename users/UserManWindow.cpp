@@ -4,6 +4,7 @@
 #include "framework/Resources.h"
 #include "framework/UiServices.h"
 #include "framework/database/Database.h"
+#include "mainwindow/ReadOnlyLock.h"
 #include "ui/texts/DialogStrings.h"
 #include "ui/texts/Strings.h"
 #include "users/CellListBox.h"
@@ -176,6 +177,10 @@ UserManWindow::UserManWindow()
     Control(QStringLiteral("bbUpdateUser"))->hide();
     Control(QStringLiteral("bbUpdateUser"))->setEnabled(false);
     BindHandlers();
+    QStringList writing{"RoleComboBox", "bbAddUser", "bbUpdateUser", "BevelButton2"};
+    for (const FormField& f : kFields)
+        writing << QLatin1String(f.field);
+    ReadOnlyLock::Apply(*this, writing);
 }
 
 UserManWindow* UserManWindow::Shared() {

@@ -4,15 +4,19 @@
 #include "framework/database/Database.h"
 #include "mainwindow/tasks/AttachmentCopies.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 namespace {
 
-StoreResult failed(fw::Database& db) {
-    const QString message = db.ErrorMessage();
+// A store that failed in the database: the file, why, and that nothing of the task changed.
+StoreResult notAdded(fw::Database& db, const QString& name) {
+    StoreResult r = StoreResult::Failed({});
+    r.reason = db.FailureReason();
     db.Rollback();
-    return StoreResult::Failed(message);
+    r.message = AttachmentStore::NotAddedMsg(db.DatabaseFile(), name, r.reason);
+    return r;
 }
 
 StoreResult unreadable(const QString& name, const QString& why) {
@@ -20,6 +24,12 @@ StoreResult unreadable(const QString& name, const QString& why) {
 }
 
 } // namespace
+
+QString AttachmentStore::NotAddedMsg(const QString& databaseFile, const QString& name, const QString& why) {
+    return QStringLiteral("The file \"%1\" could not be added to the task in the database \"%2\": %3. It was not "
+                          "added; the task keeps its earlier attachments, and the file itself is unchanged.")
+        .arg(name, QDir::toNativeSeparators(QFileInfo(databaseFile).absoluteFilePath()), why);
+}
 
 QString AttachmentStore::TooLargeMessage() {
     return QStringLiteral("The file is too large to be stored as an attachment (2 GB or more).");
@@ -32,6 +42,10 @@ namespace {
 const QString kListedColumns = QStringLiteral("Name, Description, projectID, length(Attachment), rowid");
 
 } // namespace
+
+QString AttachmentStore::ListedColumns() {
+    return kListedColumns;
+}
 
 AttachmentStore::Listed AttachmentStore::ListedOf(fw::Database& db, const QString& avTaskID) {
     Listed listed;
@@ -65,13 +79,13 @@ StoreResult AttachmentStore::StoreFile(fw::Database& db, const QString& filePath
     file.close();
 
     if (!db.BeginWrite())
-        return failed(db);
+        return notAdded(db, name);
     if (check == SaveCheck::StoredUnchanged) {
         auto rs = db.SQLSelect(
             QStringLiteral("SELECT %1 FROM Attachments WHERE Name = ? AND avTaskID = ?").arg(kListedColumns),
             {name, avTaskID});
         if (!rs)
-            return failed(db);
+            return notAdded(db, name);
         if (rs->RecordCount() > 0) {
             rs->MoveFirst();
             const bool asListed = listed.contains(name) && listed.value(name) == fw::StampOf(*rs);
@@ -87,7 +101,7 @@ StoreResult AttachmentStore::StoreFile(fw::Database& db, const QString& filePath
     }
     // The earlier copy goes only together with the new one coming in.
     if (!db.SQLExecute(QStringLiteral("DELETE FROM Attachments WHERE Name = ? AND avTaskID = ?"), {name, avTaskID}))
-        return failed(db);
+        return notAdded(db, name);
     fw::DatabaseRecord row;
     row.Column(QStringLiteral("Name"), name);
     row.BlobColumn(QStringLiteral("Attachment"), bytes);
@@ -95,7 +109,7 @@ StoreResult AttachmentStore::StoreFile(fw::Database& db, const QString& filePath
     row.Column(QStringLiteral("projectID"), projectID);
     if (!db.InsertRecord(QStringLiteral("Attachments"), row) ||
         !DatabaseMethods::StampTaskChanged(db, avTaskID, projectID) || !db.Commit())
-        return failed(db);
+        return notAdded(db, name);
     return StoreResult::Done();
 }
 

@@ -20,6 +20,8 @@ public:
     // columns and the size of its bytes, which are not read).
     using Listed = QHash<QString, fw::RowStamp>;
     static Listed ListedOf(fw::Database& db, const QString& avTaskID);
+    // The columns a listed stamp is taken over, in order.
+    static QString ListedColumns();
 
     // Stores the file under its name (without its folder) for the task, replacing the task's
     // earlier file of that name, in one transaction. Nothing is deleted when the file cannot be read.
@@ -42,4 +44,6 @@ public:
     static Copy WriteTemporaryCopy(fw::Database& db, const QString& name, const QString& avTaskID);
 
     static QString TooLargeMessage();
+    // Said when a file could not be stored: the database file, why, and what stays.
+    static QString NotAddedMsg(const QString& databaseFile, const QString& name, const QString& why);
 };

@@ -7,17 +7,26 @@
 #include "framework/database/Database.h"
 #include "mainwindow/TaskSignOff.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace {
 
 using Outcome = SignOffStore::Outcome;
 
 Outcome failed(fw::Database& db) {
-    const QString message = db.ErrorMessage();
+    const QString why = db.FailureReason();
     db.Rollback();
-    return {Outcome::Kind::Failed, message, {}, {}};
+    return {Outcome::Kind::Failed, SignOffStore::NotSignedMsg(db.DatabaseFile(), why), {}, {}};
 }
 
 } // namespace
+
+QString SignOffStore::NotSignedMsg(const QString& databaseFile, const QString& why) {
+    return QStringLiteral("The sign-off could not be saved in the database \"%1\": %2. The task was not signed off; "
+                          "its sign-offs stay as they were.")
+        .arg(QDir::toNativeSeparators(QFileInfo(databaseFile).absoluteFilePath()), why);
+}
 
 SignOffStore::Outcome SignOffStore::SignOff(fw::Database& db, const QString& avTaskID, SignOffRules::Stage stage,
                                             const QString& role, const QString& currentUser, const fw::RowStamp& shown,

@@ -26,4 +26,7 @@ public:
     // sign-off's transaction unless check is Overwrite.
     static Outcome SignOff(fw::Database& db, const QString& avTaskID, SignOffRules::Stage stage, const QString& role,
                            const QString& currentUser, const fw::RowStamp& shown, SaveCheck check);
+
+    // Said when the sign-off could not be written: the file, why, and that nothing changed.
+    static QString NotSignedMsg(const QString& databaseFile, const QString& why);
 };

@@ -36,6 +36,30 @@ fw::MessageDialogSpec Question(const QString& title, const QString& what, const 
     return desc;
 }
 
+fw::MessageDialogSpec DeleteQuestion(const QString& title, const QString& what, const QString& kind,
+                                     const QString& file) {
+    fw::MessageDialogSpec desc = Question(title, what, kind, file);
+    desc.message = QStringLiteral("The %1 was changed in the database \"%2\" by another program since it was shown "
+                                  "here. Nothing was deleted.")
+                       .arg(what, QDir::toNativeSeparators(file));
+    desc.explanation = QStringLiteral("Select 'Delete Anyway' to delete it as it is stored now, 'Keep Stored' to keep "
+                                      "it and show the stored %1, or 'Cancel' to delete nothing for now.")
+                           .arg(kind);
+    desc.actionCaption = QStringLiteral("Delete Anyway");
+    return desc;
+}
+
+bool DeleteOrAsk(const std::function<StoreResult(SaveCheck)>& del, const fw::MessageDialogSpec& question) {
+    const StoreResult deleted = SaveOrAsk(
+        del, [&question](const StoreResult&) { return question; }, [] { return StoreResult::Skipped(); });
+    // Cancelled: the question already said that nothing was deleted.
+    if (deleted.status == StoreResult::Status::Changed)
+        return false;
+    if (!deleted.ok() && !deleted.message.isEmpty())
+        fw::Ui().MsgBox(deleted.message);
+    return deleted.status == StoreResult::Status::Done;
+}
+
 QString CurrentTaskCaption(const QString& avTaskID) {
     const ArdvelPtr task = DatabaseMethods::av;
     return task && task->avTaskID == avTaskID ? TaskNumbering::Caption(task->avReference, task->avName) : QString();

@@ -18,6 +18,14 @@ enum class Found { Changed, Deleted };
 fw::MessageDialogSpec Question(const QString& title, const QString& what, const QString& kind, const QString& file,
                                Found found = Found::Changed, bool plural = false);
 
+// Asked when a delete finds its row changed by another writer since it was shown: Delete Anyway
+// deletes it as it is stored now, Keep Stored keeps it (the list shows it afresh), Cancel deletes nothing.
+fw::MessageDialogSpec DeleteQuestion(const QString& title, const QString& what, const QString& kind,
+                                     const QString& file);
+
+// Deletes with the check, and asks when the row changed. True when it was deleted; a failure is shown.
+bool DeleteOrAsk(const std::function<StoreResult(SaveCheck)>& del, const fw::MessageDialogSpec& question);
+
 // The reference and name of the current task when it is that task, as the tree shows them; empty
 // for another task, whose record names it by its stored name.
 QString CurrentTaskCaption(const QString& avTaskID);

@@ -4,14 +4,23 @@
 #include "mainwindow/TabCaptions.h"
 #include "ui/texts/DialogStrings.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 
 namespace {
 
-StoreResult failed(fw::Database& db) {
-    const QString message = db.ErrorMessage();
+StoreResult failed(fw::Database& db, bool reset = false) {
+    StoreResult r = StoreResult::Failed({});
+    r.reason = db.FailureReason();
     db.Rollback();
-    return StoreResult::Failed(message);
+    r.message = reset ? TabCaptionStore::NotResetMsg(db.DatabaseFile(), r.reason)
+                      : TabCaptionStore::NotSavedMsg(db.DatabaseFile(), r.reason);
+    return r;
+}
+
+QString shownFile(const QString& databaseFile) {
+    return QDir::toNativeSeparators(QFileInfo(databaseFile).absoluteFilePath());
 }
 
 } // namespace
@@ -67,8 +76,20 @@ StoreResult TabCaptionStore::RenameTabs(fw::Database& db, const QString& project
 StoreResult TabCaptionStore::ResetTabs(fw::Database& db, const QString& projectID) {
     // Committed at once: left to a later commit, the reset would be lost if the program stopped first.
     if (!db.SQLExecute(QStringLiteral("DELETE FROM Tabs WHERE projectID = ?"), {projectID}) || !db.Commit())
-        return failed(db);
+        return failed(db, true);
     return StoreResult::Done();
+}
+
+QString TabCaptionStore::NotSavedMsg(const QString& databaseFile, const QString& why) {
+    return QStringLiteral("The tab captions could not be saved in the database \"%1\": %2. Nothing was changed; "
+                          "the project keeps the captions it had.")
+        .arg(shownFile(databaseFile), why);
+}
+
+QString TabCaptionStore::NotResetMsg(const QString& databaseFile, const QString& why) {
+    return QStringLiteral("The tab captions could not be reset in the database \"%1\": %2. Nothing was changed; "
+                          "the project keeps the captions it had.")
+        .arg(shownFile(databaseFile), why);
 }
 
 QString TabCaptionStore::ChangedMessage() {

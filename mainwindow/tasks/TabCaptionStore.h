@@ -28,6 +28,10 @@ public:
     // Deletes the project's rows of Tabs, so both panels show their defaults at the next open.
     static StoreResult ResetTabs(fw::Database& db, const QString& projectID);
 
+    // Said when the captions could not be written: the file, why, and that they stay as they were.
+    static QString NotSavedMsg(const QString& databaseFile, const QString& why);
+    static QString NotResetMsg(const QString& databaseFile, const QString& why);
+
     // What the window says once captions were stored or reset.
     static QString ChangedMessage();
 };

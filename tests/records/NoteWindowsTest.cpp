@@ -229,3 +229,55 @@ INSTANTIATE_TEST_SUITE_P(
                       ChangedCase{"KeepStored", fw::MessageDialogSpec::Button::Alternate, "Theirs", "Theirs", false},
                       ChangedCase{"Cancel", fw::MessageDialogSpec::Button::Cancel, "Theirs", "Mine", false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+struct DeleteCase {
+    const char* name;
+    fw::MessageDialogSpec::Button answer;
+    int left;
+};
+
+class NoteDeletedAfterAChange : public NoteWindows, public ::testing::WithParamInterface<DeleteCase> {};
+
+} // namespace
+
+// The list showed the note before another program changed it: the delete asks, and removes only on Delete Anyway.
+TEST_P(NoteDeletedAfterAChange, AsksAndEachAnswerDoesWhatItSays) {
+    const DeleteCase& c = GetParam();
+    ASSERT_TRUE(NoteStore::Insert(*DatabaseMethods::DB, {first->avTaskID, "P1", "User Not Assigned", "Cash",
+                                                         "2024-03-01 08:00:00", "Old", false, false})
+                    .ok());
+    NoteListingWindow* list = NoteListingWindow::Shared();
+    {
+        fw::Database other(dbPath());
+        ASSERT_TRUE(other.Connect());
+        ASSERT_TRUE(other.SQLExecute("UPDATE Note SET note = 'Theirs'") && other.Commit());
+    }
+    ui().clear();
+    ui().answerDialog(c.answer);
+    select(list->NoteListBox(), 0);
+    list->Control<QPushButton>("BevelButton2")->click();
+    ASSERT_EQ(ui().requests().size(), 1);
+    const fw::MessageDialogSpec& q = ui().requests().front().dialog;
+    EXPECT_EQ(q.title, "Note Changed Elsewhere");
+    EXPECT_TRUE(q.message.contains("Nothing was deleted")) << q.message.toStdString();
+    EXPECT_EQ(q.actionCaption, "Delete Anyway");
+    EXPECT_EQ(notes("note = 'Theirs'"), c.left);
+    EXPECT_EQ(list->NoteListBox()->topLevelItemCount(), c.left);
+    // Listed afresh, a kept note goes at once.
+    if (c.left) {
+        ui().clear();
+        select(list->NoteListBox(), 0);
+        list->Control<QPushButton>("BevelButton2")->click();
+        EXPECT_EQ(ui().requests().size(), 0);
+        EXPECT_EQ(notes("1"), 0);
+    }
+    list->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, NoteDeletedAfterAChange,
+                         ::testing::Values(DeleteCase{"DeleteAnyway", fw::MessageDialogSpec::Button::Action, 0},
+                                           DeleteCase{"KeepStored", fw::MessageDialogSpec::Button::Alternate, 1},
+                                           DeleteCase{"Cancel", fw::MessageDialogSpec::Button::Cancel, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });

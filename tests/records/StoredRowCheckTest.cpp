@@ -1,10 +1,12 @@
 // A note or finding a window read is written only over the row as it was read: another writer's
 // change (of any column, or a delete) between the read and the save is reported, never overwritten,
-// until the person chooses to keep their own.
+// until the person chooses to keep their own. A delete from a list is checked the same way.
 #include "app/store/DatabaseSchema.h"
 #include "framework/database/Database.h"
+#include "mainwindow/tasks/AttachmentStore.h"
 #include "records/FindingStore.h"
 #include "records/NoteStore.h"
+#include "records/TaskAttachments.h"
 
 #include <QTemporaryDir>
 #include <functional>
@@ -62,7 +64,37 @@ const Case kCases[] = {
     {"FindingDeleted", &kFindingRecord, "DELETE FROM Finding", true},
 };
 
-class StoredRowCheck : public ::testing::TestWithParam<Case> {
+// One kind of record a list shows and deletes.
+struct Listed {
+    const char* name;
+    std::function<fw::RowStamp(fw::Database&)> read; // as the list reads it
+    std::function<StoreResult(fw::Database&, const fw::RowStamp&, SaveCheck)> remove;
+    const char* otherWriter;
+    const char* remaining; // counts the record
+};
+
+const Listed kListed[] = {
+    {"Note", kNoteRecord.read,
+     [](fw::Database& db, const fw::RowStamp& shown, SaveCheck check) {
+         return NoteStore::Remove(db, kNoteKey, shown, check);
+     },
+     "UPDATE Note SET note = 'theirs'", "SELECT count(*) FROM Note"},
+    {"Finding", kFindingRecord.read,
+     [](fw::Database& db, const fw::RowStamp& shown, SaveCheck check) {
+         FindingStore::Finding f = kFinding;
+         f.stamp = shown;
+         return FindingStore::DeleteShown(db, f, check);
+     },
+     "UPDATE Finding SET findingDetail = 'theirs'", "SELECT count(*) FROM Finding"},
+    {"Attachment", [](fw::Database& db) { return AttachmentStore::ListedOf(db, kTask).value("a.txt"); },
+     [](fw::Database& db, const fw::RowStamp& shown, SaveCheck check) {
+         return TaskAttachments::Remove(db, "a.txt", kTask, shown, check);
+     },
+     "UPDATE Attachments SET Attachment = x'7468656972732121'", "SELECT count(*) FROM Attachments"},
+};
+
+// A task with one note, one finding and one attachment.
+class RecordsFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
@@ -74,6 +106,10 @@ protected:
                                                     "(?, 'P1', '1')"),
                                      {kTask}));
         ASSERT_TRUE(NoteStore::Insert(*m_db, kNote).ok() && FindingStore::Insert(*m_db, kFinding).ok());
+        ASSERT_TRUE(m_db->SQLExecute(QStringLiteral("INSERT INTO Attachments (Name, Attachment, avTaskID, projectID) "
+                                                    "VALUES ('a.txt', x'6d696e65', ?, 'P1')"),
+                                     {kTask}) &&
+                    m_db->Commit());
     }
     void otherWriter(const char* sql) {
         fw::Database other(m_db->DatabaseFile());
@@ -91,6 +127,8 @@ protected:
     QTemporaryDir m_dir;
     std::unique_ptr<fw::Database> m_db;
 };
+
+class StoredRowCheck : public RecordsFixture, public ::testing::WithParamInterface<Case> {};
 
 } // namespace
 
@@ -111,6 +149,37 @@ TEST_P(StoredRowCheck, AChangeSinceTheReadIsReportedAndKeptUntilMineIsChosen) {
     const StoreResult kept = c.record->saveMine(*m_db, read, SaveCheck::Overwrite);
     ASSERT_TRUE(kept.ok()) << kept.message.toStdString();
     EXPECT_EQ(count(c.record->mineStored), 1);
+}
+
+class ShownRowDelete : public RecordsFixture {};
+
+// A delete removes only what the list showed: a row another writer changed since stays until the
+// person chooses to delete it as it is stored now.
+TEST_F(ShownRowDelete, AChangeSinceTheListingKeepsTheRowUntilDeleteAnywayIsChosen) {
+    for (const Listed& l : kListed) {
+        SCOPED_TRACE(l.name);
+        const fw::RowStamp shown = l.read(*m_db);
+        ASSERT_FALSE(shown.isEmpty());
+        otherWriter(l.otherWriter);
+        const StoreResult checked = l.remove(*m_db, shown, SaveCheck::StoredUnchanged);
+        EXPECT_EQ(checked.status, StoreResult::Status::Changed);
+        EXPECT_TRUE(checked.message.contains("not deleted")) << checked.message.toStdString();
+        EXPECT_EQ(count(l.remaining), 1);
+        otherWriter("UPDATE Ardvel SET avName = 'x'");
+        // Listed afresh, it goes at once.
+        EXPECT_EQ(l.remove(*m_db, l.read(*m_db), SaveCheck::StoredUnchanged).status, StoreResult::Status::Done);
+        EXPECT_EQ(count(l.remaining), 0);
+    }
+}
+
+TEST_F(ShownRowDelete, DeleteAnywayDeletesWhatIsStoredNow) {
+    for (const Listed& l : kListed) {
+        SCOPED_TRACE(l.name);
+        const fw::RowStamp shown = l.read(*m_db);
+        otherWriter(l.otherWriter);
+        EXPECT_TRUE(l.remove(*m_db, shown, SaveCheck::Overwrite).ok());
+        EXPECT_EQ(count(l.remaining), 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, StoredRowCheck, ::testing::ValuesIn(kCases),

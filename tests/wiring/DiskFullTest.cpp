@@ -12,6 +12,10 @@
 #include "framework/AppFolder.h"
 #include "framework/Clock.h"
 #include "framework/database/Database.h"
+#include "mainwindow/tasks/AttachmentStore.h"
+#include "mainwindow/tasks/SignOffStore.h"
+#include "mainwindow/tasks/TabCaptionStore.h"
+#include "records/FindingStore.h"
 #include "records/NoteStore.h"
 #include "replica/ReplicaCreation.h"
 #include "replica/ReplicaProgress.h"
@@ -106,6 +110,41 @@ const Command kCommands[] = {
          return NoteStore::Insert(c.working, {c.task.avTaskID, kProject, NoteStore::UnassignedCreator(), c.task.avName,
                                               QStringLiteral("2024-03-05 10:00:00"), QString(3000, QLatin1Char('n')),
                                               false, false})
+             .message;
+     }},
+    {"SaveFinding", workingFile, "could not be saved", "stays open with your text",
+     [](Context& c) {
+         FindingStore::Finding f;
+         f.avTaskID = c.task.avTaskID;
+         f.projectID = kProject;
+         f.avName = c.task.avName;
+         f.findingTitle = QStringLiteral("Till short");
+         f.findingReference = QStringLiteral("F1");
+         f.findingDetail = QString(3000, QLatin1Char('d'));
+         return FindingStore::Insert(c.working, f).message;
+     }},
+    {"AddAttachment", workingFile, "was not added", "the file itself is unchanged",
+     [](Context& c) {
+         // Beside the small disk, so only the database runs out of room.
+         const QString file = QDir(c.disk).filePath(QStringLiteral("../receipt.pdf"));
+         QFile out(file);
+         if (!out.open(QIODevice::WriteOnly) || out.write(QByteArray(256 * 1024, 'r')) != 256 * 1024)
+             return QString();
+         out.close();
+         return AttachmentStore::StoreFile(c.working, file, c.task.avTaskID, kProject).message;
+     }},
+    {"SignOff", workingFile, "was not signed off", "stay as they were",
+     [](Context& c) {
+         return SignOffStore::SignOff(c.working, c.task.avTaskID, SignOffRules::Stage::Prepared,
+                                      QStringLiteral("Editor"), QStringLiteral("ann"), {}, SaveCheck::Overwrite)
+             .message;
+     }},
+    {"RenameTabs", workingFile, "could not be saved", "keeps the captions it had",
+     [](Context& c) {
+         const TabCaptionStore::Labels labels{QStringLiteral("Steps"), QStringLiteral("Scope"), QStringLiteral("Risk"),
+                                              QString(2000, QLatin1Char('t'))};
+         return TabCaptionStore::RenameTabs(c.working, kProject, TabCaptionStore::Panel::Top, labels, {},
+                                            SaveCheck::Overwrite)
              .message;
      }},
     {"Encrypt", workingFile, "was not encrypted", "stays as it was",

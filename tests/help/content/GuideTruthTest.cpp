@@ -123,9 +123,10 @@ protected:
                 w->deleteLater();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         // Questions asked through the UI services, with these buttons: the merge's conflict, a database another
-        // copy holds, a work paper changed elsewhere, a database replaced while it was read.
+        // copy holds, a work paper changed elsewhere, a record deleted after another writer changed it, a database
+        // replaced while it was read.
         for (const char* caption : {"Merge", "Skip", "Cancel", "Continue", "Open Read-Only", "Quit", "Keep Mine",
-                                    "Keep Stored", "Keep Reading"})
+                                    "Keep Stored", "Delete Anyway", "Keep Reading"})
             out.buttons << QLatin1String(caption);
         out.any += out.buttons + out.windows + out.tabs;
         const QStringList rows = ToolbarItems::StatusMenuRows() + TaskMenus::TreeMenuRows() + TaskMenus::TabMenuRows() +
