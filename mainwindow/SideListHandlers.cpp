@@ -68,6 +68,8 @@ void SideListHandlers::lbAttachments_Open() {
 }
 
 void SideListHandlers::lbAttachments_DropObject(const QString& filePath) {
+    if (ArdvelsWindow::RefusedWhileReadOnly())
+        return;
     const ArdvelPtr task = ArdvelsWindow::ArdvelOf(m_w.TaskTreeView()->SelectedNode());
     // The file belongs to the task the user selected, and its list is the one refilled.
     if (task)

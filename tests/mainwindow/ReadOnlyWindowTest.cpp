@@ -6,9 +6,12 @@
 #include "framework/ApplicationQuit.h"
 #include "mainwindow/WorkPaperEditor.h"
 
+#include <QDropEvent>
 #include <QFile>
+#include <QMimeData>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTreeWidget>
 
 namespace {
 
@@ -95,6 +98,19 @@ TEST_F(ReadOnlyWindow, SaysSoInItsTitleAndEveryCommandThatWouldWriteRefuses) {
         {"Reset Replicas", [&] { menu("ProjectResetReplicas"); }},
         {"Encrypt Database", [&] { menu("FileStrEncryptDatabase"); }},
         {"Decrypt Database", [&] { menu("FileStrDecryptDatabase"); }},
+        {"file dropped on Attachments",
+         [&] {
+             QFile file(m_dir.filePath(QStringLiteral("receipt.txt")));
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("paid") == 4);
+             file.close();
+             QMimeData data;
+             data.setUrls({QUrl::fromLocalFile(file.fileName())});
+             QWidget* target = w->Control<QTreeWidget>(QStringLiteral("lbAttachments"))->viewport();
+             QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(target, &enter);
+             QDropEvent dropped(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(target, &dropped);
+         }},
     };
     for (const auto& route : routes) {
         SCOPED_TRACE(route.route);
