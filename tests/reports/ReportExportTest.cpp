@@ -7,6 +7,7 @@
 #include "reports/ReportPrinting.h"
 #include "reports/RtfWriter.h"
 #include "reports/StandardReports.h"
+#include "reports/WorkStatusColumns.h"
 #include "tests/support/PrintedText.h"
 #include "ui/texts/TextConstant.h"
 
@@ -14,6 +15,7 @@
 #include <QFontDatabase>
 #include <QPrinter>
 #include <QRawFont>
+#include <QRegularExpression>
 #include <QTextDocument>
 #include <algorithm>
 #include <utility>
@@ -323,3 +325,44 @@ TEST(ReportPrintingTest, AReportPastTheLayoutsRangePrintsEveryPage) {
 }
 
 } // namespace
+
+TEST(ReportPrintingTest, WorkStatusColumnsPrintEachLineOnceWithTheAssignmentUnderTheName) {
+    const QString tab2 = QStringLiteral("\t\t");
+    const QStringList names{QStringLiteral("Payroll"),
+                            QStringLiteral("Announcement & Preliminary Discussion of the Audit Programme and of "
+                                           "the group's reporting timetable")};
+    QString text = QStringLiteral("Work Status Report For P1\r\rThe following work steps are awaiting preparation: \r");
+    for (int i = 0; i < 60; ++i)
+        text += QStringLiteral("Reference: 1.%1").arg(i) + tab2 + QStringLiteral("Task Name: ") + names[i % 2] + tab2 +
+                QStringLiteral("Assigned to: No Assignment \r");
+    QTextDocument doc;
+    fillPreview(doc, text, 13);
+    WorkStatusColumns::LayOut(doc);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("status.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printToPdf(printer, pdf);
+    ASSERT_GE(ReportPrinting::Print(doc, printer), 2);
+    ASSERT_EQ(ReportPrinting::MendPdfText(pdf, doc), QString());
+    // A page that opens with a name's rest reads back in columns: each line once, not in one order.
+    const QStringList lines = PrintedText::Lines(pdf);
+    ASSERT_FALSE(lines.isEmpty());
+    for (int i = 0; i < 60; ++i)
+        EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^Reference: 1\\.%1( |$)").arg(i))).size(), 1) << i;
+    EXPECT_EQ(lines.count(QStringLiteral("Assigned to: No Assignment")), 60);
+    if (qEnvironmentVariableIsSet("ARDVELS_KEEP_PDF"))
+        QFile::copy(pdf, qEnvironmentVariable("ARDVELS_KEEP_PDF"));
+}
+
+TEST(RtfWriter, WorkStatusTaskLinesKeepThePreviewsColumns) {
+    StyleRun r;
+    r.Size = 13;
+    r.Text =
+        QStringLiteral("Work Status Report For P1\r\rReference: 1.2\t\tTask Name: Payroll\t\tAssigned to: ann\rEnd");
+    StyledText t;
+    t.AppendStyleRun(r);
+    const QByteArray rtf = RtfWriter::Write(t, 9);
+    // The name in a hanging indent, the assignment on a line of its own under it, the next line plain.
+    EXPECT_TRUE(rtf.contains("\\pard\\li")) << rtf.constData();
+    EXPECT_TRUE(rtf.contains("Payroll\\line \\tab Assigned to: ann\\par\n\\pard End")) << rtf.constData();
+}
