@@ -220,6 +220,18 @@ void printToPdf(QPrinter& printer, const QString& pdf) {
     printer.setOutputFileName(pdf);
 }
 
+// The lines of the document printed to a PDF file of at least minPages pages, its text layer mended
+// as the window mends it; empty when the print falls short.
+QStringList printedLines(const QTextDocument& doc, int minPages) {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("printed.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printToPdf(printer, pdf);
+    if (ReportPrinting::Print(doc, printer) < minPages || !ReportPrinting::MendPdfText(pdf, doc).isEmpty())
+        return {};
+    return PrintedText::Lines(pdf);
+}
+
 TEST(ReportPrintingTest, LongReportPrintsToPdfPageByPage) {
     QTemporaryDir dir;
     const struct {
@@ -288,13 +300,7 @@ TEST(ReportPrintingTest, APrintReadsBackEveryLineOnceAsItWasPrinted) {
     lines << kanji;
     QTextDocument doc;
     fillPreview(doc, lines.join(QChar(13)), 12, QStringLiteral("DejaVu Sans"));
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("japanese.pdf"));
-    QPrinter printer(QPrinter::HighResolution);
-    printToPdf(printer, pdf);
-    ASSERT_GE(ReportPrinting::Print(doc, printer), 3);
-    ASSERT_EQ(ReportPrinting::MendPdfText(pdf, doc), QString());
-    EXPECT_EQ(PrintedText::Differences(PrintedText::Lines(pdf), lines), QString());
+    EXPECT_EQ(PrintedText::Differences(printedLines(doc, 3), lines), QString());
 }
 
 TEST(ReportPrintingTest, AReportPastTheLayoutsRangePrintsEveryPage) {
@@ -338,20 +344,12 @@ TEST(ReportPrintingTest, WorkStatusColumnsPrintEachLineOnceWithTheAssignmentUnde
     QTextDocument doc;
     fillPreview(doc, text, 13);
     WorkStatusColumns::LayOut(doc);
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("status.pdf"));
-    QPrinter printer(QPrinter::HighResolution);
-    printToPdf(printer, pdf);
-    ASSERT_GE(ReportPrinting::Print(doc, printer), 2);
-    ASSERT_EQ(ReportPrinting::MendPdfText(pdf, doc), QString());
     // A page that opens with a name's rest reads back in columns: each line once, not in one order.
-    const QStringList lines = PrintedText::Lines(pdf);
+    const QStringList lines = printedLines(doc, 2);
     ASSERT_FALSE(lines.isEmpty());
     for (int i = 0; i < 60; ++i)
         EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^Reference: 1\\.%1( |$)").arg(i))).size(), 1) << i;
     EXPECT_EQ(lines.count(QStringLiteral("Assigned to: No Assignment")), 60);
-    if (qEnvironmentVariableIsSet("ARDVELS_KEEP_PDF"))
-        QFile::copy(pdf, qEnvironmentVariable("ARDVELS_KEEP_PDF"));
 }
 
 TEST(RtfWriter, WorkStatusTaskLinesKeepThePreviewsColumns) {
