@@ -4,12 +4,14 @@
 #include "framework/Heartbeat.h"
 #include "framework/PdfTextLayer.h"
 #include "framework/UiFont.h"
+#include "reports/WorkStatusColumns.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPalette>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -50,6 +52,7 @@ std::unique_ptr<QTextDocument> printCopy(const QTextDocument& preview, int from,
     doc->setDefaultFont(fw::WithoutLigatures(fw::FontForPaper(doc->defaultFont())));
     // Laid out for the device itself, so lines break where they will print.
     doc->documentLayout()->setPaintDevice(&device);
+    WorkStatusColumns::LayOut(*doc, &device);
     doc->setDocumentMargin(0);
     doc->setPageSize(QSizeF(column.width, column.height));
     return doc;
@@ -130,6 +133,29 @@ int pageStart(const QTextDocument& slice, int page, double pageHeight) {
     return start;
 }
 
+// The lines whose tops lie on the page, one by one. The layout's own drawing writes every line that
+// touches its clip, and of a paragraph that goes on from the page before also the last line above
+// the clip: unseen, they went into the file on two pages.
+void drawPage(const QTextDocument& doc, QPainter& painter, const QRectF& page) {
+    const QAbstractTextDocumentLayout* layout = doc.documentLayout();
+    painter.setPen(QPalette().color(QPalette::Text));
+    for (QTextBlock block = doc.findBlock(layout->hitTest(page.topLeft(), Qt::FuzzyHit)); block.isValid();
+         block = block.next()) {
+        const QRectF r = layout->blockBoundingRect(block);
+        if (r.top() >= page.bottom() - kLineEdge)
+            break;
+        if (r.bottom() <= page.top() + kLineEdge)
+            continue;
+        const QTextLayout* lines = block.layout();
+        for (int i = 0; i < lines->lineCount(); ++i) {
+            const QTextLine line = lines->lineAt(i);
+            const double top = r.top() + line.y();
+            if (top >= page.top() - kLineEdge && top < page.bottom() - kLineEdge)
+                line.draw(&painter, r.topLeft());
+        }
+    }
+}
+
 } // namespace
 
 QString MendPdfText(const QString& pdf, const QTextDocument& printed) {
@@ -180,12 +206,7 @@ int Print(const QTextDocument& preview, QPagedPaintDevice& device) {
             painter.translate(column.origin, column.origin - page * column.height);
             const QRectF area(0, page * column.height, column.width, column.height);
             painter.setClipRect(area);
-            // The layout draws every line that touches its clip: the next page's first line, which starts
-            // at this page's foot, went into the file here too, unseen. Lines are picked by a clip just
-            // inside the page; the painter's clip is still the page.
-            QAbstractTextDocumentLayout::PaintContext context;
-            context.clip = area.adjusted(0, kLineEdge, 0, -kLineEdge);
-            doc->documentLayout()->draw(&painter, context);
+            drawPage(*doc, painter, area);
             painter.restore();
         }
     } while (from < end);

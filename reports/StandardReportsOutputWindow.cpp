@@ -114,6 +114,7 @@ StandardReportsOutputWindow::StandardReportsOutputWindow()
     Control(QStringLiteral("TransferEditField"))->hide();
     // Once the preview shows something else, Export writes what it shows.
     connect(Preview()->document(), &QTextDocument::contentsChanged, this, [this] { m_unshown.reset(); });
+    connect(Preview(), &QTextEdit::cursorPositionChanged, this, &StandardReportsOutputWindow::showSelectionSize);
     BindHandlers();
     BevelButton1_Open();
 }
@@ -233,6 +234,18 @@ void StandardReportsOutputWindow::Canvas1_MouseDown() {
 void StandardReportsOutputWindow::PreviewEditField_SelChange() {
     m_chosenColor.reset();
     Control(QStringLiteral("Canvas1"))->update();
+    showSelectionSize();
+}
+
+void StandardReportsOutputWindow::showSelectionSize() {
+    // The size button says the size of the text at the cursor: blank, it looked like a button without
+    // a caption.
+    // Text of no size of its own is at the preview's font, in the points an export writes it at.
+    qreal points = Preview()->currentCharFormat().fontPointSize();
+    if (points <= 0)
+        points = fw::FontForPaper(Preview()->document()->defaultFont()).pointSizeF();
+    if (PreviewActive() && points > 0)
+        Control<QPushButton>(QStringLiteral("BevelButton1"))->setText(QString::number(qRound(points)));
 }
 
 void StandardReportsOutputWindow::BevelButton6_Action() {

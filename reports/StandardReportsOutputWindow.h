@@ -45,6 +45,7 @@ public slots:
     void PreviewEditField_SelChange();
 
 private:
+    void showSelectionSize();
     void applyFormat(const std::function<void(QTextCharFormat&, const QTextCharFormat& current)>& change);
 
     std::optional<QColor> m_chosenColor; // shown by the swatch until the selection moves

@@ -10,13 +10,14 @@
 
 wEncryptAV::wEncryptAV() {
     setWindowTitle(QStringLiteral("Encrypt/Decrypt Ardvels Database"));
-    setFixedSize(296, 85);
+    // 40 wider than its layout, the fields and Apply with it: at 296 the title bar cut the title.
+    setFixedSize(336, 85);
     AddControls({
         {"StaticText1", "StaticText", 8, 4, 80, 20, "Password:"},
         {"StaticText2", "StaticText", 8, 32, 129, 20, "Confirm Password:"},
-        {"efPasswordAV", "EditField", 149, 4, 138, 22, "", {}, 0, false, {}, {{"password", true}}},
-        {"efConfirmAV", "EditField", 149, 32, 138, 22, "", {}, 0, false, {}, {{"password", true}}},
-        {"PushButton1", "PushButton", 207, 59, 80, 20, "Apply", {}, 0, false, {}, {{"default", true}}},
+        {"efPasswordAV", "EditField", 149, 4, 178, 22, "", {}, 0, false, {}, {{"password", true}}},
+        {"efConfirmAV", "EditField", 149, 32, 178, 22, "", {}, 0, false, {}, {{"password", true}}},
+        {"PushButton1", "PushButton", 247, 59, 80, 20, "Apply", {}, 0, false, {}, {{"default", true}}},
         {"PushButton2", "PushButton", 8, 59, 80, 20, "Cancel", {}, 0, false, {}, {{"cancel", true}}},
     });
     BindHandlers();

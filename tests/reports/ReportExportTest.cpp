@@ -7,6 +7,7 @@
 #include "reports/ReportPrinting.h"
 #include "reports/RtfWriter.h"
 #include "reports/StandardReports.h"
+#include "reports/WorkStatusColumns.h"
 #include "tests/support/PrintedText.h"
 #include "ui/texts/TextConstant.h"
 
@@ -14,6 +15,7 @@
 #include <QFontDatabase>
 #include <QPrinter>
 #include <QRawFont>
+#include <QRegularExpression>
 #include <QTextDocument>
 #include <algorithm>
 #include <utility>
@@ -218,6 +220,18 @@ void printToPdf(QPrinter& printer, const QString& pdf) {
     printer.setOutputFileName(pdf);
 }
 
+// The lines of the document printed to a PDF file of at least minPages pages, its text layer mended
+// as the window mends it; empty when the print falls short.
+QStringList printedLines(const QTextDocument& doc, int minPages) {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("printed.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printToPdf(printer, pdf);
+    if (ReportPrinting::Print(doc, printer) < minPages || !ReportPrinting::MendPdfText(pdf, doc).isEmpty())
+        return {};
+    return PrintedText::Lines(pdf);
+}
+
 TEST(ReportPrintingTest, LongReportPrintsToPdfPageByPage) {
     QTemporaryDir dir;
     const struct {
@@ -286,13 +300,7 @@ TEST(ReportPrintingTest, APrintReadsBackEveryLineOnceAsItWasPrinted) {
     lines << kanji;
     QTextDocument doc;
     fillPreview(doc, lines.join(QChar(13)), 12, QStringLiteral("DejaVu Sans"));
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("japanese.pdf"));
-    QPrinter printer(QPrinter::HighResolution);
-    printToPdf(printer, pdf);
-    ASSERT_GE(ReportPrinting::Print(doc, printer), 3);
-    ASSERT_EQ(ReportPrinting::MendPdfText(pdf, doc), QString());
-    EXPECT_EQ(PrintedText::Differences(PrintedText::Lines(pdf), lines), QString());
+    EXPECT_EQ(PrintedText::Differences(printedLines(doc, 3), lines), QString());
 }
 
 TEST(ReportPrintingTest, AReportPastTheLayoutsRangePrintsEveryPage) {
@@ -323,3 +331,36 @@ TEST(ReportPrintingTest, AReportPastTheLayoutsRangePrintsEveryPage) {
 }
 
 } // namespace
+
+TEST(ReportPrintingTest, WorkStatusColumnsPrintEachLineOnceWithTheAssignmentUnderTheName) {
+    const QString tab2 = QStringLiteral("\t\t");
+    const QStringList names{QStringLiteral("Payroll"),
+                            QStringLiteral("Announcement & Preliminary Discussion of the Audit Programme and of "
+                                           "the group's reporting timetable")};
+    QString text = QStringLiteral("Work Status Report For P1\r\rThe following work steps are awaiting preparation: \r");
+    for (int i = 0; i < 60; ++i)
+        text += QStringLiteral("Reference: 1.%1").arg(i) + tab2 + QStringLiteral("Task Name: ") + names[i % 2] + tab2 +
+                QStringLiteral("Assigned to: No Assignment \r");
+    QTextDocument doc;
+    fillPreview(doc, text, 13);
+    WorkStatusColumns::LayOut(doc);
+    // A page that opens with a name's rest reads back in columns: each line once, not in one order.
+    const QStringList lines = printedLines(doc, 2);
+    ASSERT_FALSE(lines.isEmpty());
+    for (int i = 0; i < 60; ++i)
+        EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^Reference: 1\\.%1( |$)").arg(i))).size(), 1) << i;
+    EXPECT_EQ(lines.count(QStringLiteral("Assigned to: No Assignment")), 60);
+}
+
+TEST(RtfWriter, WorkStatusTaskLinesKeepThePreviewsColumns) {
+    StyleRun r;
+    r.Size = 13;
+    r.Text =
+        QStringLiteral("Work Status Report For P1\r\rReference: 1.2\t\tTask Name: Payroll\t\tAssigned to: ann\rEnd");
+    StyledText t;
+    t.AppendStyleRun(r);
+    const QByteArray rtf = RtfWriter::Write(t, 9);
+    // The name in a hanging indent, the assignment on a line of its own under it, the next line plain.
+    EXPECT_TRUE(rtf.contains("\\pard\\li")) << rtf.constData();
+    EXPECT_TRUE(rtf.contains("Payroll\\line \\tab Assigned to: ann\\par\n\\pard End")) << rtf.constData();
+}

@@ -1,5 +1,6 @@
 #include "tests/reports/ReportsFixture.h"
 
+#include "framework/UiFont.h"
 #include "framework/testing/ScriptedUiServices.h"
 #include "mainwindow/FeatureWindows.h"
 #include "reports/PreviewDocument.h"
@@ -608,3 +609,25 @@ TEST(ReportWindowsRegistration, BothNamesOpenTheirWindows) {
 }
 
 } // namespace
+
+TEST_F(ReportsWindow, TheSizeButtonSaysTheSizeOfTheTextAtTheCursor) {
+    // A plain report's text in a new preview is at the preview's size; a styled report's heading has a
+    // size of its own, and a plain report after it takes the 13 points its heading is reset to.
+    const QString paper =
+        QString::number(qRound(fw::FontForPaper(m_window->Preview()->document()->defaultFont()).pointSizeF()));
+    const struct {
+        const char* report;
+        QString size;
+    } cases[] = {{"Work Status", paper}, {"Task Details", QStringLiteral("18")}, {"Work Status", QStringLiteral("13")}};
+    for (const auto& c : cases) {
+        generate(QLatin1String(c.report));
+        QTextEdit* preview = m_window->Preview();
+        preview->setFocus();
+        ASSERT_TRUE(m_window->PreviewActive());
+        QTextCursor cursor(preview->document());
+        cursor.setPosition(1);
+        preview->setTextCursor(cursor);
+        EXPECT_EQ(m_window->Control<QPushButton>(QStringLiteral("BevelButton1"))->text(), c.size) << c.report;
+        m_window->Control(QStringLiteral("BevelButton8"))->setFocus();
+    }
+}

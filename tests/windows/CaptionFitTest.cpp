@@ -284,6 +284,32 @@ TEST_P(EveryWindow, FitsTheSmallestScreenAndOpensWhollyOnIt) {
             << c.name;
 }
 
+// The window manager's title bar: its label in an 8-point bold sans, drawn about a twentieth wider
+// than Qt measures it, between the window's icon and its iconify, maximize and close buttons
+// (measured on the window manager's screenshots).
+constexpr int kTitleBarButtons = 80;
+
+// Windows whose title the layout makes too narrow for any title bar, with the reason.
+const KnownMisfit kUntitledBars[] = {
+    {"ToolBarWindow", "", "the floating tools palette is one button wide; its buttons say what it is"},
+};
+
+TEST_P(EveryWindow, TitleFitsItsTitleBar) {
+    const WindowCase& c = GetParam();
+    QWidget* window = build(c);
+    if (window->windowTitle().isEmpty() || window->windowFlags().testFlag(Qt::FramelessWindowHint) ||
+        window->windowType() == Qt::SplashScreen)
+        return;
+    for (const auto& k : kUntitledBars)
+        if (QLatin1String(c.name) == QLatin1String(k.window))
+            return;
+    QFont title(QStringLiteral("Sans"));
+    title.setPointSize(8);
+    title.setBold(true);
+    const int needs = QFontMetrics(title).horizontalAdvance(window->windowTitle()) * 105 / 100 + kTitleBarButtons;
+    EXPECT_LE(needs, window->width()) << c.name << ": \"" << window->windowTitle().toStdString() << "\"";
+}
+
 TEST_P(EveryWindow, EveryPictureItNamesIsShipped) {
     const QStringList before = fw::PicturesNotFound();
     build(GetParam());

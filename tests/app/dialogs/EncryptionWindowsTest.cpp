@@ -99,12 +99,12 @@ TEST_F(EncryptionWindows, EncryptDecryptWindowLayout) {
     auto* w = new wEncryptAV;
     EXPECT_TRUE(w->isVisible()); // shows itself without waiting
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Encrypt/Decrypt Ardvels Database"));
-    EXPECT_EQ(w->size(), QSize(296, 85));
+    EXPECT_EQ(w->size(), QSize(336, 85)); // wide enough for its title
     expectControls(*w, {{"StaticText1", {8, 4, 80, 20}, "Password:", false},
                         {"StaticText2", {8, 32, 129, 20}, "Confirm Password:", false},
-                        {"efPasswordAV", {149, 4, 138, 22}, "", true},
-                        {"efConfirmAV", {149, 32, 138, 22}, "", true},
-                        {"PushButton1", {207, 59, 80, 20}, "Apply", false},
+                        {"efPasswordAV", {149, 4, 178, 22}, "", true},
+                        {"efConfirmAV", {149, 32, 178, 22}, "", true},
+                        {"PushButton1", {247, 59, 80, 20}, "Apply", false},
                         {"PushButton2", {8, 59, 80, 20}, "Cancel", false}});
 }
 

@@ -18,7 +18,7 @@ void encryptionWindow(Session& s, const XWindow& main, int downs, const QString&
     const XWindow w = s.WaitWindow(QStringLiteral("Encrypt/Decrypt Ardvels Database"), kEncryptHeight);
     s.TypeInto(w, 218, 15, password);
     s.TypeInto(w, 218, 43, password);
-    s.Click(w, 247, 69);
+    s.Click(w, 287, 69);
     for (int i = 0; i < messages; ++i)
         DismissMessage(s);
 }
