@@ -1,7 +1,6 @@
 #include "reports/PreviewDocument.h"
 
 #include "app/store/StyledTextDocument.h"
-#include "reports/WorkStatusColumns.h"
 
 #include <QFontMetricsF>
 #include <QTextBlock>
@@ -39,20 +38,8 @@ void ToDocument(const StyledText& text, QTextDocument& document) {
 
 StyledText FromDocument(const QTextDocument& document) {
     StyledText out;
-    StyledText read = StyledTextDocument::FromDocument(document);
-    // A task line laid out in columns holds a line separator where the report has a tab.
-    QList<qsizetype> tabs;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        const qsizetype end = WorkStatusColumns::NameEnd(block.text());
-        if (end >= 0 && block.text().at(end) == QChar::LineSeparator)
-            tabs << block.position() + end;
-    }
-    qsizetype at = 0, next = 0;
+    const StyledText read = StyledTextDocument::FromDocument(document);
     for (StyleRun run : read.Runs()) {
-        for (; next < tabs.size() && tabs[next] < at + run.Text.size(); ++next)
-            if (tabs[next] >= at && run.Text.at(tabs[next] - at) == QChar::LineSeparator)
-                run.Text[tabs[next] - at] = QLatin1Char('\t');
-        at += run.Text.size();
         run.Text.replace(QLatin1Char('\n'), QChar(13));
         out.AppendStyleRun(run);
     }

@@ -4,7 +4,6 @@
 #include "framework/Heartbeat.h"
 #include "framework/PdfTextLayer.h"
 #include "framework/UiFont.h"
-#include "reports/WorkStatusColumns.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
@@ -52,7 +51,6 @@ std::unique_ptr<QTextDocument> printCopy(const QTextDocument& preview, int from,
     doc->setDefaultFont(fw::WithoutLigatures(fw::FontForPaper(doc->defaultFont())));
     // Laid out for the device itself, so lines break where they will print.
     doc->documentLayout()->setPaintDevice(&device);
-    WorkStatusColumns::LayOut(*doc, &device);
     doc->setDocumentMargin(0);
     doc->setPageSize(QSizeF(column.width, column.height));
     return doc;

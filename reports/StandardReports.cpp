@@ -9,7 +9,6 @@
 #include "reports/PlainReports.h"
 #include "reports/PreviewDocument.h"
 #include "reports/ReportPreview.h"
-#include "reports/WorkStatusColumns.h"
 #include "reports/WorkStatusReader.h"
 
 #include <QTextCursor>
@@ -242,8 +241,6 @@ Shown ShowInPreview(fw::Database& db, const QString& projectID, const QString& r
             return {};
         if (readsAlongside(db, *tasks)) {
             Shown shown = showWorkStatusWhileRead(db, projectID, *tasks, document, width);
-            if (shown.status == Shown::Status::Shown)
-                WorkStatusColumns::LayOut(document);
             if (shown.status != Shown::Status::NotGenerated)
                 return shown;
         }
@@ -261,7 +258,6 @@ Shown ShowInPreview(fw::Database& db, const QString& projectID, const QString& r
         return out;
     }
     PreviewDocument::ToDocument(out.unshown, document);
-    WorkStatusColumns::LayOut(document);
     out.unshown = StyledText();
     out.status = Shown::Status::Shown;
     return out;

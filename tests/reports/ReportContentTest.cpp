@@ -6,10 +6,7 @@
 #include "reports/ReportPreview.h"
 #include "reports/StandardReports.h"
 
-#include <QAbstractTextDocumentLayout>
-#include <QTextBlock>
 #include <QTextDocument>
-#include <QTextLayout>
 #include <algorithm>
 
 namespace {
@@ -339,65 +336,3 @@ TEST(ReportPreviewModel, ResetOfAShortPreviewCoversWhatThereIs) {
 }
 
 } // namespace
-
-// Where a text of each Work Status task line starts in the laid-out document: its x, and whether it
-// starts a line of the layout.
-struct Place {
-    qreal x;
-    bool startsLine;
-};
-
-std::optional<Place> placeOf(const QTextBlock& block, const QString& text) {
-    const qsizetype at = block.text().indexOf(text);
-    if (at < 0)
-        return std::nullopt;
-    const QTextLine line = block.layout()->lineForTextPosition(int(at));
-    const QString before = block.text().mid(line.textStart(), at - line.textStart());
-    return Place{line.cursorToX(int(at)), before.trimmed().isEmpty()};
-}
-
-TEST_F(ReportContent, WorkStatusTaskLinesLineUpInColumns) {
-    // Names short and long, references from one level to six: names wrap within their column, and
-    // the assignment stands under the name, on a line of its own, whatever the name's length.
-    const QStringList names{QStringLiteral("Payroll"),
-                            QStringLiteral("Announcement & Preliminary Discussion of the Audit Programme"),
-                            QStringLiteral("Review of the bank reconciliations and the petty cash count sheets of "
-                                           "every branch office"),
-                            QStringLiteral("Cash count at the head office")};
-    const QStringList refs{QStringLiteral("1"), QStringLiteral("1.2.3"), QStringLiteral("1.2.3.4.5.6"),
-                           QStringLiteral("2")};
-    for (int i = 0; i < names.size(); ++i) {
-        const QString id = addTask(kProject, refs[i], names[i]);
-        if (i == 1)
-            assign(id, QStringLiteral("ann"));
-    }
-    for (const int width : {400, 560}) {
-        QTextDocument document;
-        document.setTextWidth(width);
-        ASSERT_EQ(StandardReports::ShowInPreview(db(), kProject, QStringLiteral("Work Status"), document, width).status,
-                  StandardReports::Shown::Status::Shown);
-        (void)document.size(); // lays the whole document out
-        QList<qreal> nameXs, assignedXs;
-        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-            if (!block.text().startsWith(QLatin1String("Reference: ")))
-                continue;
-            const auto name = placeOf(block, QStringLiteral("Task Name: "));
-            const auto assigned = placeOf(block, QStringLiteral("Assigned to: "));
-            ASSERT_TRUE(name && assigned) << block.text().toStdString();
-            EXPECT_TRUE(assigned->startsLine) << width << ": " << block.text().toStdString();
-            nameXs << name->x;
-            assignedXs << assigned->x;
-            // Every line after the first holds the name's rest or the assignment, in the column.
-            for (int l = 1; l < block.layout()->lineCount(); ++l)
-                EXPECT_GE(block.layout()->lineAt(l).x() + 2, name->x) << width << ": " << block.text().toStdString();
-        }
-        ASSERT_EQ(nameXs.size(), 7) << width; // the tasks of the small project and these
-        for (int i = 0; i < nameXs.size(); ++i) {
-            EXPECT_NEAR(nameXs[i], nameXs[0], 1) << width;
-            EXPECT_NEAR(assignedXs[i], nameXs[0], 2) << width;
-        }
-        // What the exports read back is the report's text, its tabs in place.
-        EXPECT_EQ(PreviewDocument::FromDocument(document).Text().replace(QLatin1Char('\n'), QChar(13)),
-                  *PlainReports::WorkStatusText(db(), kProject));
-    }
-}

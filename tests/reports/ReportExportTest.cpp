@@ -7,7 +7,6 @@
 #include "reports/ReportPrinting.h"
 #include "reports/RtfWriter.h"
 #include "reports/StandardReports.h"
-#include "reports/WorkStatusColumns.h"
 #include "tests/support/PrintedText.h"
 #include "ui/texts/TextConstant.h"
 
@@ -15,7 +14,6 @@
 #include <QFontDatabase>
 #include <QPrinter>
 #include <QRawFont>
-#include <QRegularExpression>
 #include <QTextDocument>
 #include <algorithm>
 #include <utility>
@@ -332,35 +330,18 @@ TEST(ReportPrintingTest, AReportPastTheLayoutsRangePrintsEveryPage) {
 
 } // namespace
 
-TEST(ReportPrintingTest, WorkStatusColumnsPrintEachLineOnceWithTheAssignmentUnderTheName) {
-    const QString tab2 = QStringLiteral("\t\t");
-    const QStringList names{QStringLiteral("Payroll"),
-                            QStringLiteral("Announcement & Preliminary Discussion of the Audit Programme and of "
-                                           "the group's reporting timetable")};
-    QString text = QStringLiteral("Work Status Report For P1\r\rThe following work steps are awaiting preparation: \r");
-    for (int i = 0; i < 60; ++i)
-        text += QStringLiteral("Reference: 1.%1").arg(i) + tab2 + QStringLiteral("Task Name: ") + names[i % 2] + tab2 +
-                QStringLiteral("Assigned to: No Assignment \r");
+TEST(ReportPrintingTest, AParagraphBrokenOverPagesPrintsEachOfItsLinesOnce) {
+    // Long paragraphs of words found once each: whichever falls at a sheet break, every word reads back once.
+    QString text = QStringLiteral("Task Details\r\r");
+    for (int p = 0; p < 12; ++p) {
+        for (int w = 0; w < 120; ++w)
+            text += QStringLiteral("p%1w%2 ").arg(p).arg(w);
+        text += QLatin1Char('\r');
+    }
     QTextDocument doc;
     fillPreview(doc, text, 13);
-    WorkStatusColumns::LayOut(doc);
-    // A page that opens with a name's rest reads back in columns: each line once, not in one order.
-    const QStringList lines = printedLines(doc, 2);
-    ASSERT_FALSE(lines.isEmpty());
-    for (int i = 0; i < 60; ++i)
-        EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^Reference: 1\\.%1( |$)").arg(i))).size(), 1) << i;
-    EXPECT_EQ(lines.count(QStringLiteral("Assigned to: No Assignment")), 60);
-}
-
-TEST(RtfWriter, WorkStatusTaskLinesKeepThePreviewsColumns) {
-    StyleRun r;
-    r.Size = 13;
-    r.Text =
-        QStringLiteral("Work Status Report For P1\r\rReference: 1.2\t\tTask Name: Payroll\t\tAssigned to: ann\rEnd");
-    StyledText t;
-    t.AppendStyleRun(r);
-    const QByteArray rtf = RtfWriter::Write(t, 9);
-    // The name in a hanging indent, the assignment on a line of its own under it, the next line plain.
-    EXPECT_TRUE(rtf.contains("\\pard\\li")) << rtf.constData();
-    EXPECT_TRUE(rtf.contains("Payroll\\line \\tab Assigned to: ann\\par\n\\pard End")) << rtf.constData();
+    const QStringList words = printedLines(doc, 2).join(QLatin1Char(' ')).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (int p = 0; p < 12; ++p)
+        for (int w = 0; w < 120; ++w)
+            ASSERT_EQ(words.count(QStringLiteral("p%1w%2").arg(p).arg(w)), 1) << p << " " << w;
 }
