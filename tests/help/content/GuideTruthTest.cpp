@@ -364,7 +364,7 @@ public:
         for (auto file = sources.cbegin(); file != sources.cend(); ++file)
             for (auto it = forwarder.globalMatch(file.value()); it.hasNext();)
                 showing[QFileInfo(file.key()).path()] << it.next().captured(1);
-        static const QRegularExpression spec(QStringLiteral("\\b(\\w+Spec)\\s+(\\w+)\\b"));
+        static const QRegularExpression dialogDeclaration(QStringLiteral("\\b(\\w+Spec)\\s+(\\w+)\\b"));
         for (auto file = sources.cbegin(); file != sources.cend(); ++file) {
             const QString& source = file.value();
             const QStringList calls = QStringList{QStringLiteral("MsgBox"), QStringLiteral("MessageDialog")} +
@@ -376,7 +376,7 @@ public:
                 if (!m.captured(1).isEmpty()) {
                     // A title or message of a message dialog, not of a file dialog.
                     QString type;
-                    for (auto d = spec.globalMatch(source.left(m.capturedStart())); d.hasNext();) {
+                    for (auto d = dialogDeclaration.globalMatch(source.left(m.capturedStart())); d.hasNext();) {
                         const auto dm = d.next();
                         if (dm.captured(2) == m.captured(1))
                             type = dm.captured(1);
