@@ -1,6 +1,6 @@
 #include "mainwindow/TaskTreePlan.h"
 
-#include "framework/Text.h"
+#include "framework/ReferenceOrder.h"
 
 #include <algorithm>
 #include <array>
@@ -10,7 +10,7 @@ QList<int> TaskTreePlan::ReferenceOrder(const QStringList& references) {
     QList<int> order(references.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return fw::TextLess(references.at(a), references.at(b)); });
+                     [&](int a, int b) { return fw::ReferenceLess(references.at(a), references.at(b)); });
     return order;
 }
 

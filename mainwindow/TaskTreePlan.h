@@ -9,9 +9,8 @@ public:
     static constexpr int kTopLevel = -1;
     static constexpr int kNoNode = -2;
 
-    // Positions into references, ordered by reference in text order ("." before every digit, so
-    // children follow their parent: 1, 1.1, 1.10, 1.2, 10, 2). Equal references keep the order in
-    // which they came.
+    // Positions into references, ordered by reference number (children follow their parent: 1, 1.1,
+    // 1.2, 1.10, 2, 10). Equal references keep the order in which they came.
     static QList<int> ReferenceOrder(const QStringList& references);
 
     // For each depth, in tree order: the position of the node it is appended to, kTopLevel, or

@@ -4,6 +4,7 @@
 #include "app/store/ProtectedText.h"
 #include "app/store/StyledTextDocument.h"
 #include "framework/Heartbeat.h"
+#include "framework/ReferenceOrder.h"
 #include "framework/Text.h"
 #include "framework/database/Database.h"
 #include "reports/PlainReports.h"
@@ -94,7 +95,7 @@ struct TaskRow {
     QString reference;
 };
 
-// The project's tasks in the task tree's order: by reference as text, so that children follow their
+// The project's tasks in the task tree's order: by reference number, so that children follow their
 // parent, and tasks of one reference in the rows' order.
 std::optional<std::vector<TaskRow>> tasksInTreeOrder(fw::Database& db, const QString& projectID) {
     std::vector<TaskRow> tasks;
@@ -105,7 +106,7 @@ std::optional<std::vector<TaskRow>> tasksInTreeOrder(fw::Database& db, const QSt
                           }))
         return std::nullopt;
     std::stable_sort(tasks.begin(), tasks.end(),
-                     [](const TaskRow& a, const TaskRow& b) { return fw::TextLess(a.reference, b.reference); });
+                     [](const TaskRow& a, const TaskRow& b) { return fw::ReferenceLess(a.reference, b.reference); });
     return tasks;
 }
 

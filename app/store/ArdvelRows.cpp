@@ -3,6 +3,7 @@
 #include "app/store/DatabaseMethods.h"
 #include "app/store/ProtectedText.h"
 #include "framework/Clock.h"
+#include "framework/ReferenceOrder.h"
 #include "framework/Text.h"
 #include "framework/database/Database.h"
 #include "framework/database/RowStamp.h"
@@ -278,9 +279,9 @@ std::vector<ArdvelPtr> loadProject(const QString& select, const QString& project
             *result = StoreResult::Failed(DB->ErrorMessage());
         return loaded;
     }
-    // Text order: "." sorts before every digit, so children follow their parent (1, 1.1, 1.10, 1.2).
+    // Number order: children follow their parent, siblings by number (1, 1.1, 1.2, 1.10, 2).
     std::stable_sort(loaded.begin(), loaded.end(), [](const ArdvelPtr& a, const ArdvelPtr& b) {
-        return fw::TextLess(a->avReference, b->avReference);
+        return fw::ReferenceLess(a->avReference, b->avReference);
     });
     return loaded;
 }

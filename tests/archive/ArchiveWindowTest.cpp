@@ -86,8 +86,9 @@ TEST_F(ArchiveWindowTest, OpensOnTheProjectsTreeInReferenceOrderAndMakesTheArchi
     EXPECT_EQ(w->TabPanel1()->tabText(0), "Archive");
     EXPECT_EQ(w->TabPanel1()->tabText(1), "Import");
     EXPECT_EQ(w->ImportProjectsListBox()->headerItem()->text(0), "Project ID");
-    EXPECT_EQ(captions(w->ArchiveImportTreeView()), QStringList({"1 Task 1", "1.1 Task 1.1", "1.10 Task 1.10",
-                                                                 "1.2 Task 1.2", "10 Task 10", "2 Task 2", "3 Cash"}));
+    EXPECT_EQ(captions(w->ArchiveImportTreeView()),
+              QStringList(
+                  {"1 Task 1", "1.1 Task 1.1", "1.2 Task 1.2", "1.10 Task 1.10", "2 Task 2", "3 Cash", "10 Task 10"}));
     EXPECT_FALSE(w->Control("ProgressWheel1")->isVisible());
     EXPECT_FALSE(w->Control("ProgressWheel2")->isVisible());
     EXPECT_TRUE(QFile::exists(archivePath()));
@@ -145,7 +146,7 @@ TEST_F(ArchiveWindowTest, ArchivedTaskOfAnotherProjectIsImportedUnderTheOpenProj
     EXPECT_EQ(Security::progKey, Security::ProgKeyFor(P2));
     EXPECT_FALSE(w->CheckBox("AllTasksCheckBox")->isVisible());
     EXPECT_EQ(w->ImportProjectsListBox()->topLevelItemCount(), 1);
-    EXPECT_EQ(captions(w->ArchiveImportTreeView()).value(6), "3 Cash");
+    EXPECT_EQ(captions(w->ArchiveImportTreeView()).value(5), "3 Cash");
 
     w->ImportProjectsListBox()->setCurrentItem(w->ImportProjectsListBox()->topLevelItem(0));
     EXPECT_EQ(Security::progKey, Security::ProgKeyFor(P2));

@@ -1,5 +1,6 @@
-#include "framework/Clock.h"
 #include "framework/Text.h"
+#include "framework/Clock.h"
+#include "framework/ReferenceOrder.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,6 @@ using namespace fw;
 TEST(Text, ComparisonIgnoresCase) {
     EXPECT_TRUE(TextEquals(QStringLiteral("Proj-A"), QStringLiteral("proj-a")));
     EXPECT_FALSE(TextEquals(QStringLiteral("a"), QStringLiteral("a ")));
-    EXPECT_TRUE(TextLess(QStringLiteral("1.10"), QStringLiteral("1.2"))); // text order, not numeric
     EXPECT_EQ(TextCompare(QStringLiteral("ABC"), QStringLiteral("abc")), 0);
 }
 
@@ -32,4 +32,24 @@ TEST(Clock, FixedClockScopesAndRestores) {
         EXPECT_EQ(Now(), at.addSecs(1));
     }
     EXPECT_NE(Now().date().year(), 2020);
+}
+
+TEST(ReferenceOrder, NumbersBySegmentAndTasksBeforeTheirSubtasks) {
+    // Each list is in the order the tree shows.
+    const QStringList orders[] = {
+        {"1", "2", "9", "10", "11", "99", "100"},
+        {"1", "1.1", "1.2", "1.9", "1.10", "1.10.1", "1.11", "2"},
+        {"9", "9.9", "9.9.9", "10", "10.1"},
+        {"01", "1", "1.1"},         // leading zeros: same place, text decides
+        {"2", "10", "A", "b", "C"}, // words after the numbers of their level
+    };
+    for (const QStringList& order : orders)
+        for (int i = 0; i < order.size(); ++i)
+            for (int j = 0; j < order.size(); ++j)
+                EXPECT_EQ(ReferenceCompare(order[i], order[j]) < 0, i < j)
+                    << order[i].toStdString() << " / " << order[j].toStdString();
+    EXPECT_TRUE(ReferenceLess(QStringLiteral("99999999999999999999"), QStringLiteral("100000000000000000000")));
+    EXPECT_EQ(ParentReference(QStringLiteral("1.10.3")), QStringLiteral("1.10"));
+    EXPECT_EQ(ParentReference(QStringLiteral("7")), QString());
+    EXPECT_EQ(ReferenceDepth(QStringLiteral("1.10.3")), 3);
 }

@@ -22,7 +22,7 @@ QStringList tabTexts(ArdvelsWindow* w, const char* panel) {
 
 } // namespace
 
-TEST_F(OpenProject, TreeInTextOrderOfReferences) {
+TEST_F(OpenProject, TreeInNumberOrderOfReferences) {
     addProject("P1");
     // Stored out of order on purpose: the tree must not follow the order of the rows.
     for (int i = 10; i >= 2; --i)
@@ -34,9 +34,9 @@ TEST_F(OpenProject, TreeInTextOrderOfReferences) {
     ASSERT_NE(w, nullptr);
 
     QStringList expected{"1 Root 1"};
-    for (int i : {1, 10, 2, 3, 4, 5, 6, 7, 8, 9})
+    for (int i = 1; i <= 10; ++i)
         expected << "1." + QString::number(i) + " Child " + QString::number(i);
-    for (int i : {10, 2, 3, 4, 5, 6, 7, 8, 9})
+    for (int i = 2; i <= 10; ++i)
         expected << QString::number(i) + " Root " + QString::number(i);
     EXPECT_EQ(allCaptions(), expected);
     EXPECT_EQ(w->TaskTreeView()->RootCount(), 10);

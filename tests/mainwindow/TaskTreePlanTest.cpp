@@ -16,19 +16,19 @@ constexpr int kNone = TaskTreePlan::kNoNode;
 
 } // namespace
 
-TEST(TaskTreePlan, ReferencesSortInTextOrder) {
+TEST(TaskTreePlan, ReferencesSortByNumber) {
     QStringList roots;
     for (int i = 10; i >= 1; --i)
         roots.append(QString::number(i));
-    EXPECT_EQ(ordered(roots), (QStringList{"1", "10", "2", "3", "4", "5", "6", "7", "8", "9"}));
+    EXPECT_EQ(ordered(roots), (QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
 
     QStringList children{"1"};
     for (int i = 10; i >= 1; --i)
         children.append("1." + QString::number(i));
     EXPECT_EQ(ordered(children),
-              (QStringList{"1", "1.1", "1.10", "1.2", "1.3", "1.4", "1.5", "1.6", "1.7", "1.8", "1.9"}));
+              (QStringList{"1", "1.1", "1.2", "1.3", "1.4", "1.5", "1.6", "1.7", "1.8", "1.9", "1.10"}));
 
-    EXPECT_EQ(ordered({"2", "1.1.1", "1.11", "1", "1.1", "10"}), (QStringList{"1", "1.1", "1.1.1", "1.11", "10", "2"}));
+    EXPECT_EQ(ordered({"2", "1.1.1", "1.11", "1", "1.1", "10"}), (QStringList{"1", "1.1", "1.1.1", "1.11", "2", "10"}));
 }
 
 TEST(TaskTreePlan, EqualReferencesKeepTheirOrderAndBothStay) {

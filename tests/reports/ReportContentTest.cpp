@@ -95,7 +95,7 @@ TEST_F(ReportContent, StyledReportsTakeTheTasksInTheTreesOrder) {
     for (const char* report : {"Task Details", "Results"}) {
         const QString text = generate(QLatin1String(report)).Text();
         qsizetype at = 0;
-        for (const char* heading : {"1 Planning", "1.1 Cash count", "1.10 Tenth", "1.2 Bank letters", "2 Wrap-up"}) {
+        for (const char* heading : {"1 Planning", "1.1 Cash count", "1.2 Bank letters", "1.10 Tenth", "2 Wrap-up"}) {
             const qsizetype found = text.indexOf(CR + QLatin1String(heading) + CR, at);
             EXPECT_GT(found, at) << report << ": " << heading;
             at = std::max(at, found);

@@ -216,13 +216,13 @@ TEST_F(WorkPapers, DuplicateRowsSaveTheFirstAndDeleteBoth) {
     EXPECT_TRUE(LoadProjectArdvels(kProject).empty());
 }
 
-TEST_F(WorkPapers, LoadOrdersByReferenceAsText) {
+TEST_F(WorkPapers, LoadOrdersByReferenceNumber) {
     for (const char* ref : {"2", "1.10", "10", "1", "1.2", "1.1"})
         ASSERT_TRUE(createAV(paper(QLatin1String(ref))));
     QStringList order;
     for (const auto& a : LoadProjectArdvels(kProject))
         order << a->avReference;
-    EXPECT_EQ(order.join(QLatin1Char(' ')), QStringLiteral("1 1.1 1.10 1.2 10 2"));
+    EXPECT_EQ(order.join(QLatin1Char(' ')), QStringLiteral("1 1.1 1.2 1.10 2 10"));
 }
 
 TEST_F(WorkPapers, AnEmptyTextColumnLeavesItsStyleUnread) {
