@@ -7,6 +7,7 @@
 #include "framework/BusyScope.h"
 #include "framework/Clock.h"
 #include "framework/Resources.h"
+#include "framework/SessionEnd.h"
 #include "framework/Text.h"
 #include "framework/UiServices.h"
 #include "framework/controls/TreeView.h"
@@ -26,6 +27,7 @@
 #include "mainwindow/TaskSideLists.h"
 #include "mainwindow/TaskSignOff.h"
 #include "mainwindow/TaskTreeHandlers.h"
+#include "mainwindow/WorkPaperAutosave.h"
 #include "mainwindow/WorkPaperEditor.h"
 #include "mainwindow/WorkPaperHandlers.h"
 #include "mainwindow/WorkPaperSaveFailure.h"
@@ -151,6 +153,7 @@ ArdvelsWindow::ArdvelsWindow() {
     TaskTreeView()->viewport()->installEventFilter(this);
     connect(TaskTreeView(), &QTreeWidget::itemSelectionChanged, this, &ArdvelsWindow::followKeyboardSelection);
     makeTaskHandlers();
+    keepTypedWork();
     MainWindowKeys::Install(*this);
     // The controls open once they all exist; the splitters and the window itself when shown.
     TaskTreeView_Open();
@@ -252,6 +255,9 @@ bool ArdvelsWindow::CancelClose() {
         if (stored.status == StoreResult::Status::Changed)
             return true; // the person cancelled at the question: the window stays with both versions
         if (stored.status != StoreResult::Status::Failed)
+            return false;
+        // Nobody answers at the session's end: what could be stored was.
+        if (SessionEnd::Ending())
             return false;
         switch (fw::Ui().MessageDialog(WorkPaperSaveFailure::CloseQuestion(
             shownTaskCaption(), WorkPaperSaveFailure::OpenDatabaseFile(), stored.message))) {

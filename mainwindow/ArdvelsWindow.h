@@ -19,6 +19,7 @@ class QPainter;
 class SideListHandlers;
 class TabPanelHandlers;
 class TaskTreeHandlers;
+class WorkPaperAutosave;
 class WorkPaperEditor;
 class WorkPaperHandlers;
 
@@ -96,6 +97,13 @@ public:
     void listFindings();
 
     void Maximize();
+
+    // As when nothing is selected: the editors empty and read-only, the side lists and the sign-off
+    // button of no task, until a task is selected. The shown work paper is stored first, unless it
+    // is the deleted task; one that cannot be stored stays shown, as at a selection.
+    void ShowNoTask(const ArdvelPtr& deleted = nullptr);
+    // Typing has not paused long enough yet for the shown work paper to be stored.
+    bool AutosavePending() const;
 
 signals:
     // The command a toolbar item ran, after it ran.
@@ -226,7 +234,17 @@ private:
     // failed write keeps the mark, so the next selection and the close try again. A row another
     // program changed meanwhile is written over only on the person's say (when mayAsk; else the
     // mark stays, and the next selection asks); Changed comes back when they cancelled.
-    StoreResult storeShownWorkPaper(bool mayAsk = true);
+    // A row another program deleted is stored again, or its texts put on the clipboard, on the
+    // person's say; not asked, the mark stays. showBusy: the busy cursor while it writes.
+    StoreResult storeShownWorkPaper(bool mayAsk = true, bool showBusy = true);
+    // The person's choice for what was typed on a task whose row is gone; Changed when they cancelled.
+    StoreResult keepTypedOnDeletedTask();
+    // Inserts the shown task's row again, with what the editors hold.
+    StoreResult storeDeletedTaskAgain();
+    // The autosave and the session's end, wired to the editors.
+    void keepTypedWork();
+    void autosaveShownWorkPaper();
+    void storeAtSessionEnd();
     // The same before a command reads the project from the database, so what it shows holds what
     // the person typed; a failure is told, and the command goes on.
     void storeBeforeReading();
@@ -259,6 +277,8 @@ private:
     std::unique_ptr<WorkPaperHandlers> m_paperHandlers;
     std::unique_ptr<TabPanelHandlers> m_tabHandlers;
     std::unique_ptr<SideListHandlers> m_listHandlers;
+    std::unique_ptr<WorkPaperAutosave> m_autosave;
+    bool m_toldAutosaveFailure = false;
 
     WorkPaperEditors m_editors;
     std::array<QPointer<fw::SplitterControl>, 5> m_splitters;

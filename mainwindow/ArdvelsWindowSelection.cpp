@@ -163,7 +163,7 @@ void ArdvelsWindow::storeBeforeReading() {
             shownTaskCaption(), WorkPaperSaveFailure::OpenDatabaseFile(), stored.message));
 }
 
-StoreResult ArdvelsWindow::storeShownWorkPaper(bool mayAsk) {
+StoreResult ArdvelsWindow::storeShownWorkPaper(bool mayAsk, bool showBusy) {
     if (!priorNodeAV)
         return StoreResult::Skipped();
     DatabaseMethods::av = priorNodeAV;
@@ -177,8 +177,10 @@ StoreResult ArdvelsWindow::storeShownWorkPaper(bool mayAsk) {
         return StoreResult::Skipped();
     }
     // Another program holding the file makes the write wait for it, up to the engine's timeout.
-    const auto save = [this](SaveCheck check) {
-        const fw::BusyScope busy;
+    const auto save = [this, showBusy](SaveCheck check) {
+        std::optional<fw::BusyScope> busy;
+        if (showBusy)
+            busy.emplace();
         return DatabaseMethods::saveAV(*priorNodeAV, check);
     };
     const auto keepStored = [this] {
@@ -195,7 +197,9 @@ StoreResult ArdvelsWindow::storeShownWorkPaper(bool mayAsk) {
     // Cancelled at the question (or not asked): both versions stay as they are.
     if (saved.status == StoreResult::Status::Changed)
         return saved;
-    // A task deleted meanwhile has no row to write; nothing is left to try.
+    // A task deleted meanwhile has no row to write, but what was typed on it is not dropped unasked.
+    if (saved.status == StoreResult::Status::NotFound)
+        return mayAsk ? keepTypedOnDeletedTask() : saved;
     if (saved.status != StoreResult::Status::Failed)
         TextHasChanged = false;
     return saved;

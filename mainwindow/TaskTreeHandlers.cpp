@@ -90,6 +90,8 @@ void TaskTreeHandlers::DeleteTask() {
             textsShown = textsShown || (!m_w.Editor(i)->Withheld() && !m_w.Editor(i)->document()->isEmpty());
     if (!TaskCommands::DeleteTask(*a, node->NodeCount(), node->Caption(), textsShown))
         return;
+    // The editors hold no task until one is selected: typing into the deleted one would go nowhere.
+    m_w.ShowNoTask(a);
     // The node itself goes; the shown work paper and a copied task stay as they are. Nothing is
     // selected afterwards: a selection the tree moved to a neighbour would load that task.
     if (m_w.currentNode == node)

@@ -75,3 +75,18 @@ void WorkPaperEditors::SetReadOnly(bool readOnly) const {
     for (WorkPaperEditor* e : m_editors)
         e->setReadOnly(readOnly || e->Withheld());
 }
+
+void WorkPaperEditors::Clear() const {
+    for (WorkPaperEditor* e : m_editors)
+        e->Clear();
+}
+
+QString WorkPaperEditors::PlainTexts() const {
+    QStringList texts;
+    for (int i = 0; i < Count(); ++i) {
+        const WorkPaperEditor* e = At(i);
+        if (!e->Withheld() && !e->document()->isEmpty())
+            texts << m_captions[size_t(i)] + QStringLiteral(":\n") + e->toPlainText();
+    }
+    return texts.join(QStringLiteral("\n\n"));
+}

@@ -34,6 +34,10 @@ public:
     void SetEnabled(bool enabled) const;
     // Withheld editors stay read-only.
     void SetReadOnly(bool readOnly) const;
+    // Empties every editor, its undo history too.
+    void Clear() const;
+    // What the editors show, as plain text, each text under its tab's caption; empty ones left out.
+    QString PlainTexts() const;
 
 private:
     std::array<WorkPaperEditor*, 8> m_editors{};

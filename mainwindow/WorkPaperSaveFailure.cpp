@@ -58,4 +58,26 @@ fw::MessageDialogSpec ChangedQuestion(const QString& task, const QString& file) 
                                        file);
 }
 
+fw::MessageDialogSpec DeletedQuestion(const QString& task, const QString& file) {
+    fw::MessageDialogSpec desc;
+    desc.icon = fw::MessageDialogSpec::Icon::Caution;
+    desc.title = QStringLiteral("Task Deleted Elsewhere");
+    desc.message = QStringLiteral("The task \"%1\" was deleted from the database \"%2\" by another program since it "
+                                  "was shown here, so what was typed into its work paper could not be saved.")
+                       .arg(task, QDir::toNativeSeparators(file));
+    desc.explanation = QStringLiteral("Select 'Store Again' to store the task again with what is shown here, 'Copy to "
+                                      "Clipboard' to put its texts on the clipboard and let the task go, or 'Cancel' "
+                                      "to leave them unsaved in the editors for now.");
+    desc.actionCaption = QStringLiteral("Store Again");
+    desc.cancelCaption = QStringLiteral("Cancel");
+    desc.alternateCaption = QStringLiteral("Copy to Clipboard");
+    return desc;
+}
+
+QString AutosaveMsg(const QString& task, const QString& file, const QString& engineError) {
+    return notSaved(task, file, engineError) +
+           QStringLiteral("\n\nWhat you typed stays in the editors. It is saved at the next pause in typing, the "
+                          "next selection or the close.");
+}
+
 } // namespace WorkPaperSaveFailure

@@ -24,5 +24,10 @@ fw::MessageDialogSpec CloseQuestion(const QString& task, const QString& file, co
 // When the task's row was changed by another program since it was shown: Action keeps what is
 // shown here, Alternate the stored version, Cancel leaves both as they are.
 fw::MessageDialogSpec ChangedQuestion(const QString& task, const QString& file);
+// When the task's row was deleted by another program: Action stores the task again with what is
+// shown, Alternate puts its texts on the clipboard, Cancel leaves them unsaved in the editors.
+fw::MessageDialogSpec DeletedQuestion(const QString& task, const QString& file);
+// After a pause in typing; told once until a save succeeds again.
+QString AutosaveMsg(const QString& task, const QString& file, const QString& engineError);
 
 } // namespace WorkPaperSaveFailure

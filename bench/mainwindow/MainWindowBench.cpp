@@ -1,5 +1,6 @@
 // Opening a project of 5,000 tasks until its tree is ready, against reading the same rows raw in
-// the same run, and selecting 100 tasks in turn, each storing the editors and loading the next.
+// the same run, selecting 100 tasks in turn, each storing the editors and loading the next, and the
+// store after a pause in typing of a large work paper.
 #include "BenchStore.h"
 #include "ProjectGenerator.h"
 #include "app/store/ArdvelRows.h"
@@ -10,8 +11,11 @@
 #include "mainwindow/ArdvelsWindow.h"
 #include "mainwindow/DatabaseMethodsOpenProject.h"
 #include "mainwindow/TaskSignOff.h"
+#include "mainwindow/WorkPaperAutosave.h"
+#include "mainwindow/WorkPaperEditor.h"
 
 #include <QApplication>
+#include <QTextCursor>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
@@ -22,6 +26,9 @@ namespace {
 constexpr int kTasks = 5000;
 constexpr int kTextBytes = 1024;
 constexpr int kSelections = 100;
+// The large work paper: each of its eight texts holds this many paragraphs of about 100 characters,
+// every third one bold.
+constexpr int kLargeParagraphs = 300;
 const QString kProject = QStringLiteral("BENCH-5000");
 
 std::unique_ptr<BenchStore> g_store;
@@ -86,7 +93,9 @@ void BM_OpenProject(benchmark::State& state) {
 
 // The store benchmark's raw read of the same rows, measured here so that the ratio compares like
 // with like.
-void BM_LoadProjectRaw(benchmark::State& state) { RunRawProjectRead(state, kProject, kTasks); }
+void BM_LoadProjectRaw(benchmark::State& state) {
+    RunRawProjectRead(state, kProject, kTasks);
+}
 
 void BM_Select100Tasks(benchmark::State& state) {
     if (!DatabaseMethods::openProject(kProject)) {
@@ -120,10 +129,50 @@ void BM_SignOffRead100(benchmark::State& state) {
             benchmark::DoNotOptimize(TaskSignOff::Read(DatabaseMethods::DB.get(), id));
 }
 
+// One character typed into a work paper of eight texts of about 30,000 characters each, then the
+// store that follows the pause: the editors' styled texts made into XML, enciphered and written.
+void BM_AutosaveLargeWorkPaper(benchmark::State& state) {
+    if (!DatabaseMethods::openProject(kProject)) {
+        state.SkipWithError("not opened");
+        return;
+    }
+    ArdvelsWindow* w = DatabaseMethods::w;
+    w->TaskTreeView_NodeMouseDown(w->TaskTreeView()->Root(0), 0, 0);
+    const QString sentence = QStringLiteral("Agreed the cash count to the ledger and the bank statement of the month; "
+                                            "no differences were found.");
+    for (int i = 0; i < 8; ++i) {
+        QTextCursor c(w->Editor(i)->document());
+        c.movePosition(QTextCursor::End);
+        for (int p = 0; p < kLargeParagraphs; ++p) {
+            QTextCharFormat f;
+            f.setFontWeight(p % 3 == 0 ? QFont::Bold : QFont::Normal);
+            c.insertText(sentence, f);
+            c.insertBlock();
+        }
+    }
+    WorkPaperAutosave::SetPause(std::chrono::milliseconds(0));
+    const auto stored = [w] {
+        while (w->AutosavePending())
+            QCoreApplication::processEvents();
+    };
+    stored();
+    for (auto _ : state) {
+        QTextCursor at(w->Editor(0)->document());
+        at.movePosition(QTextCursor::End);
+        at.insertText(QStringLiteral("x"));
+        stored();
+    }
+    if (w->TextHasChanged)
+        state.SkipWithError("not stored");
+    WorkPaperAutosave::SetPause(WorkPaperAutosave::kDefaultPause);
+    closeWindow();
+}
+
 BENCHMARK(BM_OpenProject)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_LoadProjectRaw)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_Select100Tasks)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_SignOffRead100)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_AutosaveLargeWorkPaper)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:
@@ -150,6 +199,7 @@ int main(int argc, char** argv) {
     const double open = reporter.seconds["BM_OpenProject"];
     const double raw = reporter.seconds["BM_LoadProjectRaw"];
     const double select = reporter.seconds["BM_Select100Tasks"];
+    const double autosave = reporter.seconds["BM_AutosaveLargeWorkPaper"];
     if (open > 0 && raw > 0) {
         std::printf("\n%d tasks, 8 styled texts of about %d bytes each\n", kTasks, kTextBytes);
         std::printf("open until the tree is ready: %.1f ms\n", open * 1e3);
@@ -159,6 +209,8 @@ int main(int argc, char** argv) {
     if (select > 0)
         std::printf("selecting %d tasks in turn:   %.1f ms (%.2f ms per task)\n", kSelections, select * 1e3,
                     select * 1e3 / kSelections);
+    if (autosave > 0)
+        std::printf("autosave of a work paper of 8 x %d characters: %.1f ms\n", kLargeParagraphs * 100, autosave * 1e3);
     closeWindow();
     g_store.reset();
     benchmark::Shutdown();

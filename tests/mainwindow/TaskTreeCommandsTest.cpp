@@ -128,9 +128,10 @@ TEST_P(DeleteTask, RemovesALeafAndRefusesAParent) {
     EXPECT_EQ(allCaptions(), c.captions);
     EXPECT_EQ(count("SELECT count(*) FROM Ardvel"), c.refused ? before : before - 1);
     EXPECT_EQ(count("SELECT count(*) FROM Ardvel WHERE avTaskID = ?", {target->avTaskID}), c.refused ? 1 : 0);
-    EXPECT_EQ(DatabaseMethods::av, target);
-    // The editors keep the task shown, and no other task is loaded in its place.
-    EXPECT_EQ(window()->priorNodeAV, target);
+    // A refused delete keeps the task shown; after a delete the editors hold no task, and no other
+    // task is loaded in its place.
+    EXPECT_EQ(DatabaseMethods::av, c.refused ? target : nullptr);
+    EXPECT_EQ(window()->priorNodeAV, c.refused ? target : nullptr);
     EXPECT_EQ(window()->TaskTreeView()->SelectedNode() != nullptr, c.refused);
 }
 

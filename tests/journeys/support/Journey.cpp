@@ -708,3 +708,19 @@ QString Session::PixelAt(const XWindow& w, int x, int y) {
 }
 
 } // namespace journey
+
+namespace journey {
+
+void SignalProgram(Session& s, const XWindow& w, int signal) {
+    bool ok = false;
+    const pid_t pid = pid_t(s.Property(w.id, QStringLiteral("_NET_WM_PID")).trimmed().toLongLong(&ok));
+    if (!ok || pid <= 0)
+        s.Fail(QStringLiteral("the window \"%1\" names no process").arg(w.title));
+    if (::kill(pid, signal) != 0)
+        s.Fail(QStringLiteral("signal %1 not sent to %2: %3")
+                   .arg(signal)
+                   .arg(pid)
+                   .arg(QString::fromLocal8Bit(strerror(errno))));
+}
+
+} // namespace journey

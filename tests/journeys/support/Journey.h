@@ -153,3 +153,11 @@ private:
 QString ExactTitle(const QString& title);
 
 } // namespace journey
+
+namespace journey {
+
+// Sends the signal (SIGTERM, SIGHUP: what logout and shutdown send) to the program that shows the
+// window, found by the process the window names.
+void SignalProgram(Session& s, const XWindow& w, int signal);
+
+} // namespace journey

@@ -1,0 +1,71 @@
+// A work paper typed into the real window is stored once typing pauses; the rest, typed just before
+// the session ends (SIGTERM, as logout and shutdown send), is stored before the program quits, and
+// the next start opens the database without a word and shows the whole text.
+#include "tests/journeys/support/AppWindows.h"
+#include "tests/journeys/support/Journey.h"
+#include "tests/journeys/support/StoredData.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+using namespace journey;
+
+namespace {
+
+const QString kProject = QStringLiteral("ACME27");
+
+// The first task's work step as the file holds it now; read from a copy while the program runs.
+QString storedStep(Session& s, bool running) {
+    std::unique_ptr<StoredData> copy;
+    std::optional<StoredData> file;
+    StoredData* db = nullptr;
+    if (running) {
+        copy = StoredData::Snapshot(s.DatabaseFile(), s.TempDir() + QStringLiteral("/snapshot.rsd"));
+        db = copy.get();
+    } else {
+        db = &file.emplace(s.DatabaseFile());
+    }
+    if (!db || !db->IsOpen())
+        return QStringLiteral("<not readable>");
+    for (const ArdvelPtr& av : db->WorkPapers(kProject))
+        if (av->avReference == QLatin1String("1"))
+            return RunsOf(av->workStep).Text();
+    return QStringLiteral("<no task 1>");
+}
+
+} // namespace
+
+TEST(Journeys, SessionEndStoresTheTypedWorkPaper) {
+    Session s(QStringLiteral("session_end_sigterm"));
+    XWindow chooser = RunWizard(s, kProject, QStringLiteral("Acme Ltd"), {QStringLiteral("Payroll")});
+    XWindow main = OpenProject(s, chooser, 1, kProject);
+
+    s.Step(QStringLiteral("type into the first task's work step and pause"));
+    ClickTreeRow(s, main, 1);
+    ClickEditor(s, main, Editor::WorkStep);
+    s.Type(QStringLiteral("Counted the petty cash"));
+    s.WaitUntil([&] { return storedStep(s, true) == QLatin1String("Counted the petty cash"); },
+                QStringLiteral("the text was not stored after the pause"), 20s);
+
+    s.Step(QStringLiteral("type more, and end the session at once"));
+    s.Type(QStringLiteral(" on Friday"));
+    // The popup menu opens once the program has taken every key typed before it.
+    OpenMenuByKeys(s, QStringLiteral("Menu"));
+    const QStringList withMenu = s.VisibleWindows();
+    s.Key(QStringLiteral("Escape"));
+    s.WaitUntil([&] { return s.VisibleWindows().size() < withMenu.size(); },
+                QStringLiteral("the popup menu did not close"));
+    SignalProgram(s, main, SIGTERM);
+    s.WaitAppExit();
+    EXPECT_EQ(storedStep(s, false), QStringLiteral("Counted the petty cash on Friday"));
+
+    s.Step(QStringLiteral("start again: the database opens and the task shows the whole text"));
+    s.StartApp();
+    chooser = WaitChooser(s);
+    main = OpenProject(s, chooser, 1, kProject);
+    ClickTreeRow(s, main, 1);
+    s.KeepScreen();
+    QuitFromChooser(s, main, chooser);
+    EXPECT_EQ(storedStep(s, false), QStringLiteral("Counted the petty cash on Friday"));
+}
