@@ -150,6 +150,12 @@ void Run(Cause cause) {
         return;
     s.running = true;
     const bool ends = cause != Cause::SessionManager;
+    if (s.installed)
+        std::fprintf(stderr, "Ardvels: %s: storing what was typed%s.\n",
+                     cause == Cause::Signal        ? "the session ends"
+                     : cause == Cause::LostDisplay ? "the display's connection broke"
+                                                   : "the session manager asks to save",
+                     ends ? ", then quitting" : "");
     s.ending = true;
     if (s.installed && !s.replacedUi)
         s.replacedUi = fw::SetUi(std::make_unique<UnattendedUi>());

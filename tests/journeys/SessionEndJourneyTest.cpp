@@ -43,9 +43,12 @@ TEST(Journeys, SessionEndStoresTheTypedWorkPaper) {
 
     s.Step(QStringLiteral("type into the first task's work step and pause"));
     ClickTreeRow(s, main, 1);
+    // The wizard's tasks start with a text of their own; the typing goes after it.
+    const QString start = storedStep(s, true);
     ClickEditor(s, main, Editor::WorkStep);
+    s.Key(QStringLiteral("ctrl+End"));
     s.Type(QStringLiteral("Counted the petty cash"));
-    s.WaitUntil([&] { return storedStep(s, true) == QLatin1String("Counted the petty cash"); },
+    s.WaitUntil([&] { return storedStep(s, true) == start + QLatin1String("Counted the petty cash"); },
                 QStringLiteral("the text was not stored after the pause"), 20s);
 
     s.Step(QStringLiteral("type more, and end the session at once"));
@@ -58,7 +61,7 @@ TEST(Journeys, SessionEndStoresTheTypedWorkPaper) {
                 QStringLiteral("the popup menu did not close"));
     SignalProgram(s, main, SIGTERM);
     s.WaitAppExit();
-    EXPECT_EQ(storedStep(s, false), QStringLiteral("Counted the petty cash on Friday"));
+    EXPECT_EQ(storedStep(s, false), start + QStringLiteral("Counted the petty cash on Friday"));
 
     s.Step(QStringLiteral("start again: the database opens and the task shows the whole text"));
     s.StartApp();
@@ -67,5 +70,5 @@ TEST(Journeys, SessionEndStoresTheTypedWorkPaper) {
     ClickTreeRow(s, main, 1);
     s.KeepScreen();
     QuitFromChooser(s, main, chooser);
-    EXPECT_EQ(storedStep(s, false), QStringLiteral("Counted the petty cash on Friday"));
+    EXPECT_EQ(storedStep(s, false), start + QStringLiteral("Counted the petty cash on Friday"));
 }
