@@ -128,6 +128,8 @@ protected:
         for (const char* caption : {"Merge", "Skip", "Cancel", "Continue", "Open Read-Only", "Quit", "Keep Mine",
                                     "Keep Stored", "Delete Anyway", "Keep Reading"})
             out.buttons << QLatin1String(caption);
+        // What was typed on a task another program deleted.
+        out.buttons << QStringLiteral("Store Again") << QStringLiteral("Copy to Clipboard");
         out.any += out.buttons + out.windows + out.tabs;
         const QStringList rows = ToolbarItems::StatusMenuRows() + TaskMenus::TreeMenuRows() + TaskMenus::TabMenuRows() +
                                  ToolbarItems::SizeMenuRows();
