@@ -29,10 +29,16 @@ bool ArdvelsWindow::AutosavePending() const {
 }
 
 void ArdvelsWindow::autosaveShownWorkPaper() {
-    // A selection, a close or a question under way stores (or asks) itself; a modal window came
-    // with the deactivation, which stored already.
-    if (!TextHasChanged || m_selecting || IsClosing() || SessionEnd::Ending() || QApplication::activeModalWidget())
+    // A selection, a close or a question under way stores (or asks) itself.
+    if (!TextHasChanged || m_selecting || IsClosing() || SessionEnd::Ending())
         return;
+    // A long command lets timers run while it works (an encryption, a merge), and another write may
+    // be open: the store waits for the next pause after it.
+    const fw::Database* db = DatabaseMethods::DB.get();
+    if (QApplication::activeModalWidget() || QGuiApplication::overrideCursor() || (db && db->InTransaction())) {
+        m_autosave->Typed();
+        return;
+    }
     // No question and no busy cursor: the person is typing. Another program's change or deletion
     // is asked about at the next selection or the close.
     const StoreResult stored = storeShownWorkPaper(false, false);

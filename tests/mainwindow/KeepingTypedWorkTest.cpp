@@ -118,6 +118,20 @@ TEST_F(KeepingTypedWork, AFailedStoreAfterAPauseIsToldOnceAndTheTextStaysMarked)
     EXPECT_EQ(stepOf(m_first->avTaskID), "Old step");
 }
 
+TEST_F(KeepingTypedWork, APauseDuringALongCommandStoresOnlyOnceTheCommandIsOver) {
+    ArdvelsWindow* w = openProject("P1");
+    clickTask("1");
+    WorkPaperAutosave::SetPause(10ms);
+    // What a long command shows while it lets timers run (fw::BusyScope).
+    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    typeInto(w->Editor(0), " and more");
+    QTest::qWait(100);
+    EXPECT_EQ(stepOf(m_first->avTaskID), "Old step");
+    EXPECT_TRUE(w->AutosavePending());
+    QGuiApplication::restoreOverrideCursor();
+    QTRY_COMPARE(stepOf(m_first->avTaskID), QString("Old step and more"));
+}
+
 // The session ends (a signal) while the person's text is unsaved: it is stored without a question,
 // whatever another program did to the row meanwhile, and then the program quits.
 struct SessionEndCase {
