@@ -70,7 +70,17 @@ private:
     }
 };
 
-void onSignal(int) {
+volatile std::sig_atomic_t g_signalled = 0;
+
+void onSignal(int sig) {
+    // A second signal ends the program at once, as before: the first one may have met a loop that
+    // no longer runs.
+    if (g_signalled) {
+        std::signal(sig, SIG_DFL);
+        std::raise(sig);
+        return;
+    }
+    g_signalled = 1;
     const int saved = errno;
     const char byte = 1;
     // Nothing else is safe here: the event loop reads the byte and does the work.
