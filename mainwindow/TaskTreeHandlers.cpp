@@ -92,8 +92,8 @@ void TaskTreeHandlers::DeleteTask() {
         return;
     // The editors hold no task until one is selected: typing into the deleted one would go nowhere.
     m_w.ShowNoTask(a);
-    // The node itself goes; the shown work paper and a copied task stay as they are. Nothing is
-    // selected afterwards: a selection the tree moved to a neighbour would load that task.
+    // The node itself goes; a copied task stays as it is. Nothing is selected afterwards: a
+    // selection the tree moved to a neighbour would load that task.
     if (m_w.currentNode == node)
         m_w.currentNode = nullptr;
     const int row = tree->SelectedIndex();
