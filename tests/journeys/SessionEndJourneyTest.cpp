@@ -1,13 +1,17 @@
 // A work paper typed into the real window is stored once typing pauses; the rest, typed just before
-// the session ends (SIGTERM, as logout and shutdown send), is stored before the program quits, and
-// the next start opens the database without a word and shows the whole text.
+// the session ends under the program, is stored before it ends: on SIGTERM (as logout and shutdown
+// send), after which the next start opens the database without a word and shows the whole text, and
+// when the display itself goes away.
 #include "tests/journeys/support/AppWindows.h"
 #include "tests/journeys/support/Journey.h"
 #include "tests/journeys/support/StoredData.h"
 
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <unistd.h>
 
 using namespace journey;
 
@@ -34,12 +38,11 @@ QString storedStep(Session& s, bool running) {
     return QStringLiteral("<no task 1>");
 }
 
-} // namespace
-
-TEST(Journeys, SessionEndStoresTheTypedWorkPaper) {
-    Session s(QStringLiteral("session_end_sigterm"));
-    XWindow chooser = RunWizard(s, kProject, QStringLiteral("Acme Ltd"), {QStringLiteral("Payroll")});
-    XWindow main = OpenProject(s, chooser, 1, kProject);
+// The project made and opened, a text typed into the first task's work step and stored after the
+// pause, then more typed and taken by the program; returns the text stored first.
+QString typeAndPause(Session& s, XWindow& chooser, XWindow& main) {
+    chooser = RunWizard(s, kProject, QStringLiteral("Acme Ltd"), {QStringLiteral("Payroll")});
+    main = OpenProject(s, chooser, 1, kProject);
 
     s.Step(QStringLiteral("type into the first task's work step and pause"));
     ClickTreeRow(s, main, 1);
@@ -51,7 +54,7 @@ TEST(Journeys, SessionEndStoresTheTypedWorkPaper) {
     s.WaitUntil([&] { return storedStep(s, true) == start + QLatin1String("Counted the petty cash"); },
                 QStringLiteral("the text was not stored after the pause"), 20s);
 
-    s.Step(QStringLiteral("type more, and end the session at once"));
+    s.Step(QStringLiteral("type more"));
     s.Type(QStringLiteral(" on Friday"));
     // The popup menu opens once the program has taken every key typed before it.
     OpenMenuByKeys(s, QStringLiteral("Menu"));
@@ -59,6 +62,17 @@ TEST(Journeys, SessionEndStoresTheTypedWorkPaper) {
     s.Key(QStringLiteral("Escape"));
     s.WaitUntil([&] { return s.VisibleWindows().size() < withMenu.size(); },
                 QStringLiteral("the popup menu did not close"));
+    return start;
+}
+
+} // namespace
+
+TEST(Journeys, SessionEndStoresTheTypedWorkPaper) {
+    Session s(QStringLiteral("session_end_sigterm"));
+    XWindow chooser, main;
+    const QString start = typeAndPause(s, chooser, main);
+
+    s.Step(QStringLiteral("the session ends at once"));
     SignalProgram(s, main, SIGTERM);
     s.WaitAppExit();
     EXPECT_EQ(storedStep(s, false), start + QStringLiteral("Counted the petty cash on Friday"));
@@ -70,5 +84,31 @@ TEST(Journeys, SessionEndStoresTheTypedWorkPaper) {
     ClickTreeRow(s, main, 1);
     s.KeepScreen();
     QuitFromChooser(s, main, chooser);
+    EXPECT_EQ(storedStep(s, false), start + QStringLiteral("Counted the petty cash on Friday"));
+}
+
+TEST(Journeys, LostDisplayStoresTheTypedWorkPaper) {
+    Session s(QStringLiteral("session_end_lost_display"));
+    XWindow chooser, main;
+    const QString start = typeAndPause(s, chooser, main);
+    s.KeepScreen();
+
+    s.Step(QStringLiteral("the display goes away"));
+    // The display server is this test's own child.
+    pid_t server = 0;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // pid (comm) state ppid ...
+        const QString line = QString::fromLatin1(stat.readAll());
+        const QStringList after = line.mid(line.lastIndexOf(QLatin1Char(')')) + 2).split(QLatin1Char(' '));
+        if (line.contains(QLatin1String("(Xvfb)")) && after.size() > 1 && after[1].toLongLong() == ::getpid())
+            server = pid_t(entry.toLongLong());
+    }
+    ASSERT_GT(server, 0) << "no display server started by this test";
+    ASSERT_EQ(::kill(server, SIGTERM), 0);
+    // The platform ends the program itself, with a status of its own.
+    s.WaitUntil([&] { return !s.AppRunning(); }, QStringLiteral("Ardvels did not end without its display"));
     EXPECT_EQ(storedStep(s, false), start + QStringLiteral("Counted the petty cash on Friday"));
 }
