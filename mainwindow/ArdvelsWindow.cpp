@@ -286,7 +286,9 @@ void ArdvelsWindow::Close() {
     // changed when a replica is merged.
     if (DatabaseMethods::DB)
         DatabaseMethods::DB->Commit();
-    if (DatabaseMethods::Replica && !WorkingDatabase::Reconnect())
+    // At the session's end the program quits from the replica: going back would ask for the working
+    // database's password with nobody there to type it.
+    if (DatabaseMethods::Replica && !SessionEnd::Ending() && !WorkingDatabase::Reconnect())
         fw::Ui().MsgBox(QStringLiteral("Cannot connect to main Ardvels database. Restart the program."));
     DatabaseMethods::av.reset();
     closeOtherWindows();
