@@ -1,11 +1,13 @@
 #include "wiring/ArdvelsWiring.h"
 
+#include "app/dialogs/wEncryptAV.h"
 #include "app/startup/StartupWiring.h"
 #include "archive/ArchiveWindows.h"
 #include "framework/ApplicationQuit.h"
 #include "help/viewer/HelpWindows.h"
 #include "mainwindow/ArdvelsWindow.h"
 #include "mainwindow/FeatureWindows.h"
+#include "mainwindow/tasks/AttachmentQuestions.h"
 #include "projects/AboutWindow.h"
 #include "projects/DatabasePreferences.h"
 #include "projects/PrefsWindow.h"
@@ -20,6 +22,8 @@
 #include "users/RegisterUserWindows.h"
 
 #include <QApplication>
+#include <QTimer>
+#include <utility>
 
 namespace {
 
@@ -33,6 +37,15 @@ void quitFromMenu() {
         }
     QApplication::closeAllWindows();
     ApplicationQuit::Quit();
+}
+
+// Plain copies of opened attachments last only while they may be open: what a run left goes at
+// the next start, and what this run wrote goes at its quit.
+void tidyAttachmentCopies() {
+    QTimer::singleShot(0, qApp, AttachmentQuestions::TidyCopiesAtStart);
+    static bool atQuit = false;
+    if (!std::exchange(atQuit, true))
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, AttachmentQuestions::TidyCopiesAtQuit);
 }
 
 void registerFeatures() {
@@ -54,6 +67,8 @@ void registerFeatures() {
     RegisterRecordWindows();
     RegisterHelpWindows();
     StandardCommands::SetQuitHandler(quitFromMenu);
+    wEncryptAV::SetBeforeEncrypt(AttachmentQuestions::RemoveCopiesBeforeEncrypt);
+    tidyAttachmentCopies();
 }
 
 } // namespace

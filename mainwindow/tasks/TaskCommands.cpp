@@ -5,6 +5,7 @@
 #include "framework/UiServices.h"
 #include "framework/database/Database.h"
 #include "mainwindow/TaskNumbering.h"
+#include "mainwindow/tasks/AttachmentQuestions.h"
 #include "mainwindow/tasks/AttachmentStore.h"
 #include "mainwindow/tasks/ReplicaBookkeeping.h"
 #include "mainwindow/tasks/StoredRowQuestion.h"
@@ -166,8 +167,27 @@ bool TaskCommands::DropAttachment(fw::Database* db, bool taskSelected, const QSt
     if (filePath.isEmpty() || !connected(db))
         return false;
     const QString name = QFileInfo(filePath).fileName();
+    // Scanners and phones give every file the same few names: a namesake the task showed is
+    // replaced only when the person says so.
+    AttachmentStore::Namesake namesake = AttachmentStore::Namesake::Replace;
+    if (const qint64 storedSize = AttachmentStore::StoredSize(*db, name, avTaskID);
+        listed.contains(name) && storedSize >= 0) {
+        switch (fw::Ui().MessageDialog(
+            AttachmentQuestions::SameName(filePath, storedSize, AttachmentStore::FreeName(*db, name, avTaskID),
+                                          StoredRowQuestion::CurrentTaskCaption(avTaskID)))) {
+        case fw::MessageDialogSpec::Button::Action:
+            namesake = AttachmentStore::Namesake::KeepBoth;
+            break;
+        case fw::MessageDialogSpec::Button::Alternate:
+            break;
+        case fw::MessageDialogSpec::Button::Cancel:
+            return false;
+        }
+    }
     const StoreResult stored = StoredRowQuestion::SaveOrAsk(
-        [&](SaveCheck check) { return AttachmentStore::StoreFile(*db, filePath, avTaskID, projectID, listed, check); },
+        [&](SaveCheck check) {
+            return AttachmentStore::StoreFile(*db, filePath, avTaskID, projectID, listed, check, namesake);
+        },
         [&](const StoreResult&) {
             fw::MessageDialogSpec q = StoredRowQuestion::Question(QStringLiteral("Attachment Changed Elsewhere"),
                                                                   QStringLiteral("attachment \"%1\"").arg(name),
