@@ -22,7 +22,6 @@
 #include "users/RegisterUserWindows.h"
 
 #include <QApplication>
-#include <QTimer>
 #include <utility>
 
 namespace {
@@ -42,7 +41,8 @@ void quitFromMenu() {
 // Plain copies of opened attachments last only while they may be open: what a run left goes at
 // the next start, and what this run wrote goes at its quit.
 void tidyAttachmentCopies() {
-    QTimer::singleShot(0, qApp, AttachmentQuestions::TidyCopiesAtStart);
+    // Before the start-up's first window, so a word about kept copies is not covered by it.
+    AttachmentQuestions::TidyCopiesAtStart();
     static bool atQuit = false;
     if (!std::exchange(atQuit, true))
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, AttachmentQuestions::TidyCopiesAtQuit);

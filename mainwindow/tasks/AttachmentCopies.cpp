@@ -122,8 +122,9 @@ bool runs(qint64 pid) {
 }
 
 // Removes the folder's copies that are as written; a file changed since (or unreadable, or no copy
-// of ours) stays for the person, who alone knows whether it holds work.
-AttachmentCopies::Kept tidy(const QString& dir) {
+// of ours) stays for the person, who alone knows whether it holds work. markTold: the caller names
+// the kept files to the person.
+AttachmentCopies::Kept tidy(const QString& dir, bool markTold) {
     AttachmentCopies::Kept kept;
     const QString recordFile = QDir(dir).filePath(kRecordFile);
     if (!QFileInfo(dir).isDir() || QFileInfo(dir).isSymLink())
@@ -150,10 +151,12 @@ AttachmentCopies::Kept tidy(const QString& dir) {
             if (!told.contains(file.fileName()))
                 kept.untold << file.absoluteFilePath();
         }
-        QStringList nowTold;
-        for (const QString& path : kept.paths)
-            nowTold << QFileInfo(path).fileName();
-        record.setValue(kToldKey, nowTold);
+        if (markTold) {
+            QStringList nowTold;
+            for (const QString& path : kept.paths)
+                nowTold << QFileInfo(path).fileName();
+            record.setValue(kToldKey, nowTold);
+        }
         record.sync();
     }
     if (kept.paths.isEmpty())
@@ -257,7 +260,7 @@ void AttachmentCopies::RemoveAllOf(const QString& databaseFile) {
 }
 
 AttachmentCopies::Kept AttachmentCopies::RemoveUneditedOf(const QString& databaseFile) {
-    Kept kept = tidy(folderOf(databaseFile));
+    Kept kept = tidy(folderOf(databaseFile), true);
     removeEmptyRoot();
     return kept;
 }
@@ -266,7 +269,7 @@ AttachmentCopies::Kept AttachmentCopies::RemoveUneditedOfThisRun() {
     Kept kept;
     for (const QString& dir : databaseFolders())
         if (writerOf(dir) == QCoreApplication::applicationPid())
-            add(kept, tidy(dir));
+            add(kept, tidy(dir, false));
     removeEmptyRoot();
     return kept;
 }
@@ -278,7 +281,7 @@ AttachmentCopies::Kept AttachmentCopies::RemoveUneditedNotInUse() {
         // Another copy of the program may have a viewer on its copies right now.
         if (writer != QCoreApplication::applicationPid() && runs(writer))
             continue;
-        add(kept, tidy(dir));
+        add(kept, tidy(dir, true));
     }
     removeEmptyRoot();
     return kept;

@@ -32,7 +32,7 @@ public:
 
     // What a tidy-up left: the copies that hold edits, and files there that are no copy of ours
     // (a "save as" into the folder); untold, those of them no earlier tidy-up named, which count as
-    // named from now on.
+    // named from now on (except at quit, which names nothing).
     struct Kept {
         QStringList paths;
         QStringList untold;

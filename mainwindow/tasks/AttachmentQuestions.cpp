@@ -95,7 +95,7 @@ bool RemoveCopiesBeforeEncrypt(const QString& databaseFile) {
 void TidyCopiesAtStart() {
     const AttachmentCopies::Kept kept = AttachmentCopies::RemoveUneditedNotInUse();
     if (!kept.untold.isEmpty())
-        fw::Ui().MsgBox(AttachmentCopies::KeptMsg(kept.untold));
+        fw::Ui().MsgBox(AttachmentCopies::KeptMsg(kept.untold), QStringLiteral("Edited Copies of Attachments"));
 }
 
 void TidyCopiesAtQuit() {

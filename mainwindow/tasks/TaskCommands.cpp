@@ -229,8 +229,8 @@ QString TaskCommands::EditedCopyMsg(const QString& name, const QString& copy) {
 
 QString TaskCommands::NoViewerMsg(const QString& name, const QString& copy) {
     return QStringLiteral("The attachment \"%1\" cannot be opened: no program on this computer opens this kind of "
-                          "file. A copy is saved as \"%2\"; open it from there with a program of your choice, or "
-                          "install one that opens it.")
+                          "file. A copy is saved as \"%2\" until Ardvels quits; open it from there with a program "
+                          "of your choice, or install one that opens it.")
         .arg(name, QDir::toNativeSeparators(copy));
 }
 

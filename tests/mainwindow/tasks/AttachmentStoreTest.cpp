@@ -180,10 +180,11 @@ TEST_F(AttachmentStoreTest, CopiesNobodyEditedGoAndEditedOnesStayAndAreNamedOnce
     const struct {
         const char* when;
         std::function<AttachmentCopies::Kept()> tidy;
+        bool names; // the caller names the kept copies, which the next tidy-up does not again
     } tidies[] = {
-        {"quit", AttachmentCopies::RemoveUneditedOfThisRun},
-        {"start", AttachmentCopies::RemoveUneditedNotInUse},
-        {"encrypt", [this] { return AttachmentCopies::RemoveUneditedOf(db().DatabaseFile()); }},
+        {"quit", AttachmentCopies::RemoveUneditedOfThisRun, false},
+        {"start", AttachmentCopies::RemoveUneditedNotInUse, true},
+        {"encrypt", [this] { return AttachmentCopies::RemoveUneditedOf(db().DatabaseFile()); }, true},
     };
     for (const auto& t : tidies) {
         const QString untouched = openedCopy(QStringLiteral("scan.pdf"), false);
@@ -197,7 +198,7 @@ TEST_F(AttachmentStoreTest, CopiesNobodyEditedGoAndEditedOnesStayAndAreNamedOnce
 
         const AttachmentCopies::Kept again = t.tidy();
         EXPECT_EQ(again.paths, QStringList{edited}) << t.when;
-        EXPECT_TRUE(again.untold.isEmpty()) << t.when;
+        EXPECT_EQ(again.untold, t.names ? QStringList() : QStringList{edited}) << t.when;
 
         ASSERT_TRUE(QFile::remove(edited));
         EXPECT_TRUE(t.tidy().paths.isEmpty());
