@@ -88,7 +88,7 @@ QString AttachmentStore::FreeName(fw::Database& db, const QString& name, const Q
 
 StoreResult AttachmentStore::StoreFile(fw::Database& db, const QString& filePath, const QString& avTaskID,
                                        const QString& projectID, const Listed& listed, SaveCheck check,
-                                       Namesake namesake, QString* storedAs) {
+                                       Namesake namesake) {
     const QFileInfo info(filePath);
     QString name = info.fileName();
     if (info.isDir())
@@ -139,8 +139,6 @@ StoreResult AttachmentStore::StoreFile(fw::Database& db, const QString& filePath
         !DatabaseMethods::StampTaskChanged(db, avTaskID, projectID) || !db.Commit())
         return notAdded(db, name);
     AttachmentCopies::NoteStored(filePath, bytes);
-    if (storedAs)
-        *storedAs = name;
     return StoreResult::Done();
 }
 

@@ -32,11 +32,10 @@ public:
     // Stores the file under its name (without its folder) for the task, replacing the task's
     // earlier file of that name, in one transaction. Nothing is deleted when the file cannot be read.
     // Unless check is Overwrite, a stored file of that name replaces only as listed shows it: one
-    // another program stored or changed since is kept, and Changed says so. storedAs, when given,
-    // receives the name the file was stored under.
+    // another program stored or changed since is kept, and Changed says so.
     static StoreResult StoreFile(fw::Database& db, const QString& filePath, const QString& avTaskID,
                                  const QString& projectID, const Listed& listed, SaveCheck check,
-                                 Namesake namesake = Namesake::Replace, QString* storedAs = nullptr);
+                                 Namesake namesake = Namesake::Replace);
 
     // The size of the task's stored file of that name; -1 when it holds none.
     static qint64 StoredSize(fw::Database& db, const QString& name, const QString& avTaskID);
