@@ -24,6 +24,12 @@ struct WrittenCopy {
 };
 
 const QString kRecordFile = QStringLiteral("copies.ini");
+// The record's key of the program that last wrote a copy into the folder.
+const QString kWriterKey = QStringLiteral("writer");
+// The record's key of the kept files a tidy-up has named to the person.
+const QString kToldKey = QStringLiteral("told");
+constexpr QFile::Permissions kOwnerOnlyFolder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+constexpr QFile::Permissions kOwnerOnlyFile = QFile::ReadOwner | QFile::WriteOwner;
 
 QString rootFolder() {
     return fw::AppFile(QStringLiteral("Attachment Copies"));
@@ -82,12 +88,12 @@ bool record(const QString& dir, const QString& key, const WrittenCopy& copy) {
     record.setValue(QStringLiteral("file"), copy.fileName);
     record.setValue(QStringLiteral("digest"), QString::fromLatin1(copy.digest.toHex()));
     record.endGroup();
+    record.setValue(kWriterKey, QCoreApplication::applicationPid());
     record.sync();
+    // It names the task's files: as private as the copies.
+    QFile::setPermissions(file, kOwnerOnlyFile);
     return record.status() == QSettings::NoError;
 }
-
-constexpr QFile::Permissions kOwnerOnlyFolder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
-constexpr QFile::Permissions kOwnerOnlyFile = QFile::ReadOwner | QFile::WriteOwner;
 
 bool ownerOnlyFolder(const QString& path) {
     if (!QDir().mkpath(path))
@@ -107,11 +113,6 @@ QString folderOf(const QString& databaseFile) {
         QString::fromLatin1(QCryptographicHash::hash(absolute.toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
     return QDir(rootFolder()).filePath(name);
 }
-
-// The record's key of the program that last wrote a copy into the folder.
-const QString kWriterKey = QStringLiteral("writer");
-// The record's key of the kept files a tidy-up has named to the person.
-const QString kToldKey = QStringLiteral("told");
 
 qint64 writerOf(const QString& dir) {
     return QSettings(QDir(dir).filePath(kRecordFile), QSettings::IniFormat).value(kWriterKey).toLongLong();
@@ -159,6 +160,7 @@ AttachmentCopies::Kept tidy(const QString& dir, bool markTold) {
         }
         record.sync();
     }
+    QFile::setPermissions(recordFile, kOwnerOnlyFile);
     if (kept.paths.isEmpty())
         QDir(dir).removeRecursively();
     return kept;
@@ -244,9 +246,6 @@ QString AttachmentCopies::Write(const QString& databaseFile, const QString& avTa
         *error = QStringLiteral("The record of the copies of attachments could not be written.");
         return {};
     }
-    QFile::setPermissions(QDir(dir).filePath(kRecordFile), kOwnerOnlyFile);
-    QSettings(QDir(dir).filePath(kRecordFile), QSettings::IniFormat)
-        .setValue(kWriterKey, QCoreApplication::applicationPid());
     return path;
 }
 
@@ -308,4 +307,5 @@ void AttachmentCopies::NoteStored(const QString& filePath, const QByteArray& byt
         if (record.value(key + QStringLiteral("/file")).toString() == file.fileName())
             record.setValue(key + QStringLiteral("/digest"), QString::fromLatin1(digestOf(bytes).toHex()));
     record.sync();
+    QFile::setPermissions(QDir(dir).filePath(kRecordFile), kOwnerOnlyFile);
 }

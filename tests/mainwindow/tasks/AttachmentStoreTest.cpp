@@ -195,6 +195,9 @@ TEST_F(AttachmentStoreTest, CopiesNobodyEditedGoAndEditedOnesStayAndAreNamedOnce
         EXPECT_EQ(kept.paths, QStringList{edited}) << t.when;
         EXPECT_EQ(kept.untold, QStringList{edited}) << t.when;
         EXPECT_TRUE(AttachmentCopies::KeptMsg(kept.paths).contains(QDir::toNativeSeparators(edited)));
+        EXPECT_EQ(QFile::permissions(QFileInfo(edited).absolutePath() + QStringLiteral("/copies.ini")) & 0x7077,
+                  QFile::ReadOwner | QFile::WriteOwner)
+            << t.when;
 
         const AttachmentCopies::Kept again = t.tidy();
         EXPECT_EQ(again.paths, QStringList{edited}) << t.when;
