@@ -5,6 +5,7 @@
 #include "framework/database/Database.h"
 #include "mainwindow/ArdvelsWindow.h"
 #include "mainwindow/ReadOnlyLock.h"
+#include "mainwindow/tasks/AttachmentQuestions.h"
 #include "mainwindow/tasks/AttachmentStore.h"
 #include "mainwindow/tasks/StoredRowQuestion.h"
 #include "mainwindow/tasks/TaskCommands.h"
@@ -109,6 +110,11 @@ void AttachmentsWindow::BevelButton1_Action() {
         return;
     fw::Database& db = *DatabaseMethods::DB;
     const QString name = row->text(0);
+    // Often the only copy of the evidence left: it goes only when the person confirms.
+    if (fw::Ui().MessageDialog(AttachmentQuestions::Delete(name, AttachmentStore::StoredSize(db, name, task->avTaskID),
+                                                           StoredRowQuestion::CurrentTaskCaption(task->avTaskID))) !=
+        fw::MessageDialogSpec::Button::Action)
+        return;
     // Listed for another task, the file has no stamp here and the question comes up.
     const fw::RowStamp listed = task->avTaskID == m_listedTaskID ? m_listed.value(name) : fw::RowStamp();
     StoredRowQuestion::DeleteOrAsk(

@@ -1,11 +1,13 @@
 #include "wiring/ArdvelsWiring.h"
 
+#include "app/dialogs/wEncryptAV.h"
 #include "app/startup/StartupWiring.h"
 #include "archive/ArchiveWindows.h"
 #include "framework/ApplicationQuit.h"
 #include "help/viewer/HelpWindows.h"
 #include "mainwindow/ArdvelsWindow.h"
 #include "mainwindow/FeatureWindows.h"
+#include "mainwindow/tasks/AttachmentQuestions.h"
 #include "projects/AboutWindow.h"
 #include "projects/DatabasePreferences.h"
 #include "projects/PrefsWindow.h"
@@ -20,6 +22,7 @@
 #include "users/RegisterUserWindows.h"
 
 #include <QApplication>
+#include <utility>
 
 namespace {
 
@@ -33,6 +36,16 @@ void quitFromMenu() {
         }
     QApplication::closeAllWindows();
     ApplicationQuit::Quit();
+}
+
+// Plain copies of opened attachments last only while they may be open: what a run left goes at
+// the next start, and what this run wrote goes at its quit.
+void tidyAttachmentCopies() {
+    // Before the start-up's first window, so a word about kept copies is not covered by it.
+    AttachmentQuestions::TidyCopiesAtStart();
+    static bool atQuit = false;
+    if (!std::exchange(atQuit, true))
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, AttachmentQuestions::TidyCopiesAtQuit);
 }
 
 void registerFeatures() {
@@ -54,6 +67,8 @@ void registerFeatures() {
     RegisterRecordWindows();
     RegisterHelpWindows();
     StandardCommands::SetQuitHandler(quitFromMenu);
+    wEncryptAV::SetBeforeEncrypt(AttachmentQuestions::RemoveCopiesBeforeEncrypt);
+    tidyAttachmentCopies();
 }
 
 } // namespace

@@ -3,10 +3,24 @@
 #include "app/store/DatabaseMethods.h"
 #include "app/store/avEncryptDecrypt.h"
 #include "framework/UiServices.h"
+#include "framework/database/Database.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+
+namespace {
+
+std::function<bool(const QString&)>& beforeEncrypt() {
+    static std::function<bool(const QString&)> step;
+    return step;
+}
+
+} // namespace
+
+void wEncryptAV::SetBeforeEncrypt(std::function<bool(const QString& databaseFile)> step) {
+    beforeEncrypt() = std::move(step);
+}
 
 wEncryptAV::wEncryptAV() {
     setWindowTitle(QStringLiteral("Encrypt/Decrypt Ardvels Database"));
@@ -45,6 +59,12 @@ void wEncryptAV::PushButton1_Action() {
     if (password != Control<QLineEdit>(QStringLiteral("efConfirmAV"))->text()) {
         fw::Ui().MsgBox(MismatchMsg(DatabaseMethods::AVEncrypt));
         clearPasswords();
+        return;
+    }
+    const QString file = DatabaseMethods::DB ? DatabaseMethods::DB->DatabaseFile() : DatabaseMethods::dbFile;
+    if (DatabaseMethods::AVEncrypt && beforeEncrypt() && !beforeEncrypt()(file)) {
+        DatabaseMethods::AVEncrypt = false;
+        close();
         return;
     }
     // The archive changes key with the working database; an archive window's connection would

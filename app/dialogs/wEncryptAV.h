@@ -1,6 +1,8 @@
 #pragma once
 #include "framework/Window.h"
 
+#include <functional>
+
 // Encrypts or decrypts the working database with a password, as DatabaseMethods::AVEncrypt says
 // when Apply is clicked. Shows itself when made and does not wait. A mismatched confirmation or a
 // refused password clears both fields and keeps the window open for another try.
@@ -10,6 +12,11 @@ public:
     wEncryptAV();
 
     static QString MismatchMsg(bool encrypt);
+
+    // Run with the database's file before it is enciphered: the program's entry installs what must
+    // go first, such as plain copies of its contents that folders above this one keep. False:
+    // nothing is encrypted, and the window closes. An empty function restores doing nothing.
+    static void SetBeforeEncrypt(std::function<bool(const QString& databaseFile)> step);
 
 public slots:
     void PushButton1_Action();

@@ -2,13 +2,16 @@
 
 #include "framework/AppFolder.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <algorithm>
+#include <cerrno>
 #include <optional>
+#include <signal.h>
 
 namespace {
 
@@ -21,6 +24,12 @@ struct WrittenCopy {
 };
 
 const QString kRecordFile = QStringLiteral("copies.ini");
+// The record's key of the program that last wrote a copy into the folder.
+const QString kWriterKey = QStringLiteral("writer");
+// The record's key of the kept files a tidy-up has named to the person.
+const QString kToldKey = QStringLiteral("told");
+constexpr QFile::Permissions kOwnerOnlyFolder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+constexpr QFile::Permissions kOwnerOnlyFile = QFile::ReadOwner | QFile::WriteOwner;
 
 QString rootFolder() {
     return fw::AppFile(QStringLiteral("Attachment Copies"));
@@ -79,12 +88,12 @@ bool record(const QString& dir, const QString& key, const WrittenCopy& copy) {
     record.setValue(QStringLiteral("file"), copy.fileName);
     record.setValue(QStringLiteral("digest"), QString::fromLatin1(copy.digest.toHex()));
     record.endGroup();
+    record.setValue(kWriterKey, QCoreApplication::applicationPid());
     record.sync();
+    // It names the task's files: as private as the copies.
+    QFile::setPermissions(file, kOwnerOnlyFile);
     return record.status() == QSettings::NoError;
 }
-
-constexpr QFile::Permissions kOwnerOnlyFolder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
-constexpr QFile::Permissions kOwnerOnlyFile = QFile::ReadOwner | QFile::WriteOwner;
 
 bool ownerOnlyFolder(const QString& path) {
     if (!QDir().mkpath(path))
@@ -95,12 +104,91 @@ bool ownerOnlyFolder(const QString& path) {
 
 } // namespace
 
-QString AttachmentCopies::Folder(const QString& databaseFile) {
-    // One folder per database, named by its path: two databases' tasks may share IDs and names.
+namespace {
+
+// One folder per database, named by its path: two databases' tasks may share IDs and names.
+QString folderOf(const QString& databaseFile) {
     const QString absolute = QFileInfo(databaseFile).absoluteFilePath();
     const QString name =
         QString::fromLatin1(QCryptographicHash::hash(absolute.toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
-    const QString path = QDir(rootFolder()).filePath(name);
+    return QDir(rootFolder()).filePath(name);
+}
+
+qint64 writerOf(const QString& dir) {
+    return QSettings(QDir(dir).filePath(kRecordFile), QSettings::IniFormat).value(kWriterKey).toLongLong();
+}
+
+bool runs(qint64 pid) {
+    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+}
+
+// Removes the folder's copies that are as written; a file changed since (or unreadable, or no copy
+// of ours) stays for the person, who alone knows whether it holds work. markTold: the caller names
+// the kept files to the person.
+AttachmentCopies::Kept tidy(const QString& dir, bool markTold) {
+    AttachmentCopies::Kept kept;
+    const QString recordFile = QDir(dir).filePath(kRecordFile);
+    if (!QFileInfo(dir).isDir() || QFileInfo(dir).isSymLink())
+        return kept;
+    {
+        QSettings record(recordFile, QSettings::IniFormat);
+        const QStringList told = record.value(kToldKey).toStringList();
+        for (const QString& key : record.childGroups()) {
+            const QString name = record.value(key + QStringLiteral("/file")).toString();
+            if (name.isEmpty() || name != AttachmentCopies::SafeFileName(name))
+                continue;
+            const QString path = QDir(dir).filePath(name);
+            const QFileInfo info(path);
+            const QByteArray digest = QByteArray::fromHex(record.value(key + QStringLiteral("/digest")).toByteArray());
+            if ((!info.exists() && !info.isSymLink()) || (digestOfFile(path) == digest && QFile::remove(path)))
+                record.remove(key);
+        }
+        const QDir folder(dir);
+        for (const QFileInfo& file :
+             folder.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+            if (file.fileName() == kRecordFile)
+                continue;
+            kept.paths << file.absoluteFilePath();
+            if (!told.contains(file.fileName()))
+                kept.untold << file.absoluteFilePath();
+        }
+        if (markTold) {
+            QStringList nowTold;
+            for (const QString& path : kept.paths)
+                nowTold << QFileInfo(path).fileName();
+            record.setValue(kToldKey, nowTold);
+        }
+        record.sync();
+    }
+    QFile::setPermissions(recordFile, kOwnerOnlyFile);
+    if (kept.paths.isEmpty())
+        QDir(dir).removeRecursively();
+    return kept;
+}
+
+void add(AttachmentCopies::Kept& all, const AttachmentCopies::Kept& more) {
+    all.paths << more.paths;
+    all.untold << more.untold;
+}
+
+// The folders of every database.
+QStringList databaseFolders() {
+    QStringList folders;
+    for (const QFileInfo& info : QDir(rootFolder()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
+        if (!info.isSymLink())
+            folders << info.absoluteFilePath();
+    return folders;
+}
+
+// The root goes too once no database has a folder left in it.
+void removeEmptyRoot() {
+    QDir().rmdir(rootFolder());
+}
+
+} // namespace
+
+QString AttachmentCopies::Folder(const QString& databaseFile) {
+    const QString path = folderOf(databaseFile);
     if (!ownerOnlyFolder(rootFolder()) || !ownerOnlyFolder(path))
         return {};
     return path;
@@ -158,10 +246,66 @@ QString AttachmentCopies::Write(const QString& databaseFile, const QString& avTa
         *error = QStringLiteral("The record of the copies of attachments could not be written.");
         return {};
     }
-    QFile::setPermissions(QDir(dir).filePath(kRecordFile), kOwnerOnlyFile);
     return path;
 }
 
 void AttachmentCopies::RemoveAll() {
     QDir(rootFolder()).removeRecursively();
+}
+
+void AttachmentCopies::RemoveAllOf(const QString& databaseFile) {
+    QDir(folderOf(databaseFile)).removeRecursively();
+    removeEmptyRoot();
+}
+
+AttachmentCopies::Kept AttachmentCopies::RemoveUneditedOf(const QString& databaseFile) {
+    Kept kept = tidy(folderOf(databaseFile), true);
+    removeEmptyRoot();
+    return kept;
+}
+
+AttachmentCopies::Kept AttachmentCopies::RemoveUneditedOfThisRun() {
+    Kept kept;
+    for (const QString& dir : databaseFolders())
+        if (writerOf(dir) == QCoreApplication::applicationPid())
+            add(kept, tidy(dir, false));
+    removeEmptyRoot();
+    return kept;
+}
+
+AttachmentCopies::Kept AttachmentCopies::RemoveUneditedNotInUse() {
+    Kept kept;
+    for (const QString& dir : databaseFolders()) {
+        const qint64 writer = writerOf(dir);
+        // Another copy of the program may have a viewer on its copies right now.
+        if (writer != QCoreApplication::applicationPid() && runs(writer))
+            continue;
+        add(kept, tidy(dir, true));
+    }
+    removeEmptyRoot();
+    return kept;
+}
+
+QString AttachmentCopies::KeptMsg(const QStringList& paths) {
+    QStringList shown;
+    for (const QString& path : paths)
+        shown << QStringLiteral("\"%1\"").arg(QDir::toNativeSeparators(path));
+    return QStringLiteral("These copies of attachments were changed after they were opened and may hold edits that "
+                          "are not stored in the database, so they were kept:\n%1\nTo store an edit, insert the copy "
+                          "on its task with Insert Attachment. The copies are plain files that no password protects: "
+                          "delete them once you no longer need them.")
+        .arg(shown.join(QLatin1Char('\n')));
+}
+
+void AttachmentCopies::NoteStored(const QString& filePath, const QByteArray& bytes) {
+    const QFileInfo file(filePath);
+    const QString dir = file.absolutePath();
+    if (QFileInfo(dir).absolutePath() != QFileInfo(rootFolder()).absoluteFilePath())
+        return;
+    QSettings record(QDir(dir).filePath(kRecordFile), QSettings::IniFormat);
+    for (const QString& key : record.childGroups())
+        if (record.value(key + QStringLiteral("/file")).toString() == file.fileName())
+            record.setValue(key + QStringLiteral("/digest"), QString::fromLatin1(digestOf(bytes).toHex()));
+    record.sync();
+    QFile::setPermissions(QDir(dir).filePath(kRecordFile), kOwnerOnlyFile);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // Copies of attachments, opened with the system's application. They hold a task's files in plain
 // form, so they live in a folder of this program that only its user can enter and are never
@@ -26,4 +27,27 @@ public:
 
     // Removes every database's folder with every copy in it.
     static void RemoveAll();
+    // Removes the database's folder with every copy in it, edited or not.
+    static void RemoveAllOf(const QString& databaseFile);
+
+    // What a tidy-up left: the copies that hold edits, and files there that are no copy of ours
+    // (a "save as" into the folder); untold, those of them no earlier tidy-up named, which count as
+    // named from now on (except at quit, which names nothing).
+    struct Kept {
+        QStringList paths;
+        QStringList untold;
+    };
+    // Removes the copies nobody changed since they were written, and a folder left empty.
+    // Of the database's folder (before it is encrypted):
+    static Kept RemoveUneditedOf(const QString& databaseFile);
+    // Of the folders this run wrote copies into (at quit):
+    static Kept RemoveUneditedOfThisRun();
+    // Of every folder no other running program writes copies into (at start):
+    static Kept RemoveUneditedNotInUse();
+
+    // Names kept copies and what to do with them.
+    static QString KeptMsg(const QStringList& paths);
+    // The record of a copy that was just stored as an attachment holds what is stored now, so the
+    // copy no longer counts as edited.
+    static void NoteStored(const QString& filePath, const QByteArray& bytes);
 };

@@ -62,10 +62,35 @@ AttachmentStore::Listed AttachmentStore::ListedOf(fw::Database& db, const QStrin
     return listed;
 }
 
+qint64 AttachmentStore::StoredSize(fw::Database& db, const QString& name, const QString& avTaskID) {
+    auto rs = db.SQLSelect(QStringLiteral("SELECT length(Attachment) FROM Attachments WHERE Name = ? AND avTaskID = ?"),
+                           {name, avTaskID});
+    if (!rs || rs->RecordCount() == 0)
+        return -1;
+    rs->MoveFirst();
+    const qint64 size = rs->IdxField(1).IntegerValue();
+    rs->Close();
+    return size;
+}
+
+QString AttachmentStore::FreeName(fw::Database& db, const QString& name, const QString& avTaskID) {
+    const QFileInfo file(name);
+    // The number goes before the last ending, so the copy still opens with the same program.
+    const QString suffix =
+        file.suffix().isEmpty() || file.completeBaseName().isEmpty() ? QString() : QLatin1Char('.') + file.suffix();
+    const QString base = name.left(name.size() - suffix.size());
+    for (int n = 2;; ++n) {
+        const QString candidate = QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(suffix);
+        if (StoredSize(db, candidate, avTaskID) < 0)
+            return candidate;
+    }
+}
+
 StoreResult AttachmentStore::StoreFile(fw::Database& db, const QString& filePath, const QString& avTaskID,
-                                       const QString& projectID, const Listed& listed, SaveCheck check) {
+                                       const QString& projectID, const Listed& listed, SaveCheck check,
+                                       Namesake namesake) {
     const QFileInfo info(filePath);
-    const QString name = info.fileName();
+    QString name = info.fileName();
     if (info.isDir())
         return unreadable(name, QStringLiteral("it is a folder."));
     QFile file(filePath);
@@ -80,7 +105,10 @@ StoreResult AttachmentStore::StoreFile(fw::Database& db, const QString& filePath
 
     if (!db.BeginWrite())
         return notAdded(db, name);
-    if (check == SaveCheck::StoredUnchanged) {
+    // Chosen within the write, so a name another program took meanwhile is not replaced either.
+    if (namesake == Namesake::KeepBoth && StoredSize(db, name, avTaskID) >= 0)
+        name = FreeName(db, name, avTaskID);
+    else if (check == SaveCheck::StoredUnchanged) {
         auto rs = db.SQLSelect(
             QStringLiteral("SELECT %1 FROM Attachments WHERE Name = ? AND avTaskID = ?").arg(kListedColumns),
             {name, avTaskID});
@@ -110,6 +138,7 @@ StoreResult AttachmentStore::StoreFile(fw::Database& db, const QString& filePath
     if (!db.InsertRecord(QStringLiteral("Attachments"), row) ||
         !DatabaseMethods::StampTaskChanged(db, avTaskID, projectID) || !db.Commit())
         return notAdded(db, name);
+    AttachmentCopies::NoteStored(filePath, bytes);
     return StoreResult::Done();
 }
 

@@ -23,12 +23,24 @@ public:
     // The columns a listed stamp is taken over, in order.
     static QString ListedColumns();
 
+    // What becomes of a file the task holds under the name of the one stored.
+    enum class Namesake {
+        Replace,  // the new file takes its place
+        KeepBoth, // the new file is stored under the first free "name (2).ext", "name (3).ext"…
+    };
+
     // Stores the file under its name (without its folder) for the task, replacing the task's
     // earlier file of that name, in one transaction. Nothing is deleted when the file cannot be read.
     // Unless check is Overwrite, a stored file of that name replaces only as listed shows it: one
     // another program stored or changed since is kept, and Changed says so.
     static StoreResult StoreFile(fw::Database& db, const QString& filePath, const QString& avTaskID,
-                                 const QString& projectID, const Listed& listed, SaveCheck check);
+                                 const QString& projectID, const Listed& listed, SaveCheck check,
+                                 Namesake namesake = Namesake::Replace);
+
+    // The size of the task's stored file of that name; -1 when it holds none.
+    static qint64 StoredSize(fw::Database& db, const QString& name, const QString& avTaskID);
+    // The first of "name (2).ext", "name (3).ext"… that the task does not hold.
+    static QString FreeName(fw::Database& db, const QString& name, const QString& avTaskID);
     // The same over whatever is stored.
     static StoreResult StoreFile(fw::Database& db, const QString& filePath, const QString& avTaskID,
                                  const QString& projectID) {

@@ -5,6 +5,7 @@
 #include "framework/UiServices.h"
 #include "framework/database/Database.h"
 #include "mainwindow/TaskNumbering.h"
+#include "mainwindow/tasks/AttachmentQuestions.h"
 #include "mainwindow/tasks/AttachmentStore.h"
 #include "mainwindow/tasks/ReplicaBookkeeping.h"
 #include "mainwindow/tasks/StoredRowQuestion.h"
@@ -166,8 +167,27 @@ bool TaskCommands::DropAttachment(fw::Database* db, bool taskSelected, const QSt
     if (filePath.isEmpty() || !connected(db))
         return false;
     const QString name = QFileInfo(filePath).fileName();
+    // Scanners and phones give every file the same few names: a namesake the task showed is
+    // replaced only when the person says so.
+    AttachmentStore::Namesake namesake = AttachmentStore::Namesake::Replace;
+    if (const qint64 storedSize = AttachmentStore::StoredSize(*db, name, avTaskID);
+        listed.contains(name) && storedSize >= 0) {
+        switch (fw::Ui().MessageDialog(
+            AttachmentQuestions::SameName(filePath, storedSize, AttachmentStore::FreeName(*db, name, avTaskID),
+                                          StoredRowQuestion::CurrentTaskCaption(avTaskID)))) {
+        case fw::MessageDialogSpec::Button::Action:
+            namesake = AttachmentStore::Namesake::KeepBoth;
+            break;
+        case fw::MessageDialogSpec::Button::Alternate:
+            break;
+        case fw::MessageDialogSpec::Button::Cancel:
+            return false;
+        }
+    }
     const StoreResult stored = StoredRowQuestion::SaveOrAsk(
-        [&](SaveCheck check) { return AttachmentStore::StoreFile(*db, filePath, avTaskID, projectID, listed, check); },
+        [&](SaveCheck check) {
+            return AttachmentStore::StoreFile(*db, filePath, avTaskID, projectID, listed, check, namesake);
+        },
         [&](const StoreResult&) {
             fw::MessageDialogSpec q = StoredRowQuestion::Question(QStringLiteral("Attachment Changed Elsewhere"),
                                                                   QStringLiteral("attachment \"%1\"").arg(name),
@@ -209,8 +229,8 @@ QString TaskCommands::EditedCopyMsg(const QString& name, const QString& copy) {
 
 QString TaskCommands::NoViewerMsg(const QString& name, const QString& copy) {
     return QStringLiteral("The attachment \"%1\" cannot be opened: no program on this computer opens this kind of "
-                          "file. A copy is saved as \"%2\"; open it from there with a program of your choice, or "
-                          "install one that opens it.")
+                          "file. A copy is saved as \"%2\" until Ardvels quits; open it from there with a program "
+                          "of your choice, or install one that opens it.")
         .arg(name, QDir::toNativeSeparators(copy));
 }
 

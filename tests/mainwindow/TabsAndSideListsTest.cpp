@@ -211,11 +211,21 @@ TEST_F(SideLists, ADroppedFileIsStoredWithTheSelectedTaskAndOpensAsACopy) {
     EXPECT_EQ(opened.readAll(), "first content");
     opened.close();
 
-    // The person may still be editing the copy: quitting keeps it, readable by its owner only.
-    QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection);
-    EXPECT_TRUE(QFile::exists(copy));
+    // A plain copy of the evidence: readable by its owner only.
     EXPECT_EQ(QFile::permissions(copy) & 0x7077, QFile::ReadOwner | QFile::WriteOwner);
     AttachmentCopies::RemoveAll();
+
+    // A file of a name the task holds is dropped: the person is asked, and Keep Both keeps both.
+    QDir(m_dir.path()).mkdir("later");
+    const QString later = file("later/Bob's notes.txt", "later content");
+    ui().clear();
+    ui().answerDialog(fw::MessageDialogSpec::Button::Action);
+    ASSERT_TRUE(drop({later}));
+    ASSERT_EQ(ui().requests().size(), 1);
+    EXPECT_EQ(ui().requests()[0].dialog.title, "Attachment Already Stored");
+    EXPECT_EQ(rows("lbAttachments"), QStringList({"Bob's notes.txt", "Bob's notes (2).txt"}));
+    EXPECT_EQ(value("SELECT CAST(Attachment AS TEXT) FROM Attachments WHERE Name = 'Bob''s notes (2).txt'"),
+              "later content");
 }
 
 TEST_F(SideLists, ADropWithoutASelectedTaskIsRefused) {

@@ -211,3 +211,23 @@ TEST_F(EncryptionWindows, NoFileSetShowsTheCautionDialog) {
 }
 
 } // namespace
+
+TEST_F(EncryptionWindows, TheStepBeforeEncryptingRunsOnThePlainFileAndCanStopIt) {
+    for (const bool goOn : {false, true}) {
+        QStringList seen;
+        wEncryptAV::SetBeforeEncrypt([&](const QString& file) {
+            seen << QFileInfo(file).fileName();
+            EXPECT_FALSE(QFile::exists(path(kPasswordFileName))); // nothing enciphered yet
+            return goOn;
+        });
+        QPointer<wEncryptAV> w = new wEncryptAV;
+        AVEncrypt = true;
+        fill(*w, QStringLiteral("Seven77"), QStringLiteral("Seven77"));
+        click(*w, "PushButton1");
+        wEncryptAV::SetBeforeEncrypt({});
+        EXPECT_EQ(seen, QStringList{kDatabaseFileName}) << goOn;
+        EXPECT_EQ(QFile::exists(path(kPasswordFileName)), goOn);
+        EXPECT_FALSE(AVEncrypt);
+        EXPECT_TRUE(!w || w->IsClosing());
+    }
+}

@@ -124,9 +124,10 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         // Questions asked through the UI services, with these buttons: the merge's conflict, a database another
         // copy holds, a work paper changed elsewhere, a record deleted after another writer changed it, a database
-        // replaced while it was read.
-        for (const char* caption : {"Merge", "Skip", "Cancel", "Continue", "Open Read-Only", "Quit", "Keep Mine",
-                                    "Keep Stored", "Delete Anyway", "Keep Reading"})
+        // replaced while it was read, an attachment of a name the task holds, edited copies before encrypting.
+        for (const char* caption :
+             {"Merge", "Skip", "Cancel", "Continue", "Open Read-Only", "Quit", "Keep Mine", "Keep Stored",
+              "Delete Anyway", "Keep Reading", "Keep Both", "Replace", "Keep Copies", "Delete Copies"})
             out.buttons << QLatin1String(caption);
         // What was typed on a task another program deleted.
         out.buttons << QStringLiteral("Store Again") << QStringLiteral("Copy to Clipboard");

@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
+#include <functional>
+#include <unistd.h>
 
 namespace {
 
@@ -30,6 +33,17 @@ protected:
     static QByteArray read(const QString& file) {
         QFile f(file);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+    }
+
+    // The task's file stored and opened through its copy; edited: the person then changes the copy.
+    QString openedCopy(const QString& name, bool edited) {
+        EXPECT_TRUE(AttachmentStore::StoreFile(db(), makeFile(name, "stored"), kTask, kProject).ok());
+        const QString copy = AttachmentStore::WriteTemporaryCopy(db(), name, kTask).path;
+        if (edited) {
+            QFile f(copy);
+            EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Append) && f.write(" and edited") > 0);
+        }
+        return copy;
     }
 
     int rows(const QString& name) {
@@ -160,6 +174,58 @@ TEST_F(AttachmentStoreTest, RemoveAllTakesTheFolderWithEveryCopy) {
     ASSERT_TRUE(QFileInfo::exists(copy.path));
     AttachmentCopies::RemoveAll();
     EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
+TEST_F(AttachmentStoreTest, CopiesNobodyEditedGoAndEditedOnesStayAndAreNamedOnce) {
+    const struct {
+        const char* when;
+        std::function<AttachmentCopies::Kept()> tidy;
+        bool names; // the caller names the kept copies, which the next tidy-up does not again
+    } tidies[] = {
+        {"quit", AttachmentCopies::RemoveUneditedOfThisRun, false},
+        {"start", AttachmentCopies::RemoveUneditedNotInUse, true},
+        {"encrypt", [this] { return AttachmentCopies::RemoveUneditedOf(db().DatabaseFile()); }, true},
+    };
+    for (const auto& t : tidies) {
+        const QString untouched = openedCopy(QStringLiteral("scan.pdf"), false);
+        const QString edited = openedCopy(QStringLiteral("memo.txt"), true);
+        const AttachmentCopies::Kept kept = t.tidy();
+        EXPECT_FALSE(QFileInfo::exists(untouched)) << t.when;
+        EXPECT_EQ(read(edited), "stored and edited") << t.when;
+        EXPECT_EQ(kept.paths, QStringList{edited}) << t.when;
+        EXPECT_EQ(kept.untold, QStringList{edited}) << t.when;
+        EXPECT_TRUE(AttachmentCopies::KeptMsg(kept.paths).contains(QDir::toNativeSeparators(edited)));
+        EXPECT_EQ(QFile::permissions(QFileInfo(edited).absolutePath() + QStringLiteral("/copies.ini")) & 0x7077,
+                  QFile::ReadOwner | QFile::WriteOwner)
+            << t.when;
+
+        const AttachmentCopies::Kept again = t.tidy();
+        EXPECT_EQ(again.paths, QStringList{edited}) << t.when;
+        EXPECT_EQ(again.untold, t.names ? QStringList() : QStringList{edited}) << t.when;
+
+        ASSERT_TRUE(QFile::remove(edited));
+        EXPECT_TRUE(t.tidy().paths.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(QFileInfo(edited).absolutePath())) << t.when;
+    }
+}
+
+TEST_F(AttachmentStoreTest, AnEditedCopyStoredAgainNoLongerCountsAsEdited) {
+    const QString copy = openedCopy(QStringLiteral("memo.txt"), true);
+    ASSERT_TRUE(AttachmentStore::StoreFile(db(), copy, kTask, kProject).ok());
+    EXPECT_TRUE(AttachmentCopies::RemoveUneditedOfThisRun().paths.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(copy));
+}
+
+TEST_F(AttachmentStoreTest, AtStartTheCopiesOfAnotherRunningProgramStay) {
+    const QString copy = openedCopy(QStringLiteral("scan.pdf"), false);
+    QSettings(QFileInfo(copy).absolutePath() + QStringLiteral("/copies.ini"), QSettings::IniFormat)
+        .setValue(QStringLiteral("writer"), qint64(getppid()));
+    EXPECT_TRUE(AttachmentCopies::RemoveUneditedNotInUse().paths.isEmpty());
+    EXPECT_TRUE(AttachmentCopies::RemoveUneditedOfThisRun().paths.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(copy));
+    // Its own database's copies go before it is encrypted, whoever wrote them.
+    AttachmentCopies::RemoveUneditedOf(db().DatabaseFile());
+    EXPECT_FALSE(QFileInfo::exists(copy));
 }
 
 } // namespace

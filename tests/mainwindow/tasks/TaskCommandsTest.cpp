@@ -4,12 +4,14 @@
 #include "mainwindow/TabCaptions.h"
 #include "mainwindow/TaskSignOff.h"
 #include "mainwindow/tasks/AttachmentCopies.h"
+#include "mainwindow/tasks/AttachmentQuestions.h"
 #include "mainwindow/tasks/TaskCommands.h"
 #include "mainwindow/tasks/WorkStepExport.h"
 #include "projects/ExportFileImport.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <optional>
 
 namespace {
 
@@ -180,6 +182,49 @@ TEST_F(TaskCommandsTest, AttachmentsNeedASelectedTaskAndOpenThroughTheirCopy) {
     ASSERT_EQ(ui->requests().size(), 2);
     EXPECT_EQ(ui->requests()[0].text, TaskCommands::EditedCopyMsg(QStringLiteral("memo.txt"), copy.fileName()));
     EXPECT_EQ(ui->requests()[1].text, copy.fileName());
+}
+
+TEST_F(TaskCommandsTest, EncryptingRemovesThePlainCopiesFirstAndAsksAboutEditedOnes) {
+    const struct {
+        const char* name;
+        bool edited;
+        std::optional<Button> answer; // none: nothing is asked
+        bool encrypts;
+        bool editedKept;
+    } cases[] = {
+        {"NoneEdited", false, std::nullopt, true, false},
+        {"KeepCopies", true, Button::Action, true, true},
+        {"DeleteCopies", true, Button::Alternate, true, false},
+        {"Cancel", true, Button::Cancel, false, true},
+    };
+    for (const auto& c : cases) {
+        ui->clear();
+        QString copies[2];
+        for (int i = 0; i < 2; ++i) {
+            const QString name = i == 0 ? QStringLiteral("scan.pdf") : QStringLiteral("memo.txt");
+            QFile f(path(name));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write("stored") > 0);
+            f.close();
+            ASSERT_TRUE(AttachmentStore::StoreFile(db(), f.fileName(), QStringLiteral("t1"), kProject).ok());
+            copies[i] = AttachmentStore::WriteTemporaryCopy(db(), name, QStringLiteral("t1")).path;
+        }
+        if (c.edited) {
+            QFile f(copies[1]);
+            ASSERT_TRUE(f.open(QIODevice::Append) && f.write(", edited") > 0);
+        }
+        if (c.answer)
+            ui->answerDialog(*c.answer);
+        EXPECT_EQ(AttachmentQuestions::RemoveCopiesBeforeEncrypt(db().DatabaseFile()), c.encrypts) << c.name;
+        EXPECT_FALSE(QFileInfo::exists(copies[0])) << c.name;
+        EXPECT_EQ(QFileInfo::exists(copies[1]), c.editedKept) << c.name;
+        ASSERT_EQ(ui->requests().size(), c.answer ? 1 : 0) << c.name;
+        if (c.answer) {
+            const fw::MessageDialogSpec& q = ui->requests()[0].dialog;
+            EXPECT_TRUE(q.message.contains(QDir::toNativeSeparators(copies[1]))) << q.message.toStdString();
+            EXPECT_TRUE(q.cancelIsDefault);
+        }
+        AttachmentCopies::RemoveAll();
+    }
 }
 
 TEST_F(TaskCommandsTest, SignOffSaysWhatRefusesAndSignsOnlyASelectedTask) {
