@@ -29,8 +29,8 @@ QList<Place> Places(const QStringList& references, const QList<int>& depths, con
 
 // What is wrong with a stored tree, found in one pass over the references read for it.
 struct Damage {
-    int heldTwice = 0;  // tasks whose reference another task holds as well
-    int misplaced = 0;  // tasks whose reference does not follow their parent's
+    int heldTwice = 0; // tasks whose reference another task holds as well
+    int misplaced = 0; // tasks whose reference does not follow their parent's
     bool Any() const { return heldTwice > 0 || misplaced > 0; }
 };
 Damage Check(const QStringList& references, const QList<int>& parents);

@@ -38,7 +38,6 @@
 #include "ui/menus/MenuBar.h"
 
 #include <QAction>
-#include <functional>
 #include <QApplication>
 #include <QEvent>
 #include <QFileInfo>
@@ -48,6 +47,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <functional>
 
 static void initMainWindowResources() {
     Q_INIT_RESOURCE(mainwindow);
@@ -673,8 +673,8 @@ void levelChanges(fw::TreeViewNode* parent, int count, const std::function<fw::T
     const int depth = parent ? parent->Depth() + 1 : 1;
     for (int i = 0; i < count; ++i) {
         fw::TreeViewNode* node = at(i);
-        const QString reference = above ? TaskNumbering::ChildReference(above->avReference, i)
-                                        : TaskNumbering::RootReference(i);
+        const QString reference =
+            above ? TaskNumbering::ChildReference(above->avReference, i) : TaskNumbering::RootReference(i);
         const ArdvelPtr a = ArdvelsWindow::ArdvelOf(node);
         if (!a || a->avReference != reference || a->avDepth != depth)
             branchChanges(node, reference, depth, out);
@@ -715,14 +715,16 @@ bool ArdvelsWindow::renumber(fw::TreeViewNode* node) {
     if (!node || !ArdvelOf(node))
         return true;
     std::vector<NumberChange> changes;
-    levelChanges(node, node->NodeCount(), [node](int i) { return node->Child(i); }, changes);
+    levelChanges(
+        node, node->NodeCount(), [node](int i) { return node->Child(i); }, changes);
     return storeNumbers(changes);
 }
 
 bool ArdvelsWindow::renumberNodes() {
     fw::TreeView* tree = TaskTreeView();
     std::vector<NumberChange> changes;
-    levelChanges(nullptr, tree->RootCount(), [tree](int i) { return tree->Root(i); }, changes);
+    levelChanges(
+        nullptr, tree->RootCount(), [tree](int i) { return tree->Root(i); }, changes);
     return storeNumbers(changes);
 }
 

@@ -179,8 +179,8 @@ bool openProject(const QString& id) {
     window->TaskTreeView()->Refresh();
     // Asked once the window shows, so the person sees the tree the question speaks of.
     if (outOfShape.Any())
-        QMetaObject::invokeMethod(window, [window, id, outOfShape] { offerRepair(*window, id, outOfShape); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            window, [window, id, outOfShape] { offerRepair(*window, id, outOfShape); }, Qt::QueuedConnection);
     return true;
 }
 

@@ -1,7 +1,7 @@
 #include "mainwindow/TaskTreePlan.h"
 
-#include "framework/ReferenceTree.h"
 #include "framework/ReferenceOrder.h"
+#include "framework/ReferenceTree.h"
 
 #include <algorithm>
 #include <numeric>
