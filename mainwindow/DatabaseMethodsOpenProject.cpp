@@ -13,11 +13,14 @@
 #include "mainwindow/TaskTreePlan.h"
 #include "ui/texts/DialogStrings.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QScreen>
+#include <QTimer>
+#include <functional>
 
 namespace DatabaseMethods {
 
@@ -78,6 +81,38 @@ fw::ReferenceTree::Damage buildTaskTree(ArdvelsWindow& window, const std::vector
 QString counted(int n, const char* one, const char* many) {
     return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
 }
+
+// Runs ask once the window is the active one, so a question shows over the tree it speaks of and
+// not over the chooser the project was opened from; a window manager that never activates it
+// gets the question all the same a moment later.
+class WhenInFront : public QObject {
+public:
+    WhenInFront(QWidget& window, std::function<void()> ask) : QObject(&window), m_ask(std::move(ask)) {
+        window.installEventFilter(this);
+        QTimer::singleShot(1500, this, [this] { run(); });
+        window.raise();
+        window.activateWindow();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::WindowActivate)
+            QMetaObject::invokeMethod(
+                this, [this] { run(); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    void run() {
+        if (!m_ask)
+            return;
+        const auto ask = std::move(m_ask);
+        m_ask = nullptr;
+        deleteLater();
+        ask();
+    }
+    std::function<void()> m_ask;
+};
 
 // A tree stored out of shape (two tasks under one number, subtasks numbered for another task) is
 // shown where its numbers put it; it is numbered again by those places only on the person's word.
@@ -178,9 +213,13 @@ bool openProject(const QString& id) {
     window->setWindowTitle(ArdvelsWindow::TitleFor(id));
     window->TaskTreeView()->Refresh();
     // Asked once the window shows, so the person sees the tree the question speaks of.
-    if (outOfShape.Any())
-        QMetaObject::invokeMethod(
-            window, [window, id, outOfShape] { offerRepair(*window, id, outOfShape); }, Qt::QueuedConnection);
+    if (outOfShape.Any()) {
+        const auto ask = [window, id, outOfShape] { offerRepair(*window, id, outOfShape); };
+        if (QApplication::activeWindow() == window)
+            QMetaObject::invokeMethod(window, ask, Qt::QueuedConnection);
+        else
+            new WhenInFront(*window, ask);
+    }
     return true;
 }
 

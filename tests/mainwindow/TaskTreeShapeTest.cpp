@@ -206,6 +206,8 @@ TEST_P(DamagedTree, IsRepairedOnlyOnThePersonsWord) {
     const QString before = value(stored);
     ui().answerDialog(c.answer);
     openProject("P1");
+    // Asked once the window is in front.
+    QTest::qWaitFor([this] { return !ui().requests().isEmpty(); }, 5000);
 
     const QString said = "The task numbers of the project P1 are out of order: 2 tasks share their numbers with "
                          "other tasks, and 1 task is numbered as if it belonged under another task.";
@@ -226,6 +228,7 @@ TEST_P(DamagedTree, IsRepairedOnlyOnThePersonsWord) {
         ui().clear();
         closeWindow();
         openProject("P1");
+        QCoreApplication::processEvents();
         EXPECT_TRUE(ui().requests().isEmpty());
         EXPECT_EQ(allCaptions(), c.captions);
     }
