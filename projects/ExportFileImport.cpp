@@ -73,8 +73,9 @@ bool projectExists(fw::Database& db, const QString& projectID, bool* failedQuery
     return false;
 }
 
-// The imported rows numbered by their places in the tree they make, as the main window shows it:
-// a file written from a tree stored out of shape, or with rows left out, gives a whole tree.
+// A file written from a tree stored out of shape (numbers held twice, subtasks numbered for
+// another task) is stored numbered by the places of the tree its rows make, as the main window
+// shows it; a file in shape keeps its numbers, gaps of rows left out included.
 bool numberByPlaces(fw::Database& db, const QString& projectID) {
     struct Row {
         qint64 id;
@@ -98,6 +99,8 @@ bool numberByPlaces(fw::Database& db, const QString& projectID) {
         depths << r.depth;
     }
     const QList<int> parents = fw::ReferenceTree::Parents(depths);
+    if (!fw::ReferenceTree::Check(references, parents).Any())
+        return true;
     const QList<fw::ReferenceTree::Place> places = fw::ReferenceTree::Places(references, depths, parents);
     for (size_t i = 0; i < rows.size(); ++i) {
         const fw::ReferenceTree::Place& place = places.at(qsizetype(i));
