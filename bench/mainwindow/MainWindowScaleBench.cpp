@@ -1,7 +1,8 @@
 // The main window on the realistic project of one size (the argument: a task count): opening it until
 // its tree is shown, against reading the rows the open reads straight through the engine; and
 // visiting every task by a click on its node, as a person would, so that the editors load each,
-// then closing the window. Peak memory is over the idle program (one open and close behind it, as
+// then closing the window; and renumbering its tree, when its first top-level task goes, against
+// writing the same references straight through the engine. Peak memory is over the idle program (one open and close behind it, as
 // after the project window); the detail lines give the resident level after the close.
 #include "BenchStore.h"
 #include "ProjectGenerator.h"
