@@ -117,7 +117,7 @@ private:
 // A tree stored out of shape (two tasks under one number, subtasks numbered for another task) is
 // shown where its numbers put it; it is numbered again by those places only on the person's word.
 void offerRepair(ArdvelsWindow& window, const QString& id, const fw::ReferenceTree::Damage& damage) {
-    if (!damage.Any())
+    if (!damage.Any() || !DB)
         return;
     QStringList found;
     if (damage.heldTwice)
