@@ -70,6 +70,10 @@ struct ShapeCase {
     const char* caption;   // and the task at that place
 };
 
+void PrintTo(const ShapeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class CommandKeepsTheShape : public TreeShapeFixture, public ::testing::WithParamInterface<ShapeCase> {
 protected:
     void run(const ShapeCase& c) {
@@ -181,6 +185,10 @@ struct DamagedCase {
     fw::MessageDialogSpec::Button answer;
     QStringList captions;
 };
+
+void PrintTo(const DamagedCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DamagedTree : public TaskWindowFixture, public ::testing::WithParamInterface<DamagedCase> {};
 
