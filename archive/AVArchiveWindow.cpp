@@ -509,6 +509,9 @@ void AVArchiveWindow::BevelButton3_Action() {
             return;
         }
     }
+    // The task takes the number after the last of its level, which must hold its places' numbers.
+    if (!(parent ? main->renumber(parent) : main->renumberNodes()))
+        return;
     task->avReference = parent ? TaskNumbering::ChildReference(parentTask->avReference, parent->NodeCount())
                                : TaskNumbering::RootReference(mainTree->RootCount());
     task->avDepth = parent ? parent->Depth() + 1 : 1;
@@ -522,20 +525,19 @@ void AVArchiveWindow::BevelButton3_Action() {
         return;
     }
 
-    // The row is stored before the node joins the tree, so the renumbering finds it.
     fw::TreeViewNode* node = main->newNode(
         archivedNode->Caption(), main->Picture(parent ? QStringLiteral("DocumentIcon") : QStringLiteral("Folder")));
     node->SetItemData(QVariant::fromValue(task));
+    node->SetCaption(TaskNumbering::Caption(task->avReference, task->avName));
     if (parent) {
         parent->AppendNode(node);
         parent->SetExpanded(false);
         parent->SetExpanded(true);
-        main->renumber(node);
+        main->renumber(parent);
     } else {
         mainTree->AppendNode(node);
         main->renumberNodes();
     }
-    node->SetCaption(TaskNumbering::Caption(task->avReference, task->avName));
     DatabaseMethods::av = task;
     mainTree->Refresh();
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (optimized), runs each of them, and ends with the summary lines of the
-# whole-project commands, of opening the main window and visiting every task in it, and of the help
-# layout. ARDVELS_BENCH_SIZES picks the project sizes of the whole-project commands (default
-# "1000 5000"; add 20000 for the largest, which takes minutes). For scale_bench run by hand:
+# whole-project commands, of opening the main window, visiting every task in it and renumbering its
+# tree, and of the help layout. ARDVELS_BENCH_SIZES picks the project sizes of the whole-project
+# commands (default "1000 5000"; add 20000 for the largest, which takes minutes). For scale_bench run by hand:
 # ARDVELS_BENCH_REPORTS="Work Status" builds only the reports named, ARDVELS_BENCH_IN_TURN reads the Work
 # Status report before it goes into the preview (as a small project has it), ARDVELS_BENCH_REFUSE_PREVIEW prints
 # Task Details as the preview refuses it, ARDVELS_BENCH_MINIMIZED makes the replica with its window
@@ -27,7 +27,7 @@ for tasks in ${ARDVELS_BENCH_SIZES:-1000 5000}; do
         echo "== scale_bench $tasks $group"
         "$build/bench/scale_bench" "$tasks" "$group" 2>>"$log.err" | tee -a "$log"
     done
-    for group in open visit; do
+    for group in open visit renumber; do
         echo "== mainwindow_scale_bench $tasks $group"
         "$build/bench/mainwindow_scale_bench" "$tasks" "$group" 2>>"$log.err" | tee -a "$log"
     done

@@ -12,6 +12,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class DWToolBarItem;
 class DWToolbar;
@@ -86,8 +87,20 @@ public:
 
     // The task tree's own operations.
     fw::TreeViewNode* newNode(const QString& name, const QPixmap& picture);
-    void renumber(fw::TreeViewNode* node);
-    void renumberNodes();
+    // Give the children of node, or the top-level tasks, the numbers of their places; a task whose
+    // number changes takes its whole branch with it. Only the rows whose reference changes are
+    // written, all in one transaction; false, having said so, when they could not be (the tree
+    // then shows what is stored).
+    bool renumber(fw::TreeViewNode* node);
+    bool renumberNodes();
+    // Every task at the number and depth of its place: the repair of a tree stored out of shape.
+    bool renumberTree();
+    struct NumberChange {
+        fw::TreeViewNode* node;
+        ArdvelPtr av;
+        QString reference;
+        int depth;
+    };
     void showNode(fw::TreeViewNode* node);
     int SetFontSizeMenu(int size);
     void SaveFile(const QString& title, bool saveAs);
@@ -252,7 +265,7 @@ private:
     // Hands the texts of the work paper left behind back to its row, once they are stored there.
     void releaseLeftTexts(const StoreResult& stored, const ArdvelPtr& next);
     QString shownTaskCaption() const;
-    bool renumberOne(fw::TreeViewNode* node, const QString& reference);
+    bool storeNumbers(const std::vector<NumberChange>& changes);
     void setToolbarMode(const QString& key);
     // The picture of a toolbar button as the toolbar takes it.
     QImage toolbarImage(const ToolbarItems::Item& item);

@@ -119,8 +119,9 @@ void ArdvelsWindow::TaskTreeView_NodeMouseDown(fw::TreeViewNode* node, int, int)
         fw::Ui().MsgBox(withheld);
 }
 
-void ArdvelsWindow::TaskTreeView_BeforeNodeExpanding(fw::TreeViewNode* node) {
-    renumber(node);
+void ArdvelsWindow::TaskTreeView_BeforeNodeExpanding(fw::TreeViewNode*) {
+    // Every command that changes a level numbers it at once; opening a branch only shows it, and
+    // so never rewrites what a file holds.
 }
 
 void ArdvelsWindow::TaskTreeView_Open() {
@@ -134,10 +135,9 @@ void ArdvelsWindow::TaskTreeView_Open() {
 void ArdvelsWindow::TaskTreeView_HeaderClick(int) {
     fw::TreeView* tree = TaskTreeView();
     tree->RemoveFromSelection(tree->SelectedIndex());
-    if (priorNodeAV) {
-        renumberNodes();
+    // Taking the selection away changes no task's place, so nothing is numbered again.
+    if (priorNodeAV)
         saveWorkPaper(*priorNodeAV);
-    }
 }
 
 void ArdvelsWindow::showSignOff(const QString& avTaskID) {

@@ -3,6 +3,7 @@
 #include "app/security/Security.h"
 #include "app/store/ArdvelRows.h"
 #include "app/store/DatabaseMethods.h"
+#include "framework/ReferenceTree.h"
 #include "framework/UiServices.h"
 #include "framework/controls/TreeView.h"
 #include "framework/database/Database.h"
@@ -12,11 +13,14 @@
 #include "mainwindow/TaskTreePlan.h"
 #include "ui/texts/DialogStrings.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QScreen>
+#include <QTimer>
+#include <functional>
 
 namespace DatabaseMethods {
 
@@ -34,7 +38,8 @@ void centreOnMainScreen(QWidget& window) {
     window.move(s.x() + (s.width() - window.width()) / 2, s.y() + (s.height() - window.height()) / 2);
 }
 
-void buildTaskTree(ArdvelsWindow& window, const std::vector<ArdvelPtr>& papers) {
+// The tree as its rows place it, and what is wrong with their references.
+fw::ReferenceTree::Damage buildTaskTree(ArdvelsWindow& window, const std::vector<ArdvelPtr>& papers) {
     fw::TreeView* tree = window.TaskTreeView();
     tree->SetLockDrawing(true);
     tree->RemoveAllNodes();
@@ -66,6 +71,80 @@ void buildTaskTree(ArdvelsWindow& window, const std::vector<ArdvelPtr>& papers) 
     // Adding the roots once their subtrees are whole keeps the view from updating per node.
     tree->addTopLevelItems(roots);
     tree->SetLockDrawing(false);
+    QStringList references;
+    references.reserve(depths.size());
+    for (const ArdvelPtr& a : papers)
+        references.append(a->avReference);
+    return fw::ReferenceTree::Check(references, parents);
+}
+
+QString counted(int n, const char* one, const char* many) {
+    return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+}
+
+// Runs ask once the window is the active one, so a question shows over the tree it speaks of and
+// not over the chooser the project was opened from; a window manager that never activates it
+// gets the question all the same a moment later.
+class WhenInFront : public QObject {
+public:
+    WhenInFront(QWidget& window, std::function<void()> ask) : QObject(&window), m_ask(std::move(ask)) {
+        window.installEventFilter(this);
+        QTimer::singleShot(1500, this, [this] { run(); });
+        window.raise();
+        window.activateWindow();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::WindowActivate)
+            QMetaObject::invokeMethod(
+                this, [this] { run(); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    void run() {
+        if (!m_ask)
+            return;
+        const auto ask = std::move(m_ask);
+        m_ask = nullptr;
+        deleteLater();
+        ask();
+    }
+    std::function<void()> m_ask;
+};
+
+// A tree stored out of shape (two tasks under one number, subtasks numbered for another task) is
+// shown where its numbers put it; it is numbered again by those places only on the person's word.
+void offerRepair(ArdvelsWindow& window, const QString& id, const fw::ReferenceTree::Damage& damage) {
+    if (!damage.Any() || !DB)
+        return;
+    QStringList found;
+    if (damage.heldTwice)
+        found << counted(damage.heldTwice, "task shares its number with another task",
+                         "tasks share their numbers with other tasks");
+    if (damage.misplaced)
+        found << counted(damage.misplaced, "task is numbered as if it belonged under another task",
+                         "tasks are numbered as if they belonged under other tasks");
+    fw::MessageDialogSpec ask;
+    ask.icon = fw::MessageDialogSpec::Icon::Caution;
+    ask.title = QStringLiteral("Task Numbers Out of Order");
+    ask.message = QStringLiteral("The task numbers of the project %1 are out of order: %2. The tree shows each task "
+                                 "where its number puts it, and reports, replicas and the archive follow the same "
+                                 "numbers.")
+                      .arg(id, found.join(QStringLiteral(", and ")));
+    if (!DB->WriteRefusal().isEmpty()) {
+        fw::Ui().MsgBox(ask.message + QStringLiteral(" The database is open read-only here, so the numbers cannot "
+                                                     "be repaired now."));
+        return;
+    }
+    ask.explanation = QStringLiteral("Select 'Repair' to number every task by its place in the tree as shown; no "
+                                     "task, note, finding, attachment or assignment is lost. Select 'Open As It Is' "
+                                     "to change nothing now.");
+    ask.actionCaption = QStringLiteral("Repair");
+    ask.cancelCaption = QStringLiteral("Open As It Is");
+    if (fw::Ui().MessageDialog(ask) == fw::MessageDialogSpec::Button::Action)
+        window.renumberTree();
 }
 
 // What of the project beside its tasks cannot be read from a damaged file, named for the person.
@@ -130,9 +209,17 @@ bool openProject(const QString& id) {
     w = window;
     centreOnMainScreen(*window);
     window->SetTabCaptions(TabCaptions::Load(DB.get(), projectID, &window->tabsStamp));
-    buildTaskTree(*window, papers);
+    const fw::ReferenceTree::Damage outOfShape = buildTaskTree(*window, papers);
     window->setWindowTitle(ArdvelsWindow::TitleFor(id));
     window->TaskTreeView()->Refresh();
+    // Asked once the window shows, so the person sees the tree the question speaks of.
+    if (outOfShape.Any()) {
+        const auto ask = [window, id, outOfShape] { offerRepair(*window, id, outOfShape); };
+        if (QApplication::activeWindow() == window)
+            QMetaObject::invokeMethod(window, ask, Qt::QueuedConnection);
+        else
+            new WhenInFront(*window, ask);
+    }
     return true;
 }
 

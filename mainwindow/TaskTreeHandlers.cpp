@@ -6,6 +6,7 @@
 #include "framework/controls/TreeView.h"
 #include "mainwindow/ArdvelsWindow.h"
 #include "mainwindow/ContextMenuKey.h"
+#include "mainwindow/TaskNumbering.h"
 #include "mainwindow/WorkPaperEditor.h"
 #include "mainwindow/tasks/TaskClipboard.h"
 #include "mainwindow/tasks/TaskCommands.h"
@@ -46,20 +47,24 @@ TaskPlace TaskTreeHandlers::placeUnder(fw::TreeViewNode* parent) const {
     return TaskPlace::ChildOf(a ? a->avReference : QString(), parent->Depth(), parent->NodeCount());
 }
 
-void TaskTreeHandlers::insertNode(fw::TreeViewNode* parent, const ArdvelPtr& av, const QString& caption) {
+bool TaskTreeHandlers::numberLevel(fw::TreeViewNode* parent) {
+    return parent ? m_w.renumber(parent) : m_w.renumberNodes();
+}
+
+void TaskTreeHandlers::insertNode(fw::TreeViewNode* parent, const ArdvelPtr& av) {
     fw::TreeView* tree = m_w.TaskTreeView();
-    auto* node =
-        new fw::TreeViewNode(caption, m_w.Picture(parent ? QStringLiteral("DocumentIcon") : QStringLiteral("Folder")));
+    auto* node = new fw::TreeViewNode(TaskNumbering::Caption(av->avReference, av->avName),
+                                      m_w.Picture(parent ? QStringLiteral("DocumentIcon") : QStringLiteral("Folder")));
     node->SetItemData(QVariant::fromValue(av));
     if (parent) {
         parent->AppendNode(node);
-        // Expanding renumbers the parent's children, the new one among them.
         parent->SetExpanded(false);
         parent->SetExpanded(true);
     } else {
         tree->AppendNode(node);
-        m_w.renumberNodes();
     }
+    // The level was in order before the new task took the next number: this finds nothing to change.
+    numberLevel(parent);
     tree->scrollToItem(node);
     DatabaseMethods::av = av;
 }
@@ -68,9 +73,13 @@ void TaskTreeHandlers::AddTask() {
     if (ArdvelsWindow::RefusedWhileReadOnly())
         return;
     fw::TreeViewNode* parent = selectedNode();
+    // The new task takes the number after the last of its level, so the level must hold its
+    // places' numbers first (a file may keep gaps or numbers held twice).
+    if (!numberLevel(parent))
+        return;
     const auto added = TaskCommands::AddTask(placeUnder(parent), DatabaseMethods::projectID, m_w.projID);
     if (added.added())
-        insertNode(parent, added.av, added.av->avName);
+        insertNode(parent, added.av);
 }
 
 void TaskTreeHandlers::DeleteTask() {
@@ -96,11 +105,13 @@ void TaskTreeHandlers::DeleteTask() {
     // selection the tree moved to a neighbour would load that task.
     if (m_w.currentNode == node)
         m_w.currentNode = nullptr;
+    fw::TreeViewNode* parent = node->Parent();
     const int row = tree->SelectedIndex();
     tree->setCurrentItem(nullptr);
     tree->clearSelection();
     tree->RemoveNode(row);
-    tree->Refresh();
+    // The tasks after it move up a place at once, so what is stored is what the tree shows.
+    numberLevel(parent);
 }
 
 void TaskTreeHandlers::RenameTask() {
@@ -115,8 +126,6 @@ void TaskTreeHandlers::RenameTask() {
     // After Cancel this is a fresh dialog, whose new name is empty.
     const QString newName = RenameTaskWindow::Shared()->NewNameEditField()->text();
     if (TaskCommands::RenameTask(*a, newName)) {
-        m_w.renumber(node);
-        m_w.renumberNodes();
         m_w.showNode(node);
         m_w.TaskTreeView()->Refresh();
     }
@@ -143,9 +152,11 @@ void TaskTreeHandlers::PasteTask() {
     if (!copied)
         return;
     fw::TreeViewNode* parent = selectedNode();
+    if (!numberLevel(parent))
+        return;
     const auto added = TaskCommands::PasteTask(*copied, placeUnder(parent), m_w.projID);
     if (added.added())
-        insertNode(parent, added.av, m_w.dragNode->Caption());
+        insertNode(parent, added.av);
 }
 
 bool TaskTreeHandlers::TaskTreeView_MouseDown(int x, int y) {

@@ -42,7 +42,9 @@ private:
     fw::TreeViewNode* selectedNode() const;
     TaskPlace placeUnder(fw::TreeViewNode* parent) const;
     // Puts a stored task's node in the tree and numbers it with its siblings.
-    void insertNode(fw::TreeViewNode* parent, const ArdvelPtr& av, const QString& caption);
+    void insertNode(fw::TreeViewNode* parent, const ArdvelPtr& av);
+    // The children of parent, or the top-level tasks, at the numbers of their places.
+    bool numberLevel(fw::TreeViewNode* parent);
 
     ArdvelsWindow& m_w;
     QPointer<QMenu> m_menu;

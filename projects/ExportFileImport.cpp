@@ -7,6 +7,8 @@
 #include "app/store/ProtectedText.h"
 #include "framework/Clock.h"
 #include "framework/Heartbeat.h"
+#include "framework/ReferenceOrder.h"
+#include "framework/ReferenceTree.h"
 #include "framework/Text.h"
 #include "framework/database/Database.h"
 #include "projects/ExportFileReader.h"
@@ -71,6 +73,46 @@ bool projectExists(fw::Database& db, const QString& projectID, bool* failedQuery
     return false;
 }
 
+// A file written from a tree stored out of shape (numbers held twice, subtasks numbered for
+// another task) is stored numbered by the places of the tree its rows make, as the main window
+// shows it; a file in shape keeps its numbers, gaps of rows left out included.
+bool numberByPlaces(fw::Database& db, const QString& projectID) {
+    struct Row {
+        qint64 id;
+        QString reference;
+        int depth;
+    };
+    std::vector<Row> rows;
+    if (!db.SQLSelectEach(QStringLiteral("SELECT av_ID, avReference, avDepth FROM Ardvel WHERE projectID = ?"),
+                          {projectID}, [&](fw::RecordSet& r) {
+                              rows.push_back({r.IdxField(1).IntegerValue(), r.IdxField(2).StringValue(),
+                                              int(r.IdxField(3).IntegerValue())});
+                              return true;
+                          }))
+        return false;
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const Row& a, const Row& b) { return fw::ReferenceLess(a.reference, b.reference); });
+    QStringList references;
+    QList<int> depths;
+    for (const Row& r : rows) {
+        references << r.reference;
+        depths << r.depth;
+    }
+    const QList<int> parents = fw::ReferenceTree::Parents(depths);
+    if (!fw::ReferenceTree::Check(references, parents).Any())
+        return true;
+    const QList<fw::ReferenceTree::Place> places = fw::ReferenceTree::Places(references, depths, parents);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const fw::ReferenceTree::Place& place = places.at(qsizetype(i));
+        if (place.reference == rows[i].reference && place.depth == rows[i].depth)
+            continue;
+        if (!db.SQLExecute(QStringLiteral("UPDATE Ardvel SET avReference = ?1, avDepth = ?2 WHERE av_ID = ?3"),
+                           {place.reference, qint64(place.depth), rows[i].id}))
+            return false;
+    }
+    return true;
+}
+
 // How the writing went, and the rows of the file that were left out.
 struct Written {
     bool ok = true;
@@ -96,7 +138,7 @@ Written writeRows(fw::Database& db, ExportFileReader& reader) {
         },
         &w.leftOut, &w.tooLong);
     w.readFailed = inserted && !read;
-    w.ok = inserted && read && db.Commit();
+    w.ok = inserted && read && numberByPlaces(db, reader.Project().projectID) && db.Commit();
     return w;
 }
 

@@ -1,6 +1,30 @@
 #include "schedule/ScheduleListBox.h"
 
+#include "framework/ReferenceOrder.h"
+
 #include <QHeaderView>
+
+namespace {
+
+// A row whose task cell sorts by name and then by the reference after the last "-".
+class ScheduleRow : public QTreeWidgetItem {
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+    bool operator<(const QTreeWidgetItem& other) const override {
+        const auto* list = static_cast<const ScheduleListBox*>(treeWidget());
+        const int column = list ? list->sortColumn() : 0;
+        if (!list || column != list->TaskColumn())
+            return QTreeWidgetItem::operator<(other);
+        const QString a = text(column), b = other.text(column);
+        const qsizetype da = a.lastIndexOf(QLatin1Char('-')), db = b.lastIndexOf(QLatin1Char('-'));
+        const int names = QStringView(a).left(da).compare(QStringView(b).left(db));
+        if (names != 0)
+            return names < 0;
+        return fw::ReferenceLess(a.mid(da + 1), b.mid(db + 1));
+    }
+};
+
+} // namespace
 
 ScheduleListBox::ScheduleListBox(int columns, const QList<int>& widths, QWidget* parent) : QTreeWidget(parent) {
     setColumnCount(columns);
@@ -33,7 +57,7 @@ void ScheduleListBox::SetListIndex(int row) {
 }
 
 void ScheduleListBox::AddRow(const QStringList& cells) {
-    auto* item = new QTreeWidgetItem(this);
+    auto* item = new ScheduleRow(this);
     for (int i = 0; i < cells.size(); ++i)
         item->setText(i, cells.at(i));
 }

@@ -19,6 +19,10 @@ public:
     void DeleteAllRows();
     // Sorts by the column, turning the order round on a repeated press of the same column.
     void SortByColumn(int column);
+    // The column holds "name-reference" cells: sorted by the name, then by the reference's numbers
+    // (Cash-1.2 before Cash-1.10).
+    void SetTaskColumn(int column) { m_taskColumn = column; }
+    int TaskColumn() const { return m_taskColumn; }
 
 signals:
     void Change();
@@ -27,5 +31,6 @@ signals:
 
 private:
     int m_sortColumn = -1;
+    int m_taskColumn = -1;
     Qt::SortOrder m_order = Qt::AscendingOrder;
 };

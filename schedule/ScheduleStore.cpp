@@ -1,11 +1,13 @@
 #include "schedule/ScheduleStore.h"
 
 #include "app/store/ProtectedText.h"
+#include "framework/ReferenceOrder.h"
 #include "framework/database/Database.h"
 #include "schedule/ScheduleColor.h"
 #include "schedule/ScheduleDates.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace {
 
@@ -21,6 +23,9 @@ QList<ScheduleAssignment> assignments(fw::Database& db, const QString& sql, cons
     for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
         out.append({text(*rs, "loginName"), text(*rs, "avName"), text(*rs, "avReference"), text(*rs, "startDate"),
                     text(*rs, "endDate"), text(*rs, "avTaskID")});
+    std::stable_sort(out.begin(), out.end(), [](const ScheduleAssignment& a, const ScheduleAssignment& b) {
+        return fw::ReferenceLess(a.avReference, b.avReference);
+    });
     return out;
 }
 
@@ -50,6 +55,10 @@ QList<ScheduleTask> ScheduleStore::Tasks(fw::Database& db, const QString& projec
     for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
         out.append({ProtectedText::Read(text(*rs, "avName")), text(*rs, "avReference"), text(*rs, "startDate"),
                     text(*rs, "endDate"), text(*rs, "avTaskID")});
+    // In the tree's order, so task 10 follows task 9.
+    std::stable_sort(out.begin(), out.end(), [](const ScheduleTask& a, const ScheduleTask& b) {
+        return fw::ReferenceLess(a.reference, b.reference);
+    });
     return out;
 }
 

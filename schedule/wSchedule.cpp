@@ -217,6 +217,8 @@ void wSchedule::connectHandlers() {
             m_tasks->SortByColumn(column);
     });
     connect(m_users, &ScheduleListBox::HeaderPressed, m_users, &ScheduleListBox::SortByColumn);
+    m_tasks->SetTaskColumn(0);
+    m_users->SetTaskColumn(1);
     // A typed priority counts as a change too.
     connect(m_priority, &QComboBox::editTextChanged, this, &wSchedule::TaskPriorityComboBox_Change);
     connect(m_taskStart, &fw::DateControl::Change, this, &wSchedule::TaskStartDateControl_ValueChanged);

@@ -216,6 +216,43 @@ StoreResult saveAV(const Ardvel& av, SaveCheck check) {
     return StoreResult::Done();
 }
 
+StoreResult StoreReferences(const std::vector<ReferenceChange>& changes) {
+    if (changes.empty())
+        return StoreResult::Skipped();
+    if (!connected())
+        return notConnected();
+    if (!DB->BeginWrite())
+        return failedAndRolledBack();
+    std::vector<std::optional<QByteArray>> heads(changes.size());
+    for (size_t i = 0; i < changes.size(); ++i) {
+        const ReferenceChange& c = changes[i];
+        auto rs = DB->SQLSelect(QStringLiteral("SELECT avName, avReference, projectID, avDepth FROM Ardvel WHERE "
+                                               "avTaskID = ?"),
+                                {c.av->avTaskID});
+        if (!rs)
+            return failedAndRolledBack();
+        if (rs->RecordCount() == 0)
+            continue;
+        rs->MoveFirst();
+        const QString storedName = textAt(*rs, 1);
+        const QString projectID = textAt(*rs, 3);
+        // A row another program changed since the paper read it stays marked as changed.
+        if (c.av->storedHead.isEmpty() ||
+            headStamp(storedName, textAt(*rs, 2), projectID, rs->IdxField(4).IntegerValue()) == c.av->storedHead)
+            heads[i] = headStamp(storedName, c.reference, projectID, c.depth);
+        rs->Close();
+        if (!DB->SQLExecute(QStringLiteral("UPDATE Ardvel SET avReference = ?1, avDepth = ?2 WHERE avTaskID = ?3"),
+                            {c.reference, qint64(c.depth), c.av->avTaskID}))
+            return failedAndRolledBack();
+    }
+    if (!DB->Commit())
+        return failedAndRolledBack();
+    for (size_t i = 0; i < changes.size(); ++i)
+        if (heads[i] && !changes[i].av->storedHead.isEmpty())
+            changes[i].av->storedHead = *heads[i];
+    return StoreResult::Done();
+}
+
 StoreResult ReloadArdvel(Ardvel& av) {
     if (!connected())
         return notConnected();

@@ -27,6 +27,17 @@ using ::SaveCheck;
 StoreResult saveAV(const Ardvel& av, SaveCheck check = SaveCheck::StoredUnchanged);
 // Reads the paper's name, texts and styles again from its row, dropping what it held.
 StoreResult ReloadArdvel(Ardvel& av);
+// A task's reference and depth as a renumbering gives them.
+struct ReferenceChange {
+    const Ardvel* av = nullptr;
+    QString reference;
+    qint32 depth = 0;
+};
+// Writes the new references and depths (nothing else of the rows, found by avTaskID) in one
+// transaction: all of them or, on a failure, none. A row that is gone is passed over. The papers'
+// stamps follow, so their next save finds their rows as they left them; the papers themselves
+// are the caller's to change once this succeeded.
+StoreResult StoreReferences(const std::vector<ReferenceChange>& changes);
 // Deletes the task's rows (by avTaskID) and commits; its notes, findings and attachments stay.
 StoreResult DeleteArdvel(const Ardvel& av);
 

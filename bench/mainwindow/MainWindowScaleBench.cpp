@@ -1,7 +1,8 @@
 // The main window on the realistic project of one size (the argument: a task count): opening it until
 // its tree is shown, against reading the rows the open reads straight through the engine; and
 // visiting every task by a click on its node, as a person would, so that the editors load each,
-// then closing the window. Peak memory is over the idle program (one open and close behind it, as
+// then closing the window; and renumbering its tree, when its first top-level task goes, against
+// writing the same references straight through the engine. Peak memory is over the idle program (one open and close behind it, as
 // after the project window); the detail lines give the resident level after the close.
 #include "BenchStore.h"
 #include "ProjectGenerator.h"
@@ -18,8 +19,11 @@
 #include "framework/plugin/PluginEntryTable.h"
 #include "mainwindow/ArdvelsWindow.h"
 #include "mainwindow/DatabaseMethodsOpenProject.h"
+#include "ui/menus/MenuBar.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QTest>
 #include <cstdio>
@@ -124,7 +128,7 @@ struct OpenHalves {
 };
 
 // Opens the project as the project window's Open does and lets the window show its tree.
-ArdvelsWindow* openWindow(OpenHalves* halves = nullptr) {
+ArdvelsWindow* openWindow(OpenHalves* halves = nullptr, int expected = 0) {
     QElapsedTimer t;
     t.start();
     if (!DatabaseMethods::openProject(g_project)) {
@@ -140,7 +144,7 @@ ArdvelsWindow* openWindow(OpenHalves* halves = nullptr) {
     int nodes = 0;
     for (int i = 0; i < tree->RootCount(); ++i)
         nodes += countNodes(tree->Root(i));
-    if (nodes != g_tasks)
+    if (nodes != (expected ? expected : g_tasks))
         failure(QStringLiteral("the tree shows %1 tasks").arg(nodes));
     return w;
 }
@@ -302,6 +306,96 @@ void visit() {
         heapInUseMB() - idleHeap - firstHeap);
 }
 
+// The first top-level task made an empty one that every other comes after, as a project where the
+// person put a task in front: its delete moves every other task up a place, each with its branch.
+void putALeafFirst() {
+    fw::Database& db = *DatabaseMethods::DB;
+    const QString first = QStringLiteral("substr(avReference || '.', 1, instr(avReference || '.', '.') - 1)");
+    const bool moved =
+        db.SQLExecute(QStringLiteral("UPDATE Ardvel SET avReference = CAST(CAST(%1 AS INTEGER) + 1 AS TEXT) || "
+                                     "substr(avReference, length(%1) + 1) WHERE projectID = ?")
+                          .arg(first),
+                      {g_project}) &&
+        db.Commit();
+    Ardvel leaf;
+    leaf.avReference = QStringLiteral("1");
+    leaf.avName = QStringLiteral("Put first");
+    leaf.avDepth = 1;
+    leaf.projectID = g_project;
+    leaf.avTaskID = QStringLiteral("1-") + g_project + QStringLiteral("-first");
+    const ScopedProgKey key(g_project);
+    if (!moved || !DatabaseMethods::createAV(leaf).ok())
+        failure(QStringLiteral("no task put first: ") + db.ErrorMessage());
+}
+
+qint64 rowsWritten() {
+    auto rs = DatabaseMethods::DB->SQLSelect(QStringLiteral("SELECT total_changes()"));
+    if (!rs)
+        return -1;
+    rs->MoveFirst();
+    return rs->IdxField(1).IntegerValue();
+}
+
+// Runs a menu item of the window on the task at the top-level position (none: nothing selected).
+void runOnRoot(ArdvelsWindow& w, const char* item, int root) {
+    fw::TreeView* tree = w.TaskTreeView();
+    if (root >= 0)
+        tree->SetSelectedNode(tree->Root(root));
+    else
+        tree->clearSelection();
+    if (QAction* a = MenuBar::Action(&w, QLatin1String(item)))
+        a->trigger();
+    else
+        failure(QStringLiteral("no menu item %1").arg(QLatin1String(item)));
+}
+
+// Deleting the first top-level task renumbers every other one with its branch, against writing the
+// same references straight through the engine in one statement; adding a task at the end finds every
+// number in place and writes the new row only.
+void renumber() {
+    putALeafFirst();
+    const int tasks = g_tasks + 1;
+    // The floor on a copy: the moved references written back in one transaction.
+    const QString floorFile = QFileInfo(g_working).absolutePath() + QStringLiteral("/renumber-floor.rsd");
+    QFile::remove(floorFile);
+    QFile::copy(g_working, floorFile);
+    const double floorMs = ScaleMeasure::FloorOf([&floorFile] {
+        FloorDb db(floorFile, false);
+        const QString first = QStringLiteral("substr(avReference || '.', 1, instr(avReference || '.', '.') - 1)");
+        if (!db.Execute(QStringLiteral("BEGIN")) ||
+            !db.Execute(QStringLiteral("UPDATE Ardvel SET avReference = CAST(CAST(%1 AS INTEGER) - 1 AS TEXT) || "
+                                       "substr(avReference, length(%1) + 1), avDepth = avDepth WHERE avReference <> "
+                                       "'1'")
+                            .arg(first)) ||
+            !db.Execute(QStringLiteral("ROLLBACK")))
+            failure(QStringLiteral("renumber floor: ") + db.Error());
+    });
+    QFile::remove(floorFile);
+
+    ArdvelsWindow* w = openWindow(nullptr, tasks);
+    if (!w)
+        return;
+    QCoreApplication::processEvents();
+    const qint64 before = rowsWritten();
+    const Measured m = ScaleMeasure::Measure([w] { runOnRoot(*w, "ProjectDeleteTask", 0); });
+    const qint64 deleted = rowsWritten() - before;
+    ScaleMeasure::Report("renumber-delete-first", tasks, m, floorMs, g_storedMB);
+    // The row itself goes, and each of the others gets its new reference once.
+    std::printf("detail: renumber-delete-first %d tasks: %lld rows written (the deleted one and %d moved), top-level "
+                "%d\n",
+                tasks, deleted, g_tasks, w->TaskTreeView()->RootCount());
+    if (deleted != qint64(g_tasks) + 1)
+        failure(QStringLiteral("the delete wrote %1 rows").arg(deleted));
+
+    const qint64 beforeAdd = rowsWritten();
+    const double addMs = msOf([w] { runOnRoot(*w, "ProjectAddTask", -1); });
+    const qint64 added = rowsWritten() - beforeAdd;
+    std::printf("detail: renumber-add-last %d tasks: %.0f ms, %lld rows written\n", g_tasks, addMs, added);
+    if (added != 1)
+        failure(QStringLiteral("the add wrote %1 rows").arg(added));
+    closeWindow();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -309,7 +403,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const ScaleMeasure::Arguments arguments(argc, argv);
-    if (!arguments.Usable("mainwindow_scale_bench", "open,visit"))
+    if (!arguments.Usable("mainwindow_scale_bench", "open,visit,renumber"))
         return 2;
     const ScaleMeasure::Project project = ScaleMeasure::OpenProject(arguments);
     if (!project.store)
@@ -330,5 +424,7 @@ int main(int argc, char** argv) {
         open();
     if (wanted("visit"))
         visit();
+    if (wanted("renumber"))
+        renumber();
     return g_failed ? 1 : 0;
 }

@@ -6,6 +6,7 @@
 #include "framework/Clock.h"
 #include "framework/DurableFile.h"
 #include "framework/Heartbeat.h"
+#include "framework/ReferenceOrder.h"
 #include "framework/Text.h"
 #include "framework/database/Database.h"
 #include "framework/database/StagingFolder.h"
@@ -15,6 +16,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -128,6 +131,23 @@ StoreResult WorkStepExport::Export(fw::Database& working, const QString& project
         if (!file->InsertRecord(QStringLiteral("Projects"), projectRow(*projects)))
             return failed(*file);
     }
+    // The file's rows stand in the tree's order (9, 10, 11; 1.2 before 1.10), whatever order the
+    // tasks were made in: each row's key is its place in that order.
+    QHash<qint64, qint64> place;
+    {
+        QList<QPair<QString, qint64>> keys;
+        if (!working.SQLSelectEach(QStringLiteral("SELECT av_ID, avReference FROM Ardvel WHERE projectID = ?"),
+                                   {projectID}, [&](fw::RecordSet& r) {
+                                       keys.append({r.IdxField(2).StringValue(), r.IdxField(1).IntegerValue()});
+                                       return true;
+                                   }))
+            return failed(working);
+        std::stable_sort(keys.begin(), keys.end(),
+                         [](const auto& a, const auto& b) { return fw::ReferenceLess(a.first, b.first); });
+        place.reserve(keys.size());
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            place.insert(keys.at(i).second, i + 1);
+    }
     fw::HeartbeatExpect(taskCount);
     int written = 0;
     if (taskCount > 0) {
@@ -136,7 +156,11 @@ StoreResult WorkStepExport::Export(fw::Database& working, const QString& project
         const bool read = working.SQLSelectEach(
             QStringLiteral("SELECT * FROM Ardvel WHERE projectID = ?"), {projectID}, [&](fw::RecordSet& task) {
                 fw::Heartbeat();
-                inserted = file->InsertRecord(QStringLiteral("Ardvel"), taskRow(task, exportTime));
+                fw::DatabaseRecord row = taskRow(task, exportTime);
+                if (const auto at = place.constFind(task.Field(QStringLiteral("av_ID")).IntegerValue());
+                    at != place.constEnd())
+                    row.Column(QStringLiteral("av_ID"), QString::number(*at));
+                inserted = file->InsertRecord(QStringLiteral("Ardvel"), row);
                 written += inserted ? 1 : 0;
                 return inserted;
             });

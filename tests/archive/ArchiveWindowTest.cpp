@@ -1,4 +1,5 @@
 #include "ArchiveFixture.h"
+#include "tests/mainwindow/TreeShape.h"
 
 #include "app/store/DatabaseMethods.h"
 #include "archive/AVArchiveWindow.h"
@@ -185,6 +186,44 @@ TEST_F(ArchiveWindowTest, ArchivedTaskOfAnotherProjectIsImportedUnderTheOpenProj
     Security::progKey = Security::ProgKeyFor(P1);
     w->close();
     EXPECT_EQ(Security::progKey, Security::ProgKeyFor(P2));
+}
+
+// Brought in under a task whose subtasks keep a gap (1.8, then 1.10 with its subtask): the level is
+// numbered by its places first, each subtask with its branch, and the task comes last; two reopens
+// show the same tree.
+TEST_F(ArchiveWindowTest, ImportedTaskLeavesTheStoredTreeAsShown) {
+    for (const char* r : {"1.1", "1.2", "1.3", "1.4", "1.5", "1.6", "1.7", "1.8", "1.10", "1.10.1", "2"})
+        addTask(P2, QLatin1String(r), QStringLiteral("Task ") + QLatin1String(r), int(QString(r).count('.')) + 1);
+    AVArchiveWindow* archiving = openArchive(P1);
+    tick(archiving, "AllTasksCheckBox");
+    tick(archiving, "ArchiveAllCheckBox");
+    click(archiving, "BevelButton2");
+    archiving->close();
+
+    ASSERT_TRUE(DatabaseMethods::openProject(P2));
+    ArdvelsWindow* main = DatabaseMethods::w.data();
+    m_clock->advanceSeconds(100);
+    AVArchiveWindow* w = openArchive(P2);
+    w->TabPanel1()->setCurrentIndex(1);
+    w->ImportProjectsListBox()->setCurrentItem(w->ImportProjectsListBox()->topLevelItem(0));
+    select(w->ArchiveImportTreeView(), find(w->ArchiveImportTreeView(), "3 Cash"));
+    select(main->TaskTreeView(), main->TaskTreeView()->Root(0));
+    click(w, "BevelButton3");
+    w->close();
+
+    EXPECT_EQ(captions(main->TaskTreeView()).mid(9, 3),
+              (QStringList{"1.9 Task 1.10", "1.9.1 Task 1.10.1", "1.10 Cash"}));
+    EXPECT_EQ(TreeShape::OutOfPlace(main->TaskTreeView()), QStringList());
+    const QStringList shown = TreeShape::Shown(main->TaskTreeView());
+    for (int reopen = 0; reopen < 2; ++reopen) {
+        main->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(DatabaseMethods::openProject(P2));
+        main = DatabaseMethods::w.data();
+        TreeShape::ExpandAll(main->TaskTreeView());
+        EXPECT_EQ(TreeShape::Shown(main->TaskTreeView()), shown);
+    }
+    main->close();
 }
 
 TEST_F(ArchiveWindowTest, ImportWithoutASelectedTaskOnlyAsks) {

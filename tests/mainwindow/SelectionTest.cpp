@@ -221,34 +221,32 @@ TEST_F(TaskSelection, SideListsAndTheirCounts) {
     EXPECT_FALSE(w->Control("stFindingsLabel")->isVisible());
 }
 
-TEST_F(TaskSelection, ExpandingRenumbersChildrenWithoutMovingTheCurrentTask) {
+// Opening a branch or clicking the header only shows: a file's numbers, gaps included, stay as stored.
+TEST_F(TaskSelection, ExpandingAndHeaderClickWriteNoNumbers) {
     addProject("P1");
     addTask("P1", "1", "Root", 1);
     const ArdvelPtr stale = addTask("P1", "1.5", "Was fifth", 2);
     addTask("P1", "1.7", "Was seventh", 2);
+    addTask("P1", "3", "Three", 1);
     ArdvelsWindow* w = openProject("P1");
     clickTask("1");
     const ArdvelPtr shown = DatabaseMethods::av;
+    const auto stored = [this] {
+        return storedPlain(DatabaseMethods::av->avTaskID, "avReference") + "|" +
+               storedPlain(ArdvelsWindow::ArdvelOf(nodeByReference("1.7"))->avTaskID, "avReference") + "|" +
+               storedPlain(ArdvelsWindow::ArdvelOf(nodeByReference("3"))->avTaskID, "avReference");
+    };
+    const QString before = stored();
+    nodeByReference("1")->SetExpanded(false);
     nodeByReference("1")->SetExpanded(true);
-    EXPECT_EQ(allCaptions(), (QStringList{"1 Root", "1.1 Was fifth", "1.2 Was seventh"}));
-    EXPECT_EQ(DatabaseMethods::av, shown);
-    EXPECT_EQ(w->priorNodeAV, shown);
-    EXPECT_EQ(storedPlain(stale->avTaskID, "avReference"), "1.1");
-}
-
-TEST_F(TaskSelection, HeaderClickRenumbersAndSavesEveryChangedRoot) {
-    addProject("P1");
-    addTask("P1", "1", "One", 1);
-    const ArdvelPtr three = addTask("P1", "3", "Three", 1);
-    const ArdvelPtr four = addTask("P1", "4", "Four", 1);
-    ArdvelsWindow* w = openProject("P1");
-    clickTask("1");
     w->TaskTreeView_HeaderClick(0);
     EXPECT_EQ(w->TaskTreeView()->SelectedNode(), nullptr);
-    EXPECT_EQ(allCaptions(), (QStringList{"1 One", "2 Three", "3 Four"}));
-    EXPECT_EQ(storedPlain(three->avTaskID, "avReference"), "2");
-    EXPECT_EQ(storedPlain(four->avTaskID, "avReference"), "3");
-    EXPECT_EQ(DatabaseMethods::av->avReference, "1");
+    EXPECT_EQ(allCaptions(), (QStringList{"1 Root", "1.5 Was fifth", "1.7 Was seventh", "3 Three"}));
+    EXPECT_EQ(DatabaseMethods::av, shown);
+    EXPECT_EQ(w->priorNodeAV, shown);
+    EXPECT_EQ(storedPlain(stale->avTaskID, "avReference"), "1.5");
+    EXPECT_EQ(stored(), before);
+    EXPECT_EQ(before, "1|1.7|3");
 }
 
 TEST_F(TaskSelection, FocusFlagsAndSelections) {

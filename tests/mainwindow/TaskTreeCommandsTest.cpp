@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DeleteTask,
     ::testing::Values(DeleteCase{"ParentFromToolbar", false, "1", true, {"1 One", "1.1 First", "1.2 Second", "2 Two"}},
                       DeleteCase{"ParentFromMenu", true, "1", true, {"1 One", "1.1 First", "1.2 Second", "2 Two"}},
-                      DeleteCase{"LeafFromToolbar", false, "1.1", false, {"1 One", "1.2 Second", "2 Two"}},
+                      DeleteCase{"LeafFromToolbar", false, "1.1", false, {"1 One", "1.1 Second", "2 Two"}},
                       DeleteCase{"TopLevelLeafFromMenu", true, "2", false, {"1 One", "1.1 First", "1.2 Second"}}),
     caseName<DeleteCase>);
 

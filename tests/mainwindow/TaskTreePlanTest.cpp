@@ -1,4 +1,5 @@
 #include "mainwindow/TaskTreePlan.h"
+#include "framework/ReferenceTree.h"
 
 #include <gtest/gtest.h>
 
@@ -53,4 +54,32 @@ TEST(TaskTreePlan, ParentsFollowTheLatestNodeOfTheDepthAbove) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(TaskTreePlan::Parents(c.depths), c.parents) << c.what;
+}
+
+// References in tree order with their depths: what is wrong with them, and the numbers of the places.
+TEST(TaskTreePlan, DamageAndPlacesOfStoredReferences) {
+    struct Case {
+        const char* what;
+        QStringList references;
+        QList<int> depths;
+        int heldTwice, misplaced;
+        QStringList places;
+    } cases[] = {
+        {"whole", {"1", "1.1", "1.2", "2"}, {1, 2, 2, 1}, 0, 0, {"1", "1.1", "1.2", "2"}},
+        {"gaps are no damage", {"1", "1.5", "1.7", "3"}, {1, 2, 2, 1}, 0, 0, {"1", "1.1", "1.2", "2"}},
+        {"held twice", {"1", "2", "2", "2.1"}, {1, 1, 1, 2}, 2, 0, {"1", "2", "3", "3.1"}},
+        {"numbered for another task", {"1", "1.1", "4.1"}, {1, 2, 2}, 0, 1, {"1", "1.1", "1.2"}},
+        {"child numbered at the top", {"1.1", "2"}, {1, 1}, 0, 1, {"1", "2"}},
+        {"no reference", {"", "1"}, {1, 1}, 0, 1, {"1", "2"}},
+    };
+    for (const auto& c : cases) {
+        const QList<int> parents = TaskTreePlan::Parents(c.depths);
+        const fw::ReferenceTree::Damage damage = fw::ReferenceTree::Check(c.references, parents);
+        EXPECT_EQ(damage.heldTwice, c.heldTwice) << c.what;
+        EXPECT_EQ(damage.misplaced, c.misplaced) << c.what;
+        QStringList places;
+        for (const fw::ReferenceTree::Place& p : fw::ReferenceTree::Places(c.references, c.depths, parents))
+            places << p.reference;
+        EXPECT_EQ(places, c.places) << c.what;
+    }
 }

@@ -359,8 +359,9 @@ TEST_F(Import, TasksTheTreeCannotShowAreNeverImported) {
     EXPECT_EQ(outcome.message, QStringLiteral("Import Complete!\n2 of 5 tasks were imported. Left out, as the task "
                                               "tree cannot show them: 2 (depth \"0\"), 3 (depth \"9\"), 4 (depth "
                                               "\"deep\")."));
-    EXPECT_EQ(column(QStringLiteral("SELECT avReference FROM Ardvel ORDER BY avReference")),
-              (QStringList{QStringLiteral("1"), QStringLiteral("1.1.1.1.1.1")}));
+    // The six-deep task has no task above it and shows at the top level: it is stored numbered so.
+    EXPECT_EQ(column(QStringLiteral("SELECT avReference || ':' || avDepth FROM Ardvel ORDER BY avReference")),
+              (QStringList{QStringLiteral("1:1"), QStringLiteral("2:1")}));
 }
 
 // Such a text would hold the editors for minutes; the other tasks of the file still come in.

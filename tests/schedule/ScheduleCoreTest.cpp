@@ -364,4 +364,19 @@ TEST_F(ScheduleCoreTest, ListsReadTasksAndAssignments) {
     EXPECT_TRUE(ScheduleStore::Tasks(db(), "").isEmpty());
 }
 
+TEST_F(ScheduleCoreTest, ListsStandInTheTreesOrder) {
+    for (const char* reference : {"10", "1.10", "2", "1.2"}) {
+        addTask(QStringLiteral("P1-%1").arg(QLatin1String(reference)), "Task", reference);
+        addAssignment(QStringLiteral("P1-%1").arg(QLatin1String(reference)), "ann", "Task", reference, "2005-01-03",
+                      "2005-01-05");
+    }
+    QStringList tasks, assigned;
+    for (const ScheduleTask& t : ScheduleStore::Tasks(db(), "P1"))
+        tasks << t.reference;
+    for (const ScheduleAssignment& a : ScheduleStore::ProjectAssignments(db(), "P1"))
+        assigned << a.avReference;
+    EXPECT_EQ(tasks, (QStringList{"1.2", "1.10", "2", "10"}));
+    EXPECT_EQ(assigned, tasks);
+}
+
 } // namespace

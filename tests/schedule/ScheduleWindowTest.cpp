@@ -129,6 +129,25 @@ TEST_F(ScheduleWindowTest, ListsShowTasksAndAssignments) {
     EXPECT_EQ(users()->ListCount(), 2);
 }
 
+// A press on a task heading sorts by name, then by the reference's numbers.
+TEST_F(ScheduleWindowTest, TaskHeadingsSortReferencesByNumber) {
+    addTask("P1-3", "Fieldwork", "2.10");
+    addTask("P1-4", "Fieldwork", "2.9");
+    addAssignment("P1-3", "ann", "Fieldwork", "2.10", "2005-02-01", "2005-02-03");
+    addAssignment("P1-4", "ann", "Fieldwork", "2.9", "2005-02-01", "2005-02-03");
+    open();
+    const auto column = [](ScheduleListBox* list, int c) {
+        QStringList cells;
+        for (int r = 0; r < list->ListCount(); ++r)
+            cells << list->Cell(r, c);
+        return cells;
+    };
+    emit tasks()->HeaderPressed(0);
+    EXPECT_EQ(column(tasks(), 0), (QStringList{"Fieldwork-2", "Fieldwork-2.9", "Fieldwork-2.10", "Planning-1"}));
+    emit users()->HeaderPressed(1);
+    EXPECT_EQ(column(users(), 1), (QStringList{"Fieldwork-2", "Fieldwork-2.9", "Fieldwork-2.10", "Planning-1"}));
+}
+
 TEST_F(ScheduleWindowTest, TasksAppearAsBarsInBothCalendars) {
     wSchedule& w = open();
     ASSERT_EQ(w.MonthlySchedule()->eventData.size(), 1);

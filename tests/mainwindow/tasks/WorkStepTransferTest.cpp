@@ -106,6 +106,17 @@ TEST_F(WorkStepTransferTest, TheFileHoldsExactlyArdvelAndProjectsWithPlainTexts)
     EXPECT_FALSE(p & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
 }
 
+// Tasks made out of order stand in the file in the tree's order, numbers compared as numbers.
+TEST_F(WorkStepTransferTest, TheFileHoldsTheTasksInTheTreesOrder) {
+    for (const char* reference : {"10", "1.10", "1.2", "9"})
+        storeTask(QLatin1String(reference), QStringLiteral("Later"), int(QString(reference).count('.')) + 1);
+    exportProject();
+    fw::Database file(exportFile);
+    ASSERT_TRUE(file.Connect());
+    EXPECT_EQ(single(file, QStringLiteral("SELECT group_concat(avReference, ' ') FROM Ardvel")),
+              QStringLiteral("1 1.1 1.2 1.10 2 9 10"));
+}
+
 TEST_F(WorkStepTransferTest, AnExportFromAnEncryptedDatabaseOpensWithoutAKey) {
     ASSERT_TRUE(db().Encrypt(QStringLiteral("s3cret")));
     exportProject();
