@@ -215,7 +215,7 @@ TEST_P(DamagedTree, IsRepairedOnlyOnThePersonsWord) {
     ui().answerDialog(c.answer);
     openProject("P1");
     // Asked once the window is in front.
-    QTest::qWaitFor([this] { return !ui().requests().isEmpty(); }, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !ui().requests().isEmpty(); }, 5000));
 
     const QString said = "The task numbers of the project P1 are out of order: 2 tasks share their numbers with "
                          "other tasks, and 1 task is numbered as if it belonged under another task.";
