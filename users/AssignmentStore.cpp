@@ -1,8 +1,12 @@
 #include "users/AssignmentStore.h"
 
 #include "app/store/ProtectedText.h"
+#include "framework/ReferenceOrder.h"
 #include "framework/Text.h"
 #include "framework/database/Database.h"
+
+#include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -33,10 +37,22 @@ QList<QStringList> AssignmentStore::ListTasks(fw::Database& db, const QString& p
     auto rows = db.SQLSelect(QStringLiteral("SELECT * FROM Ardvel WHERE projectID = ?"), {projectID});
     if (!rows)
         return out;
-    for (rows->MoveFirst(); !rows->Eof(); rows->MoveNext())
-        out.append({text(*rows, "avReference") + kSeparator + ProtectedText::Read(text(*rows, "avName")),
-                    text(*rows, "avTaskID")});
-    return out;
+    QStringList references;
+    for (rows->MoveFirst(); !rows->Eof(); rows->MoveNext()) {
+        references.append(text(*rows, "avReference"));
+        out.append(
+            {references.last() + kSeparator + ProtectedText::Read(text(*rows, "avName")), text(*rows, "avTaskID")});
+    }
+    // The tree's order, so a task is found where the project window shows it.
+    QList<int> order(out.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int x, int y) { return fw::ReferenceLess(references.at(x), references.at(y)); });
+    QList<QStringList> sorted;
+    sorted.reserve(out.size());
+    for (int i : order)
+        sorted.append(out.at(i));
+    return sorted;
 }
 
 std::optional<QString> AssignmentStore::LoginNameOf(fw::Database& db, const QString& lastName,

@@ -67,6 +67,16 @@ TEST_F(Assign, OpensWithUsersAndTheProjectsTasks) {
     EXPECT_EQ(assigned(w)->headerItem()->text(0), QStringLiteral("Assigned Tasks"));
 }
 
+TEST_F(Assign, TasksAreListedInTheTreesOrder) {
+    for (const char* reference : {"10", "2", "1.10", "1.2"})
+        addTask(QStringLiteral("P1"), QLatin1String(reference), QStringLiteral("T"), QLatin1String("T-") + reference);
+    AssignWindow* w = open();
+    QStringList shown;
+    for (int i = 0; i < tasks(w)->ListCount(); ++i)
+        shown << tasks(w)->Cell(i, 0).section(QLatin1Char(' '), 0, 0);
+    EXPECT_EQ(shown, (QStringList{"1", "1.1", "1.2", "1.10", "2", "10"}));
+}
+
 TEST_F(Assign, AddNeedsAUserAndATask) {
     const struct { int user, task; } cases[] = {{-1, -1}, {0, -1}, {-1, 0}};
     AssignWindow* w = open();
