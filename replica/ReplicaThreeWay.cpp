@@ -139,11 +139,14 @@ void ReplicaMerge::ThreeWay::decideTasks() {
         const Baseline::Entry* base = found == m_base.tasks.cend() ? nullptr : &*found;
         const QList<int> homes = m_homeByKey.value(field.key);
         if (homes.isEmpty()) {
-            // Deleted at home since: it stays deleted unless the field went on working on it.
-            if (base && base->field == field.parts)
+            // New in the field: it comes back. Deleted at home since: it stays deleted unless the
+            // field went on working on it, which the person decides.
+            if (!base)
+                m_added.push_back(f);
+            else if (base->field == field.parts && !m_fieldWork.contains(field.key))
                 m_keptAway.push_back(f);
             else
-                m_added.push_back(f);
+                m_deletedHere.push_back(f);
             continue;
         }
         for (int h : homes) {
@@ -167,8 +170,125 @@ void ReplicaMerge::ThreeWay::decideTasks() {
             m_fieldLacks.insert(m_home[size_t(h)].key);
         }
     }
+}
+
+void ReplicaMerge::ThreeWay::indexFieldRows() {
+    const auto& tables = Baseline::RowTables();
+    for (size_t t = 0; t < tables.size(); ++t) {
+        if (!tables[t].byTask || !m_tableRead[t])
+            continue;
+        QHash<qint64, const Baseline::Entry*> baseOf;
+        for (const Baseline::Entry& e : m_base.rows[t])
+            if (e.fieldRowid)
+                baseOf.insert(e.fieldRowid, &e);
+        const std::vector<RowNow>& field = m_fieldRows[t];
+        for (int i = 0; i < int(field.size()); ++i) {
+            const Baseline::Entry* base = baseOf.value(field[size_t(i)].rowid, nullptr);
+            // Rows the field added or changed since the baseline.
+            if (!base || base->field != field[size_t(i)].parts)
+                m_fieldWork[field[size_t(i)].taskKey].push_back({int(t), i, base == nullptr});
+        }
+    }
+}
+
+std::optional<QString> ReplicaMerge::ThreeWay::rowCaption(fw::Database& db, int table, qint64 rowid) const {
+    // The column a person knows a row by, and how the row is called with it.
+    static const char* const kNamedBy[][3] = {
+        {"noteCreator", "a note of %1", "a note"},
+        {"findingTitle", "a finding titled \"%1\"", "a finding"},
+        {"Name", "an attachment named \"%1\"", "an attachment"},
+        {"loginName", "an assignment of %1", "an assignment"},
+        {"category", "the finding category \"%1\"", "a finding category"},
+    };
+    if (table < 0 || table >= int(std::size(kNamedBy)))
+        return QLatin1String(Baseline::RowTables()[size_t(table)].rowLabel);
+    const char* const* named = kNamedBy[table];
+    auto rs = db.SQLSelect(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
+                               .arg(QLatin1String(named[0]), QLatin1String(Baseline::RowTables()[size_t(table)].name)),
+                           {rowid});
+    if (!rs)
+        return std::nullopt;
+    QString value;
+    if (rs->RecordCount() > 0) {
+        rs->MoveFirst();
+        value = rs->IdxField(1).StringValue().trimmed();
+    }
+    return value.isEmpty() ? QLatin1String(named[2]) : QLatin1String(named[1]).arg(value);
+}
+
+std::optional<QStringList> ReplicaMerge::ThreeWay::describeFieldWork(int fieldTask) {
+    const TaskNow& task = m_field[size_t(fieldTask)];
+    QStringList out;
+    const auto base = m_base.tasks.constFind(task.key);
+    if (base != m_base.tasks.cend() && base->field != task.parts)
+        out << QStringLiteral("the task itself was changed");
+    for (const FieldWork& w : m_fieldWork.value(task.key)) {
+        const std::optional<QString> caption =
+            rowCaption(m_replica, w.table, m_fieldRows[size_t(w.table)][size_t(w.row)].rowid);
+        if (!caption)
+            return std::nullopt;
+        out << *caption + (w.added ? QStringLiteral(" was added") : QStringLiteral(" was changed"));
+    }
+    return out;
+}
+
+bool ReplicaMerge::ThreeWay::askDeleted() {
+    QHash<QString, int> fieldTaskAt; // by reference
+    for (int f = 0; f < int(m_field.size()); ++f)
+        if (!fieldTaskAt.contains(m_field[size_t(f)].reference))
+            fieldTaskAt.insert(m_field[size_t(f)].reference, f);
+    QSet<int> restored;
+    auto restore = [&](int f) -> bool {
+        // Its parents deleted here with it come back too, or it would have no place.
+        QList<int> chain{f};
+        for (QString parent = AddedTaskPlacement::ParentReference(m_field[size_t(f)].reference); !parent.isEmpty();
+             parent = AddedTaskPlacement::ParentReference(parent)) {
+            const int p = fieldTaskAt.value(parent, -1);
+            if (p < 0 || m_homeByKey.contains(m_field[size_t(p)].key))
+                break;
+            const auto kept = std::find(m_keptAway.begin(), m_keptAway.end(), p);
+            if (kept == m_keptAway.end())
+                break;
+            m_keptAway.erase(kept);
+            chain.prepend(p);
+        }
+        for (int c : chain) {
+            if (restored.contains(c))
+                continue;
+            const std::optional<Named> name = m_merge.taskName(m_replica, m_field[size_t(c)].rowid);
+            if (!name)
+                return false;
+            restored.insert(c);
+            m_added.push_back(c);
+            m_result.restored << name->text();
+        }
+        return true;
+    };
+    for (int f : m_deletedHere) {
+        const std::optional<Named> name = m_merge.taskName(m_replica, m_field[size_t(f)].rowid);
+        const std::optional<QStringList> work = describeFieldWork(f);
+        if (!name || !work)
+            return false;
+        const Choice choice = m_hooks.askConflict
+                                  ? m_hooks.askConflict(DeletedHereQuestion(name->reference, name->name, *work))
+                                  : Choice::Skip;
+        if (choice == Choice::Cancel) {
+            m_result.status = RunStatus::Stopped;
+            return false;
+        }
+        if (choice == Choice::Merge) {
+            if (!restore(f))
+                return false;
+            continue;
+        }
+        ++m_result.tasksSkipped;
+        m_leftDeleted.push_back(f);
+        m_leftDeletedKeys.insert(m_field[size_t(f)].key);
+        m_result.leftInReplica << name->text() + QStringLiteral(": ") + work->join(QStringLiteral(", "));
+    }
     for (int f : m_added)
         m_addedKeys.insert(m_field[size_t(f)].key);
+    return true;
 }
 
 void ReplicaMerge::ThreeWay::decideRows(int table) {
@@ -214,11 +334,15 @@ void ReplicaMerge::ThreeWay::decideRows(int table) {
             continue;
         if (t.byTask && plan.whole) {
             // A task deleted in the field is kept here with its rows; one deleted here that comes back
-            // from the field comes with its rows.
-            if (plan.field < 0 && m_fieldLacks.contains(home[size_t(plan.home)].taskKey))
+            // from the field comes with its rows, and one left deleted keeps them waiting in the field.
+            if (plan.field < 0 && m_fieldLacks.contains(home[size_t(plan.home)].taskKey)) {
                 plan.takes = {Take::Keep};
-            else if (plan.home < 0 && m_addedKeys.contains(field[size_t(plan.field)].taskKey))
+            } else if (plan.home < 0 && m_addedKeys.contains(field[size_t(plan.field)].taskKey)) {
                 plan.takes = {Take::Field};
+            } else if (plan.home < 0 && m_leftDeletedKeys.contains(field[size_t(plan.field)].taskKey)) {
+                plan.takes = {Take::Keep};
+                plan.waiting = true;
+            }
         }
         plan.skipped.assign(plan.takes.size(), false);
         for (int p = 0; p < int(plan.takes.size()); ++p)
@@ -502,10 +626,17 @@ bool ReplicaMerge::ThreeWay::placeReferences() {
             if (!m_placedReference.contains(home.key))
                 m_placedReference.insert(home.key, n.placed);
             m_homePlaced.insert(n.home, n.placed);
-            if (n.placed != home.reference &&
-                !m_working.SQLExecute(QStringLiteral("UPDATE Ardvel SET avReference = ?, avDepth = ? WHERE rowid = ?"),
-                                      {n.placed, AddedTaskPlacement::Depth(n.placed), home.rowid}))
-                return false;
+            if (n.placed != home.reference) {
+                if (!m_working.SQLExecute(
+                        QStringLiteral("UPDATE Ardvel SET avReference = ?, avDepth = ? WHERE rowid = ?"),
+                        {n.placed, AddedTaskPlacement::Depth(n.placed), home.rowid}))
+                    return false;
+                const std::optional<Named> name = m_merge.taskName(m_working, home.rowid);
+                if (!name)
+                    return false;
+                m_result.renumbered << home.reference + QStringLiteral(" -- ") + name->name + QStringLiteral(": now ") +
+                                           n.placed;
+            }
             if (n.fromField && n.placed != home.reference)
                 m_broughtBack.insert(home.key);
             continue;
@@ -524,6 +655,13 @@ bool ReplicaMerge::ThreeWay::placeReferences() {
         row->MoveFirst();
         if (!TaskRowTransfer::Insert(m_working, *row, n.placed))
             return false;
+        if (n.placed != field.reference) {
+            const std::optional<Named> name = m_merge.taskName(m_replica, field.rowid);
+            if (!name)
+                return false;
+            m_result.renumbered << field.reference + QStringLiteral(" -- ") + name->name + QStringLiteral(": now ") +
+                                       n.placed;
+        }
         m_placedReference.insert(field.key, n.placed);
         m_addedReference.insert(n.field, n.placed);
         ++m_result.tasksAdded;
@@ -628,6 +766,7 @@ bool ReplicaMerge::ThreeWay::applyRows(int table) {
 
 void ReplicaMerge::ThreeWay::buildBaseline() {
     m_merged.replica = m_base.replica;
+    m_merged.made = m_base.made;
     const size_t parts = Baseline::TaskParts().size();
     auto withReference = [](Parts p, const QString& reference) {
         p[Baseline::kReferencePart] = Baseline::Of(reference);
@@ -664,6 +803,10 @@ void ReplicaMerge::ThreeWay::buildBaseline() {
     }
     for (int f : m_keptAway)
         m_merged.tasks.insert(m_field[size_t(f)].key, {Parts(), m_field[size_t(f)].parts});
+    // Left deleted with work in the field: asked about again at the next merge.
+    for (int f : m_leftDeleted)
+        if (const auto base = m_base.tasks.constFind(m_field[size_t(f)].key); base != m_base.tasks.cend())
+            m_merged.tasks.insert(m_field[size_t(f)].key, *base);
     for (int h : m_homeOnly) {
         const TaskNow& home = m_home[size_t(h)];
         if (m_base.tasks.contains(home.key) && !m_merged.tasks.contains(home.key))
@@ -731,7 +874,15 @@ ReplicaMerge::RunResult ReplicaMerge::ThreeWay::Run() {
         }
     }
     progress(40);
+    indexFieldRows();
     decideTasks();
+    if (!askDeleted()) {
+        if (m_result.status == RunStatus::Stopped) {
+            progress(0);
+            return m_result;
+        }
+        return failed(m_working, m_replica);
+    }
     for (size_t t = 0; t < tables; ++t)
         decideRows(int(t));
     for (int h : m_homeOnly) {

@@ -257,6 +257,12 @@ void ReplicaWindow::BevelButton3_Action() {
             Shared()->show();
         return;
     }
+    if (!merge.Refusal().isEmpty()) {
+        fw::Ui().MsgBox(merge.Refusal());
+        if (closedFirst)
+            Shared()->show();
+        return;
+    }
     // A replica without its row here merges only on the person's say, as one merged before does.
     const auto cancelled = [](const fw::MessageDialogSpec& question) {
         return fw::Ui().MessageDialog(question) == fw::MessageDialogSpec::Button::Cancel;
