@@ -16,6 +16,7 @@ public:
         QString findingCategory, avTaskID, projectID, findingDetail, findingReference, owner, recommendation,
             targetDate, findingDate, findingTitle, avName;
         fw::RowStamp stamp = {}; // the stored row as read; empty for a finding not read from the database
+        qint64 rowid = 0;        // the stored row, of findings that share a reference; 0: found by reference
     };
 
     // Nothing when the task has no such finding or the select fails.
