@@ -95,7 +95,8 @@ QString ReplicaMerge::AbortedMsg() {
     return QStringLiteral("Merge Aborted!");
 }
 
-fw::MessageDialogSpec ReplicaMerge::ConflictQuestion(const QString& avReference, const QString& plainName) {
+fw::MessageDialogSpec ReplicaMerge::ConflictQuestion(const QString& avReference, const QString& plainName,
+                                                     const QStringList& differences) {
     fw::MessageDialogSpec desc;
     desc.icon = fw::MessageDialogSpec::Icon::Caution;
     desc.message =
@@ -103,6 +104,16 @@ fw::MessageDialogSpec ReplicaMerge::ConflictQuestion(const QString& avReference,
         avReference + QStringLiteral(" -- ") + plainName;
     desc.explanation = QStringLiteral(
         "Select 'Cancel' to stop the merge, 'Skip' to skip this item only, or 'Merge' to merge item anyway. ");
+    if (!differences.isEmpty()) {
+        // Enough of each version to judge by; a long list would push the buttons off the screen.
+        constexpr int kShown = 8;
+        QString list = QStringLiteral("Changed on both sides:");
+        for (qsizetype i = 0; i < std::min<qsizetype>(differences.size(), kShown); ++i)
+            list += QStringLiteral("\n- ") + differences.at(i);
+        if (differences.size() > kShown)
+            list += QStringLiteral("\n- and %1 more").arg(differences.size() - kShown);
+        desc.explanation = list + QStringLiteral("\n\n") + desc.explanation;
+    }
     desc.actionCaption = QStringLiteral("Merge");
     desc.cancelCaption = QStringLiteral("Cancel");
     desc.alternateCaption = QStringLiteral("Skip");
@@ -210,6 +221,19 @@ ReplicaMerge::OpenStatus ReplicaMerge::Open(fw::Database& working) {
 }
 
 ReplicaMerge::OpenStatus ReplicaMerge::OpenReplica() {
+    // A file this user may not read is no damaged file and no file of another kind: it is named as such.
+    const QFileInfo info(m_replica.DatabaseFile());
+    const QFileInfo folder(info.absolutePath());
+    const bool folderShut = folder.exists() && !(folder.isReadable() && folder.isExecutable());
+    if ((info.exists() && !info.isReadable()) || (!info.exists() && folderShut)) {
+        const bool fileShut = info.exists();
+        m_damage = QStringLiteral("The replica \"%1\" cannot be merged: you may not read %2 (%3). Ask its owner to "
+                                  "let you read it, or copy it where you may. Nothing was changed.")
+                       .arg(QDir::toNativeSeparators(info.absoluteFilePath()),
+                            fileShut ? QStringLiteral("the file") : QStringLiteral("its folder"),
+                            QStringLiteral("it belongs to %1").arg((fileShut ? info : folder).owner()));
+        return OpenStatus::Unreadable;
+    }
     // An encrypted replica opens under the working database's key, else under the password asked.
     const DatabaseMethods::OtherFileOpen open = DatabaseMethods::ConnectOtherFile(m_replica);
     if (open.result == DatabaseMethods::OtherFileOpen::PasswordRefused) {

@@ -34,6 +34,7 @@ public:
         NotReplica,    // no replica row, or no task table with the columns the merge reads
         Damaged,       // the file fails the engine's integrity check; see DamageMessage()
         Locked,        // encrypted, and its password was not given; DamageMessage() says so
+        Unreadable,    // this user may not read the file or its folder; DamageMessage() says so
     };
     enum class Choice { Merge, Skip, Cancel };
     // How a pair of rows is decided.
@@ -79,7 +80,9 @@ public:
     // A replica that has no Merge row here: made from another database, or its row was reset.
     static fw::MessageDialogSpec NotRecordedQuestion(const QString& projectID);
     static QString AbortedMsg();
-    static fw::MessageDialogSpec ConflictQuestion(const QString& avReference, const QString& plainName);
+    // differences: each part changed on both sides, by its caption, with the start of both versions.
+    static fw::MessageDialogSpec ConflictQuestion(const QString& avReference, const QString& plainName,
+                                                  const QStringList& differences = {});
     // A task deleted here that the replica went on working on; work says what was done there.
     static fw::MessageDialogSpec DeletedHereQuestion(const QString& avReference, const QString& plainName,
                                                      const QStringList& work);

@@ -1,6 +1,9 @@
 #include "replica/ReplicaThreeWay.h"
 
+#include "app/store/ProtectedText.h"
+#include "app/store/ScopedProgKey.h"
 #include "framework/database/Database.h"
+#include "mainwindow/TabCaptions.h"
 #include "replica/AddedTaskPlacement.h"
 #include "replica/ReplicaProgress.h"
 #include "replica/TaskRowTransfer.h"
@@ -363,6 +366,112 @@ void ReplicaMerge::ThreeWay::decideRows(int table) {
     }
 }
 
+namespace {
+
+// The start of a version, on one line, as a question shows it.
+QString excerpt(const std::optional<QString>& text) {
+    if (!text)
+        return QStringLiteral("(deleted)");
+    const QString line = text->simplified();
+    if (line.isEmpty())
+        return QStringLiteral("(empty)");
+    constexpr int kShown = 60;
+    return QLatin1Char('"') + (line.size() > kShown ? line.left(kShown) + QStringLiteral("...") : line) +
+           QLatin1Char('"');
+}
+
+bool isProtected(const QString& column) {
+    return column == QLatin1String("avName") ||
+           ((column.startsWith(QLatin1String("workStep")) || column.startsWith(QLatin1String("results"))) &&
+            !column.endsWith(QLatin1String("Style")));
+}
+
+} // namespace
+
+QString ReplicaMerge::ThreeWay::partCaption(int part) const {
+    // The texts are known by their tabs' captions, work steps first, then results.
+    constexpr int kFirstText = 2;
+    if (part >= kFirstText && part < kFirstText + TabCaptions::kCount)
+        return QStringLiteral("the tab \"%1\"").arg(m_captions[size_t(part - kFirstText)]);
+    return QStringLiteral("the ") + QLatin1String(Baseline::TaskParts()[size_t(part)].label);
+}
+
+std::optional<QString> ReplicaMerge::ThreeWay::partText(fw::Database& db, qint64 rowid, int part) const {
+    QStringList columns;
+    for (const char* c : Baseline::TaskParts()[size_t(part)].columns)
+        if (!QLatin1String(c).endsWith(QLatin1String("Style")))
+            columns << QLatin1String(c);
+    auto rs = db.SQLSelect(QStringLiteral("SELECT %1 FROM Ardvel WHERE rowid = ?").arg(columns.join(QLatin1Char(','))),
+                           {rowid});
+    if (!rs || rs->RecordCount() == 0)
+        return std::nullopt;
+    rs->MoveFirst();
+    const ScopedProgKey key(m_merge.m_identity.projectID);
+    QStringList values;
+    for (int i = 0; i < columns.size(); ++i) {
+        const QString stored = rs->IdxField(i + 1).StringValue();
+        const QString value = isProtected(columns.at(i)) ? ProtectedText::Read(stored) : stored.trimmed();
+        if (!value.isEmpty())
+            values << value;
+    }
+    return values.join(QStringLiteral(", "));
+}
+
+std::optional<QString> ReplicaMerge::ThreeWay::rowText(fw::Database& db, int table, qint64 rowid, int part) const {
+    // What a person reads of a row.
+    static const char* const kShown[] = {"note",
+                                         "findingTitle, findingDetail, recommendation",
+                                         "Name, Description",
+                                         "loginName, startDate, endDate",
+                                         "category",
+                                         nullptr};
+    const Baseline::RowTable& t = Baseline::RowTables()[size_t(table)];
+    const QString columns = kShown[table] ? QLatin1String(kShown[table]) : t.columns.at(part);
+    auto rs =
+        db.SQLSelect(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(columns, QLatin1String(t.name)), {rowid});
+    if (!rs || rs->RecordCount() == 0)
+        return std::nullopt;
+    rs->MoveFirst();
+    QStringList values;
+    for (int i = 1; i <= rs->FieldCount(); ++i)
+        if (const QString v = rs->IdxField(i).StringValue().trimmed(); !v.isEmpty())
+            values << v;
+    return values.join(QStringLiteral(", "));
+}
+
+bool ReplicaMerge::ThreeWay::describeConflict(const Conflict& c, QString* caption, QString* both) {
+    std::optional<QString> here, there;
+    if (c.row < 0) {
+        const TaskPlan& plan = m_pairs[size_t(c.task)];
+        *caption = partCaption(c.part);
+        here = partText(m_working, m_home[size_t(plan.home)].rowid, c.part);
+        there = partText(m_replica, m_field[size_t(plan.field)].rowid, c.part);
+        if (!here || !there)
+            return false;
+    } else {
+        const RowPlan& plan = m_rows[size_t(c.row)];
+        const qint64 homeRowid = plan.home >= 0 ? m_homeRows[size_t(plan.table)][size_t(plan.home)].rowid : 0;
+        const qint64 fieldRowid = plan.field >= 0 ? m_fieldRows[size_t(plan.table)][size_t(plan.field)].rowid : 0;
+        if (plan.table == Baseline::RowTableIndex(QStringLiteral("Tabs"))) {
+            *caption = QStringLiteral("the caption of the tab \"%1\"").arg(m_captions[size_t(c.part)]);
+        } else {
+            const std::optional<QString> named = homeRowid ? rowCaption(m_working, plan.table, homeRowid)
+                                                           : rowCaption(m_replica, plan.table, fieldRowid);
+            if (!named)
+                return false;
+            *caption = *named;
+        }
+        if (homeRowid)
+            here = rowText(m_working, plan.table, homeRowid, c.part);
+        if (fieldRowid)
+            there = rowText(m_replica, plan.table, fieldRowid, c.part);
+        if ((homeRowid && !here) || (fieldRowid && !there))
+            return false;
+    }
+    *both = QStringLiteral("here %1, in the replica %2").arg(excerpt(here), excerpt(there));
+    return true;
+}
+
 bool ReplicaMerge::ThreeWay::ask() {
     // One question per task, however many of its parts and rows conflict, in the replica's order.
     QStringList owners;
@@ -373,6 +482,8 @@ bool ReplicaMerge::ThreeWay::ask() {
             owners << owner;
         byOwner[owner].push_back(i);
     }
+    if (!owners.isEmpty())
+        m_captions = TabCaptions::Load(&m_working, m_merge.m_identity.projectID);
     for (const QString& owner : owners) {
         Named name{m_merge.m_identity.projectID, QStringLiteral("tab captions and finding categories")};
         if (!owner.isEmpty()) {
@@ -382,13 +493,23 @@ bool ReplicaMerge::ThreeWay::ask() {
                 return false;
             name = *read;
         }
-        const Choice choice =
-            m_hooks.askConflict ? m_hooks.askConflict(ConflictQuestion(name.reference, name.name)) : Choice::Skip;
+        QStringList what, differences;
+        for (int i : byOwner.value(owner)) {
+            QString caption, both;
+            if (!describeConflict(m_conflicts[size_t(i)], &caption, &both))
+                return false;
+            if (!what.contains(caption)) {
+                what << caption;
+                differences << caption + QStringLiteral(": ") + both;
+            }
+        }
+        const Choice choice = m_hooks.askConflict
+                                  ? m_hooks.askConflict(ConflictQuestion(name.reference, name.name, differences))
+                                  : Choice::Skip;
         if (choice == Choice::Cancel) {
             m_result.status = RunStatus::Stopped;
             return false;
         }
-        QStringList what;
         for (int i : byOwner.value(owner)) {
             const Conflict& c = m_conflicts[size_t(i)];
             Take& take = c.row >= 0 ? m_rows[size_t(c.row)].takes[size_t(c.part)]
@@ -396,17 +517,13 @@ bool ReplicaMerge::ThreeWay::ask() {
             take = choice == Choice::Merge ? Take::Field : Take::Keep;
             if (choice != Choice::Merge)
                 (c.row >= 0 ? m_rows[size_t(c.row)].skipped : m_pairs[size_t(c.task)].skipped)[size_t(c.part)] = true;
-            const QString label =
-                QLatin1String(c.row >= 0 ? Baseline::RowTables()[size_t(m_rows[size_t(c.row)].table)].rowLabel
-                                         : Baseline::TaskParts()[size_t(c.part)].label);
-            if (!what.contains(label))
-                what << label;
         }
+        const QString named = name.text() + QStringLiteral(": ") + what.join(QStringLiteral(", "));
         if (choice == Choice::Merge) {
-            m_result.replaced << name.text() + QStringLiteral(": ") + what.join(QStringLiteral(", "));
+            m_result.replaced << named;
         } else {
             ++m_result.tasksSkipped;
-            m_result.skipped << name.text();
+            m_result.skipped << named;
         }
     }
     return true;

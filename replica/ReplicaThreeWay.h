@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -80,6 +81,12 @@ private:
     std::optional<QStringList> describeFieldWork(int fieldTask);
     void decideRows(int table);
     bool ask();
+    // A conflict as the question and the account name it: the part's caption, and the start of
+    // both versions. False when a row cannot be read.
+    bool describeConflict(const Conflict& c, QString* caption, QString* both);
+    QString partCaption(int part) const;
+    std::optional<QString> partText(fw::Database& db, qint64 rowid, int part) const;
+    std::optional<QString> rowText(fw::Database& db, int table, qint64 rowid, int part) const;
     bool applyTasks();
     bool placeReferences();
     bool applyRows(int table);
@@ -145,7 +152,8 @@ private:
     std::vector<QStringList> m_homeColumns, m_fieldColumns; // present on each side, by row table
     std::vector<RowPlan> m_rows;
     std::vector<Conflict> m_conflicts;
-    QSet<QString> m_broughtBack; // keys of tasks something was taken for
+    QSet<QString> m_broughtBack;       // keys of tasks something was taken for
+    std::array<QString, 8> m_captions; // the project's tab captions, for the questions
     bool m_attached = false;
     bool m_pickTable = false;
     struct {

@@ -227,6 +227,7 @@ void ReplicaWindow::BevelButton3_Action() {
         return;
     case ReplicaMerge::OpenStatus::Damaged:
     case ReplicaMerge::OpenStatus::Locked:
+    case ReplicaMerge::OpenStatus::Unreadable:
         fw::Ui().MsgBox(merge.DamageMessage());
         return;
     case ReplicaMerge::OpenStatus::Opened:

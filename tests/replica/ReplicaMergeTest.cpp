@@ -134,6 +134,7 @@ protected:
         ReplicaMerge::Hooks hooks;
         hooks.askConflict = [&](const fw::MessageDialogSpec& desc) {
             asked << desc.message;
+            explained << desc.explanation;
             return ask ? ask(desc) : Choice::Skip;
         };
         hooks.step = [this] { shown << m_progress.Value(); };
@@ -149,7 +150,7 @@ protected:
     QString t1, t2, t3, file;
     QDateTime made;
     fw::Database replica;
-    QStringList asked;
+    QStringList asked, explained;
     QList<int> shown; // the bar at each redraw
 };
 
@@ -1004,12 +1005,56 @@ TEST_F(ReplicaBaselineMerge, AMergeAnswerIsNamedWithWhatItReplaced) {
     const auto result = merge([](const fw::MessageDialogSpec&) { return Choice::Merge; });
     EXPECT_EQ(asked, QStringList{QStringLiteral("Replication Conflict - A Ardvel document was changed on both the "
                                                 "replica and master.  1.1 -- Do")});
-    EXPECT_EQ(result.replaced, QStringList{QStringLiteral("1.1 -- Do: work step 1")});
+    EXPECT_EQ(result.replaced, QStringList{QStringLiteral("1.1 -- Do: the tab \"a\"")});
     EXPECT_EQ(masterStep(t2), QStringLiteral("field"));
     // Changed in the field alone: taken without a question.
     EXPECT_EQ(rows(working(), QStringLiteral("SELECT note FROM Note")), QStringList{QStringLiteral("field note")});
-    EXPECT_TRUE(ReplicaMerge::Account(result).contains(QStringLiteral("1.1 -- Do: work step 1")));
+    EXPECT_TRUE(ReplicaMerge::Account(result).contains(QStringLiteral("1.1 -- Do: the tab \"a\"")));
 }
+
+// The question names each part changed on both sides as the person knows it, with the start of
+// both versions; the account names it alike.
+struct QuestionCase {
+    const char* name;
+    const char* sql; // sets the value of task 1's part
+    bool cipher;
+    const char* named;    // in the question and the account
+    const char* versions; // in the question
+};
+
+class ReplicaConflictQuestion : public ReplicaBaselineMerge, public ::testing::WithParamInterface<QuestionCase> {};
+
+TEST_P(ReplicaConflictQuestion, NamesThePartAndShowsBothVersions) {
+    const QuestionCase& c = GetParam();
+    const QString longText = QStringLiteral("typed in the field ") + QString(100, QLatin1Char('x'));
+    for (auto [db, value] : {std::pair<fw::Database*, QString>{&working(), QStringLiteral("typed  at\nhome")},
+                             std::pair<fw::Database*, QString>{&replica, longText}})
+        ASSERT_TRUE(db->SQLExecute(QLatin1String(c.sql), {c.cipher ? QVariant(cipher(value)) : QVariant(value), t1}) &&
+                    db->Commit());
+    const auto result = merge();
+    ASSERT_EQ(explained.size(), 1);
+    const QString expected = QStringLiteral("Changed on both sides:\n- ") + QLatin1String(c.named) +
+                             QStringLiteral(": ") + QLatin1String(c.versions) +
+                             QStringLiteral("\n\nSelect 'Cancel' to stop the merge, 'Skip' to skip this item only, or "
+                                            "'Merge' to merge item anyway. ");
+    EXPECT_EQ(explained.first(), expected);
+    EXPECT_EQ(result.skipped, QStringList{QStringLiteral("1 -- Plan: ") + QLatin1String(c.named)});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parts, ReplicaConflictQuestion,
+    ::testing::Values(QuestionCase{"WorkPaper", "UPDATE Ardvel SET workStep = ? WHERE avTaskID = ?", true,
+                                   "the tab \"a\"",
+                                   "here \"typed at home\", in the replica \"typed in the field "
+                                   "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\""},
+                      QuestionCase{"Finding", "UPDATE Finding SET findingDetail = ? WHERE avTaskID = ?", false,
+                                   "a finding titled \"a\"",
+                                   "here \"a, typed at home\", in the replica \"a, typed in the field "
+                                   "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\""},
+                      QuestionCase{"Note", "UPDATE Note SET note = ? WHERE avTaskID = ?", false, "a note of ann",
+                                   "here \"typed at home\", in the replica \"typed in the field "
+                                   "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReplicaBaselineMerge, ReplicaTableThatCannotBeReadIsNamedAndTheReplicaStaysUnmarked) {
     typeInReplica(t1, QStringLiteral("done in the field"));
