@@ -5,6 +5,7 @@
 #include "app/store/ProtectedText.h"
 #include "app/store/ScopedProgKey.h"
 #include "framework/Clock.h"
+#include "framework/ReferenceOrder.h"
 #include "framework/Text.h"
 #include "replica/AddedTaskPlacement.h"
 #include "replica/ChildRowsReplacement.h"
@@ -560,8 +561,10 @@ bool ReplicaMerge::Pass::addTasks(const std::vector<size_t>& unpaired) {
     }
     // Parents before their children.
     std::stable_sort(added.begin(), added.end(), [this](size_t a, size_t b) {
-        return AddedTaskPlacement::Depth(m_replicaRows[a].reference) <
-               AddedTaskPlacement::Depth(m_replicaRows[b].reference);
+        const QString& ra = m_replicaRows[a].reference;
+        const QString& rb = m_replicaRows[b].reference;
+        const int depthA = AddedTaskPlacement::Depth(ra), depthB = AddedTaskPlacement::Depth(rb);
+        return depthA != depthB ? depthA < depthB : fw::ReferenceLess(ra, rb);
     });
     AddedTaskPlacement placement(masterReferences);
     for (size_t i : added) {

@@ -2,6 +2,7 @@
 
 #include "app/store/ProtectedText.h"
 #include "app/store/ScopedProgKey.h"
+#include "framework/ReferenceOrder.h"
 #include "framework/database/Database.h"
 #include "mainwindow/TabCaptions.h"
 #include "replica/AddedTaskPlacement.h"
@@ -729,10 +730,16 @@ bool ReplicaMerge::ThreeWay::placeReferences() {
     for (int i = 0; i < int(nodes.size()); ++i)
         order[size_t(i)] = i;
     auto rank = [&](int i) { return nodes[size_t(i)].home < 0 ? 2 : nodes[size_t(i)].fromField ? 1 : 0; };
+    // Within a rank, parents first, and siblings in the order of their numbers, so that of two
+    // tasks wanting one number the lower-numbered keeps it whatever the rows' order.
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
         if (rank(a) != rank(b))
             return rank(a) < rank(b);
-        return AddedTaskPlacement::Depth(nodes[size_t(a)].wanted) < AddedTaskPlacement::Depth(nodes[size_t(b)].wanted);
+        const int depthA = AddedTaskPlacement::Depth(nodes[size_t(a)].wanted);
+        const int depthB = AddedTaskPlacement::Depth(nodes[size_t(b)].wanted);
+        if (depthA != depthB)
+            return depthA < depthB;
+        return fw::ReferenceLess(nodes[size_t(a)].wanted, nodes[size_t(b)].wanted);
     });
     for (int i : order)
         place(i);

@@ -973,6 +973,26 @@ TEST_F(ReplicaBaselineMerge, RenumberingInTheFieldKeepsReferencesUniqueAndSubtas
     EXPECT_EQ(snapshot(), after);
 }
 
+// Tasks added on both sides under one parent, the field's out of their numbers' order: each keeps
+// its number where it is free, the others take the next numbers in order, and every subtask stays
+// under its parent.
+TEST_F(ReplicaBaselineMerge, TasksAddedOnBothSidesGetUniqueNumbersInTheirOrder) {
+    const QString home = addTask(QStringLiteral("P1"), QStringLiteral("1.3"), QStringLiteral("Home"));
+    const QString tenth = addReplicaTask(QStringLiteral("1.10"), QStringLiteral("Tenth"));
+    const QString third = addReplicaTask(QStringLiteral("1.3"), QStringLiteral("Third"));
+    const QString sub = addReplicaTask(QStringLiteral("1.10.1"), QStringLiteral("Sub"));
+    const auto result = merge();
+    ASSERT_EQ(result.status, ReplicaMerge::RunStatus::Merged) << result.message.toStdString();
+    const QString sql = QStringLiteral("SELECT avReference FROM Ardvel WHERE avTaskID = ?");
+    EXPECT_EQ(one(working(), sql, {home}), QStringLiteral("1.3"));
+    EXPECT_EQ(one(working(), sql, {third}), QStringLiteral("1.4"));
+    EXPECT_EQ(one(working(), sql, {tenth}), QStringLiteral("1.10"));
+    EXPECT_EQ(one(working(), sql, {sub}), QStringLiteral("1.10.1"));
+    EXPECT_EQ(result.renumbered, QStringList{QStringLiteral("1.3 -- Third: now 1.4")});
+    EXPECT_EQ(one(working(), QStringLiteral("SELECT count(DISTINCT avReference) = count(*) FROM Ardvel")),
+              QStringLiteral("1"));
+}
+
 QByteArray sha256(const QString& file) {
     QFile f(file);
     return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
