@@ -1,5 +1,6 @@
 #include "replica/ReplicaThreeWay.h"
 
+#include "app/store/AVMethods.h"
 #include "app/store/ProtectedText.h"
 #include "app/store/ScopedProgKey.h"
 #include "framework/ReferenceOrder.h"
@@ -411,7 +412,10 @@ std::optional<QString> ReplicaMerge::ThreeWay::partText(fw::Database& db, qint64
     QStringList values;
     for (int i = 0; i < columns.size(); ++i) {
         const QString stored = rs->IdxField(i + 1).StringValue();
-        const QString value = isProtected(columns.at(i)) ? ProtectedText::Read(stored) : stored.trimmed();
+        QString value = isProtected(columns.at(i)) ? ProtectedText::Read(stored) : stored.trimmed();
+        // A work paper's text is kept with its styles: the person reads the runs' text.
+        if (AVMethods::IsStyledTextXML(value))
+            value = AVMethods::LoadStyledText(value).value_or(StyledText{}).Text().trimmed();
         if (!value.isEmpty())
             values << value;
     }

@@ -1,5 +1,6 @@
 #include "ReplicaFixture.h"
 
+#include "app/store/AVMethods.h"
 #include "app/store/ArdvelRows.h"
 #include "app/store/DatabaseSchema.h"
 #include "app/store/ProtectedText.h"
@@ -1047,10 +1048,16 @@ class ReplicaConflictQuestion : public ReplicaBaselineMerge, public ::testing::W
 TEST_P(ReplicaConflictQuestion, NamesThePartAndShowsBothVersions) {
     const QuestionCase& c = GetParam();
     const QString longText = QStringLiteral("typed in the field ") + QString(100, QLatin1Char('x'));
+    // A work paper's text is stored with its styles, as the editor saves it.
+    const auto stored = [&c, this](const QString& text) {
+        StyledText styled;
+        styled.AppendStyleRun({text.left(6), QString(), 0, true});
+        styled.AppendStyleRun({text.mid(6)});
+        return c.cipher ? QVariant(cipher(AVMethods::SaveStyledText(styled))) : QVariant(text);
+    };
     for (auto [db, value] : {std::pair<fw::Database*, QString>{&working(), QStringLiteral("typed  at\nhome")},
                              std::pair<fw::Database*, QString>{&replica, longText}})
-        ASSERT_TRUE(db->SQLExecute(QLatin1String(c.sql), {c.cipher ? QVariant(cipher(value)) : QVariant(value), t1}) &&
-                    db->Commit());
+        ASSERT_TRUE(db->SQLExecute(QLatin1String(c.sql), {stored(value), t1}) && db->Commit());
     const auto result = merge();
     ASSERT_EQ(explained.size(), 1);
     const QString expected = QStringLiteral("Changed on both sides:\n- ") + QLatin1String(c.named) +
