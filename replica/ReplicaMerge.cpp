@@ -150,9 +150,8 @@ QString ReplicaMerge::Account(const RunResult& r) {
     text += named(QStringLiteral("Not merged, as the replica's table cannot be read (the replica stays unmerged):"),
                   r.unmergedTables);
     text += named(QStringLiteral("Deleted here and brought back with the replica's work on them:"), r.restored);
-    text += named(QStringLiteral("Deleted here and left so; their work stays in the replica (asked again at the next "
-                                 "merge):"),
-                  r.leftInReplica);
+    text +=
+        named(QStringLiteral("Deleted here and left deleted; their work in the replica stays there:"), r.leftInReplica);
     text += named(QStringLiteral("Given another number:"), r.renumbered);
     if (!r.baselineNote.isEmpty())
         text += QStringLiteral("\n") + r.baselineNote;
@@ -556,8 +555,26 @@ bool ReplicaMerge::Pass::addTasks(const std::vector<size_t>& unpaired) {
         const ReplicaRow& r = m_replicaRows[i];
         // One that is older than the replica and untouched there was deleted at home since.
         if (m_made.isValid() &&
-            ((r.created.isValid() && m_made < r.created) || (r.saved.isValid() && m_made < r.saved)))
+            ((r.created.isValid() && m_made < r.created) || (r.saved.isValid() && m_made < r.saved))) {
             added.push_back(i);
+            continue;
+        }
+        // Without a baseline nothing tells its rows in the replica from the ones it had: they are
+        // not brought back, but named, so that nobody takes the replica for empty of them.
+        auto held = m_merge.m_replica.SQLSelect(
+            QStringLiteral("SELECT (SELECT count(*) FROM Note WHERE avTaskID = ?1) + (SELECT count(*) FROM Finding "
+                           "WHERE avTaskID = ?1) + (SELECT count(*) FROM Attachments WHERE avTaskID = ?1)"),
+            {r.taskID});
+        if (!held || held->RecordCount() != 1)
+            return false;
+        held->MoveFirst();
+        if (held->IdxField(1).IntegerValue() == 0)
+            continue;
+        const std::optional<Named> name = m_merge.taskName(m_merge.m_replica, r.rowid);
+        if (!name)
+            return false;
+        m_result.leftInReplica << name->text() +
+                                      QStringLiteral(": its notes, findings and attachments in the replica stay there");
     }
     // Parents before their children.
     std::stable_sort(added.begin(), added.end(), [this](size_t a, size_t b) {

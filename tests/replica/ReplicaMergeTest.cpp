@@ -405,6 +405,24 @@ INSTANTIATE_TEST_SUITE_P(
                       AnswerCase{"Cancel", Choice::Cancel, ReplicaMerge::RunStatus::Stopped, "step"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// By dates alone a task deleted here whose row the field did not save stays deleted; the rows the
+// replica holds of it are named, not dropped without a word.
+TEST_F(DateRuleMergeTest, RowsOfATaskDeletedHereAreNamedInTheAccount) {
+    for (const char* table : {"Ardvel", "Note", "Finding", "Attachments"})
+        ASSERT_TRUE(
+            working().SQLExecute(QStringLiteral("DELETE FROM %1 WHERE avTaskID = ?").arg(QLatin1String(table)), {t1}));
+    ASSERT_TRUE(working().Commit());
+    ASSERT_TRUE(replica.SQLExecute(QStringLiteral("INSERT INTO Note (projectID, avTaskID, noteCreator, note) VALUES "
+                                                  "('P1', ?, 'ann', 'field note')"),
+                                   {t1}) &&
+                replica.Commit());
+    const auto result = merge();
+    ASSERT_EQ(result.status, ReplicaMerge::RunStatus::Merged) << result.message.toStdString();
+    EXPECT_EQ(result.leftInReplica,
+              QStringList{QStringLiteral("1 -- Plan: its notes, findings and attachments in the replica stay there")});
+    EXPECT_TRUE(ReplicaMerge::Account(result).contains(QStringLiteral("1 -- Plan: its notes")));
+}
+
 TEST_F(DateRuleMergeTest, ConflictNameIsReadUnderTheMergedProjectsKey) {
     saveInReplica(t2, 60, QStringLiteral("x"));
     saveInMaster(t2, 120);
