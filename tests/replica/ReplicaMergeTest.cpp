@@ -1012,6 +1012,35 @@ TEST_F(ReplicaBaselineMerge, TasksAddedOnBothSidesGetUniqueNumbersInTheirOrder) 
               QStringLiteral("1"));
 }
 
+// At home 1.2 and its subtask move to 1.3 and 1.3.1, while the field adds a subtask under 1.2 and a
+// task 1.3: the home numbers stand, the field's subtask follows its parent to 1.3, and every
+// reference is held once with its parent present.
+TEST_F(ReplicaBaselineMerge, AHomeRenumberingAndTasksAddedInTheFieldKeepTheTreeWhole) {
+    const QString child = addTask(QStringLiteral("P1"), QStringLiteral("1.2.1"), QStringLiteral("Sub"));
+    replica.Close();
+    file = makeReplica(QStringLiteral("P1"), QStringLiteral("branch.avr"));
+    replica.SetDatabaseFile(file);
+    ASSERT_TRUE(replica.Connect());
+    ASSERT_TRUE(
+        working().SQLExecute(QStringLiteral("UPDATE Ardvel SET avReference = '1.3' WHERE avTaskID = ?"), {t3}) &&
+        working().SQLExecute(QStringLiteral("UPDATE Ardvel SET avReference = '1.3.1' WHERE avTaskID = ?"), {child}) &&
+        working().Commit());
+    const QString sub = addReplicaTask(QStringLiteral("1.2.2"), QStringLiteral("Field sub"));
+    const QString third = addReplicaTask(QStringLiteral("1.3"), QStringLiteral("Field third"));
+    const auto result = merge();
+    ASSERT_EQ(result.status, ReplicaMerge::RunStatus::Merged) << result.message.toStdString();
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(references(),
+              (QStringList{QStringLiteral("1|1"), QStringLiteral("1.1|2"), QStringLiteral("1.3|2"),
+                           QStringLiteral("1.3.1|3"), QStringLiteral("1.3.2|3"), QStringLiteral("1.4|2")}));
+    const QString sql = QStringLiteral("SELECT avReference FROM Ardvel WHERE avTaskID = ?");
+    EXPECT_EQ(one(working(), sql, {sub}), QStringLiteral("1.3.2"));
+    EXPECT_EQ(one(working(), sql, {third}), QStringLiteral("1.4"));
+    const QStringList after = snapshot();
+    merge();
+    EXPECT_EQ(snapshot(), after);
+}
+
 QByteArray sha256(const QString& file) {
     QFile f(file);
     return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
