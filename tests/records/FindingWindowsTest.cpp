@@ -311,6 +311,18 @@ TEST_F(FindingWindows, TwinFindingsOpenAndUpdateEachItsOwn) {
     EXPECT_EQ(column(list->FindingListBox(), 2), (QStringList{"One, revised", "Twin, revised"}));
     EXPECT_EQ(ui().lastMessage(), QString());
     list->close();
+
+    // The task's own list opens the twin it shows at that place too.
+    clickTask("1");
+    QString opened;
+    whenShown<FindingWindow>([&](FindingWindow* form) {
+        opened = form->FindingTitleEditField()->text();
+        form->close();
+    });
+    auto* lb = sideList("lbFindings");
+    select(lb, 1);
+    QTest::mouseDClick(lb->viewport(), Qt::LeftButton, {}, lb->visualItemRect(lb->topLevelItem(1)).center());
+    EXPECT_EQ(opened, "Twin, revised");
 }
 
 TEST_F(FindingWindows, SaveWithoutCurrentTaskWritesNothing) {
