@@ -357,14 +357,18 @@ bool ReplicaMerge::chooseBaseline(fw::Database& working) {
     if (home.state == State::Read) {
         // The file's own is lost: the one kept here serves when the moment on the file's task rows
         // is the one it was kept for.
-        QString made;
-        auto rs = m_replica.SQLSelect(
-            QStringLiteral("SELECT replicaDate FROM Ardvel WHERE projectID = ? ORDER BY rowid LIMIT 1"), {project});
-        if (rs && rs->RecordCount() > 0) {
-            rs->MoveFirst();
-            made = rs->IdxField(1).StringValue();
+        bool names = m_recorded;
+        if (!home.baseline->made.isEmpty()) {
+            // Every task copied into the file carries that moment; one is enough, whichever the field kept.
+            auto rs = m_replica.SQLSelect(QStringLiteral("SELECT count(*) FROM Ardvel WHERE projectID = ? AND "
+                                                         "replicaDate = ?"),
+                                          {project, home.baseline->made});
+            names = false;
+            if (rs && rs->RecordCount() == 1) {
+                rs->MoveFirst();
+                names = rs->IdxField(1).IntegerValue() > 0;
+            }
         }
-        const bool names = home.baseline->made.isEmpty() ? m_recorded && !made.isEmpty() : home.baseline->made == made;
         if (!m_recorded)
             return refuse(notOutstanding);
         if (!names)
