@@ -32,7 +32,8 @@ QVariantMap columnsOf(const FindingLookup::Finding& f) {
             {QStringLiteral("findingDate"), f.findingDate},
             {QStringLiteral("findingTitle"), f.findingTitle},
             {QStringLiteral("avName"), f.avName},
-            {QStringLiteral("stamp"), f.stamp}};
+            {QStringLiteral("stamp"), f.stamp},
+            {QStringLiteral("rowid"), f.rowid}};
 }
 
 } // namespace
@@ -92,7 +93,13 @@ void SideListHandlers::lbFindings_DoubleClick() {
     const QTreeWidgetItem* row = selectedRow(m_findings);
     if (!row || !DatabaseMethods::DB)
         return;
-    if (const auto finding = FindingLookup::FindingOfTask(*DatabaseMethods::DB, m_w.findingsTaskID, row->text(1)))
+    // Of findings sharing the reference, the one at the row's place among them.
+    int occurrence = 0;
+    for (int i = 0; i < m_findings->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(row)); ++i)
+        if (m_findings->topLevelItem(i)->text(1) == row->text(1))
+            ++occurrence;
+    if (const auto finding =
+            FindingLookup::FindingOfTask(*DatabaseMethods::DB, m_w.findingsTaskID, row->text(1), occurrence))
         FeatureWindows::Open(QStringLiteral("FindingWindow"), columnsOf(*finding));
 }
 

@@ -19,6 +19,20 @@ namespace {
 enum Cell { AvName, FindingDate, FindingTitle, FindingRef, ProjectID, TaskID };
 // The finding as listed, so a delete removes only what the person saw.
 constexpr int kStampRole = Qt::UserRole;
+// Its row: findings of one task may share a reference.
+constexpr int kRowRole = Qt::UserRole + 1;
+
+FindingStore::Finding listed(const QTreeWidgetItem& row) {
+    FindingStore::Finding shown;
+    shown.avName = row.text(AvName);
+    shown.findingTitle = row.text(FindingTitle);
+    shown.findingReference = row.text(FindingRef);
+    shown.projectID = row.text(ProjectID);
+    shown.avTaskID = row.text(TaskID);
+    shown.stamp = row.data(0, kStampRole).toByteArray();
+    shown.rowid = row.data(0, kRowRole).toLongLong();
+    return shown;
+}
 
 } // namespace
 
@@ -63,18 +77,19 @@ void FindingListingWindow::fillList() {
     if (!DatabaseMethods::DB)
         return;
     for (const FindingStore::Finding& f :
-         FindingStore::ProjectFindings(*DatabaseMethods::DB, DatabaseMethods::projectID))
-        HeadedListBox::AddRow(list,
-                              {f.avName, f.findingDate, f.findingTitle, f.findingReference, f.projectID, f.avTaskID})
-            ->setData(0, kStampRole, f.stamp);
+         FindingStore::ProjectFindings(*DatabaseMethods::DB, DatabaseMethods::projectID)) {
+        QTreeWidgetItem* row = HeadedListBox::AddRow(
+            list, {f.avName, f.findingDate, f.findingTitle, f.findingReference, f.projectID, f.avTaskID});
+        row->setData(0, kStampRole, f.stamp);
+        row->setData(0, kRowRole, f.rowid);
+    }
 }
 
 void FindingListingWindow::FindingListBox_DoubleClick() {
     const QTreeWidgetItem* row = HeadedListBox::SelectedRow(FindingListBox());
     if (!row || !DatabaseMethods::DB)
         return;
-    const auto finding =
-        FindingStore::Find(*DatabaseMethods::DB, row->text(TaskID), row->text(FindingRef), row->text(ProjectID));
+    const auto finding = FindingStore::FindRow(*DatabaseMethods::DB, listed(*row));
     if (!finding)
         return;
     FindingWindow::OpenStored(*finding);
@@ -92,13 +107,7 @@ void FindingListingWindow::BevelButton2_Action() {
     if (!row || !DatabaseMethods::DB)
         return;
     fw::Database& db = *DatabaseMethods::DB;
-    FindingStore::Finding shown;
-    shown.avName = row->text(AvName);
-    shown.findingTitle = row->text(FindingTitle);
-    shown.findingReference = row->text(FindingRef);
-    shown.projectID = row->text(ProjectID);
-    shown.avTaskID = row->text(TaskID);
-    shown.stamp = row->data(0, kStampRole).toByteArray();
+    const FindingStore::Finding shown = listed(*row);
     StoredRowQuestion::DeleteOrAsk(
         [&](SaveCheck check) { return FindingStore::DeleteShown(db, shown, check); },
         StoredRowQuestion::DeleteQuestion(

@@ -11,11 +11,26 @@ namespace {
 const QString kColumns = QStringLiteral("findingCategory, avTaskID, projectID, findingDetail, findingReference, "
                                         "owner, recommendation, targetDate, findingDate, findingTitle, avName");
 
-// The current row, its columns selected in the order of kColumns.
+// The current row, its columns selected in the order of kColumns, then its rowid where selected.
 FindingStore::Finding rowOf(fw::RecordSet& rs) {
     auto text = [&rs](int position) { return rs.IdxField(position).StringValue(); };
-    return {text(1), text(2), text(3), text(4),  text(5),  text(6),
-            text(7), text(8), text(9), text(10), text(11), fw::StampOf(rs)};
+    QStringList columns;
+    for (int i = 1; i <= 11; ++i)
+        columns << text(i);
+    // Stamped over the eleven columns alone, as a save's select reads them.
+    return {text(1),
+            text(2),
+            text(3),
+            text(4),
+            text(5),
+            text(6),
+            text(7),
+            text(8),
+            text(9),
+            text(10),
+            text(11),
+            fw::StampOf(columns),
+            rs.FieldCount() > 11 ? rs.IdxField(12).IntegerValue() : 0};
 }
 
 QStringList valuesOf(const FindingStore::Finding& f) {
@@ -25,7 +40,13 @@ QStringList valuesOf(const FindingStore::Finding& f) {
 }
 
 std::unique_ptr<fw::RecordSet> select(fw::Database& db, const QString& avTaskID, const QString& findingReference,
-                                      const QString& projectID) {
+                                      const QString& projectID, qint64 rowid = 0) {
+    // Two findings of a task may share a reference (a merge or an import brings them): one read
+    // by its row is written by it.
+    if (rowid > 0)
+        return db.SQLSelect(
+            QStringLiteral("SELECT %1 FROM Finding WHERE rowid = ? AND avTaskID = ? AND projectID = ?").arg(kColumns),
+            {rowid, avTaskID, projectID});
     return db.SQLSelect(QStringLiteral("SELECT %1 FROM Finding WHERE avTaskID = ? AND findingReference = ? AND "
                                        "projectID = ?")
                             .arg(kColumns),
@@ -41,6 +62,16 @@ StoreResult toldWhere(fw::Database& db, StoreResult r) {
 std::optional<FindingStore::Finding> FindingStore::Find(fw::Database& db, const QString& avTaskID,
                                                         const QString& findingReference, const QString& projectID) {
     return records::FirstRow(select(db, avTaskID, findingReference, projectID), rowOf);
+}
+
+std::optional<FindingStore::Finding> FindingStore::FindRow(fw::Database& db, const Finding& listed) {
+    if (listed.rowid <= 0)
+        return Find(db, listed.avTaskID, listed.findingReference, listed.projectID);
+    return records::FirstRow(
+        db.SQLSelect(QStringLiteral("SELECT %1, rowid FROM Finding WHERE rowid = ? AND avTaskID = ? AND projectID = ?")
+                         .arg(kColumns),
+                     {listed.rowid, listed.avTaskID, listed.projectID}),
+        rowOf);
 }
 
 StoreResult FindingStore::Insert(fw::Database& db, const Finding& f) {
@@ -77,7 +108,7 @@ QString FindingStore::Described(const Finding& f, const QString& taskCaption) {
 StoreResult FindingStore::Overwrite(fw::Database& db, const QString& avTaskID, const QString& findingReference,
                                     const QString& projectID, const Finding& f, SaveCheck check) {
     records::ReadRowSave save;
-    save.select = [&] { return select(db, avTaskID, findingReference, projectID); };
+    save.select = [&] { return select(db, avTaskID, findingReference, projectID, f.rowid); };
     save.loaded = f.stamp;
     save.write = [&f](fw::RecordSet& rs) {
         const QStringList values = valuesOf(f);
@@ -93,12 +124,13 @@ StoreResult FindingStore::Overwrite(fw::Database& db, const QString& avTaskID, c
 
 QList<FindingStore::Finding> FindingStore::ProjectFindings(fw::Database& db, const QString& projectID) {
     return records::AllRows(
-        db.SQLSelect(QStringLiteral("SELECT %1 FROM Finding WHERE projectID = ?").arg(kColumns), {projectID}), rowOf);
+        db.SQLSelect(QStringLiteral("SELECT %1, rowid FROM Finding WHERE projectID = ?").arg(kColumns), {projectID}),
+        rowOf);
 }
 
 StoreResult FindingStore::DeleteShown(fw::Database& db, const Finding& shown, SaveCheck check) {
     records::ShownRowDelete del;
-    del.select = [&] { return select(db, shown.avTaskID, shown.findingReference, shown.projectID); };
+    del.select = [&] { return select(db, shown.avTaskID, shown.findingReference, shown.projectID, shown.rowid); };
     del.shown = shown.stamp;
     del.described = Described(shown);
     return records::DeleteShownRow(db, del, check);

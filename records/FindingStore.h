@@ -21,10 +21,14 @@ public:
     static std::optional<Finding> Find(fw::Database& db, const QString& avTaskID, const QString& findingReference,
                                        const QString& projectID);
 
+    // The finding listed, by its own row when the listing read it (twins share a reference); as
+    // stored now, nothing when it is gone.
+    static std::optional<Finding> FindRow(fw::Database& db, const Finding& listed);
+
     // A new row. Detail, recommendation and owner are left NULL when empty.
     static StoreResult Insert(fw::Database& db, const Finding& finding);
 
-    // Rewrites all eleven columns of the first row found by the three values: with StoredUnchanged
+    // Rewrites all eleven columns of finding.rowid, or of the first row found by the three values: with StoredUnchanged
     // only while it is as finding.stamp read it (see records::RewriteReadRow); with Overwrite
     // whatever it holds, or as a new row when there is none.
     static StoreResult Overwrite(fw::Database& db, const QString& avTaskID, const QString& findingReference,
@@ -37,7 +41,7 @@ public:
     // Said when a finding's save failed: the file, why, and that the form keeps the text.
     static QString NotSavedMsg(const QString& databaseFile, const QString& why);
 
-    // Every finding of the project, in the database's order.
+    // Every finding of the project, in the database's order, each with its row.
     static QList<Finding> ProjectFindings(fw::Database& db, const QString& projectID);
 
     // Deletes the first finding of the task with that reference. NotFound when there is none.

@@ -263,6 +263,7 @@ void FindingWindow::LoadStored(const Finding& f) {
     m_loadedReference = f.findingReference;
     m_loadedAvName = f.avName;
     m_loadedStamp = f.stamp;
+    m_loadedRowid = f.rowid;
     AVNameStaticText()->setText(f.projectID + QStringLiteral(" -- ") + f.avName);
     AVNameStaticText()->show();
     AVTaskIDStaticText()->setText(f.avTaskID);
@@ -315,6 +316,7 @@ void FindingWindow::bbUpdate_Action() {
         return;
     }
     f.stamp = m_loadedStamp;
+    f.rowid = m_loaded ? m_loadedRowid : 0;
     bool showsStored = false;
     const StoreResult written = StoredRowQuestion::SaveOrAsk(
         [&](SaveCheck check) { return FindingStore::Overwrite(*db, f.avTaskID, loaded, f.projectID, f, check); },
@@ -329,7 +331,9 @@ void FindingWindow::bbUpdate_Action() {
         },
         [&] {
             // The stored finding replaces the edit in the form; a deleted one leaves the form as after an update.
-            if (const auto stored = FindingStore::Find(*db, f.avTaskID, loaded, f.projectID)) {
+            Finding shown = f;
+            shown.findingReference = loaded;
+            if (const auto stored = FindingStore::FindRow(*db, shown)) {
                 LoadStored(*stored);
                 showsStored = true;
             }

@@ -76,5 +76,6 @@ private:
     bool m_loaded = false;
     QString m_loadedReference, m_loadedAvName;
     fw::RowStamp m_loadedStamp;
+    qint64 m_loadedRowid = 0;
     QStringList m_filled; // the five texts as loaded or last cleared
 };

@@ -10,10 +10,19 @@ namespace {
 
 FindingWindow::Finding findingOf(const QVariantMap& what) {
     auto text = [&what](const char* column) { return what.value(QLatin1String(column)).toString(); };
-    return {text("findingCategory"), text("avTaskID"),         text("projectID"),
-            text("findingDetail"),   text("findingReference"), text("owner"),
-            text("recommendation"),  text("targetDate"),       text("findingDate"),
-            text("findingTitle"),    text("avName"),           what.value(QStringLiteral("stamp")).toByteArray()};
+    return {text("findingCategory"),
+            text("avTaskID"),
+            text("projectID"),
+            text("findingDetail"),
+            text("findingReference"),
+            text("owner"),
+            text("recommendation"),
+            text("targetDate"),
+            text("findingDate"),
+            text("findingTitle"),
+            text("avName"),
+            what.value(QStringLiteral("stamp")).toByteArray(),
+            what.value(QStringLiteral("rowid")).toLongLong()};
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "replica/AddedTaskPlacement.h"
 
+#include "framework/ReferenceOrder.h"
 #include "mainwindow/TaskNumbering.h"
 
 namespace {
@@ -14,12 +15,11 @@ AddedTaskPlacement::AddedTaskPlacement(const QStringList& masterReferences) {
 }
 
 QString AddedTaskPlacement::ParentReference(const QString& reference) {
-    const qsizetype dot = reference.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? QString() : reference.left(dot);
+    return fw::ParentReference(reference);
 }
 
 int AddedTaskPlacement::Depth(const QString& reference) {
-    return int(reference.count(QLatin1Char('.'))) + 1;
+    return fw::ReferenceDepth(reference);
 }
 
 void AddedTaskPlacement::take(const QString& reference) {

@@ -304,6 +304,8 @@ QByteArray ReplicaBaseline::Serialize() const {
             for (const Entry& e : table)
                 writeEntry(out, e);
         }
+        // Last, so that a reader of the first form, which stops after the rows, still reads it.
+        out << made;
     }
     return qCompress(bytes);
 }
@@ -350,6 +352,11 @@ std::optional<ReplicaBaseline> ReplicaBaseline::Deserialize(const QByteArray& st
             table.push_back(std::move(e));
         }
     }
+    if (!in.atEnd()) {
+        in >> b.made;
+        if (in.status() != QDataStream::Ok)
+            return std::nullopt;
+    }
     return b;
 }
 
@@ -369,26 +376,37 @@ bool ReplicaBaseline::Store(fw::Database& db, const QString& projectID, const QS
 
 std::optional<ReplicaBaseline> ReplicaBaseline::Load(fw::Database& db, const QString& projectID,
                                                      const QString& mergeNumber, bool* ok) {
+    Stored stored = Read(db, projectID, mergeNumber);
     if (ok)
-        *ok = true;
+        *ok = stored.state != Stored::State::Failed;
+    return std::move(stored.baseline);
+}
+
+ReplicaBaseline::Stored ReplicaBaseline::Read(fw::Database& db, const QString& projectID, const QString& mergeNumber) {
+    Stored out;
     const bool stored = db.TableExists(TableName());
     if (db.Error()) {
-        if (ok)
-            *ok = false;
-        return std::nullopt;
+        out.state = Stored::State::Failed;
+        out.why = db.ErrorMessage();
+        return out;
     }
     if (!stored)
-        return std::nullopt;
+        return out;
     auto rs = db.SQLSelect(QStringLiteral("SELECT baseline FROM ReplicaBaseline WHERE projectID = ? AND "
                                           "mergeNumber = ? ORDER BY baseline_ID DESC"),
                            {projectID, mergeNumber});
     if (!rs) {
-        if (ok)
-            *ok = false;
-        return std::nullopt;
+        // The table is there but not as it was made.
+        out.state = Stored::State::Damaged;
+        out.why = db.ErrorMessage();
+        return out;
     }
     if (rs->RecordCount() == 0)
-        return std::nullopt;
+        return out;
     rs->MoveFirst();
-    return Deserialize(rs->IdxField(1).BlobValue());
+    out.baseline = Deserialize(rs->IdxField(1).BlobValue());
+    out.state = out.baseline ? Stored::State::Read : Stored::State::Damaged;
+    if (!out.baseline)
+        out.why = QStringLiteral("its stored form is damaged");
+    return out;
 }

@@ -62,6 +62,9 @@ public:
     // Which replica file it describes: the Merge row's number is given again after a reset, so the
     // working database's baseline is used only for the file that carries the same.
     QString replica;
+    // When the replica was made, as its task rows' replicaDate says: known without the replica's
+    // own baseline. Empty in baselines kept before it was.
+    QString made;
     QHash<QString, Entry> tasks;          // by avTaskID, case folded
     std::vector<std::vector<Entry>> rows; // by row table
 
@@ -83,6 +86,9 @@ public:
     // cannot be read. False from ok when a select was refused.
     static std::optional<ReplicaBaseline> Load(fw::Database& db, const QString& projectID, const QString& mergeNumber,
                                                bool* ok = nullptr);
+    struct Stored;
+    // As Load, telling a file that keeps none from one whose baseline cannot be read.
+    static Stored Read(fw::Database& db, const QString& projectID, const QString& mergeNumber);
     static QString TableName() { return QStringLiteral("ReplicaBaseline"); }
 
 private:
@@ -91,4 +97,10 @@ private:
         std::vector<int> positions;
     };
     QHash<QString, ColumnIndexes> m_copyColumns; // by table, found on the first row copied
+};
+
+struct ReplicaBaseline::Stored {
+    enum class State { None, Read, Damaged, Failed } state = State::None;
+    std::optional<ReplicaBaseline> baseline; // when Read
+    QString why;                             // when Damaged or Failed
 };

@@ -124,6 +124,12 @@ StoreResult ReplicaCreation::Create(fw::Database& working, const QString& projec
             if (name == QLatin1String("Ardvel"))
                 taskRows = rows;
         }
+        // The moment on its task rows tells the file apart even where its baseline is lost.
+        if (auto made = replica.SQLSelect(QStringLiteral("SELECT replicaDate FROM Ardvel ORDER BY rowid LIMIT 1"));
+            made && made->RecordCount() > 0) {
+            made->MoveFirst();
+            baseline.made = made->IdxField(1).StringValue();
+        }
         if (!baseline.Store(replica, projectID, numberText) || !replica.Commit())
             return failed(replica);
         replica.Close();

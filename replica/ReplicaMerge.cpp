@@ -5,6 +5,7 @@
 #include "app/store/ProtectedText.h"
 #include "app/store/ScopedProgKey.h"
 #include "framework/Clock.h"
+#include "framework/ReferenceOrder.h"
 #include "framework/Text.h"
 #include "replica/AddedTaskPlacement.h"
 #include "replica/ChildRowsReplacement.h"
@@ -95,7 +96,8 @@ QString ReplicaMerge::AbortedMsg() {
     return QStringLiteral("Merge Aborted!");
 }
 
-fw::MessageDialogSpec ReplicaMerge::ConflictQuestion(const QString& avReference, const QString& plainName) {
+fw::MessageDialogSpec ReplicaMerge::ConflictQuestion(const QString& avReference, const QString& plainName,
+                                                     const QStringList& differences) {
     fw::MessageDialogSpec desc;
     desc.icon = fw::MessageDialogSpec::Icon::Caution;
     desc.message =
@@ -103,9 +105,32 @@ fw::MessageDialogSpec ReplicaMerge::ConflictQuestion(const QString& avReference,
         avReference + QStringLiteral(" -- ") + plainName;
     desc.explanation = QStringLiteral(
         "Select 'Cancel' to stop the merge, 'Skip' to skip this item only, or 'Merge' to merge item anyway. ");
+    if (!differences.isEmpty()) {
+        // Enough of each version to judge by; a long list would push the buttons off the screen.
+        constexpr int kShown = 8;
+        QString list = QStringLiteral("Changed on both sides:");
+        for (qsizetype i = 0; i < std::min<qsizetype>(differences.size(), kShown); ++i)
+            list += QStringLiteral("\n- ") + differences.at(i);
+        if (differences.size() > kShown)
+            list += QStringLiteral("\n- and %1 more").arg(differences.size() - kShown);
+        desc.explanation = list + QStringLiteral("\n\n") + desc.explanation;
+    }
     desc.actionCaption = QStringLiteral("Merge");
     desc.cancelCaption = QStringLiteral("Cancel");
     desc.alternateCaption = QStringLiteral("Skip");
+    return desc;
+}
+
+fw::MessageDialogSpec ReplicaMerge::DeletedHereQuestion(const QString& avReference, const QString& plainName,
+                                                        const QStringList& work) {
+    fw::MessageDialogSpec desc = ConflictQuestion(avReference, plainName);
+    desc.message = QStringLiteral("Replication Conflict - A Ardvel document deleted here was worked on in the "
+                                  "replica.  ") +
+                   avReference + QStringLiteral(" -- ") + plainName;
+    desc.explanation = QStringLiteral("In the replica: %1. Select 'Cancel' to stop the merge, 'Skip' to leave it "
+                                      "deleted here (its work stays in the replica), or 'Merge' to bring it back "
+                                      "with that work. ")
+                           .arg(work.join(QStringLiteral("; ")));
     return desc;
 }
 
@@ -124,7 +149,13 @@ QString ReplicaMerge::Account(const RunResult& r) {
     text += named(QStringLiteral("Replaced by the replica's version at the conflict question:"), r.replaced);
     text += named(QStringLiteral("Not merged, as the replica's table cannot be read (the replica stays unmerged):"),
                   r.unmergedTables);
-    if (!r.baseline)
+    text += named(QStringLiteral("Deleted here and brought back with the replica's work on them:"), r.restored);
+    text +=
+        named(QStringLiteral("Deleted here and left deleted; their work in the replica stays there:"), r.leftInReplica);
+    text += named(QStringLiteral("Given another number:"), r.renumbered);
+    if (!r.baselineNote.isEmpty())
+        text += QStringLiteral("\n") + r.baselineNote;
+    else if (!r.baseline)
         text += QStringLiteral("\nThis replica carries no baseline, as it was made before replicas kept one: its tasks "
                                "were decided by their dates, and its assignments, finding categories and tab "
                                "captions were not brought back.");
@@ -190,6 +221,19 @@ ReplicaMerge::OpenStatus ReplicaMerge::Open(fw::Database& working) {
 }
 
 ReplicaMerge::OpenStatus ReplicaMerge::OpenReplica() {
+    // A file this user may not read is no damaged file and no file of another kind: it is named as such.
+    const QFileInfo info(m_replica.DatabaseFile());
+    const QFileInfo folder(info.absolutePath());
+    const bool folderShut = folder.exists() && !(folder.isReadable() && folder.isExecutable());
+    if ((info.exists() && !info.isReadable()) || (!info.exists() && folderShut)) {
+        const bool fileShut = info.exists();
+        m_damage = QStringLiteral("The replica \"%1\" cannot be merged: you may not read %2 (%3). Ask its owner to "
+                                  "let you read it, or copy it where you may. Nothing was changed.")
+                       .arg(QDir::toNativeSeparators(info.absoluteFilePath()),
+                            fileShut ? QStringLiteral("the file") : QStringLiteral("its folder"),
+                            QStringLiteral("it belongs to %1").arg((fileShut ? info : folder).owner()));
+        return OpenStatus::Unreadable;
+    }
     // An encrypted replica opens under the working database's key, else under the password asked.
     const DatabaseMethods::OtherFileOpen open = DatabaseMethods::ConnectOtherFile(m_replica);
     if (open.result == DatabaseMethods::OtherFileOpen::PasswordRefused) {
@@ -214,7 +258,53 @@ ReplicaMerge::OpenStatus ReplicaMerge::OpenReplica() {
             return OpenStatus::NotReplica;
     m_identity.projectID = id.projectID;
     m_identity.replicaNumber = id.replicaNumber;
+    const QString why = unmergeable();
+    if (!why.isEmpty()) {
+        m_damage = QStringLiteral("The replica \"%1\" cannot be merged: %2. Nothing was changed.")
+                       .arg(QDir::toNativeSeparators(m_replica.DatabaseFile()), why);
+        return OpenStatus::Damaged;
+    }
     return OpenStatus::Opened;
+}
+
+QString ReplicaMerge::unmergeable() {
+    // A column the merge compares or writes that the file lacks would read as emptied on every row:
+    // a false change of each one, or a value lost at home. The note marks are added only once the
+    // file is opened as the open database, so they may be missing.
+    QStringList needed = ReplicaBaseline::TaskColumns();
+    needed << QStringLiteral("avTaskID") << QStringLiteral("projectID") << QStringLiteral("avDate1")
+           << QStringLiteral("replicaDate");
+    std::vector<std::pair<QString, QStringList>> tables{{QStringLiteral("Ardvel"), needed}};
+    for (const ReplicaBaseline::RowTable& t : ReplicaBaseline::RowTables()) {
+        QStringList columns{QStringLiteral("projectID")};
+        for (const QString& c : t.columns)
+            if (c != QLatin1String("clearNote") && c != QLatin1String("reviewNote"))
+                columns << c;
+        tables.push_back({QLatin1String(t.name), columns});
+    }
+    for (const auto& [table, columns] : tables) {
+        const QStringList present = m_replica.ColumnNames(table);
+        // A table that is missing altogether is named by the merge, which leaves it as it is here.
+        if (present.isEmpty())
+            continue;
+        for (const QString& c : columns)
+            if (!present.contains(c, Qt::CaseInsensitive))
+                return QStringLiteral("its table %1 has no column %2").arg(table, c);
+    }
+    // Two rows of one task: either would be taken for the other.
+    auto twice =
+        m_replica.SQLSelect(QStringLiteral("SELECT avTaskID, group_concat(avReference, ', ') FROM Ardvel WHERE "
+                                           "projectID = ? GROUP BY avTaskID COLLATE NOCASE HAVING count(*) "
+                                           "> 1 LIMIT 1"),
+                            {m_identity.projectID});
+    if (!twice)
+        return m_replica.ErrorMessage();
+    if (twice->RecordCount() > 0) {
+        twice->MoveFirst();
+        return QStringLiteral("its table Ardvel holds task %1 more than once (references %2)")
+            .arg(twice->IdxField(1).StringValue(), twice->IdxField(2).StringValue());
+    }
+    return QString();
 }
 
 bool ReplicaMerge::FindMergeRow(fw::Database& working) {
@@ -225,7 +315,81 @@ bool ReplicaMerge::FindMergeRow(fw::Database& working) {
         merge->MoveFirst();
         m_alreadyMerged = merge->Field(QStringLiteral("merged")).BooleanValue();
     }
-    return bool(merge);
+    return merge && chooseBaseline(working);
+}
+
+bool ReplicaMerge::chooseBaseline(fw::Database& working) {
+    using State = ReplicaBaseline::Stored::State;
+    m_baseline.reset();
+    m_baselineNote.clear();
+    m_refusal.clear();
+    const QString& project = m_identity.projectID;
+    const QString& number = m_identity.replicaNumber;
+    ReplicaBaseline::Stored field = ReplicaBaseline::Read(m_replica, project, number);
+    ReplicaBaseline::Stored home = ReplicaBaseline::Read(working, project, number);
+    if (home.state == State::Failed)
+        return false;
+    const QString file = QDir::toNativeSeparators(m_replica.DatabaseFile());
+    const auto refuse = [&](const QString& why) {
+        m_refusal = QStringLiteral("The replica \"%1\" cannot be merged: %2 Nothing was changed.").arg(file, why);
+        return true;
+    };
+    const QString notOutstanding =
+        QStringLiteral("this database has no outstanding replica %1 of project %2. Its replicas were reset after "
+                       "this file was made, or the file was made from another database.")
+            .arg(number, project);
+    const QString another = QStringLiteral("this database's replica %1 of project %2 is another file, made after its "
+                                           "replicas were reset, or this file was made from another database.")
+                                .arg(number, project);
+    if (field.state == State::Read) {
+        // The file names itself: only the replica recorded here under its number merges.
+        if (!m_recorded)
+            return refuse(notOutstanding);
+        if (home.state == State::Read && home.baseline->replica != field.baseline->replica)
+            return refuse(another);
+        if (home.state == State::Damaged)
+            m_baselineNote = QStringLiteral("This database's baseline for the replica cannot be read (%1); the "
+                                            "replica's own was used.")
+                                 .arg(home.why);
+        m_baseline = home.state == State::Read ? std::move(home.baseline) : std::move(field.baseline);
+        return true;
+    }
+    if (home.state == State::Read) {
+        // The file's own is lost: the one kept here serves when the moment on the file's task rows
+        // is the one it was kept for.
+        bool names = m_recorded;
+        if (!home.baseline->made.isEmpty()) {
+            // Every task copied into the file carries that moment; one is enough, whichever the field kept.
+            auto rs = m_replica.SQLSelect(QStringLiteral("SELECT count(*) FROM Ardvel WHERE projectID = ? AND "
+                                                         "replicaDate = ?"),
+                                          {project, home.baseline->made});
+            names = false;
+            if (rs && rs->RecordCount() == 1) {
+                rs->MoveFirst();
+                names = rs->IdxField(1).IntegerValue() > 0;
+            }
+        }
+        if (!m_recorded)
+            return refuse(notOutstanding);
+        if (!names)
+            return refuse(another);
+        m_baselineNote = field.state == State::None
+                             ? QStringLiteral("The replica holds no baseline of its own; the one this database keeps "
+                                              "for it was used.")
+                             : QStringLiteral("The replica's baseline cannot be read (%1); the one this database keeps "
+                                              "for it was used.")
+                                   .arg(field.why);
+        m_baseline = std::move(home.baseline);
+        return true;
+    }
+    // Neither side has one: the dates decide.
+    if (field.state != State::None || home.state != State::None)
+        m_baselineNote = QStringLiteral("Neither the replica's baseline (%1) nor this database's (%2) can be read: its "
+                                        "tasks were decided by their dates, and its assignments, finding categories "
+                                        "and tab captions were not brought back.")
+                             .arg(field.state == State::None ? QStringLiteral("none kept") : field.why,
+                                  home.state == State::None ? QStringLiteral("none kept") : home.why);
+    return true;
 }
 
 // One run of the merge over the task rows of both sides.
@@ -395,13 +559,33 @@ bool ReplicaMerge::Pass::addTasks(const std::vector<size_t>& unpaired) {
         const ReplicaRow& r = m_replicaRows[i];
         // One that is older than the replica and untouched there was deleted at home since.
         if (m_made.isValid() &&
-            ((r.created.isValid() && m_made < r.created) || (r.saved.isValid() && m_made < r.saved)))
+            ((r.created.isValid() && m_made < r.created) || (r.saved.isValid() && m_made < r.saved))) {
             added.push_back(i);
+            continue;
+        }
+        // Without a baseline nothing tells its rows in the replica from the ones it had: they are
+        // not brought back, but named, so that nobody takes the replica for empty of them.
+        auto held = m_merge.m_replica.SQLSelect(
+            QStringLiteral("SELECT (SELECT count(*) FROM Note WHERE avTaskID = ?1) + (SELECT count(*) FROM Finding "
+                           "WHERE avTaskID = ?1) + (SELECT count(*) FROM Attachments WHERE avTaskID = ?1)"),
+            {r.taskID});
+        if (!held || held->RecordCount() != 1)
+            return false;
+        held->MoveFirst();
+        if (held->IdxField(1).IntegerValue() == 0)
+            continue;
+        const std::optional<Named> name = m_merge.taskName(m_merge.m_replica, r.rowid);
+        if (!name)
+            return false;
+        m_result.leftInReplica << name->text() +
+                                      QStringLiteral(": its notes, findings and attachments in the replica stay there");
     }
     // Parents before their children.
     std::stable_sort(added.begin(), added.end(), [this](size_t a, size_t b) {
-        return AddedTaskPlacement::Depth(m_replicaRows[a].reference) <
-               AddedTaskPlacement::Depth(m_replicaRows[b].reference);
+        const QString& ra = m_replicaRows[a].reference;
+        const QString& rb = m_replicaRows[b].reference;
+        const int depthA = AddedTaskPlacement::Depth(ra), depthB = AddedTaskPlacement::Depth(rb);
+        return depthA != depthB ? depthA < depthB : fw::ReferenceLess(ra, rb);
     });
     AddedTaskPlacement placement(masterReferences);
     for (size_t i : added) {
@@ -530,31 +714,18 @@ ReplicaMerge::RunResult ReplicaMerge::Run(fw::Database& working, ReplicaProgress
     // The replica is read in one transaction: one look at its file for the whole merge rather than
     // one for every select, and the rows of one moment.
     m_replica.SQLExecute(QStringLiteral("BEGIN"));
-    // The working database's baseline is the one its last merge left; the replica's serves a
-    // working database that has lost it or holds one of another file under the same number.
-    bool read = true;
-    std::optional<ReplicaBaseline> baseline =
-        ReplicaBaseline::Load(m_replica, m_identity.projectID, m_identity.replicaNumber, &read);
-    if (read && baseline) {
-        std::optional<ReplicaBaseline> home =
-            ReplicaBaseline::Load(working, m_identity.projectID, m_identity.replicaNumber, &read);
-        if (home && home->replica == baseline->replica)
-            baseline = std::move(home);
-    }
-    if (!read) {
-        RunResult result = failed(working, m_replica);
-        m_replica.Rollback();
-        return result;
-    }
+    std::optional<ReplicaBaseline> baseline = m_baseline;
     if (!baseline) {
         Pass pass(*this, working, progress, hooks);
         RunResult result = pass.Run();
         result.baseline = false;
+        result.baselineNote = m_baselineNote;
         m_replica.Rollback();
         return result;
     }
     ThreeWay merge(*this, working, std::move(*baseline), progress, hooks);
     RunResult result = merge.Run();
+    result.baselineNote = m_baselineNote;
     m_replica.Rollback();
     // The replica keeps the baseline too. The working database's comes first, so a replica that
     // cannot be written (a read-only copy) merges as well next time.

@@ -3,6 +3,7 @@
 #include "framework/UiServices.h"
 #include "framework/database/Database.h"
 #include "replica/ChildRowsReplacement.h"
+#include "replica/ReplicaBaseline.h"
 
 #include <QDateTime>
 #include <QString>
@@ -33,6 +34,7 @@ public:
         NotReplica,    // no replica row, or no task table with the columns the merge reads
         Damaged,       // the file fails the engine's integrity check; see DamageMessage()
         Locked,        // encrypted, and its password was not given; DamageMessage() says so
+        Unreadable,    // this user may not read the file or its folder; DamageMessage() says so
     };
     enum class Choice { Merge, Skip, Cancel };
     // How a pair of rows is decided.
@@ -60,7 +62,11 @@ public:
         QStringList skipped;        // "reference -- name" of each task answered Skip
         QStringList replaced;       // "reference -- name: what" the replica's version replaced on a Merge answer
         QStringList unmergedTables; // replica tables that could not be read; the replica stays unmarked
+        QStringList restored;       // deleted here, brought back with the field's work on it
+        QStringList leftInReplica;  // deleted here, left so: "reference -- name: what the field did"
+        QStringList renumbered;     // "reference -- name: now reference" of each task given another number
         bool baseline = true;       // false: a replica made before baselines, decided by dates
+        QString baselineNote;       // a baseline that could not be read, and what was done instead
     };
     // The short account the merge ends with.
     static QString Account(const RunResult& result);
@@ -74,7 +80,12 @@ public:
     // A replica that has no Merge row here: made from another database, or its row was reset.
     static fw::MessageDialogSpec NotRecordedQuestion(const QString& projectID);
     static QString AbortedMsg();
-    static fw::MessageDialogSpec ConflictQuestion(const QString& avReference, const QString& plainName);
+    // differences: each part changed on both sides, by its caption, with the start of both versions.
+    static fw::MessageDialogSpec ConflictQuestion(const QString& avReference, const QString& plainName,
+                                                  const QStringList& differences = {});
+    // A task deleted here that the replica went on working on; work says what was done there.
+    static fw::MessageDialogSpec DeletedHereQuestion(const QString& avReference, const QString& plainName,
+                                                     const QStringList& work);
 
     // From the replica row's replicaDate and avDate1, the master row's avDate1, and how the task's
     // child rows differ: a child row added, changed or deleted is a change of its task. A change on
@@ -86,9 +97,11 @@ public:
     OpenStatus OpenReplica();
     // Why OpenReplica found the file damaged or locked, naming it.
     QString DamageMessage() const { return m_damage; }
-    // Finds the replica's Merge row in the working database; reads only. False, with the
-    // database's error set, when the select is refused.
+    // Finds the replica's Merge row in the working database and the baseline to merge against;
+    // reads only. False, with the database's error set, when the working database refuses.
     bool FindMergeRow(fw::Database& working);
+    // Why the file is not merged at all (it is not this database's replica of that number), or empty.
+    QString Refusal() const { return m_refusal; }
     // Both of the above.
     OpenStatus Open(fw::Database& working);
     QString ProjectID() const { return m_identity.projectID; }
@@ -112,6 +125,8 @@ private:
     // person is always told, and nothing of the merge is kept.
     static RunResult failed(fw::Database& working, const fw::Database& replica);
     std::unique_ptr<fw::RecordSet> selectMergeRow(fw::Database& working);
+    // Why the replica's tables cannot be merged (a column missing, a task held twice), or empty.
+    QString unmergeable();
     // Marks the replica's Merge row merged, when there is one; joins the working transaction.
     bool markMerged(fw::Database& working);
     struct Named {
@@ -130,4 +145,10 @@ private:
     } m_identity;
     bool m_alreadyMerged = false;
     bool m_recorded = false;
+    // Chooses the baseline from the two files' and sets the refusal; false when the working
+    // database cannot be read.
+    bool chooseBaseline(fw::Database& working);
+    std::optional<ReplicaBaseline> m_baseline; // none: decided by dates
+    QString m_baselineNote;
+    QString m_refusal;
 };

@@ -1,6 +1,11 @@
 #include "replica/ReplicaThreeWay.h"
 
+#include "app/store/AVMethods.h"
+#include "app/store/ProtectedText.h"
+#include "app/store/ScopedProgKey.h"
+#include "framework/ReferenceOrder.h"
 #include "framework/database/Database.h"
+#include "mainwindow/TabCaptions.h"
 #include "replica/AddedTaskPlacement.h"
 #include "replica/ReplicaProgress.h"
 #include "replica/TaskRowTransfer.h"
@@ -139,11 +144,14 @@ void ReplicaMerge::ThreeWay::decideTasks() {
         const Baseline::Entry* base = found == m_base.tasks.cend() ? nullptr : &*found;
         const QList<int> homes = m_homeByKey.value(field.key);
         if (homes.isEmpty()) {
-            // Deleted at home since: it stays deleted unless the field went on working on it.
-            if (base && base->field == field.parts)
+            // New in the field: it comes back. Deleted at home since: it stays deleted unless the
+            // field went on working on it, which the person decides.
+            if (!base)
+                m_added.push_back(f);
+            else if (base->field == field.parts && !m_fieldWork.contains(field.key))
                 m_keptAway.push_back(f);
             else
-                m_added.push_back(f);
+                m_deletedHere.push_back(f);
             continue;
         }
         for (int h : homes) {
@@ -167,8 +175,125 @@ void ReplicaMerge::ThreeWay::decideTasks() {
             m_fieldLacks.insert(m_home[size_t(h)].key);
         }
     }
+}
+
+void ReplicaMerge::ThreeWay::indexFieldRows() {
+    const auto& tables = Baseline::RowTables();
+    for (size_t t = 0; t < tables.size(); ++t) {
+        if (!tables[t].byTask || !m_tableRead[t])
+            continue;
+        QHash<qint64, const Baseline::Entry*> baseOf;
+        for (const Baseline::Entry& e : m_base.rows[t])
+            if (e.fieldRowid)
+                baseOf.insert(e.fieldRowid, &e);
+        const std::vector<RowNow>& field = m_fieldRows[t];
+        for (int i = 0; i < int(field.size()); ++i) {
+            const Baseline::Entry* base = baseOf.value(field[size_t(i)].rowid, nullptr);
+            // Rows the field added or changed since the baseline.
+            if (!base || base->field != field[size_t(i)].parts)
+                m_fieldWork[field[size_t(i)].taskKey].push_back({int(t), i, base == nullptr});
+        }
+    }
+}
+
+std::optional<QString> ReplicaMerge::ThreeWay::rowCaption(fw::Database& db, int table, qint64 rowid) const {
+    // The column a person knows a row by, and how the row is called with it.
+    static const char* const kNamedBy[][3] = {
+        {"noteCreator", "a note of %1", "a note"},
+        {"findingTitle", "a finding titled \"%1\"", "a finding"},
+        {"Name", "an attachment named \"%1\"", "an attachment"},
+        {"loginName", "an assignment of %1", "an assignment"},
+        {"category", "the finding category \"%1\"", "a finding category"},
+    };
+    if (table < 0 || table >= int(std::size(kNamedBy)))
+        return QLatin1String(Baseline::RowTables()[size_t(table)].rowLabel);
+    const char* const* named = kNamedBy[table];
+    auto rs = db.SQLSelect(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
+                               .arg(QLatin1String(named[0]), QLatin1String(Baseline::RowTables()[size_t(table)].name)),
+                           {rowid});
+    if (!rs)
+        return std::nullopt;
+    QString value;
+    if (rs->RecordCount() > 0) {
+        rs->MoveFirst();
+        value = rs->IdxField(1).StringValue().trimmed();
+    }
+    return value.isEmpty() ? QLatin1String(named[2]) : QLatin1String(named[1]).arg(value);
+}
+
+std::optional<QStringList> ReplicaMerge::ThreeWay::describeFieldWork(int fieldTask) {
+    const TaskNow& task = m_field[size_t(fieldTask)];
+    QStringList out;
+    const auto base = m_base.tasks.constFind(task.key);
+    if (base != m_base.tasks.cend() && base->field != task.parts)
+        out << QStringLiteral("the task itself was changed");
+    for (const FieldWork& w : m_fieldWork.value(task.key)) {
+        const std::optional<QString> caption =
+            rowCaption(m_replica, w.table, m_fieldRows[size_t(w.table)][size_t(w.row)].rowid);
+        if (!caption)
+            return std::nullopt;
+        out << *caption + (w.added ? QStringLiteral(" was added") : QStringLiteral(" was changed"));
+    }
+    return out;
+}
+
+bool ReplicaMerge::ThreeWay::askDeleted() {
+    QHash<QString, int> fieldTaskAt; // by reference
+    for (int f = 0; f < int(m_field.size()); ++f)
+        if (!fieldTaskAt.contains(m_field[size_t(f)].reference))
+            fieldTaskAt.insert(m_field[size_t(f)].reference, f);
+    QSet<int> restored;
+    auto restore = [&](int f) -> bool {
+        // Its parents deleted here with it come back too, or it would have no place.
+        QList<int> chain{f};
+        for (QString parent = AddedTaskPlacement::ParentReference(m_field[size_t(f)].reference); !parent.isEmpty();
+             parent = AddedTaskPlacement::ParentReference(parent)) {
+            const int p = fieldTaskAt.value(parent, -1);
+            if (p < 0 || m_homeByKey.contains(m_field[size_t(p)].key))
+                break;
+            const auto kept = std::find(m_keptAway.begin(), m_keptAway.end(), p);
+            if (kept == m_keptAway.end())
+                break;
+            m_keptAway.erase(kept);
+            chain.prepend(p);
+        }
+        for (int c : chain) {
+            if (restored.contains(c))
+                continue;
+            const std::optional<Named> name = m_merge.taskName(m_replica, m_field[size_t(c)].rowid);
+            if (!name)
+                return false;
+            restored.insert(c);
+            m_added.push_back(c);
+            m_result.restored << name->text();
+        }
+        return true;
+    };
+    for (int f : m_deletedHere) {
+        const std::optional<Named> name = m_merge.taskName(m_replica, m_field[size_t(f)].rowid);
+        const std::optional<QStringList> work = describeFieldWork(f);
+        if (!name || !work)
+            return false;
+        const Choice choice = m_hooks.askConflict
+                                  ? m_hooks.askConflict(DeletedHereQuestion(name->reference, name->name, *work))
+                                  : Choice::Skip;
+        if (choice == Choice::Cancel) {
+            m_result.status = RunStatus::Stopped;
+            return false;
+        }
+        if (choice == Choice::Merge) {
+            if (!restore(f))
+                return false;
+            continue;
+        }
+        ++m_result.tasksSkipped;
+        m_leftDeleted.push_back(f);
+        m_leftDeletedKeys.insert(m_field[size_t(f)].key);
+        m_result.leftInReplica << name->text() + QStringLiteral(": ") + work->join(QStringLiteral(", "));
+    }
     for (int f : m_added)
         m_addedKeys.insert(m_field[size_t(f)].key);
+    return true;
 }
 
 void ReplicaMerge::ThreeWay::decideRows(int table) {
@@ -214,11 +339,15 @@ void ReplicaMerge::ThreeWay::decideRows(int table) {
             continue;
         if (t.byTask && plan.whole) {
             // A task deleted in the field is kept here with its rows; one deleted here that comes back
-            // from the field comes with its rows.
-            if (plan.field < 0 && m_fieldLacks.contains(home[size_t(plan.home)].taskKey))
+            // from the field comes with its rows, and one left deleted keeps them waiting in the field.
+            if (plan.field < 0 && m_fieldLacks.contains(home[size_t(plan.home)].taskKey)) {
                 plan.takes = {Take::Keep};
-            else if (plan.home < 0 && m_addedKeys.contains(field[size_t(plan.field)].taskKey))
+            } else if (plan.home < 0 && m_addedKeys.contains(field[size_t(plan.field)].taskKey)) {
                 plan.takes = {Take::Field};
+            } else if (plan.home < 0 && m_leftDeletedKeys.contains(field[size_t(plan.field)].taskKey)) {
+                plan.takes = {Take::Keep};
+                plan.waiting = true;
+            }
         }
         plan.skipped.assign(plan.takes.size(), false);
         for (int p = 0; p < int(plan.takes.size()); ++p)
@@ -239,6 +368,115 @@ void ReplicaMerge::ThreeWay::decideRows(int table) {
     }
 }
 
+namespace {
+
+// The start of a version, on one line, as a question shows it.
+QString excerpt(const std::optional<QString>& text) {
+    if (!text)
+        return QStringLiteral("(deleted)");
+    const QString line = text->simplified();
+    if (line.isEmpty())
+        return QStringLiteral("(empty)");
+    constexpr int kShown = 60;
+    return QLatin1Char('"') + (line.size() > kShown ? line.left(kShown) + QStringLiteral("...") : line) +
+           QLatin1Char('"');
+}
+
+bool isProtected(const QString& column) {
+    return column == QLatin1String("avName") ||
+           ((column.startsWith(QLatin1String("workStep")) || column.startsWith(QLatin1String("results"))) &&
+            !column.endsWith(QLatin1String("Style")));
+}
+
+} // namespace
+
+QString ReplicaMerge::ThreeWay::partCaption(int part) const {
+    // The texts are known by their tabs' captions, work steps first, then results.
+    constexpr int kFirstText = 2;
+    if (part >= kFirstText && part < kFirstText + TabCaptions::kCount)
+        return QStringLiteral("the tab \"%1\"").arg(m_captions[size_t(part - kFirstText)]);
+    return QStringLiteral("the ") + QLatin1String(Baseline::TaskParts()[size_t(part)].label);
+}
+
+std::optional<QString> ReplicaMerge::ThreeWay::partText(fw::Database& db, qint64 rowid, int part) const {
+    QStringList columns;
+    for (const char* c : Baseline::TaskParts()[size_t(part)].columns)
+        if (!QLatin1String(c).endsWith(QLatin1String("Style")))
+            columns << QLatin1String(c);
+    auto rs = db.SQLSelect(QStringLiteral("SELECT %1 FROM Ardvel WHERE rowid = ?").arg(columns.join(QLatin1Char(','))),
+                           {rowid});
+    if (!rs || rs->RecordCount() == 0)
+        return std::nullopt;
+    rs->MoveFirst();
+    const ScopedProgKey key(m_merge.m_identity.projectID);
+    QStringList values;
+    for (int i = 0; i < columns.size(); ++i) {
+        const QString stored = rs->IdxField(i + 1).StringValue();
+        QString value = isProtected(columns.at(i)) ? ProtectedText::Read(stored) : stored.trimmed();
+        // A work paper's text is kept with its styles: the person reads the runs' text.
+        if (AVMethods::IsStyledTextXML(value))
+            value = AVMethods::LoadStyledText(value).value_or(StyledText{}).Text().trimmed();
+        if (!value.isEmpty())
+            values << value;
+    }
+    return values.join(QStringLiteral(", "));
+}
+
+std::optional<QString> ReplicaMerge::ThreeWay::rowText(fw::Database& db, int table, qint64 rowid, int part) const {
+    // What a person reads of a row.
+    static const char* const kShown[] = {"note",
+                                         "findingTitle, findingDetail, recommendation",
+                                         "Name, Description",
+                                         "loginName, startDate, endDate",
+                                         "category",
+                                         nullptr};
+    const Baseline::RowTable& t = Baseline::RowTables()[size_t(table)];
+    const QString columns = kShown[table] ? QLatin1String(kShown[table]) : t.columns.at(part);
+    auto rs =
+        db.SQLSelect(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(columns, QLatin1String(t.name)), {rowid});
+    if (!rs || rs->RecordCount() == 0)
+        return std::nullopt;
+    rs->MoveFirst();
+    QStringList values;
+    for (int i = 1; i <= rs->FieldCount(); ++i)
+        if (const QString v = rs->IdxField(i).StringValue().trimmed(); !v.isEmpty())
+            values << v;
+    return values.join(QStringLiteral(", "));
+}
+
+bool ReplicaMerge::ThreeWay::describeConflict(const Conflict& c, QString* caption, QString* both) {
+    std::optional<QString> here, there;
+    if (c.row < 0) {
+        const TaskPlan& plan = m_pairs[size_t(c.task)];
+        *caption = partCaption(c.part);
+        here = partText(m_working, m_home[size_t(plan.home)].rowid, c.part);
+        there = partText(m_replica, m_field[size_t(plan.field)].rowid, c.part);
+        if (!here || !there)
+            return false;
+    } else {
+        const RowPlan& plan = m_rows[size_t(c.row)];
+        const qint64 homeRowid = plan.home >= 0 ? m_homeRows[size_t(plan.table)][size_t(plan.home)].rowid : 0;
+        const qint64 fieldRowid = plan.field >= 0 ? m_fieldRows[size_t(plan.table)][size_t(plan.field)].rowid : 0;
+        if (plan.table == Baseline::RowTableIndex(QStringLiteral("Tabs"))) {
+            *caption = QStringLiteral("the caption of the tab \"%1\"").arg(m_captions[size_t(c.part)]);
+        } else {
+            const std::optional<QString> named = homeRowid ? rowCaption(m_working, plan.table, homeRowid)
+                                                           : rowCaption(m_replica, plan.table, fieldRowid);
+            if (!named)
+                return false;
+            *caption = *named;
+        }
+        if (homeRowid)
+            here = rowText(m_working, plan.table, homeRowid, c.part);
+        if (fieldRowid)
+            there = rowText(m_replica, plan.table, fieldRowid, c.part);
+        if ((homeRowid && !here) || (fieldRowid && !there))
+            return false;
+    }
+    *both = QStringLiteral("here %1, in the replica %2").arg(excerpt(here), excerpt(there));
+    return true;
+}
+
 bool ReplicaMerge::ThreeWay::ask() {
     // One question per task, however many of its parts and rows conflict, in the replica's order.
     QStringList owners;
@@ -249,6 +487,8 @@ bool ReplicaMerge::ThreeWay::ask() {
             owners << owner;
         byOwner[owner].push_back(i);
     }
+    if (!owners.isEmpty())
+        m_captions = TabCaptions::Load(&m_working, m_merge.m_identity.projectID);
     for (const QString& owner : owners) {
         Named name{m_merge.m_identity.projectID, QStringLiteral("tab captions and finding categories")};
         if (!owner.isEmpty()) {
@@ -258,13 +498,23 @@ bool ReplicaMerge::ThreeWay::ask() {
                 return false;
             name = *read;
         }
-        const Choice choice =
-            m_hooks.askConflict ? m_hooks.askConflict(ConflictQuestion(name.reference, name.name)) : Choice::Skip;
+        QStringList what, differences;
+        for (int i : byOwner.value(owner)) {
+            QString caption, both;
+            if (!describeConflict(m_conflicts[size_t(i)], &caption, &both))
+                return false;
+            if (!what.contains(caption)) {
+                what << caption;
+                differences << caption + QStringLiteral(": ") + both;
+            }
+        }
+        const Choice choice = m_hooks.askConflict
+                                  ? m_hooks.askConflict(ConflictQuestion(name.reference, name.name, differences))
+                                  : Choice::Skip;
         if (choice == Choice::Cancel) {
             m_result.status = RunStatus::Stopped;
             return false;
         }
-        QStringList what;
         for (int i : byOwner.value(owner)) {
             const Conflict& c = m_conflicts[size_t(i)];
             Take& take = c.row >= 0 ? m_rows[size_t(c.row)].takes[size_t(c.part)]
@@ -272,17 +522,13 @@ bool ReplicaMerge::ThreeWay::ask() {
             take = choice == Choice::Merge ? Take::Field : Take::Keep;
             if (choice != Choice::Merge)
                 (c.row >= 0 ? m_rows[size_t(c.row)].skipped : m_pairs[size_t(c.task)].skipped)[size_t(c.part)] = true;
-            const QString label =
-                QLatin1String(c.row >= 0 ? Baseline::RowTables()[size_t(m_rows[size_t(c.row)].table)].rowLabel
-                                         : Baseline::TaskParts()[size_t(c.part)].label);
-            if (!what.contains(label))
-                what << label;
         }
+        const QString named = name.text() + QStringLiteral(": ") + what.join(QStringLiteral(", "));
         if (choice == Choice::Merge) {
-            m_result.replaced << name.text() + QStringLiteral(": ") + what.join(QStringLiteral(", "));
+            m_result.replaced << named;
         } else {
             ++m_result.tasksSkipped;
-            m_result.skipped << name.text();
+            m_result.skipped << named;
         }
     }
     return true;
@@ -488,10 +734,16 @@ bool ReplicaMerge::ThreeWay::placeReferences() {
     for (int i = 0; i < int(nodes.size()); ++i)
         order[size_t(i)] = i;
     auto rank = [&](int i) { return nodes[size_t(i)].home < 0 ? 2 : nodes[size_t(i)].fromField ? 1 : 0; };
+    // Within a rank, parents first, and siblings in the order of their numbers, so that of two
+    // tasks wanting one number the lower-numbered keeps it whatever the rows' order.
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
         if (rank(a) != rank(b))
             return rank(a) < rank(b);
-        return AddedTaskPlacement::Depth(nodes[size_t(a)].wanted) < AddedTaskPlacement::Depth(nodes[size_t(b)].wanted);
+        const int depthA = AddedTaskPlacement::Depth(nodes[size_t(a)].wanted);
+        const int depthB = AddedTaskPlacement::Depth(nodes[size_t(b)].wanted);
+        if (depthA != depthB)
+            return depthA < depthB;
+        return fw::ReferenceLess(nodes[size_t(a)].wanted, nodes[size_t(b)].wanted);
     });
     for (int i : order)
         place(i);
@@ -502,10 +754,17 @@ bool ReplicaMerge::ThreeWay::placeReferences() {
             if (!m_placedReference.contains(home.key))
                 m_placedReference.insert(home.key, n.placed);
             m_homePlaced.insert(n.home, n.placed);
-            if (n.placed != home.reference &&
-                !m_working.SQLExecute(QStringLiteral("UPDATE Ardvel SET avReference = ?, avDepth = ? WHERE rowid = ?"),
-                                      {n.placed, AddedTaskPlacement::Depth(n.placed), home.rowid}))
-                return false;
+            if (n.placed != home.reference) {
+                if (!m_working.SQLExecute(
+                        QStringLiteral("UPDATE Ardvel SET avReference = ?, avDepth = ? WHERE rowid = ?"),
+                        {n.placed, AddedTaskPlacement::Depth(n.placed), home.rowid}))
+                    return false;
+                const std::optional<Named> name = m_merge.taskName(m_working, home.rowid);
+                if (!name)
+                    return false;
+                m_result.renumbered << home.reference + QStringLiteral(" -- ") + name->name + QStringLiteral(": now ") +
+                                           n.placed;
+            }
             if (n.fromField && n.placed != home.reference)
                 m_broughtBack.insert(home.key);
             continue;
@@ -524,6 +783,13 @@ bool ReplicaMerge::ThreeWay::placeReferences() {
         row->MoveFirst();
         if (!TaskRowTransfer::Insert(m_working, *row, n.placed))
             return false;
+        if (n.placed != field.reference) {
+            const std::optional<Named> name = m_merge.taskName(m_replica, field.rowid);
+            if (!name)
+                return false;
+            m_result.renumbered << field.reference + QStringLiteral(" -- ") + name->name + QStringLiteral(": now ") +
+                                       n.placed;
+        }
         m_placedReference.insert(field.key, n.placed);
         m_addedReference.insert(n.field, n.placed);
         ++m_result.tasksAdded;
@@ -628,6 +894,7 @@ bool ReplicaMerge::ThreeWay::applyRows(int table) {
 
 void ReplicaMerge::ThreeWay::buildBaseline() {
     m_merged.replica = m_base.replica;
+    m_merged.made = m_base.made;
     const size_t parts = Baseline::TaskParts().size();
     auto withReference = [](Parts p, const QString& reference) {
         p[Baseline::kReferencePart] = Baseline::Of(reference);
@@ -664,6 +931,10 @@ void ReplicaMerge::ThreeWay::buildBaseline() {
     }
     for (int f : m_keptAway)
         m_merged.tasks.insert(m_field[size_t(f)].key, {Parts(), m_field[size_t(f)].parts});
+    // Left deleted with work in the field: asked about again at the next merge.
+    for (int f : m_leftDeleted)
+        if (const auto base = m_base.tasks.constFind(m_field[size_t(f)].key); base != m_base.tasks.cend())
+            m_merged.tasks.insert(m_field[size_t(f)].key, *base);
     for (int h : m_homeOnly) {
         const TaskNow& home = m_home[size_t(h)];
         if (m_base.tasks.contains(home.key) && !m_merged.tasks.contains(home.key))
@@ -731,7 +1002,15 @@ ReplicaMerge::RunResult ReplicaMerge::ThreeWay::Run() {
         }
     }
     progress(40);
+    indexFieldRows();
     decideTasks();
+    if (!askDeleted()) {
+        if (m_result.status == RunStatus::Stopped) {
+            progress(0);
+            return m_result;
+        }
+        return failed(m_working, m_replica);
+    }
     for (size_t t = 0; t < tables; ++t)
         decideRows(int(t));
     for (int h : m_homeOnly) {

@@ -4,8 +4,10 @@
 
 #include <QHash>
 #include <QSet>
+#include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The merge of a replica that carries a baseline. Each part of a task (its name, reference, each
@@ -68,9 +70,23 @@ private:
     bool readTasks(fw::Database& db, std::vector<TaskNow>* out);
     // False only when the working database refuses; a replica table that cannot be read is named.
     bool readRows(fw::Database& db, int table, bool replicaSide, std::vector<RowNow>* out, bool* readable);
+    // The rows the field added or changed since the baseline, by their task.
+    void indexFieldRows();
     void decideTasks();
+    // Tasks deleted here that the field went on working on: brought back or left, as the person says.
+    bool askDeleted();
+    // How a person knows a row: "a note of ann", "a finding titled ..."; nothing when it cannot be read.
+    std::optional<QString> rowCaption(fw::Database& db, int table, qint64 rowid) const;
+    // What the field did to a task since the baseline, in those words.
+    std::optional<QStringList> describeFieldWork(int fieldTask);
     void decideRows(int table);
     bool ask();
+    // A conflict as the question and the account name it: the part's caption, and the start of
+    // both versions. False when a row cannot be read.
+    bool describeConflict(const Conflict& c, QString* caption, QString* both);
+    QString partCaption(int part) const;
+    std::optional<QString> partText(fw::Database& db, qint64 rowid, int part) const;
+    std::optional<QString> rowText(fw::Database& db, int table, qint64 rowid, int part) const;
     bool applyTasks();
     bool placeReferences();
     bool applyRows(int table);
@@ -115,20 +131,29 @@ private:
     std::vector<TaskNow> m_home, m_field;
     QHash<QString, QList<int>> m_homeByKey;
     std::vector<TaskPlan> m_pairs;
-    std::vector<int> m_added;                  // field tasks new to the working database
-    std::vector<int> m_keptAway;               // field tasks deleted at home and not changed in the field
-    std::vector<int> m_homeOnly;               // home tasks the replica does not hold
-    QSet<QString> m_fieldLacks;                // their keys
-    QSet<QString> m_addedKeys;                 // keys of m_added
-    QHash<QString, QString> m_placedReference; // by key: where each task of the merge ends up
-    QHash<int, QString> m_addedReference;      // by field task
-    QHash<int, QString> m_homePlaced;          // by home task
+    std::vector<int> m_added;       // field tasks new to the working database
+    std::vector<int> m_keptAway;    // field tasks deleted at home and not changed in the field
+    std::vector<int> m_deletedHere; // field tasks deleted at home and worked on in the field
+    std::vector<int> m_leftDeleted; // of those, the ones answered Skip
+    QSet<QString> m_leftDeletedKeys;
+    struct FieldWork {
+        int table, row; // into m_fieldRows
+        bool added;
+    };
+    QHash<QString, std::vector<FieldWork>> m_fieldWork; // by task key
+    std::vector<int> m_homeOnly;                        // home tasks the replica does not hold
+    QSet<QString> m_fieldLacks;                         // their keys
+    QSet<QString> m_addedKeys;                          // keys of m_added
+    QHash<QString, QString> m_placedReference;          // by key: where each task of the merge ends up
+    QHash<int, QString> m_addedReference;               // by field task
+    QHash<int, QString> m_homePlaced;                   // by home task
     std::vector<std::vector<RowNow>> m_homeRows, m_fieldRows;
     std::vector<bool> m_tableRead;
     std::vector<QStringList> m_homeColumns, m_fieldColumns; // present on each side, by row table
     std::vector<RowPlan> m_rows;
     std::vector<Conflict> m_conflicts;
-    QSet<QString> m_broughtBack; // keys of tasks something was taken for
+    QSet<QString> m_broughtBack;       // keys of tasks something was taken for
+    std::array<QString, 8> m_captions; // the project's tab captions, for the questions
     bool m_attached = false;
     bool m_pickTable = false;
     struct {

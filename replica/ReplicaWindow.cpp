@@ -227,6 +227,7 @@ void ReplicaWindow::BevelButton3_Action() {
         return;
     case ReplicaMerge::OpenStatus::Damaged:
     case ReplicaMerge::OpenStatus::Locked:
+    case ReplicaMerge::OpenStatus::Unreadable:
         fw::Ui().MsgBox(merge.DamageMessage());
         return;
     case ReplicaMerge::OpenStatus::Opened:
@@ -253,6 +254,12 @@ void ReplicaWindow::BevelButton3_Action() {
     if (!merge.FindMergeRow(*DatabaseMethods::DB)) {
         fw::Ui().MsgBox(QStringLiteral("The working database could not be read: %1. Nothing was changed.")
                             .arg(DatabaseMethods::DB->ErrorMessage()));
+        if (closedFirst)
+            Shared()->show();
+        return;
+    }
+    if (!merge.Refusal().isEmpty()) {
+        fw::Ui().MsgBox(merge.Refusal());
         if (closedFirst)
             Shared()->show();
         return;

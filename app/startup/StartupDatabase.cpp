@@ -127,9 +127,14 @@ bool goOnWithoutStoredFile(const QString& why, const QString& stored, const QStr
 QString StartupDatabase::NotOpenedMessage(const QString& file, const QString& engineError) {
     const QString name = native(file);
     QString what;
-    if (QFileInfo(file).isDir())
+    const QFileInfo info(file);
+    if (info.isDir())
         what = QStringLiteral("%1 is a folder, not a database file. It was left as it is. Move or rename the folder, "
                               "then start Ardvels again.");
+    else if (info.exists() && !info.isReadable())
+        what = QStringLiteral("You may not read the database %1: it belongs to ") + info.owner() +
+               QStringLiteral(" and its permissions do not let you read it. It was left as it is. Ask its owner to "
+                              "let you read and write it, then start Ardvels again.");
     else if (asksPassword(file))
         what = QStringLiteral("The password does not open the database %1. Type it again, or close the prompt to "
                               "quit.");

@@ -136,14 +136,25 @@ QString takenOverMsg(const QString& file, const fw::FileHolder& holder) {
         .arg(native(file), holderText(holder));
 }
 
+QString unwritableFolderRefusal(const QString& file, const QString& why) {
+    return QStringLiteral("Nothing can be saved into %1: its folder %2 cannot be written (%3), so the database opened "
+                          "read-only. Quit, make the folder writable for you, and start Ardvels again.")
+        .arg(native(file), QDir::toNativeSeparators(QFileInfo(file).absolutePath()), why);
+}
+
 // Takes the file's hold. False when the person chose not to open a file another program holds;
 // refusal is then set to what saving is refused with, when it opens read-only.
 bool holdFile(fw::Database& db, QString& refusal, QString& notice) {
     fw::FileHolder holder;
-    switch (db.HoldFile(&holder)) {
+    QString why;
+    switch (db.HoldFile(&holder, &why)) {
     case fw::FileHold::Result::Held:
-    // A folder that takes no lock file cannot be written either: the file then opens read-only.
+        return true;
+    // A folder that takes no lock file cannot be written either: the file opens read-only, and
+    // the person is told it is the folder, not the file.
     case fw::FileHold::Result::Unlockable:
+        refusal = unwritableFolderRefusal(db.DatabaseFile(), why);
+        notice = joined(notice, refusal);
         return true;
     case fw::FileHold::Result::TakenOver:
         notice = takenOverMsg(db.DatabaseFile(), holder);

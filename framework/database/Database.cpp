@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QSysInfo>
 #include <QTemporaryFile>
 #include <sqlite3.h>
 
@@ -267,6 +268,25 @@ bool Database::Commit() {
         }
         m_connection->ClearError();
         return true;
+    }
+    // Another program that took the lock file since this one held it writes into the file too:
+    // nothing more goes in from here, and the person is told who.
+    if (m_hold) {
+        FileHolder other;
+        if (m_hold->Keep(&other) == FileHold::Kept::Lost) {
+            const QString refusal =
+                QStringLiteral("Another program (process %1 on %2) has opened the database %3 since its lock file "
+                               "was removed, so nothing more is saved into it from here. Quit, and start again once "
+                               "the other program has closed it.")
+                    .arg(other.pid)
+                    .arg(other.host.isEmpty() || other.host == QSysInfo::machineHostName()
+                             ? QStringLiteral("this computer")
+                             : other.host,
+                         QDir::toNativeSeparators(QFileInfo(m_file).absoluteFilePath()));
+            m_connection->RefuseWrites(refusal);
+            m_connection->SetError(refusal);
+            return false;
+        }
     }
     return m_connection->Exec(QStringLiteral("COMMIT"));
 }

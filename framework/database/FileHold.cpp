@@ -162,10 +162,43 @@ std::shared_ptr<FileHold> FileHold::Take(const QString& databaseFile, Result* re
 FileHold::FileHold(QString key, QString lockFile, int fd)
     : m_key(std::move(key)), m_lockFile(std::move(lockFile)), m_fd(fd), m_pid(QCoreApplication::applicationPid()) {}
 
+bool FileHold::namesOwnFile() const {
+    struct stat opened {};
+    struct stat named {};
+    return ::fstat(m_fd, &opened) == 0 && ::stat(QFile::encodeName(m_lockFile).constData(), &named) == 0 &&
+           opened.st_ino == named.st_ino && opened.st_dev == named.st_dev;
+}
+
+FileHold::Kept FileHold::Keep(FileHolder* holder) {
+    if (m_pid != QCoreApplication::applicationPid() || namesOwnFile())
+        return Kept::Own;
+    const QByteArray name = QFile::encodeName(m_lockFile);
+    // Gone: made anew. Replaced: taken when nobody holds the new one.
+    int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return Kept::Own; // the folder takes no file now; nobody else can make one either
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (holder) {
+            *holder = FileHolder();
+            parse(readAll(fd), holder);
+        }
+        ::close(fd);
+        return Kept::Lost;
+    }
+    if (!writeOwn(fd)) {
+        ::close(fd);
+        return Kept::Own;
+    }
+    ::close(m_fd);
+    m_fd = fd;
+    return Kept::TakenBack;
+}
+
 FileHold::~FileHold() {
     holds().remove(m_key);
-    // Removed while still locked, so nobody takes the name between the removal and the unlock.
-    if (m_pid == QCoreApplication::applicationPid())
+    // Removed while still locked, so nobody takes the name between the removal and the unlock;
+    // only while the name is still this hold's file, never another program's lock file.
+    if (m_pid == QCoreApplication::applicationPid() && namesOwnFile())
         ::unlink(QFile::encodeName(m_lockFile).constData());
     ::close(m_fd);
 }

@@ -34,12 +34,23 @@ public:
     // What the lock file names; false when there is none or it names nobody.
     static bool ReadHolder(const QString& lockFile, FileHolder* holder);
 
+    enum class Kept {
+        Own,       // the lock file is this hold's
+        TakenBack, // it had been removed or replaced by one nobody holds; it is this hold's again
+        Lost,      // another program holds the lock file there now (holder says which)
+    };
+    // Makes sure the lock file at the name is still this hold's, and takes it back where nobody
+    // else holds it: a lock file removed while the program runs would let a second copy in.
+    Kept Keep(FileHolder* holder = nullptr);
+
     ~FileHold();
     FileHold(const FileHold&) = delete;
     FileHold& operator=(const FileHold&) = delete;
 
 private:
     FileHold(QString key, QString lockFile, int fd);
+    // The name is this hold's open file still.
+    bool namesOwnFile() const;
     QString m_key;
     QString m_lockFile;
     int m_fd;

@@ -3,19 +3,35 @@
 #include "framework/database/Database.h"
 
 std::optional<FindingLookup::Finding> FindingLookup::FindingOfTask(fw::Database& db, const QString& avTaskID,
-                                                                   const QString& findingReference) {
+                                                                   const QString& findingReference, int occurrence) {
     auto rs = db.SQLSelect(QStringLiteral("SELECT findingCategory, avTaskID, projectID, findingDetail, "
                                           "findingReference, owner, recommendation, targetDate, findingDate, "
-                                          "findingTitle, avName FROM Finding WHERE avTaskID = ? AND "
-                                          "findingReference = ?"),
+                                          "findingTitle, avName, rowid FROM Finding WHERE avTaskID = ? AND "
+                                          "findingReference = ? ORDER BY rowid"),
                            {avTaskID, findingReference});
-    if (!rs || rs->RecordCount() == 0)
+    if (!rs || occurrence < 0 || rs->RecordCount() <= occurrence)
         return std::nullopt;
     rs->MoveFirst();
+    for (int i = 0; i < occurrence; ++i)
+        rs->MoveNext();
     auto text = [&rs](int position) { return rs->IdxField(position).StringValue(); };
-    // The stamp covers the columns in FindingStore's order, so its save can compare them.
-    Finding f{text(1), text(2), text(3), text(4),  text(5),  text(6),
-              text(7), text(8), text(9), text(10), text(11), fw::StampOf(*rs)};
+    // The stamp covers the eleven columns in FindingStore's order, so its save can compare them.
+    QStringList columns;
+    for (int i = 1; i <= 11; ++i)
+        columns << text(i);
+    Finding f{text(1),
+              text(2),
+              text(3),
+              text(4),
+              text(5),
+              text(6),
+              text(7),
+              text(8),
+              text(9),
+              text(10),
+              text(11),
+              fw::StampOf(columns),
+              rs->IdxField(12).IntegerValue()};
     rs->Close();
     return f;
 }

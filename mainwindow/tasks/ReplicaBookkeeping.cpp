@@ -28,8 +28,12 @@ fw::MessageDialogSpec ReplicaBookkeeping::SecondWarning() {
 }
 
 StoreResult ReplicaBookkeeping::Reset(fw::Database& db, const QString& projectID) {
+    // The baselines go with the Merge rows: a file made before the reset then names no replica here,
+    // and the next replica of its number cannot be mistaken for it.
+    const bool baselines = db.TableExists(QStringLiteral("ReplicaBaseline"));
     const bool done =
-        db.SQLExecute(QStringLiteral("DELETE FROM Merge WHERE projectID = ?"), {projectID}) &&
+        !db.Error() && db.SQLExecute(QStringLiteral("DELETE FROM Merge WHERE projectID = ?"), {projectID}) &&
+        (!baselines || db.SQLExecute(QStringLiteral("DELETE FROM ReplicaBaseline WHERE projectID = ?"), {projectID})) &&
         db.SQLExecute(QStringLiteral("UPDATE Projects SET replicaStatus = ?, replicaCount = ? WHERE projectID = ?"),
                       {QStringLiteral("1"), QStringLiteral("0"), projectID}) &&
         db.Commit();

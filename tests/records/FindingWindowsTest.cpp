@@ -288,6 +288,43 @@ TEST_F(FindingWindows, DeleteInTheListRemovesOneFindingAndReloads) {
     list->close();
 }
 
+// Two findings of one task with one reference, as a merge or an import can bring: each opens and
+// is updated as itself.
+TEST_F(FindingWindows, TwinFindingsOpenAndUpdateEachItsOwn) {
+    storeFinding(first, "F-1", "One");
+    storeFinding(first, "F-1", "Twin");
+    FindingListingWindow* list = FindingListingWindow::Shared();
+    for (const QString title : {"One", "Twin"}) {
+        const int at = int(column(list->FindingListBox(), 2).indexOf(title));
+        ASSERT_GE(at, 0) << title.toStdString();
+        QString opened;
+        whenShown<FindingWindow>([&](FindingWindow* form) {
+            opened = form->FindingTitleEditField()->text();
+            form->FindingTitleEditField()->setText(title + ", revised");
+            form->bbUpdate()->click();
+            form->close();
+        });
+        select(list->FindingListBox(), at);
+        list->FindingListBox_DoubleClick();
+        EXPECT_EQ(opened, title);
+    }
+    EXPECT_EQ(column(list->FindingListBox(), 2), (QStringList{"One, revised", "Twin, revised"}));
+    EXPECT_EQ(ui().lastMessage(), QString());
+    list->close();
+
+    // The task's own list opens the twin it shows at that place too.
+    clickTask("1");
+    QString opened;
+    whenShown<FindingWindow>([&](FindingWindow* form) {
+        opened = form->FindingTitleEditField()->text();
+        form->close();
+    });
+    auto* lb = sideList("lbFindings");
+    select(lb, 1);
+    QTest::mouseDClick(lb->viewport(), Qt::LeftButton, {}, lb->visualItemRect(lb->topLevelItem(1)).center());
+    EXPECT_EQ(opened, "Twin, revised");
+}
+
 TEST_F(FindingWindows, SaveWithoutCurrentTaskWritesNothing) {
     DatabaseMethods::av.reset();
     auto* form = new FindingWindow();

@@ -1,11 +1,13 @@
 #include "ReplicaFixture.h"
 
+#include "app/store/AVMethods.h"
 #include "app/store/ArdvelRows.h"
-#include "app/store/avEncryptDecrypt.h"
 #include "app/store/DatabaseSchema.h"
 #include "app/store/ProtectedText.h"
 #include "app/store/ScopedProgKey.h"
+#include "app/store/avEncryptDecrypt.h"
 #include "framework/Text.h"
+#include "mainwindow/tasks/ReplicaBookkeeping.h"
 #include "replica/ReplicaBaseline.h"
 #include "replica/ReplicaMerge.h"
 #include "tests/support/SampleRows.h"
@@ -133,6 +135,7 @@ protected:
         ReplicaMerge::Hooks hooks;
         hooks.askConflict = [&](const fw::MessageDialogSpec& desc) {
             asked << desc.message;
+            explained << desc.explanation;
             return ask ? ask(desc) : Choice::Skip;
         };
         hooks.step = [this] { shown << m_progress.Value(); };
@@ -148,7 +151,7 @@ protected:
     QString t1, t2, t3, file;
     QDateTime made;
     fw::Database replica;
-    QStringList asked;
+    QStringList asked, explained;
     QList<int> shown; // the bar at each redraw
 };
 
@@ -295,7 +298,8 @@ TEST_F(ReplicaMergeTest, MergingAgainAsksNothingForTasksAlreadyBack) {
     EXPECT_EQ(snapshot(), after);
 }
 
-TEST_F(ReplicaMergeTest, ReplicaWithoutAMergeRowMergesWithoutMarking) {
+// A file that keeps no baseline, as one made before replicas kept one.
+TEST_F(DateRuleMergeTest, ReplicaWithoutAMergeRowMergesWithoutMarking) {
     ASSERT_TRUE(working().SQLExecute(QStringLiteral("DELETE FROM Merge")) && working().Commit());
     saveInReplica(t1, 60, QStringLiteral("done in the field"));
     ReplicaMerge m(file);
@@ -401,6 +405,24 @@ INSTANTIATE_TEST_SUITE_P(
                       AnswerCase{"Cancel", Choice::Cancel, ReplicaMerge::RunStatus::Stopped, "step"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// By dates alone a task deleted here whose row the field did not save stays deleted; the rows the
+// replica holds of it are named, not dropped without a word.
+TEST_F(DateRuleMergeTest, RowsOfATaskDeletedHereAreNamedInTheAccount) {
+    for (const char* table : {"Ardvel", "Note", "Finding", "Attachments"})
+        ASSERT_TRUE(
+            working().SQLExecute(QStringLiteral("DELETE FROM %1 WHERE avTaskID = ?").arg(QLatin1String(table)), {t1}));
+    ASSERT_TRUE(working().Commit());
+    ASSERT_TRUE(replica.SQLExecute(QStringLiteral("INSERT INTO Note (projectID, avTaskID, noteCreator, note) VALUES "
+                                                  "('P1', ?, 'ann', 'field note')"),
+                                   {t1}) &&
+                replica.Commit());
+    const auto result = merge();
+    ASSERT_EQ(result.status, ReplicaMerge::RunStatus::Merged) << result.message.toStdString();
+    EXPECT_EQ(result.leftInReplica,
+              QStringList{QStringLiteral("1 -- Plan: its notes, findings and attachments in the replica stay there")});
+    EXPECT_TRUE(ReplicaMerge::Account(result).contains(QStringLiteral("1 -- Plan: its notes")));
+}
+
 TEST_F(DateRuleMergeTest, ConflictNameIsReadUnderTheMergedProjectsKey) {
     saveInReplica(t2, 60, QStringLiteral("x"));
     saveInMaster(t2, 120);
@@ -436,6 +458,7 @@ TEST_F(ReplicaMergeTest, FailureAtAnyStepLeavesTheWorkingDatabaseUnchanged) {
 struct RefusalCase {
     const char* name;
     ReplicaMerge::OpenStatus status;
+    const char* says = nullptr; // in the message that refuses it
 };
 
 class ReplicaRefusal : public ReplicaMergeTest, public ::testing::WithParamInterface<RefusalCase> {
@@ -477,6 +500,25 @@ protected:
         if (name == "UnrecordedReplica") {
             EXPECT_TRUE(working().SQLExecute(QStringLiteral("DELETE FROM Merge")) && working().Commit());
         }
+        // As a file written by a program that never had the column.
+        const auto dropColumn = [this](const QString& table, const QString& column) {
+            QStringList kept = replica.ColumnNames(table);
+            kept.removeAll(column);
+            for (const QString& sql :
+                 {QStringLiteral("CREATE TABLE Copied AS SELECT ") + kept.join(QLatin1Char(',')) +
+                      QStringLiteral(" FROM ") + table,
+                  QStringLiteral("DROP TABLE ") + table, QStringLiteral("ALTER TABLE Copied RENAME TO ") + table})
+                EXPECT_TRUE(replica.SQLExecute(sql)) << replica.ErrorMessage().toStdString();
+        };
+        if (name == "NoteWithoutCreator")
+            dropColumn(QStringLiteral("Note"), QStringLiteral("noteCreator"));
+        if (name == "FindingWithoutRecommendation")
+            dropColumn(QStringLiteral("Finding"), QStringLiteral("recommendation"));
+        if (name == "TaskHeldTwice") {
+            EXPECT_TRUE(replica.SQLExecute(QStringLiteral("INSERT INTO Ardvel (avTaskID, projectID, avReference) "
+                                                          "SELECT avTaskID, projectID, '9' FROM Ardvel WHERE "
+                                                          "avReference = '1.1'")));
+        }
         if (name == "NoTaskTable") {
             EXPECT_TRUE(replica.SQLExecute(QStringLiteral("DROP TABLE Ardvel")));
         }
@@ -496,6 +538,10 @@ TEST_P(ReplicaRefusal, FileIsTestedBeforeAnythingIsWritten) {
     ReplicaMerge m(target);
     EXPECT_EQ(m.Open(working()), GetParam().status);
     EXPECT_EQ(snapshot(), before);
+    if (GetParam().says) {
+        EXPECT_TRUE(m.DamageMessage().contains(QLatin1String(GetParam().says))) << m.DamageMessage().toStdString();
+        EXPECT_TRUE(m.DamageMessage().contains(QDir::toNativeSeparators(file)));
+    }
 }
 
 using OS = ReplicaMerge::OpenStatus;
@@ -506,7 +552,11 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"ExportFile", OS::NotReplica}, RefusalCase{"EmptyProjects", OS::NotReplica},
                       RefusalCase{"NoTaskTable", OS::NotReplica}, RefusalCase{"NoTaskIDColumn", OS::NotReplica},
                       RefusalCase{"AnotherProject", OS::Opened}, RefusalCase{"UnrecordedReplica", OS::Opened},
-                      RefusalCase{"LaterRowsDoNotCount", OS::Opened}),
+                      RefusalCase{"LaterRowsDoNotCount", OS::Opened},
+                      RefusalCase{"NoteWithoutCreator", OS::Damaged, "its table Note has no column noteCreator"},
+                      RefusalCase{"FindingWithoutRecommendation", OS::Damaged,
+                                  "its table Finding has no column recommendation"},
+                      RefusalCase{"TaskHeldTwice", OS::Damaged, "more than once (references 1.1, 9)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Field work and home work that touch only a task's child rows. The replica is one made before a
@@ -693,15 +743,19 @@ TEST_F(DateRuleMergeTest, ReplicaTableThatCannotBeReadFailsTheMerge) {
 
 // What either side did since the baseline, part by part and row by row: one side's change is
 // taken from it, the same change on both is no question, different changes on both are asked.
-enum class Held { Column, ChildRow, Assignment, Category, Caption };
+enum class Held { Column, ChildRow, Finding, Attachment, Assignment, Category, Caption };
+// Where task 1 was deleted, with its subtasks and rows, before the other side worked on it.
+enum class Gone { Nowhere, Home, Field };
 
 struct ThreeWayCase {
     const char* name;
     Held what;
     const char* home;     // the value set at home; null: left as it was
     const char* field;    // the value set in the replica
-    const char* expected; // at home after a merge answered Skip; null: as it was
+    const char* expected; // at home after the merge; null: as it was
     int prompts;
+    Gone gone = Gone::Nowhere;
+    Choice answer = Choice::Skip;
 };
 
 class ReplicaThreeWayCases : public ReplicaMergeTest, public ::testing::WithParamInterface<ThreeWayCase> {
@@ -711,6 +765,8 @@ protected:
         const QVariant stored = what == Held::Column ? QVariant(cipher(value)) : QVariant(value);
         const char* sql = what == Held::Column       ? "UPDATE Ardvel SET workStep1 = ? WHERE avTaskID = ?"
                           : what == Held::ChildRow   ? "UPDATE Note SET note = ? WHERE avTaskID = ?"
+                          : what == Held::Finding    ? "UPDATE Finding SET findingTitle = ? WHERE avTaskID = ?"
+                          : what == Held::Attachment ? "UPDATE Attachments SET Description = ? WHERE avTaskID = ?"
                           : what == Held::Assignment ? "UPDATE Assignments SET loginName = ? WHERE avTaskID = ?"
                           : what == Held::Category   ? "UPDATE FindingCategory SET category = ? WHERE ? <> ''"
                                                      : "UPDATE Tabs SET toptab2 = ? WHERE ? <> ''";
@@ -725,6 +781,10 @@ protected:
         }
         case Held::ChildRow:
             return rows(working(), QStringLiteral("SELECT note FROM Note")).join(QLatin1Char(','));
+        case Held::Finding:
+            return rows(working(), QStringLiteral("SELECT findingTitle FROM Finding")).join(QLatin1Char(','));
+        case Held::Attachment:
+            return rows(working(), QStringLiteral("SELECT Description FROM Attachments")).join(QLatin1Char(','));
         case Held::Assignment:
             return rows(working(), QStringLiteral("SELECT loginName FROM Assignments")).join(QLatin1Char(','));
         case Held::Category:
@@ -739,23 +799,38 @@ protected:
 TEST_P(ReplicaThreeWayCases, EachSideIsComparedWithItsBaseline) {
     const ThreeWayCase& c = GetParam();
     const QString before = homeValue();
+    if (c.gone != Gone::Nowhere) {
+        fw::Database& db = c.gone == Gone::Home ? working() : replica;
+        for (const char* table : {"Ardvel", "Note", "Finding", "Attachments", "Assignments"})
+            ASSERT_TRUE(db.SQLExecute(
+                QStringLiteral("DELETE FROM %1 WHERE avTaskID IN (?, ?, ?)").arg(QLatin1String(table)), {t1, t2, t3}));
+        ASSERT_TRUE(db.Commit());
+    }
     if (c.home)
         set(working(), QLatin1String(c.home));
     if (c.field)
         set(replica, QLatin1String(c.field));
 
-    const auto result = merge();
+    const auto result = merge([&c](const fw::MessageDialogSpec&) { return c.answer; });
     ASSERT_EQ(result.status, ReplicaMerge::RunStatus::Merged) << result.message.toStdString();
     EXPECT_EQ(asked.size(), c.prompts);
     EXPECT_EQ(homeValue(), c.expected ? QLatin1String(c.expected) : before);
-    EXPECT_EQ(result.skipped.size(), c.prompts);
+    const int skipped = c.answer == Choice::Skip ? c.prompts : 0;
+    EXPECT_EQ(result.skipped.size() + result.leftInReplica.size(), skipped);
+    if (c.gone == Gone::Home && c.answer == Choice::Merge) {
+        EXPECT_EQ(result.restored, QStringList{QStringLiteral("1 -- Plan")});
+    }
+    if (c.gone == Gone::Field) {
+        EXPECT_EQ(result.keptDeleted.size(), 3);
+    }
 
     // The baseline moved on: merged again, nothing changes and only a skipped question comes back.
     const QStringList after = snapshot();
-    const auto again = merge();
-    EXPECT_EQ(asked.size(), 2 * c.prompts);
+    const auto again = merge([&c](const fw::MessageDialogSpec&) { return c.answer; });
+    EXPECT_EQ(asked.size(), c.prompts + skipped);
     EXPECT_EQ(snapshot(), after);
     EXPECT_EQ(again.tasksMerged, 0);
+    EXPECT_EQ(again.tasksAdded, 0);
 }
 
 #define THREE_WAY_CASES(prefix, what)                                                                                  \
@@ -765,15 +840,26 @@ TEST_P(ReplicaThreeWayCases, EachSideIsComparedWithItsBaseline) {
         ThreeWayCase{prefix "ChangedAlikeOnBoth", what, "same", "same", "same", 0}, ThreeWayCase {                     \
         prefix "ChangedApartOnBoth", what, "home", "field", "home", 1                                                  \
     }
+// Work on a task the other side deleted is never dropped: asked about when the field did it.
+#define DELETED_CASES(prefix, what)                                                                                    \
+    ThreeWayCase{                                                                                                      \
+        prefix "DeletedHereWorkedThereMerged", what, nullptr, "field", "field", 1, Gone::Home, Choice::Merge},         \
+        ThreeWayCase{prefix "DeletedHereWorkedThereSkipped", what, nullptr, "field", "", 1, Gone::Home},               \
+        ThreeWayCase {                                                                                                 \
+        prefix "DeletedThereWorkedHere", what, "home", nullptr, "home", 0, Gone::Field                                 \
+    }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ReplicaThreeWayCases,
-                         ::testing::Values(THREE_WAY_CASES("Column", Held::Column),
-                                           THREE_WAY_CASES("ChildRow", Held::ChildRow),
-                                           THREE_WAY_CASES("Assignment", Held::Assignment),
-                                           THREE_WAY_CASES("FindingCategory", Held::Category),
-                                           THREE_WAY_CASES("TabCaption", Held::Caption)),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReplicaThreeWayCases,
+    ::testing::Values(THREE_WAY_CASES("Column", Held::Column), THREE_WAY_CASES("ChildRow", Held::ChildRow),
+                      THREE_WAY_CASES("Assignment", Held::Assignment),
+                      THREE_WAY_CASES("FindingCategory", Held::Category), THREE_WAY_CASES("TabCaption", Held::Caption),
+                      DELETED_CASES("Column", Held::Column), DELETED_CASES("Note", Held::ChildRow),
+                      DELETED_CASES("Finding", Held::Finding), DELETED_CASES("Attachment", Held::Attachment),
+                      DELETED_CASES("Assignment", Held::Assignment)),
+    [](const auto& info) { return std::string(info.param.name); });
 #undef THREE_WAY_CASES
+#undef DELETED_CASES
 
 class ReplicaBaselineMerge : public ReplicaMergeTest {
 protected:
@@ -906,6 +992,55 @@ TEST_F(ReplicaBaselineMerge, RenumberingInTheFieldKeepsReferencesUniqueAndSubtas
     EXPECT_EQ(snapshot(), after);
 }
 
+// Tasks added on both sides under one parent, the field's out of their numbers' order: each keeps
+// its number where it is free, the others take the next numbers in order, and every subtask stays
+// under its parent.
+TEST_F(ReplicaBaselineMerge, TasksAddedOnBothSidesGetUniqueNumbersInTheirOrder) {
+    const QString home = addTask(QStringLiteral("P1"), QStringLiteral("1.3"), QStringLiteral("Home"));
+    const QString tenth = addReplicaTask(QStringLiteral("1.10"), QStringLiteral("Tenth"));
+    const QString third = addReplicaTask(QStringLiteral("1.3"), QStringLiteral("Third"));
+    const QString sub = addReplicaTask(QStringLiteral("1.10.1"), QStringLiteral("Sub"));
+    const auto result = merge();
+    ASSERT_EQ(result.status, ReplicaMerge::RunStatus::Merged) << result.message.toStdString();
+    const QString sql = QStringLiteral("SELECT avReference FROM Ardvel WHERE avTaskID = ?");
+    EXPECT_EQ(one(working(), sql, {home}), QStringLiteral("1.3"));
+    EXPECT_EQ(one(working(), sql, {third}), QStringLiteral("1.4"));
+    EXPECT_EQ(one(working(), sql, {tenth}), QStringLiteral("1.10"));
+    EXPECT_EQ(one(working(), sql, {sub}), QStringLiteral("1.10.1"));
+    EXPECT_EQ(result.renumbered, QStringList{QStringLiteral("1.3 -- Third: now 1.4")});
+    EXPECT_EQ(one(working(), QStringLiteral("SELECT count(DISTINCT avReference) = count(*) FROM Ardvel")),
+              QStringLiteral("1"));
+}
+
+// At home 1.2 and its subtask move to 1.3 and 1.3.1, while the field adds a subtask under 1.2 and a
+// task 1.3: the home numbers stand, the field's subtask follows its parent to 1.3, and every
+// reference is held once with its parent present.
+TEST_F(ReplicaBaselineMerge, AHomeRenumberingAndTasksAddedInTheFieldKeepTheTreeWhole) {
+    const QString child = addTask(QStringLiteral("P1"), QStringLiteral("1.2.1"), QStringLiteral("Sub"));
+    replica.Close();
+    file = makeReplica(QStringLiteral("P1"), QStringLiteral("branch.avr"));
+    replica.SetDatabaseFile(file);
+    ASSERT_TRUE(replica.Connect());
+    ASSERT_TRUE(
+        working().SQLExecute(QStringLiteral("UPDATE Ardvel SET avReference = '1.3' WHERE avTaskID = ?"), {t3}) &&
+        working().SQLExecute(QStringLiteral("UPDATE Ardvel SET avReference = '1.3.1' WHERE avTaskID = ?"), {child}) &&
+        working().Commit());
+    const QString sub = addReplicaTask(QStringLiteral("1.2.2"), QStringLiteral("Field sub"));
+    const QString third = addReplicaTask(QStringLiteral("1.3"), QStringLiteral("Field third"));
+    const auto result = merge();
+    ASSERT_EQ(result.status, ReplicaMerge::RunStatus::Merged) << result.message.toStdString();
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(references(),
+              (QStringList{QStringLiteral("1|1"), QStringLiteral("1.1|2"), QStringLiteral("1.3|2"),
+                           QStringLiteral("1.3.1|3"), QStringLiteral("1.3.2|3"), QStringLiteral("1.4|2")}));
+    const QString sql = QStringLiteral("SELECT avReference FROM Ardvel WHERE avTaskID = ?");
+    EXPECT_EQ(one(working(), sql, {sub}), QStringLiteral("1.3.2"));
+    EXPECT_EQ(one(working(), sql, {third}), QStringLiteral("1.4"));
+    const QStringList after = snapshot();
+    merge();
+    EXPECT_EQ(snapshot(), after);
+}
+
 QByteArray sha256(const QString& file) {
     QFile f(file);
     return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
@@ -938,12 +1073,62 @@ TEST_F(ReplicaBaselineMerge, AMergeAnswerIsNamedWithWhatItReplaced) {
     const auto result = merge([](const fw::MessageDialogSpec&) { return Choice::Merge; });
     EXPECT_EQ(asked, QStringList{QStringLiteral("Replication Conflict - A Ardvel document was changed on both the "
                                                 "replica and master.  1.1 -- Do")});
-    EXPECT_EQ(result.replaced, QStringList{QStringLiteral("1.1 -- Do: work step 1")});
+    EXPECT_EQ(result.replaced, QStringList{QStringLiteral("1.1 -- Do: the tab \"a\"")});
     EXPECT_EQ(masterStep(t2), QStringLiteral("field"));
     // Changed in the field alone: taken without a question.
     EXPECT_EQ(rows(working(), QStringLiteral("SELECT note FROM Note")), QStringList{QStringLiteral("field note")});
-    EXPECT_TRUE(ReplicaMerge::Account(result).contains(QStringLiteral("1.1 -- Do: work step 1")));
+    EXPECT_TRUE(ReplicaMerge::Account(result).contains(QStringLiteral("1.1 -- Do: the tab \"a\"")));
 }
+
+// The question names each part changed on both sides as the person knows it, with the start of
+// both versions; the account names it alike.
+struct QuestionCase {
+    const char* name;
+    const char* sql; // sets the value of task 1's part
+    bool cipher;
+    const char* named;    // in the question and the account
+    const char* versions; // in the question
+};
+
+class ReplicaConflictQuestion : public ReplicaBaselineMerge, public ::testing::WithParamInterface<QuestionCase> {};
+
+TEST_P(ReplicaConflictQuestion, NamesThePartAndShowsBothVersions) {
+    const QuestionCase& c = GetParam();
+    const QString longText = QStringLiteral("typed in the field ") + QString(100, QLatin1Char('x'));
+    // A work paper's text is stored with its styles, as the editor saves it.
+    const auto stored = [&c, this](const QString& text) {
+        StyledText styled;
+        styled.AppendStyleRun({text.left(6), QString(), 0, true});
+        styled.AppendStyleRun({text.mid(6)});
+        return c.cipher ? QVariant(cipher(AVMethods::SaveStyledText(styled))) : QVariant(text);
+    };
+    for (auto [db, value] : {std::pair<fw::Database*, QString>{&working(), QStringLiteral("typed  at\nhome")},
+                             std::pair<fw::Database*, QString>{&replica, longText}})
+        ASSERT_TRUE(db->SQLExecute(QLatin1String(c.sql), {stored(value), t1}) && db->Commit());
+    const auto result = merge();
+    ASSERT_EQ(explained.size(), 1);
+    const QString expected = QStringLiteral("Changed on both sides:\n- ") + QLatin1String(c.named) +
+                             QStringLiteral(": ") + QLatin1String(c.versions) +
+                             QStringLiteral("\n\nSelect 'Cancel' to stop the merge, 'Skip' to skip this item only, or "
+                                            "'Merge' to merge item anyway. ");
+    EXPECT_EQ(explained.first(), expected);
+    EXPECT_EQ(result.skipped, QStringList{QStringLiteral("1 -- Plan: ") + QLatin1String(c.named)});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parts, ReplicaConflictQuestion,
+    ::testing::Values(QuestionCase{"WorkPaper", "UPDATE Ardvel SET workStep = ? WHERE avTaskID = ?", true,
+                                   "the tab \"a\"",
+                                   "here \"typed at home\", in the replica \"typed in the field "
+                                   "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\""},
+                      QuestionCase{"Finding", "UPDATE Finding SET findingDetail = ? WHERE avTaskID = ?", false,
+                                   "a finding titled \"a\"",
+                                   "here \"a, typed at home\", in the replica \"a, typed in the field "
+                                   "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\""},
+                      QuestionCase{"Note", "UPDATE Note SET note = ? WHERE avTaskID = ?", false, "a note of ann",
+                                   "here \"typed at home\", in the replica \"typed in the field "
+                                   "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReplicaBaselineMerge, ReplicaTableThatCannotBeReadIsNamedAndTheReplicaStaysUnmarked) {
     typeInReplica(t1, QStringLiteral("done in the field"));
@@ -1027,30 +1212,70 @@ TEST_F(ReplicaBaselineMerge, ATaskDeletedOnOneSideKeepsItsRows) {
             working().SQLExecute(QStringLiteral("DELETE FROM %1 WHERE avTaskID = ?").arg(QLatin1String(table)), {t1}));
     ASSERT_TRUE(working().Commit());
     typeInReplica(t1, QStringLiteral("still at it"));
-    result = merge();
+    result = merge([](const fw::MessageDialogSpec&) { return Choice::Merge; });
+    EXPECT_EQ(asked.size(), 1);
     EXPECT_EQ(result.tasksAdded, 1);
     EXPECT_EQ(masterStep(t1), QStringLiteral("still at it"));
     EXPECT_EQ(one(working(), rowsOfT1, {t1}), QStringLiteral("1111"));
 }
 
-// After a reset the next replica takes the same number, and its baseline takes the place of the
-// first one's beside the Merge row; the first file merges with its own.
-TEST_F(ReplicaBaselineMerge, ABaselineOfAnotherReplicaOfTheSameNumberIsNotUsed) {
+// A reset clears the baselines with the Merge rows: a file made before it names no replica here,
+// before and after the next replica takes its number, and merging it writes nothing anywhere.
+TEST_F(ReplicaBaselineMerge, AfterAResetAnOlderFileIsRefusedAndWritesNothing) {
     typeInReplica(t1, QStringLiteral("first replica's work"));
-    ASSERT_TRUE(working().SQLExecute(QStringLiteral("DELETE FROM Merge")) &&
-                working().SQLExecute(QStringLiteral("UPDATE Projects SET replicaCount = 0")) && working().Commit());
-    ASSERT_TRUE(working().SQLExecute(
-                    QStringLiteral("INSERT INTO Note (projectID, avTaskID, noteCreator, note) VALUES ('P1', ?, 'bob', "
-                                   "'home')"),
-                    {t1}) &&
-                working().Commit());
-    makeReplica(QStringLiteral("P1"), QStringLiteral("second.avr"));
+    replica.Close();
+    ASSERT_TRUE(ReplicaBookkeeping::Reset(working(), QStringLiteral("P1")).ok());
+    const QString working_file = working().DatabaseFile();
+    for (const char* step : {"reset", "new replica"}) {
+        if (QLatin1String(step) == QLatin1String("new replica"))
+            makeReplica(QStringLiteral("P1"), QStringLiteral("second.avr"));
+        const QStringList before = snapshot();
+        const QByteArray oldFile = sha256(file), home = sha256(working_file);
+        ReplicaMerge m(file);
+        ASSERT_EQ(m.Open(working()), ReplicaMerge::OpenStatus::Opened) << step;
+        EXPECT_TRUE(m.Refusal().contains(QStringLiteral("reset"))) << m.Refusal().toStdString();
+        EXPECT_EQ(snapshot(), before) << step;
+        EXPECT_EQ(sha256(file), oldFile) << step;
+        EXPECT_EQ(sha256(working_file), home) << step;
+    }
+    EXPECT_EQ(rows(working(), QStringLiteral("SELECT mergeNumber, merged FROM Merge")),
+              QStringList{QStringLiteral("1|FALSE")});
+    ReplicaMerge second(path(QStringLiteral("second.avr")));
+    ASSERT_EQ(second.Open(working()), ReplicaMerge::OpenStatus::Opened);
+    EXPECT_EQ(second.Refusal(), QString());
+    EXPECT_FALSE(second.AlreadyMerged());
+}
+
+// A replica whose own baseline is lost merges against the one kept here for it, as with its own.
+class ReplicaBaselineLost : public ReplicaBaselineMerge, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ReplicaBaselineLost, MergesWithTheOneKeptHere) {
+    signOff(working(), t3, QStringLiteral("bob"));
+    typeInReplica(t3, QStringLiteral("typed in the field"));
+    // Saved on both sides, home later: the dates alone would ask and then drop one side.
+    ASSERT_TRUE(replica.SQLExecute(QStringLiteral("UPDATE Ardvel SET avDate1 = ? WHERE avTaskID = ?"),
+                                   {fw::SQLDateTime(made.addSecs(60)), t3}) &&
+                working().SQLExecute(QStringLiteral("UPDATE Ardvel SET avDate1 = ? WHERE avTaskID = ?"),
+                                     {fw::SQLDateTime(made.addSecs(120)), t3}) &&
+                replica.Commit() && working().Commit());
+    for (const QString& sql : QString::fromLatin1(GetParam()).split(QLatin1Char(';')))
+        ASSERT_TRUE(replica.SQLExecute(sql)) << replica.ErrorMessage().toStdString();
+    ASSERT_TRUE(replica.Commit());
     const auto result = merge();
     ASSERT_EQ(result.status, ReplicaMerge::RunStatus::Merged) << result.message.toStdString();
-    EXPECT_EQ(masterStep(t1), QStringLiteral("first replica's work"));
-    EXPECT_EQ(rows(working(), QStringLiteral("SELECT note FROM Note ORDER BY note")),
-              (QStringList{QStringLiteral("home"), QStringLiteral("note a")}));
+    EXPECT_TRUE(result.baseline);
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(masterStep(t3), QStringLiteral("typed in the field"));
+    EXPECT_EQ(preparer(t3), QStringLiteral("bob"));
+    EXPECT_TRUE(ReplicaMerge::Account(result).contains(QStringLiteral("the one this database keeps for it was used")))
+        << ReplicaMerge::Account(result).toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Damage, ReplicaBaselineLost,
+                         ::testing::Values("UPDATE ReplicaBaseline SET baseline = substr(baseline, 1, 40)",
+                                           "UPDATE ReplicaBaseline SET baseline = x'0000ffff00'",
+                                           "DROP TABLE ReplicaBaseline",
+                                           "DROP TABLE ReplicaBaseline;CREATE TABLE ReplicaBaseline (other)"));
 
 } // namespace
 

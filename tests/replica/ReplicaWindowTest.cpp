@@ -256,12 +256,19 @@ INSTANTIATE_TEST_SUITE_P(Files, ReplicaWindowRefusal,
                                            MergeRefusal{"AnotherPassword", nullptr}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Merged before, or not recorded here at all: the merge goes on only on the person's say.
+// Merged before, or not recorded here at all and made before replicas kept a baseline: the merge
+// goes on only on the person's say.
 class MergingUnlisted : public ReplicaWindowTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(MergingUnlisted, AsksAndCancelAborts) {
     const QString file = makeReplica(QStringLiteral("P1"));
-    ASSERT_TRUE(working().SQLExecute(QLatin1String(GetParam())) && working().Commit());
+    for (const QString& sql : QString::fromLatin1(GetParam()).split(QLatin1Char(';')))
+        ASSERT_TRUE(working().SQLExecute(sql) && working().Commit());
+    if (QLatin1String(GetParam()).contains(QLatin1String("ReplicaBaseline"))) {
+        fw::Database replica(file);
+        ASSERT_TRUE(replica.Connect() && replica.SQLExecute(QStringLiteral("DROP TABLE ReplicaBaseline")) &&
+                    replica.Commit());
+    }
     (*m_ui)->answerFile(file);
     (*m_ui)->answerDialog(fw::MessageDialogSpec::Button::Cancel);
     const QStringList before = snapshot();
@@ -274,7 +281,22 @@ TEST_P(MergingUnlisted, AsksAndCancelAborts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MergeRows, MergingUnlisted,
-                         ::testing::Values("UPDATE Merge SET merged = 'TRUE'", "DELETE FROM Merge"));
+                         ::testing::Values("UPDATE Merge SET merged = 'TRUE'",
+                                           "DELETE FROM Merge;DROP TABLE ReplicaBaseline"));
+
+// A replica that carries a baseline and is no longer recorded here (the replicas were reset) is
+// refused with why, before anything is written.
+TEST_F(ReplicaWindowTest, AReplicaNoLongerRecordedIsRefusedSayingWhy) {
+    const QString file = makeReplica(QStringLiteral("P1"));
+    ASSERT_TRUE(working().SQLExecute(QStringLiteral("DELETE FROM Merge")) && working().Commit());
+    (*m_ui)->answerFile(file);
+    const QStringList before = snapshot();
+    click("BevelButton3");
+    ASSERT_EQ((*m_ui)->requests().size(), 2);
+    EXPECT_TRUE((*m_ui)->lastMessage().contains(QStringLiteral("Its replicas were reset after this file was made")))
+        << (*m_ui)->lastMessage().toStdString();
+    EXPECT_EQ(snapshot(), before);
+}
 
 TEST_F(ReplicaWindowTest, MergeEndsInTheReplicasProjectWithTheWindowsShown) {
     const QString file = makeReplica(QStringLiteral("P1"));

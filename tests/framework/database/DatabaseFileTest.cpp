@@ -2,15 +2,18 @@
 #include "framework/database/Database.h"
 #include "tests/support/OtherProcessHold.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <chrono>
+#include <fcntl.h>
 #include <future>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
 
@@ -424,6 +427,50 @@ TEST_F(DatabaseFileTest, ASecondProgramIsToldWhoHoldsTheFileAndTakesItOverOnlyOn
     EXPECT_TRUE(QFile::exists(lockFile));
     third.Close();
     EXPECT_FALSE(QFile::exists(lockFile));
+}
+
+// Another program's lock: its own open file of the name, locked, naming it.
+struct LockOfAnotherProgram {
+    explicit LockOfAnotherProgram(const QString& lockFile) {
+        fd = ::open(QFile::encodeName(lockFile).constData(), O_RDWR | O_CREAT, 0600);
+        const QByteArray named("4242\n" + QSysInfo::machineHostName().toUtf8() + "\nArdvels\n2026-12-01T08:00:00Z\n");
+        locked = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::write(fd, named.constData(), named.size()) > 0;
+    }
+    ~LockOfAnotherProgram() { ::close(fd); }
+    int fd = -1;
+    bool locked = false;
+};
+
+// A lock file removed while the file is held: taken back at the next save while nobody else took
+// the name, so a second program is told again; taken by another program meanwhile, this one saves
+// nothing more, says who, and leaves the other's lock file at its close.
+TEST_F(DatabaseFileTest, ALockFileRemovedWhileHeldIsTakenBackOrItsNewHolderNamed) {
+    MakeDatabase(Path());
+    const QString lockFile = fw::FileHold::LockFileOf(Path());
+    Database db(Path());
+    ASSERT_EQ(db.HoldFile(), fw::FileHold::Result::Held);
+    ASSERT_TRUE(db.Connect());
+
+    ASSERT_TRUE(QFile::remove(lockFile));
+    ASSERT_TRUE(db.SQLExecute(QStringLiteral("INSERT INTO Projects VALUES ('P3', 'Three')")) && db.Commit());
+    fw::FileHolder holder;
+    ASSERT_TRUE(fw::FileHold::ReadHolder(lockFile, &holder));
+    EXPECT_EQ(holder.pid, QCoreApplication::applicationPid());
+    EXPECT_FALSE(LockOfAnotherProgram(lockFile).locked);
+
+    ASSERT_TRUE(QFile::remove(lockFile));
+    {
+        const LockOfAnotherProgram other(lockFile);
+        ASSERT_TRUE(other.locked);
+        EXPECT_FALSE(db.SQLExecute(QStringLiteral("INSERT INTO Projects VALUES ('P4', 'Four')")) && db.Commit());
+        EXPECT_TRUE(db.ErrorMessage().contains(QStringLiteral("process 4242 on this computer")))
+            << db.ErrorMessage().toStdString();
+        db.Rollback();
+        EXPECT_EQ(ProjectCount(db), 3);
+        db.Close();
+        EXPECT_TRUE(fw::FileHold::ReadHolder(lockFile, &holder));
+        EXPECT_EQ(holder.pid, 4242);
+    }
 }
 
 TEST_F(DatabaseFileTest, AHoldOfAnotherComputerIsNotTakenOver) {

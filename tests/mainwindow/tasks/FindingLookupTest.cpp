@@ -23,6 +23,12 @@ TEST_F(FindingLookupTest, FindsTheTasksFirstFindingOfThatReference) {
     EXPECT_EQ(f->findingDate, QStringLiteral("2024-02-03"));
     EXPECT_EQ(f->owner, QString());
     EXPECT_FALSE(FindingLookup::FindingOfTask(db(), QStringLiteral("t1"), QStringLiteral("F-2")));
+    // Its twin is found by its place among them, with its own row.
+    const auto twin = FindingLookup::FindingOfTask(db(), QStringLiteral("t1"), QStringLiteral("F-1"), 1);
+    ASSERT_TRUE(twin);
+    EXPECT_EQ(twin->findingTitle, QStringLiteral("second"));
+    EXPECT_NE(twin->rowid, f->rowid);
+    EXPECT_FALSE(FindingLookup::FindingOfTask(db(), QStringLiteral("t1"), QStringLiteral("F-1"), 2));
 }
 
 } // namespace
