@@ -25,7 +25,7 @@ void makeWorkingDatabase() {
         const QString seed = fuzz::ScratchPath(QStringLiteral("seed.avx"));
         if (!WorkStepExport::Export(db, QStringLiteral("EXP1"), seed).ok())
             fuzz::Fail("cannot export the seed project");
-        fuzz::OfferSeed(fuzz::ReadFile(seed));
+        fuzz::OfferSeed(QStringLiteral("seed.avx"), fuzz::ReadFile(seed));
         for (const char* table : {"Ardvel", "Projects"})
             db.SQLExecute(QStringLiteral("DELETE FROM ") + QLatin1String(table) +
                           QStringLiteral(" WHERE projectID = 'EXP1'"));

@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     fuzz::StartApplication(argc, argv);
     fuzz::LoadPlugins();
     Security::progKey = Security::ProgKeyFor(QStringLiteral("PRJ-2026-0001"));
-    fuzz::OfferSeed(ProtectedText::Store(QStringLiteral("Count the till and compare it with the cash book")).toUtf8());
+    fuzz::OfferSeed(QStringLiteral("seed.txt"),
+                    ProtectedText::Store(QStringLiteral("Count the till and compare it with the cash book")).toUtf8());
     return 0;
 }
 

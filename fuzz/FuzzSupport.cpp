@@ -65,9 +65,12 @@ QByteArray ReadFile(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void OfferSeed(const QByteArray& bytes) {
-    const QString out = qEnvironmentVariable("ARDVELS_FUZZ_SEED_OUT");
-    if (!out.isEmpty() && !WriteFile(out, bytes))
+void OfferSeed(const QString& name, const QByteArray& bytes) {
+    const QString folder = qEnvironmentVariable("ARDVELS_FUZZ_SEED_OUT");
+    if (folder.isEmpty())
+        return;
+    const QString out = folder + QLatin1Char('/') + name;
+    if (!QDir().mkpath(folder) || !WriteFile(out, bytes))
         Fail("cannot write the seed", out);
 }
 

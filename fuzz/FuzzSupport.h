@@ -23,9 +23,9 @@ QByteArray Bytes(const uint8_t* data, size_t size);
 bool WriteFile(const QString& path, const QByteArray& bytes);
 QByteArray ReadFile(const QString& path);
 
-// A target's set-up writes its seed with the program's own writer; fuzz/make-seeds.sh asks for it by
-// ARDVELS_FUZZ_SEED_OUT, which names the file to copy it to.
-void OfferSeed(const QByteArray& bytes);
+// A target's set-up writes its seeds with the program's own writer; fuzz/make-seeds.sh asks for them
+// by ARDVELS_FUZZ_SEED_OUT, which names the folder they are written to, each under its name.
+void OfferSeed(const QString& name, const QByteArray& bytes);
 
 // Tells what a reader answered, when ARDVELS_FUZZ_VERBOSE is set (to follow one input by hand).
 void Note(const QString& what);

@@ -29,6 +29,16 @@ QString AddTask(const QString& projectID, const QString& reference, const QStrin
     return av.avTaskID;
 }
 
+QString AddTaskTo(fw::Database& replica, const QString& projectID, const QString& reference, const QString& name,
+                  const QString& workStep) {
+    const ScopedProgKey key(projectID);
+    const Ardvel av = SampleTask(projectID, reference, name, workStep);
+    if (!replica.InsertRecord(QStringLiteral("Ardvel"), DatabaseMethods::ArdvelInsertRecord(av, fw::Now())) ||
+        !replica.Commit())
+        Fail("cannot add the task to the replica", replica.ErrorMessage());
+    return av.avTaskID;
+}
+
 void SaveTask(fw::Database& db, const QString& taskID, const QString& workStep) {
     QString projectID;
     if (auto rows = db.SQLSelect(QStringLiteral("SELECT projectID FROM Ardvel WHERE avTaskID = ?"), {taskID})) {

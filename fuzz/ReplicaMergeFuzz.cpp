@@ -10,42 +10,111 @@
 #include "replica/ReplicaMerge.h"
 #include "replica/ReplicaProgress.h"
 
+#include <QFile>
+#include <functional>
+
 namespace {
 
 fuzz::WorkingDatabase working;
 fw::FixedClock* fixedClock = nullptr;
 
+// A copy of the replica as it was made, changed as the field would change it, offered as a seed.
+void fieldVariant(const QString& made, const QString& name, const std::function<void(fw::Database&)>& change) {
+    const QString file = fuzz::ScratchPath(name);
+    QFile::remove(file);
+    if (!QFile::copy(made, file))
+        fuzz::Fail("cannot copy the replica to", file);
+    {
+        fw::Database replica(file);
+        if (!replica.Connect())
+            fuzz::Fail("cannot open the replica", file);
+        change(replica);
+        if (!replica.Commit())
+            fuzz::Fail("cannot change the replica", replica.ErrorMessage());
+    }
+    fuzz::OfferSeed(name, fuzz::ReadFile(file));
+}
+
+void execute(fw::Database& db, const QString& sql, const QVariantList& params = {}) {
+    if (!db.SQLExecute(sql, params))
+        fuzz::Fail("cannot change the replica:", db.ErrorMessage());
+}
+
 void makeWorkingDatabase() {
     working.Make([] {
         fw::Database& db = *DatabaseMethods::DB;
-        fuzz::AddProject(db, QStringLiteral("P1"), QStringLiteral("First"));
-        const QString plan =
-            fuzz::AddTask(QStringLiteral("P1"), QStringLiteral("1"), QStringLiteral("Plan"), QStringLiteral("step"));
-        const QString done =
-            fuzz::AddTask(QStringLiteral("P1"), QStringLiteral("1.1"), QStringLiteral("Do"), QStringLiteral("step"));
-        fuzz::AddChildRows(db, QStringLiteral("P1"), plan, QStringLiteral("a"));
+        const QString p1 = QStringLiteral("P1");
+        fuzz::AddProject(db, p1, QStringLiteral("First"));
+        const QString plan = fuzz::AddTask(p1, QStringLiteral("1"), QStringLiteral("Plan"), QStringLiteral("step"));
+        const QString done = fuzz::AddTask(p1, QStringLiteral("1.1"), QStringLiteral("Do"), QStringLiteral("step"));
+        const QString close = fuzz::AddTask(p1, QStringLiteral("2"), QStringLiteral("Close"), QStringLiteral("step"));
+        fuzz::AddChildRows(db, p1, plan, QStringLiteral("a"));
         fixedClock->advanceSeconds(10);
-        const QString seed = fuzz::ScratchPath(QStringLiteral("seed.avr"));
+        const QString made = fuzz::ScratchPath(QStringLiteral("made.avr"));
         ReplicaProgress progress;
-        const StoreResult made = ReplicaCreation::Create(db, QStringLiteral("P1"), seed, progress);
-        if (!made.ok())
-            fuzz::Fail("cannot make the seed replica:", made.message);
-        // The auditor saves both tasks in the replica; the master saves the second one later, so
-        // the first comes back and the second is a conflict.
+        const StoreResult created = ReplicaCreation::Create(db, p1, made, progress);
+        if (!created.ok())
+            fuzz::Fail("cannot make the seed replica:", created.message);
+        // The field's work since, each kind in a replica of its own; every one carries the baseline
+        // the making stored.
         fixedClock->advanceSeconds(60);
-        fw::Database replica(seed);
-        if (!replica.Connect())
-            fuzz::Fail("cannot open the seed replica");
-        fuzz::SaveTask(replica, plan, QStringLiteral("step done in the field"));
-        fuzz::SaveTask(replica, done, QStringLiteral("also done in the field"));
-        replica.Close();
+        fieldVariant(made, QStringLiteral("seed.avr"), [&](fw::Database& r) {
+            fuzz::SaveTask(r, plan, QStringLiteral("step done in the field"));
+            fuzz::SaveTask(r, done, QStringLiteral("also done in the field"));
+        });
+        fieldVariant(made, QStringLiteral("changed-on-both-sides.avr"),
+                     [&](fw::Database& r) { fuzz::SaveTask(r, done, QStringLiteral("done in the field")); });
+        fieldVariant(made, QStringLiteral("added-task.avr"), [&](fw::Database& r) {
+            const QString added = fuzz::AddTaskTo(r, p1, QStringLiteral("1.2"), QStringLiteral("Count"),
+                                                  QStringLiteral("counted in the field"));
+            fuzz::AddChildRows(r, p1, added, QStringLiteral("b"));
+        });
+        fieldVariant(made, QStringLiteral("deleted-task.avr"), [&](fw::Database& r) {
+            execute(r, QStringLiteral("DELETE FROM Ardvel WHERE avTaskID = ?"), {close});
+        });
+        fieldVariant(made, QStringLiteral("child-rows.avr"), [&](fw::Database& r) {
+            execute(r, QStringLiteral("UPDATE Note SET note = 'note changed in the field'"));
+            execute(r, QStringLiteral("DELETE FROM Attachments"));
+            execute(r, QStringLiteral("UPDATE Tabs SET toptab1 = 'Field'"));
+            fuzz::AddChildRows(r, p1, done, QStringLiteral("c"));
+        });
+        // The office saves the second task after the replica went out: where the field saved it as
+        // well, a conflict.
         fixedClock->advanceSeconds(30);
         fuzz::SaveTask(db, done, QStringLiteral("changed at the office"));
-        fuzz::OfferSeed(fuzz::ReadFile(seed));
     });
     // Saves in the replica come later than its making, so its rows win or meet a conflict.
     fixedClock->advanceSeconds(600);
 }
+
+// The answers to the conflict questions come from the input's bytes, a different one for each
+// question: one input tries one set of answers, and a change of any byte (one the database does not
+// read, say) another.
+class Answers {
+public:
+    Answers(const uint8_t* data, size_t size) {
+        for (size_t i = 0; i < size; ++i)
+            m_state = (m_state ^ data[i]) * 0x100000001b3ull;
+    }
+    ReplicaMerge::Choice Next() {
+        m_state += 0x9e3779b97f4a7c15ull;
+        quint64 z = m_state;
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+        z ^= z >> 31;
+        switch (z % 3) {
+        case 0:
+            return ReplicaMerge::Choice::Merge;
+        case 1:
+            return ReplicaMerge::Choice::Skip;
+        default:
+            return ReplicaMerge::Choice::Cancel;
+        }
+    }
+
+private:
+    quint64 m_state = 0xcbf29ce484222325ull;
+};
 
 } // namespace
 
@@ -70,16 +139,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (opened == ReplicaMerge::OpenStatus::Opened) {
             ReplicaProgress progress;
             ReplicaMerge::Hooks hooks;
-            // Conflicts answered from the input, so both answers are tried.
-            hooks.askConflict = [choice = size % 3](const fw::MessageDialogSpec&) {
-                return choice == 0   ? ReplicaMerge::Choice::Merge
-                       : choice == 1 ? ReplicaMerge::Choice::Skip
-                                     : ReplicaMerge::Choice::Cancel;
+            Answers answers(data, size);
+            hooks.askConflict = [&answers](const fw::MessageDialogSpec&) {
+                const ReplicaMerge::Choice choice = answers.Next();
+                fuzz::Note(QStringLiteral("asked, answered %1").arg(int(choice)));
+                return choice;
             };
             const auto result = merge.Run(*DatabaseMethods::DB, progress, hooks);
-            fuzz::Note(QStringLiteral("merge %1, %2 tasks: %3")
+            fuzz::Note(QStringLiteral("merge %1, %2 tasks, baseline %3: %4")
                            .arg(int(result.status))
                            .arg(result.tasksMerged)
+                           .arg(result.baseline)
                            .arg(result.message));
             if (result.status == ReplicaMerge::RunStatus::Failed && result.message.isEmpty())
                 fuzz::Fail("a failed merge ends without a message");

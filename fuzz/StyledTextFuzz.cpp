@@ -10,8 +10,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     fuzz::StartApplication(argc, argv);
     StyledText sample;
     sample.AppendStyleRun({QStringLiteral("Count the till"), QStringLiteral("DejaVu Sans"), 12, true});
-    sample.AppendStyleRun({QStringLiteral(" & note <every> difference\n"), QString(), 0, false, true, true, {204, 0, 51}});
-    fuzz::OfferSeed(AVMethods::SaveStyledText(sample).toUtf8());
+    sample.AppendStyleRun(
+        {QStringLiteral(" & note <every> difference\n"), QString(), 0, false, true, true, {204, 0, 51}});
+    fuzz::OfferSeed(QStringLiteral("seed.txt"), AVMethods::SaveStyledText(sample).toUtf8());
     return 0;
 }
 

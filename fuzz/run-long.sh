@@ -2,7 +2,8 @@
 # A person's long fuzzing run: builds the sanitized tree, then fuzzes the targets (all, or those
 # named) one after another for SECONDS in all (default 7200), each with JOBS processes (default 8,
 # one per core), going on from the corpora earlier runs found, and reports executions, executions per
-# second and coverage per target.
+# second and coverage per target, and the edges the replica merge's corpus reaches of the three-way
+# merge and of the baseline's reader (fuzz/coverage.sh).
 #   fuzz/run-long.sh [SECONDS [JOBS [target...]]]
 # A target stops once it has run ARDVELS_FUZZ_RUNS inputs (default 1000000) and leaves the time it
 # did not need to those after it; each may take at most an even share of the time left. The cheap
@@ -42,4 +43,12 @@ done
 echo
 echo "$header"
 printf '%s\n' "${rows[@]}"
+# How far the replica merge reaches into the three-way merge and the reader of its baseline.
+case " ${targets[*]} " in
+*" replica_merge "*)
+    echo
+    bash "$root/fuzz/coverage.sh" replica_merge ReplicaMerge::ThreeWay::Run ReplicaBaseline::Deserialize ||
+        status=1
+    ;;
+esac
 exit $status

@@ -29,6 +29,11 @@ export QT_QPA_PLATFORM=offscreen
 # The fuzz stage runs even after a failed test, so one red run shows both; either fails the run.
 failed=()
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 600 || failed+=("sanitized tests")
+log=$build/Testing/Temporary/LastTest.log
+if [ -f "$log" ]; then
+    echo "disk-full tests run: $(grep -c '^disk full by a small file system' "$log" || true) on a small file system," \
+        "$(grep -c '^disk full by a file size limit' "$log" || true) under a file size limit"
+fi
 ARDVELS_SANITIZE_BUILD_DIR=$build bash "$root/fuzz/run.sh" --time "${ARDVELS_FUZZ_SECONDS:-60}" || failed+=("fuzzing")
 if [ ${#failed[@]} -gt 0 ]; then
     echo "FAILED under the sanitizers: ${failed[*]}" >&2

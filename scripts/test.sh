@@ -9,6 +9,13 @@ export QT_QPA_PLATFORM=offscreen
 # A failing test does not hide the stages after it: every stage runs, and the run fails at the end.
 failed=()
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 300 || failed+=("tests")
+# The disk-full tests fill a disk of their own where one can be mounted, and everywhere stand in a
+# file size limit for it: how many ran each way.
+log=$build/Testing/Temporary/LastTest.log
+if [ -f "$log" ]; then
+    echo "disk-full tests run: $(grep -c '^disk full by a small file system' "$log" || true) on a small file system," \
+        "$(grep -c '^disk full by a file size limit' "$log" || true) under a file size limit"
+fi
 if [ "${ARDVELS_SANITIZE:-1}" != 0 ]; then
     bash "$root/scripts/sanitize.sh" || failed+=("sanitizer run")
 fi

@@ -1,6 +1,7 @@
 // The whole-project commands on the realistic project of one size (the argument: a task count):
 // the five reports built and laid out as the preview lays them out, printing Task Details to PDF,
-// archiving every task, creating a replica, merging one back (a tenth and all tasks changed), and
+// archiving every task, creating a replica, merging one back (a tenth of the tasks changed, or every
+// part a person enters of every task), and
 // the work-step export and its import. Each is timed against its floor, measured in the same run:
 // reading, deciphering and parsing the rows it reads straight through the engine, and writing the
 // rows it writes in one transaction. Peak memory is the resident high-water mark over the level
@@ -47,9 +48,11 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTreeWidget>
+#include <array>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -506,24 +509,87 @@ void replicaCreation() {
     QFile::remove(file);
 }
 
-// A replica in which the tasks whose row number divides by `every` were saved after it was made.
-QString changedReplica(int every) {
+// The field's work on every part a person enters of the tasks chosen: the name, the eight texts with
+// their styles (each work step and its result trade places), the three sign-offs, the dates, each note
+// and finding, the attachment, and an assignment each. Empty, or what failed.
+QString changeEveryPart(const QString& file, const QString& chosen) {
+    fw::Database replica(file);
+    if (!replica.Connect())
+        return replica.ErrorMessage();
+    const QString ofChosen = QStringLiteral(" WHERE avTaskID IN (SELECT avTaskID FROM Ardvel WHERE %1)").arg(chosen);
+    QStringList texts;
+    for (size_t i = 0; i < 4; ++i)
+        for (const auto column : {&ArdvelTextField::column, &ArdvelTextField::styleColumn})
+            texts << QStringLiteral("%1 = %2, %2 = %1")
+                         .arg(QLatin1String(kArdvelTexts[i].*column), QLatin1String(kArdvelTexts[i + 4].*column));
+    const QString signedOff = QStringLiteral("datetime(replicaDate, '+60 seconds')");
+    const QStringList changes{
+        QStringLiteral("UPDATE Ardvel SET %1, prepareDate = %2, prepareUser = 'field', reviewDate = %2, reviewUser = "
+                       "'field lead', completeDate = %2, completeUser = 'field lead', completeStatus = 'TRUE', "
+                       "startDate = '2024-04-02', endDate = '2024-04-30' WHERE %3")
+            .arg(texts.join(QStringLiteral(", ")), signedOff, chosen),
+        QStringLiteral("UPDATE Note SET note = note || ' Checked again in the field.', noteDate = '2024-04-02 "
+                       "10:00:00'") +
+            ofChosen,
+        QStringLiteral("UPDATE Finding SET findingDetail = findingDetail || ' Confirmed in the field.', owner = "
+                       "'Field lead', targetDate = '2024-06-30'") +
+            ofChosen,
+        QStringLiteral("UPDATE Attachments SET Description = 'Scanned again in the field', Attachment = "
+                       "randomblob(length(Attachment))") +
+            ofChosen,
+    };
+    for (const QString& sql : changes)
+        if (!replica.SQLExecute(sql))
+            return replica.ErrorMessage();
+    // The name is enciphered, and an assignment names the task by it: both row by row.
+    const ScopedProgKey key(g_project);
+    auto tasks = replica.SQLSelect(
+        QStringLiteral("SELECT avTaskID, avName, avReference FROM Ardvel WHERE %1 ORDER BY av_ID").arg(chosen));
+    if (!tasks)
+        return replica.ErrorMessage();
+    std::vector<std::array<QString, 3>> rows;
+    for (tasks->MoveFirst(); !tasks->Eof(); tasks->MoveNext())
+        rows.push_back({tasks->IdxField(1).StringValue(), ProtectedText::Read(tasks->IdxField(2).StringValue()),
+                        tasks->IdxField(3).StringValue()});
+    tasks.reset();
+    for (const auto& [taskID, name, reference] : rows) {
+        const QString renamed = name + QStringLiteral(" (field)");
+        if (!replica.SQLExecute(QStringLiteral("UPDATE Ardvel SET avName = ? WHERE avTaskID = ?"),
+                                {ProtectedText::Store(renamed).toLatin1(), taskID}) ||
+            !replica.SQLExecute(QStringLiteral("INSERT INTO Assignments (projectID, avTaskID, loginName, avReference, "
+                                               "avName, startDate, endDate) VALUES (?, ?, 'field', ?, ?, "
+                                               "'2024-04-02', '2024-04-30')"),
+                                {g_project, taskID, reference, renamed}))
+            return replica.ErrorMessage();
+    }
+    return replica.Commit() ? QString() : replica.ErrorMessage();
+}
+
+// A replica in which the tasks whose row number divides by `every` were saved after it was made:
+// their first work step, or with everyPart all a person enters of them.
+QString changedReplica(int every, bool everyPart) {
     const QString file = fileIn(QStringLiteral("merge-%1.avr").arg(every));
     ReplicaProgress progress;
     if (const StoreResult r = ReplicaCreation::Create(*DatabaseMethods::DB, g_project, file, progress); !r.ok()) {
         failure(QStringLiteral("replica for merge: ") + r.message);
         return QString();
     }
-    FloorDb replica(file, false);
-    if (!replica.Execute(QStringLiteral("UPDATE Ardvel SET avDate1 = datetime(replicaDate, '+60 seconds'), "
-                                        "workStep = results WHERE av_ID % %1 = 0")
-                             .arg(every)))
-        failure(QStringLiteral("replica not changed: ") + replica.Error());
+    const QString chosen = QStringLiteral("av_ID % %1 = 0").arg(every);
+    {
+        FloorDb replica(file, false);
+        if (!replica.Execute(QStringLiteral("UPDATE Ardvel SET avDate1 = datetime(replicaDate, '+60 seconds')%1 "
+                                            "WHERE %2")
+                                 .arg(everyPart ? QString() : QStringLiteral(", workStep = results"), chosen)))
+            failure(QStringLiteral("replica not changed: ") + replica.Error());
+    }
+    if (everyPart)
+        if (const QString failed = changeEveryPart(file, chosen); !failed.isEmpty())
+            failure(QStringLiteral("replica not changed: ") + failed);
     return file;
 }
 
-void merge(int every, const char* command) {
-    const QString file = changedReplica(every);
+void merge(int every, bool everyPart, const char* command) {
+    const QString file = changedReplica(every, everyPart);
     if (file.isEmpty())
         return;
     const double floorMs = floorOf([&] {
@@ -540,7 +606,7 @@ void merge(int every, const char* command) {
                                                     "replicaDate)");
         bool ok = copyRows(replica, QStringLiteral("SELECT * FROM Ardvel WHERE avDate1 > replicaDate"), {}, *to,
                            QStringLiteral("Ardvel"));
-        for (const char* t : {"Note", "Finding", "Attachments"})
+        for (const char* t : {"Note", "Finding", "Attachments", "Assignments"})
             ok = ok && copyRows(replica, QStringLiteral("SELECT * FROM ") + QLatin1String(t) + changedTasks, {}, *to,
                                 QLatin1String(t));
         finish(*to, ok && changed > 0, command);
@@ -662,9 +728,9 @@ int main(int argc, char** argv) {
         replicaCreation();
     // A merge leaves tasks saved after the next replica is made: each kind runs on a fresh project.
     if (wanted("merge-tenth"))
-        merge(10, "merge-tenth-changed");
+        merge(10, false, "merge-tenth-changed");
     else if (wanted("merge-all"))
-        merge(1, "merge-all-changed");
+        merge(1, true, "merge-all-changed");
     if (wanted("export")) {
         const QString exported = exportAndImport();
         import(exported);

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <cerrno>
 #include <cstring>
 #include <sqlite3.h>
 
@@ -375,8 +376,17 @@ void SqlConnection::SetEngineError() {
     const QString engine = QString::fromUtf8(sqlite3_errmsg(m_db));
     const char* name = sqlite3_db_filename(m_db, "main");
     const QString file = QDir::toNativeSeparators(name ? QFile::decodeName(name) : QString());
+    const int code = sqlite3_extended_errcode(m_db);
+    // A write refused for want of room is a full disk whichever way the engine names it: full when the
+    // write was cut short, an I/O error when it was refused at its start (no block left, or past the
+    // size a file may have here).
+    const int system = sqlite3_system_errno(m_db);
+    if ((code & 0xff) == SQLITE_IOERR && (system == ENOSPC || system == EFBIG)) {
+        SetError(QStringLiteral("The disk that holds %1 is full (%2).").arg(file, engine), true);
+        return;
+    }
     // The engine's words name no file; these two are the person's to act on, so they do.
-    switch (sqlite3_extended_errcode(m_db)) {
+    switch (code) {
     case SQLITE_FULL:
         SetError(QStringLiteral("The disk that holds %1 is full (%2).").arg(file, engine), true);
         return;

@@ -1,11 +1,12 @@
 // The harness itself: a journey that cannot start says what is missing, stops what it started and,
-// once it had started anything, keeps its folder.
+// once it had started anything, keeps its folder; a program that ends badly fails its journey.
 #include "tests/journeys/support/Journey.h"
 
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -69,6 +70,64 @@ TEST(JourneyHarness, AFailedStartSaysWhyStopsWhatItStartedAndKeepsWhatItMade) {
         if (road.kept && !made.isEmpty()) {
             EXPECT_TRUE(QFile::exists(scratch.filePath(made.first() + QStringLiteral("/xvfb.log"))));
         }
+    }
+}
+
+// Stand-ins for the program, each ending one way: how the journey takes it, whether it waits for
+// the end (WaitAppExit) or leaves the program to the end of the session.
+TEST(JourneyHarness, AProgramThatEndsBadlyFailsItsJourneyAndKeepsItsLog) {
+    const struct {
+        const char* name;
+        const char* script;
+        bool waited;
+        const char* said; // none: the journey passes
+    } roads[] = {
+        {"a clean end", "exit 0", true, nullptr},
+        {"a status", "exit 3", true, "ended with status 3"},
+        {"a leak report at quit", "echo '==7==ERROR: LeakSanitizer: detected memory leaks' >&2; exit 0", true,
+         "ERROR: LeakSanitizer: detected memory leaks"},
+        {"a crash not waited for", "kill -SEGV $$", false, "was ended by signal 11"},
+        {"no end", "exec sleep 600", true, "did not end (waited 1 s) and was killed"},
+    };
+    const QByteArray appDir = qgetenv("ARDVELS_APP_DIR"), tmp = qgetenv("TMPDIR");
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        QTemporaryDir app, scratch;
+        QFile program(app.filePath(QStringLiteral("Ardvels")));
+        ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+        program.write(QByteArray("#!/bin/sh\n") + road.script + "\n");
+        program.close();
+        program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("ARDVELS_APP_DIR", app.path().toLocal8Bit());
+        qputenv("TMPDIR", scratch.path().toLocal8Bit());
+        std::string said;
+        const auto journey = [&] {
+            try {
+                journey::Session s(QStringLiteral("harness_program_end"));
+                if (road.waited)
+                    s.WaitAppExit(journey::Ms(1000));
+                else
+                    s.WaitUntil([&] { return !s.AppRunning(); }, QStringLiteral("the stand-in did not end"));
+            } catch (const journey::StepFailed& e) {
+                said = e.what();
+            }
+        };
+        if (road.waited) {
+            journey();
+        } else {
+            EXPECT_NONFATAL_FAILURE(journey(), road.said);
+        }
+        qputenv("ARDVELS_APP_DIR", appDir);
+        qputenv("TMPDIR", tmp);
+        if (road.waited && road.said) {
+            EXPECT_NE(said.find(road.said), std::string::npos) << said;
+        } else {
+            EXPECT_EQ(said, "");
+        }
+        const QStringList kept = QDir(scratch.path()).entryList({QStringLiteral("ardvels-journey-*")}, QDir::Dirs);
+        ASSERT_EQ(kept.size(), road.said ? 1 : 0);
+        if (road.said)
+            EXPECT_TRUE(QFile::exists(scratch.filePath(kept.first() + QStringLiteral("/ardvels.log"))));
     }
 }
 

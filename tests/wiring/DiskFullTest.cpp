@@ -1,5 +1,7 @@
 // The commands that write files, each run on a disk that is full: every message names the file,
-// says what was not done and what stays.
+// says what was not done and what stays. The full disk is a small file system of its own where one can
+// be mounted, and everywhere a limit on the size of the files this program writes, past which a write
+// fails with EFBIG as one fails with ENOSPC on a full disk.
 #include "tests/support/SampleRows.h"
 
 #include "app/store/ArdvelRows.h"
@@ -23,11 +25,15 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <csignal>
+#include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
+#include <tuple>
 
 namespace {
 
@@ -41,6 +47,13 @@ QString mountSmallDisk(const QString& folder) {
     if (!ownNamespace || ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=2m") != 0)
         return QString();
     return folder;
+}
+
+enum class Way { SmallDisk, FileSizeLimit };
+
+// Written before the disk is full, beside it: only the database runs out of room.
+QString receiptBeside(const QString& disk) {
+    return QDir(disk).filePath(QStringLiteral("../receipt.pdf"));
 }
 
 struct Context {
@@ -125,13 +138,7 @@ const Command kCommands[] = {
      }},
     {"AddAttachment", workingFile, "was not added", "the file itself is unchanged",
      [](Context& c) {
-         // Beside the small disk, so only the database runs out of room.
-         const QString file = QDir(c.disk).filePath(QStringLiteral("../receipt.pdf"));
-         QFile out(file);
-         if (!out.open(QIODevice::WriteOnly) || out.write(QByteArray(256 * 1024, 'r')) != 256 * 1024)
-             return QString();
-         out.close();
-         return AttachmentStore::StoreFile(c.working, file, c.task.avTaskID, kProject).message;
+         return AttachmentStore::StoreFile(c.working, receiptBeside(c.disk), c.task.avTaskID, kProject).message;
      }},
     {"SignOff", workingFile, "was not signed off", "stay as they were",
      [](Context& c) {
@@ -155,14 +162,22 @@ const Command kCommands[] = {
      }},
 };
 
-class DiskFullTest : public ::testing::TestWithParam<Command> {
+class DiskFullTest : public ::testing::TestWithParam<std::tuple<Command, Way>> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
         ASSERT_TRUE(QDir().mkpath(m_dir.filePath(QStringLiteral("disk"))));
-        m_disk = mountSmallDisk(m_dir.filePath(QStringLiteral("disk")));
-        if (m_disk.isEmpty())
-            GTEST_SKIP() << "no small file system can be mounted here";
+        if (way() == Way::SmallDisk) {
+            m_disk = mountSmallDisk(m_dir.filePath(QStringLiteral("disk")));
+            m_mounted = !m_disk.isEmpty();
+            if (!m_mounted)
+                GTEST_SKIP() << "no small file system can be mounted here";
+        } else {
+            m_disk = m_dir.filePath(QStringLiteral("disk"));
+        }
+        QFile receipt(receiptBeside(m_disk));
+        ASSERT_TRUE(receipt.open(QIODevice::WriteOnly) && receipt.write(QByteArray(256 * 1024, 'r')) == 256 * 1024);
+        receipt.close();
         fw::SetApplicationFolder(m_disk);
         DatabaseMethods::DB.reset();
         m_clock.emplace(QDateTime(QDate(2024, 3, 5), QTime(9, 30, 0)));
@@ -186,20 +201,38 @@ protected:
         ASSERT_TRUE(writer.ArchiveTask(m_task, choice, fw::Now()).ok());
         m_archivedTaskID = writer.LastTaskID();
         m_clock->advanceSeconds(60);
-        fillDisk();
+        if (way() == Way::SmallDisk) {
+            fillDisk();
+        } else {
+            // No file may grow: every write of this program fails, as the first one that needs a block
+            // fails on a full disk.
+            ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &m_limit), 0);
+            rlimit none = m_limit;
+            none.rlim_cur = 0;
+            m_sizeSignal = std::signal(SIGXFSZ, SIG_IGN);
+            ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &none), 0);
+            m_limited = true;
+        }
+        // Counted in the log of the run, so it says how many ran each way.
+        std::printf("disk full by %s\n", way() == Way::SmallDisk ? "a small file system" : "a file size limit");
     }
 
     void TearDown() override {
+        if (m_limited) {
+            ::setrlimit(RLIMIT_FSIZE, &m_limit);
+            std::signal(SIGXFSZ, m_sizeSignal);
+        }
         m_archive.Close();
         DatabaseMethods::DBClose();
         DatabaseMethods::dbFile.clear();
         DatabaseMethods::DBName.clear();
         m_clock.reset();
         fw::SetApplicationFolder(QString());
-        if (!m_disk.isEmpty())
+        if (m_mounted)
             ::umount2(QFile::encodeName(m_disk).constData(), MNT_DETACH);
     }
 
+    static Way way() { return std::get<1>(GetParam()); }
     fw::Database& working() { return *DatabaseMethods::DB; }
 
     // Takes every block that is left.
@@ -213,6 +246,10 @@ protected:
 
     QTemporaryDir m_dir;
     QString m_disk;
+    bool m_mounted = false;
+    bool m_limited = false;
+    rlimit m_limit{};
+    void (*m_sizeSignal)(int) = SIG_DFL;
     std::optional<fw::FixedClock> m_clock;
     fw::Database m_archive;
     Ardvel m_task;
@@ -220,18 +257,25 @@ protected:
 };
 
 TEST_P(DiskFullTest, TheMessageNamesTheFileWhatWasNotDoneAndWhatStays) {
-    const Command& command = GetParam();
+    const Command& command = std::get<0>(GetParam());
     Context context{m_disk, working(), m_archive, m_task, m_archivedTaskID};
     const QString told = command.run(context);
     EXPECT_TRUE(told.contains(QDir::toNativeSeparators(command.file(context)))) << told.toStdString();
     EXPECT_TRUE(told.contains(QLatin1String(command.notDone))) << told.toStdString();
     EXPECT_TRUE(told.contains(QLatin1String(command.kept))) << told.toStdString();
-    EXPECT_TRUE(told.contains(QLatin1String("the disk is full")) || told.contains(QLatin1String("No space left")))
+    // What a file's own writer (not the database's) was told is the system's word for either.
+    EXPECT_TRUE(told.contains(QLatin1String("the disk is full")) || told.contains(QLatin1String("No space left")) ||
+                (way() == Way::FileSizeLimit && told.contains(QLatin1String("File too large"))))
         << told.toStdString();
     EXPECT_FALSE(told.contains(QLatin1String("database or disk is full"))) << told.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, DiskFullTest, ::testing::ValuesIn(kCommands),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Commands, DiskFullTest,
+                         ::testing::Combine(::testing::ValuesIn(kCommands),
+                                            ::testing::Values(Way::SmallDisk, Way::FileSizeLimit)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) == Way::SmallDisk ? "_SmallDisk" : "_FileSizeLimit");
+                         });
 
 } // namespace

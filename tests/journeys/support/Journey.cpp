@@ -81,6 +81,24 @@ QByteArray ReadAll(int fd, Clock::time_point deadline, bool untilNewline) {
     return out;
 }
 
+// What the sanitizers print at the head of a report.
+const char* const kReportMarks[] = {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"};
+
+// The first report in the log, its first lines; empty when the log holds none.
+QString SanitizerReport(const QString& logFile) {
+    QFile f(logFile);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray log = f.readAll();
+    qsizetype at = -1;
+    for (const char* mark : kReportMarks)
+        if (const qsizetype i = log.indexOf(mark); i >= 0 && (at < 0 || i < at))
+            at = i;
+    if (at < 0)
+        return {};
+    return QString::fromLocal8Bit(log.mid(log.lastIndexOf('\n', at) + 1).split('\n').mid(0, 12).join('\n'));
+}
+
 // argv for execvp: the texts and the pointers into them.
 struct Argv {
     explicit Argv(const QStringList& args) {
@@ -137,7 +155,7 @@ Session::~Session() {
 }
 
 void Session::End() {
-    const bool failed = m_failed || std::uncaught_exceptions() || ::testing::Test::HasFailure();
+    bool failed = m_failed || std::uncaught_exceptions() || ::testing::Test::HasFailure();
     if (AppRunning() || !m_screenKept)
         KeepScreen();
     // The shared screenshot is overwritten by the next run; the failure's own stays with its files.
@@ -147,6 +165,17 @@ void Session::End() {
     Stop(m_otherApp);
     Stop(m_wm);
     Stop(m_xvfb);
+    // Every start counts, those the journey did not wait for as well: a report at quit, or a copy that
+    // crashed beside the one driven, fails a journey whose steps all passed.
+    for (AppRun& run : m_runs) {
+        if (run.judged)
+            continue;
+        run.judged = true;
+        if (const QString wrong = Verdict(run); !wrong.isEmpty()) {
+            ADD_FAILURE() << "journey " << qPrintable(m_name) << ": " << qPrintable(wrong);
+            failed = true;
+        }
+    }
     // A failed check after the last step counts as much as a failed step: its evidence is kept.
     if (!failed)
         QDir(m_tempDir).removeRecursively();
@@ -216,22 +245,79 @@ pid_t Session::Spawn(const QStringList& argv, const QString& logFile, int keepFd
     return pid;
 }
 
-void Session::Stop(Child& c) {
+bool Session::Reap(Child& c, bool block) {
     if (c.pid <= 0)
+        return true;
+    int status = 0;
+    pid_t done = 0;
+    while ((done = waitpid(c.pid, &status, block ? 0 : WNOHANG)) < 0 && errno == EINTR) {
+    }
+    if (done == 0)
+        return false;
+    kill(-c.pid, SIGKILL); // anything the child left in its group
+    if (c.run >= 0) {
+        AppRun& run = m_runs[size_t(c.run)];
+        run.ended = true;
+        // A status that cannot be had counts as a failed one.
+        run.status = done == c.pid ? status : 255 << 8;
+    }
+    c.pid = 0;
+    return true;
+}
+
+void Session::Stop(Child& c) {
+    if (Reap(c, false))
         return;
+    if (c.run >= 0)
+        m_runs[size_t(c.run)].stopped = true;
     kill(-c.pid, SIGTERM);
-    const auto deadline = Clock::now() + 3s;
+    // The program stores its work and the sanitizers check for leaks before it ends.
+    const auto deadline = Clock::now() + (c.run >= 0 ? 15s : 3s);
     while (Clock::now() < deadline) {
-        if (waitpid(c.pid, nullptr, WNOHANG) == c.pid) {
-            kill(-c.pid, SIGKILL); // anything the child left in its group
-            c.pid = 0;
+        if (Reap(c, false))
             return;
-        }
         QThread::msleep(20);
     }
     kill(-c.pid, SIGKILL);
-    waitpid(c.pid, nullptr, 0);
-    c.pid = 0;
+    if (c.run >= 0)
+        m_runs[size_t(c.run)].killed = true;
+    Reap(c, true);
+}
+
+void Session::StartRun(Child& c, const QString& what) {
+    AppRun run;
+    run.what = what;
+    run.log = m_runs.empty() ? QStringLiteral("ardvels.log") : QStringLiteral("ardvels-%1.log").arg(m_runs.size() + 1);
+    m_runs.push_back(run);
+    c.what = what;
+    c.run = int(m_runs.size()) - 1;
+    c.pid = Spawn({m_appDir + QStringLiteral("/Ardvels")}, m_tempDir + QLatin1Char('/') + run.log);
+}
+
+QString Session::Verdict(const AppRun& run) const {
+    QStringList wrong;
+    if (run.killed)
+        wrong << QStringLiteral("did not end and was killed");
+    else if (run.ended && WIFEXITED(run.status) && WEXITSTATUS(run.status) != 0)
+        wrong << QStringLiteral("ended with status %1").arg(WEXITSTATUS(run.status));
+    else if (run.ended && WIFSIGNALED(run.status) && !(run.stopped && WTERMSIG(run.status) == SIGTERM))
+        wrong << QStringLiteral("was ended by signal %1 (%2)")
+                     .arg(WTERMSIG(run.status))
+                     .arg(QString::fromLocal8Bit(strsignal(WTERMSIG(run.status))));
+    if (const QString report = SanitizerReport(m_tempDir + QLatin1Char('/') + run.log); !report.isEmpty())
+        wrong << QStringLiteral("its log holds a sanitizer's report:\n") + report;
+    if (wrong.isEmpty())
+        return {};
+    return QStringLiteral("%1 (%2) ").arg(run.what, run.log) + wrong.join(QStringLiteral("; "));
+}
+
+QString Session::HowItEnded(const Child& c) {
+    if (c.run < 0)
+        return {};
+    AppRun& run = m_runs[size_t(c.run)];
+    run.judged = true;
+    const QString wrong = Verdict(run);
+    return wrong.isEmpty() ? QStringLiteral(" with status 0") : QStringLiteral(": ") + wrong;
 }
 
 void Session::StartDisplay() {
@@ -279,16 +365,14 @@ void Session::StartWindowManager() {
 void Session::StartApp() {
     Step(QStringLiteral("start Ardvels"));
     Stop(m_app);
-    m_app.what = QStringLiteral("Ardvels");
-    m_app.pid = Spawn({m_appDir + QStringLiteral("/Ardvels")}, m_tempDir + QStringLiteral("/ardvels.log"));
+    StartRun(m_app, QStringLiteral("Ardvels"));
 }
 
 void Session::StartSecondCopy() {
     Step(QStringLiteral("start a second copy of Ardvels in the same folder"));
     Stop(m_otherApp);
     std::swap(m_app, m_otherApp);
-    m_app.what = QStringLiteral("the second Ardvels");
-    m_app.pid = Spawn({m_appDir + QStringLiteral("/Ardvels")}, m_tempDir + QStringLiteral("/ardvels-second.log"));
+    StartRun(m_app, QStringLiteral("the second Ardvels"));
 }
 
 void Session::SwitchCopy() {
@@ -296,17 +380,19 @@ void Session::SwitchCopy() {
 }
 
 bool Session::AppRunning() {
-    if (m_app.pid <= 0)
-        return false;
-    if (waitpid(m_app.pid, nullptr, WNOHANG) == m_app.pid) {
-        m_app.pid = 0;
-        return false;
-    }
-    return true;
+    return !Reap(m_app, false);
 }
 
 void Session::WaitAppExit(Ms timeout) {
-    WaitUntil([this] { return !AppRunning(); }, QStringLiteral("Ardvels did not end"), timeout);
+    if (!HoldsWithin([this] { return !AppRunning(); }, timeout)) {
+        const QString seen = m_display.isEmpty() || m_wm.pid <= 0 ? QString() : Seen();
+        kill(-m_app.pid, SIGKILL);
+        m_runs[size_t(m_app.run)].killed = m_runs[size_t(m_app.run)].judged = true;
+        Reap(m_app, true);
+        Fail(QStringLiteral("Ardvels did not end (waited %1 s) and was killed").arg(timeout.count() / 1000.0) + seen);
+    }
+    if (const QString ended = HowItEnded(m_app); ended.startsWith(QLatin1Char(':')))
+        Fail(ended.mid(2));
 }
 
 void Session::WaitUntil(const std::function<bool()>& condition, const QString& what, Ms timeout) {
@@ -400,7 +486,7 @@ XWindow Session::WaitDialog(const QStringList& titles, Ms timeout) {
     WaitUntil(
         [&] {
             if (!AppRunning())
-                Fail(QStringLiteral("Ardvels ended while waiting for a dialog"));
+                Fail(QStringLiteral("Ardvels ended while waiting for a dialog") + HowItEnded(m_app));
             const QString focused = FocusedWindow();
             if (focused.isEmpty())
                 return false;
@@ -435,7 +521,8 @@ XWindow Session::WaitWindow(const QString& title, Ms timeout, bool active) {
     WaitUntil(
         [&] {
             if (!AppRunning())
-                Fail(QStringLiteral("Ardvels ended while waiting for the window \"%1\"").arg(title));
+                Fail(QStringLiteral("Ardvels ended while waiting for the window \"%1\"").arg(title) +
+                     HowItEnded(m_app));
             // Qt names message boxes only in _NET_WM_NAME, which search --name does not read.
             const QString focused = FocusedWindow();
             if (!focused.isEmpty() &&

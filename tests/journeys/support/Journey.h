@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace journey {
 
@@ -52,14 +53,18 @@ public:
     void Step(const QString& what);
     [[noreturn]] void Fail(const QString& why) const;
 
-    // Starts the program (again, after it quit) and waits for nothing.
+    // Starts the program (again, after it quit) and waits for nothing. Each start writes a log of its
+    // own: ardvels.log, then ardvels-2.log ...
     void StartApp();
     // Starts another copy of the program in the same folder beside the one running; from then on the
     // session's waits, windows and dialogs are the new copy's, until SwitchCopy turns back to the other.
     void StartSecondCopy();
     void SwitchCopy();
     bool AppRunning();
-    // Waits for the program to end by itself (after Quit), else fails.
+    // Waits for the program to end by itself (after Quit), else kills it and fails; fails as well
+    // when it ended with another status than 0, by a signal, or with a sanitizer's report in its log.
+    // A start not waited for so is judged the same at the end of the session, where one still
+    // running is stopped with SIGTERM.
     void WaitAppExit(Ms timeout = 20s);
 
     // Polls until the predicate holds; fails naming what did not happen.
@@ -129,12 +134,29 @@ private:
     struct Child {
         pid_t pid = 0;
         QString what;
+        int run = -1; // the program's start it is, in m_runs
+    };
+    // One start of the program.
+    struct AppRun {
+        QString what, log;
+        bool ended = false;
+        bool stopped = false; // by the session, with SIGTERM
+        bool killed = false;  // by the session, after a wait that ran out
+        bool judged = false;
+        int status = 0; // as waitpid gives it, when ended
     };
     void StartDisplay();
     void StartWindowManager();
     QString Run(const QString& program, const QStringList& args, Ms timeout, int* exitCode);
     pid_t Spawn(const QStringList& argv, const QString& logFile, int keepFd = -1);
     void Stop(Child& c);
+    // Collects the child's status once it has ended; whether it has.
+    bool Reap(Child& c, bool block);
+    void StartRun(Child& c, const QString& what);
+    // What is wrong with how the start ended, empty when nothing is.
+    QString Verdict(const AppRun& run) const;
+    // How the start ended, for a failure's text; it counts as judged.
+    QString HowItEnded(const Child& c);
     // Stops what was started, keeps the screenshot, and keeps the folder after any failure.
     void End();
     QString Prefix() const;
@@ -145,6 +167,7 @@ private:
     QString m_appDir;
     QString m_display;
     Child m_xvfb, m_wm, m_app, m_otherApp;
+    std::vector<AppRun> m_runs;
     bool m_failed = false;
     bool m_screenKept = false;
 };

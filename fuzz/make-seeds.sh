@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Writes the seeds the fuzz targets' set-ups make with the program's own writers (a replica with its
+# baseline and the field's changes to it, an export file, a styled text, a field cipher) into
+# fuzz/corpus/<target>/, over the seeds of the same name. Uses the sanitized build's targets.
+#   fuzz/make-seeds.sh [target...]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${ARDVELS_SANITIZE_BUILD_DIR:-$root/build-asan}
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(field_cipher styled_text export_file replica_merge)
+source "$root/scripts/sanitize/env.sh"
+export QT_QPA_PLATFORM=offscreen
+empty=$(mktemp -d)
+trap 'rm -rf "$empty"' EXIT
+for t in "${targets[@]}"; do
+    bin=$build/fuzz/fuzz_$t
+    [ -x "$bin" ] || { echo "no fuzz target $bin (build with scripts/sanitize.sh --build-only)" >&2; exit 1; }
+    out=$(mktemp -d)
+    # No input but the empty one: the set-up runs, offers its seeds and the target ends.
+    ARDVELS_FUZZ_SEED_OUT=$out "$bin" -runs=0 "$empty" >"$out.log" 2>&1 || { cat "$out.log" >&2; exit 1; }
+    rm -f "$out.log"
+    for seed in "$out"/*; do
+        [ -f "$seed" ] || continue
+        cp "$seed" "$root/fuzz/corpus/$t/"
+        echo "$t: $(basename "$seed") ($(wc -c <"$seed") bytes)"
+    done
+    rm -rf "$out"
+done
