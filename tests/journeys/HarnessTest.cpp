@@ -126,8 +126,9 @@ TEST(JourneyHarness, AProgramThatEndsBadlyFailsItsJourneyAndKeepsItsLog) {
         }
         const QStringList kept = QDir(scratch.path()).entryList({QStringLiteral("ardvels-journey-*")}, QDir::Dirs);
         ASSERT_EQ(kept.size(), road.said ? 1 : 0);
-        if (road.said)
+        if (road.said) {
             EXPECT_TRUE(QFile::exists(scratch.filePath(kept.first() + QStringLiteral("/ardvels.log"))));
+        }
     }
 }
 
