@@ -107,8 +107,9 @@ TEST(Journeys, LostDisplayStoresTheTypedWorkPaper) {
             server = pid_t(entry.toLongLong());
     }
     ASSERT_GT(server, 0) << "no display server started by this test";
-    ASSERT_EQ(::kill(server, SIGTERM), 0);
     // The platform ends the program itself, with a status of its own.
+    s.ExpectAppStatus(1);
+    ASSERT_EQ(::kill(server, SIGTERM), 0);
     s.WaitUntil([&] { return !s.AppRunning(); }, QStringLiteral("Ardvels did not end without its display"));
     EXPECT_EQ(storedStep(s, false), start + QStringLiteral("Counted the petty cash on Friday"));
 }

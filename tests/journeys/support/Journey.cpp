@@ -298,7 +298,7 @@ QString Session::Verdict(const AppRun& run) const {
     QStringList wrong;
     if (run.killed)
         wrong << QStringLiteral("did not end and was killed");
-    else if (run.ended && WIFEXITED(run.status) && WEXITSTATUS(run.status) != 0)
+    else if (run.ended && WIFEXITED(run.status) && WEXITSTATUS(run.status) != run.expected)
         wrong << QStringLiteral("ended with status %1").arg(WEXITSTATUS(run.status));
     else if (run.ended && WIFSIGNALED(run.status) && !(run.stopped && WTERMSIG(run.status) == SIGTERM))
         wrong << QStringLiteral("was ended by signal %1 (%2)")
@@ -309,6 +309,12 @@ QString Session::Verdict(const AppRun& run) const {
     if (wrong.isEmpty())
         return {};
     return QStringLiteral("%1 (%2) ").arg(run.what, run.log) + wrong.join(QStringLiteral("; "));
+}
+
+void Session::ExpectAppStatus(int status) {
+    if (m_app.run < 0)
+        Fail(QStringLiteral("no start of the program to expect a status of"));
+    m_runs[size_t(m_app.run)].expected = status;
 }
 
 QString Session::HowItEnded(const Child& c) {

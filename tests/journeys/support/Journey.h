@@ -66,6 +66,9 @@ public:
     // A start not waited for so is judged the same at the end of the session, where one still
     // running is stopped with SIGTERM.
     void WaitAppExit(Ms timeout = 20s);
+    // The running start is expected to end with this status instead of 0 (a platform that ends the
+    // program itself); a sanitizer's report still fails it.
+    void ExpectAppStatus(int status);
 
     // Polls until the predicate holds; fails naming what did not happen.
     void WaitUntil(const std::function<bool()>& condition, const QString& what, Ms timeout = 15s);
@@ -143,7 +146,8 @@ private:
         bool stopped = false; // by the session, with SIGTERM
         bool killed = false;  // by the session, after a wait that ran out
         bool judged = false;
-        int status = 0; // as waitpid gives it, when ended
+        int status = 0;   // as waitpid gives it, when ended
+        int expected = 0; // the exit status that counts as a clean end
     };
     void StartDisplay();
     void StartWindowManager();
