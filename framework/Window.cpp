@@ -351,8 +351,8 @@ void Window::CloseWithoutAsking() {
 QList<Window*> Window::WithUnsavedInput(const QWidget* except) {
     QList<Window*> found;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* window = qobject_cast<Window*>(w); window && window != except && !window->m_closing &&
-                                                     !window->m_inputAnswered && window->HasUnsavedInput())
+        if (auto* window = qobject_cast<Window*>(w);
+            window && window != except && !window->m_closing && !window->m_inputAnswered && window->HasUnsavedInput())
             found.append(window);
     return found;
 }

@@ -228,7 +228,7 @@ bool FindingWindow::HasUnsavedInput() const {
 }
 
 bool FindingWindow::StoreUnsavedInput() {
-    return m_updating ? update() : saveNew() != Saved::No;
+    return m_updating ? updateStored() : saveNew() != Saved::No;
 }
 
 fw::UnsavedInputQuestion FindingWindow::DropQuestion() const {
@@ -311,10 +311,10 @@ void FindingWindow::clearTexts() {
 }
 
 void FindingWindow::bbUpdate_Action() {
-    update();
+    updateStored();
 }
 
-bool FindingWindow::update() {
+bool FindingWindow::updateStored() {
     fw::Database* db = DatabaseMethods::DB.get();
     if (!db)
         return false;

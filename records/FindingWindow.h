@@ -71,7 +71,7 @@ protected:
 private:
     enum class Saved { No, Overwritten, Inserted };
     Saved saveNew();
-    bool update();
+    bool updateStored();
     // The eight inputs as text.
     QStringList texts() const;
     void buildControls();

@@ -120,7 +120,7 @@ bool NoteWindow::HasUnsavedInput() const {
 }
 
 bool NoteWindow::StoreUnsavedInput() {
-    return m_updating ? update() : saveNew();
+    return m_updating ? updateStored() : saveNew();
 }
 
 fw::UnsavedInputQuestion NoteWindow::DropQuestion() const {
@@ -161,7 +161,7 @@ void NoteWindow::bbSave_Action() {
         CloseWithoutAsking();
 }
 
-bool NoteWindow::update() {
+bool NoteWindow::updateStored() {
     if (!DatabaseMethods::DB)
         return false;
     fw::Database& db = *DatabaseMethods::DB;
@@ -194,7 +194,7 @@ bool NoteWindow::update() {
 }
 
 void NoteWindow::bbUpdate_Action() {
-    if (update())
+    if (updateStored())
         CloseWithoutAsking();
 }
 

@@ -50,7 +50,7 @@ private:
     NoteStore::Note input() const;
     // True once the note is stored; false when it was refused or failed, and the form keeps it.
     bool saveNew();
-    bool update();
+    bool updateStored();
 
     fw::RowStamp m_loadedStamp; // the stored note as LoadStored read it
     bool m_updating = false;

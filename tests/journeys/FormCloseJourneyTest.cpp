@@ -18,8 +18,9 @@ int storedFindings(Session& s) {
     const auto db = StoredData::Snapshot(s.DatabaseFile(), s.TempDir() + QStringLiteral("/snapshot.rsd"));
     if (!db || !db->IsOpen())
         return -1;
-    return db->Value(QStringLiteral("SELECT count(*) FROM Finding WHERE findingTitle = 'Till short' AND "
-                                    "findingReference = 'F-9' AND findingDetail = 'Short by 40 at close'"))
+    return db
+        ->Value(QStringLiteral("SELECT count(*) FROM Finding WHERE findingTitle = 'Till short' AND "
+                               "findingReference = 'F-9' AND findingDetail = 'Short by 40 at close'"))
         .toInt();
 }
 
@@ -51,7 +52,8 @@ TEST(Journeys, FindingClosedByTheWindowManagerAsksAndSaves) {
             if (focused == 0 || focused == finding.id)
                 return false;
             question.id = focused;
-            question.title = s.Xdotool({QStringLiteral("getwindowname"), QString::number(focused)}, 5s, false).trimmed();
+            question.title =
+                s.Xdotool({QStringLiteral("getwindowname"), QString::number(focused)}, 5s, false).trimmed();
             return question.title == kFindingInput;
         },
         QStringLiteral("no question came up over the closed form"));

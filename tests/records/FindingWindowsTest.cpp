@@ -113,28 +113,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, FindingRequired,
                                            RequiredCase{"Missing receipts", "", "FindingReferenceEditField"},
                                            RequiredCase{"", "", "FindingTitleEditField"}));
 
-TEST_F(FindingWindows, EscapeClosesAndAsksFirstOverTypedTexts) {
-    FindingWindow* untouched = insertFromList();
-    ASSERT_NE(untouched, nullptr);
-    QTest::keyClick(untouched->FindingTitleEditField(), Qt::Key_Escape);
-    EXPECT_TRUE(untouched->IsClosing());
-    EXPECT_TRUE(ui().requests().isEmpty());
-
-    FindingWindow* typed = insertFromList();
-    ASSERT_NE(typed, nullptr);
-    type(typed, "Missing receipts", "F-1");
-    ui().answerDialog(Button::Cancel);
-    QTest::keyClick(typed->FindingDetailEditField(), Qt::Key_Escape);
-    ASSERT_FALSE(typed->IsClosing());
-    EXPECT_EQ(ui().lastMessage(), FindingWindow::DiscardDialog().message);
-    EXPECT_TRUE(ui().requests().last().dialog.cancelIsDefault);
-    EXPECT_EQ(typed->FindingTitleEditField()->text(), "Missing receipts");
-    ui().answerDialog(Button::Action);
-    QTest::keyClick(typed->FindingDetailEditField(), Qt::Key_Escape);
-    EXPECT_TRUE(typed->IsClosing());
-    EXPECT_EQ(findings("1"), 0);
-}
-
 TEST_F(FindingWindows, TheSameReferenceOnAnotherTaskIsANewFinding) {
     storeFinding(second, "F-1", "Other task's");
     FindingWindow* form = insertFromList();
@@ -246,7 +224,7 @@ TEST_F(FindingWindows, UpdateRefusesAReferenceAnotherFindingOfTheTaskHolds) {
         form->FindingReferenceEditField()->setText("F-2");
         form->bbUpdate()->click();
         EXPECT_TRUE(form->bbUpdate()->isVisible());
-        form->close();
+        form->CloseWithoutAsking();
     });
     FeatureWindows::Open("FindingWindow", {{"findingReference", "F-1"},
                                            {"avTaskID", first->avTaskID},

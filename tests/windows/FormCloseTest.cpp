@@ -20,6 +20,7 @@
 #include "users/UserStore.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -58,8 +59,8 @@ const Form kForms[] = {
      [](fw::Window*) { return value("SELECT count(*) FROM Note WHERE note = 'Till counted'").toInt() == 1; }},
     {"NoteStored",
      [] {
-         NoteStore::Note n{DatabaseMethods::av->avTaskID, "P1", NoteStore::UnassignedCreator(), "Cash",
-                           "2024-03-01 10:00:00", "First count"};
+         NoteStore::Note n{DatabaseMethods::av->avTaskID, "P1",         NoteStore::UnassignedCreator(), "Cash",
+                           "2024-03-01 10:00:00",         "First count"};
          EXPECT_TRUE(NoteStore::Insert(*DatabaseMethods::DB, n).ok());
          NoteWindow* w = NoteWindow::Shared();
          w->LoadStored(*NoteStore::Find(*DatabaseMethods::DB, {n.noteDate, n.avName, n.noteCreator, "P1", n.avTaskID}));
@@ -244,7 +245,7 @@ protected:
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    QStringList questions() const {
+    QStringList questions() {
         QStringList asked;
         for (const auto& r : (*m_ui)->requests())
             if (r.kind == "MessageDialog" && r.dialog.alternateCaption == "Discard")
@@ -277,8 +278,9 @@ TEST_P(FormClose, AsksExactlyWhenTypedInputWouldBeLost) {
     EXPECT_EQ(questions(), asks ? QStringList{c.form->asked} : QStringList{});
     const bool staysOpen = !closes || (asks && c.answer == Answer::Cancel);
     EXPECT_EQ(w && w->isVisible(), staysOpen);
-    if (staysOpen)
+    if (staysOpen) {
         EXPECT_EQ(w->HasUnsavedInput(), c.answer != Answer::None);
+    }
     EXPECT_EQ(c.form->stored(w), asks && c.answer == Answer::Save);
     if (w)
         w->CloseWithoutAsking();
