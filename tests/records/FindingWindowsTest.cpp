@@ -164,7 +164,9 @@ TEST_P(DuplicateAnswer, ActsOnTheButtonPressed) {
 INSTANTIATE_TEST_SUITE_P(Answers, DuplicateAnswer,
                          ::testing::Values(DuplicateCase{"Overwrite", Button::Action, "Typed", true, true},
                                            DuplicateCase{"Return", Button::Alternate, "Stored", true, false},
-                                           DuplicateCase{"Dismissed", Button::Cancel, "Stored", false, false}),
+                                           // Dismissed, the dialog goes back to the form as Return does:
+                                           // closing the form there dropped what was typed.
+                                           DuplicateCase{"Dismissed", Button::Cancel, "Stored", true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FindingWindows, OverwriteWritesEveryColumn) {

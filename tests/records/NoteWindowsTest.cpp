@@ -217,7 +217,7 @@ TEST_P(NoteChangedElsewhere, UpdateAsksAndEachAnswerDoesWhatItSays) {
         if (!c.closes) {
             EXPECT_EQ(form->NoteEditField()->toPlainText(), c.shownAfter);
             EXPECT_TRUE(form->bbUpdate()->isVisible());
-            form->close();
+            form->CloseWithoutAsking();
         }
     });
     select(list->NoteListBox(), 0);
