@@ -56,7 +56,7 @@ const Form kForms[] = {
     {"NoteNew", [] { return NoteWindow::Shared(); },
      [](fw::Window* w) { static_cast<NoteWindow*>(w)->NoteEditField()->setPlainText("Till counted"); }, "BevelButton1",
      false, "The note you typed has not been saved.",
-     [](fw::Window*) { return value("SELECT count(*) FROM Note WHERE note = 'Till counted'").toInt() == 1; }},
+     [](fw::Window*) { return value("SELECT group_concat(note) FROM Note").toString() == "Till counted"; }},
     {"NoteStored",
      [] {
          NoteStore::Note n{DatabaseMethods::av->avTaskID, "P1",         NoteStore::UnassignedCreator(), "Cash",
@@ -75,7 +75,7 @@ const Form kForms[] = {
          setLine(w, "FindingReferenceEditField", "F-1");
      },
      "BevelButton1", true, "The finding you typed has not been saved.",
-     [](fw::Window*) { return value("SELECT count(*) FROM Finding WHERE findingTitle = 'Till short'").toInt() == 1; }},
+     [](fw::Window*) { return value("SELECT group_concat(findingTitle) FROM Finding").toString() == "Till short"; }},
     {"FindingStored",
      [] {
          FindingStore::Finding f;
