@@ -197,7 +197,8 @@ std::vector<Case> allCases() {
     return cases;
 }
 
-class FormClose : public MainWindowFixture, public ::testing::WithParamInterface<Case> {
+// A project of two tasks, the first selected, and a user.
+class FormFixture : public MainWindowFixture {
 protected:
     void SetUp() override {
         MainWindowFixture::SetUp();
@@ -254,6 +255,9 @@ protected:
     }
 };
 
+class FormClose : public FormFixture, public ::testing::WithParamInterface<Case> {};
+class ProjectClose : public FormFixture {};
+
 } // namespace
 
 TEST_P(FormClose, AsksExactlyWhenTypedInputWouldBeLost) {
@@ -292,3 +296,26 @@ INSTANTIATE_TEST_SUITE_P(EveryForm, FormClose, ::testing::ValuesIn(allCases()),
                              PrintTo(info.param, &name);
                              return name.str();
                          });
+
+// The project's window closes its forms: it asks for each form's typed input once, before anything
+// closes; going back keeps the project open, and an answer is not asked again when the form closes.
+TEST_F(ProjectClose, AsksOnceForAFormsTypedInput) {
+    for (const Button answer : {Button::Cancel, Button::Alternate}) {
+        auto* assign = new AssignWindow();
+        assign->show();
+        assign->List("UserListBox")->SetListIndex(0);
+        assign->List("TasksListBox")->SetListIndex(1);
+        const QPointer<AssignWindow> form(assign);
+        ui().clear();
+        ui().answerDialog(answer);
+        window()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(questions().size(), 1);
+        const bool back = answer == Button::Cancel;
+        EXPECT_EQ(window() != nullptr && window()->isVisible(), back);
+        EXPECT_EQ(form && form->isVisible(), back);
+        if (form)
+            form->CloseWithoutAsking();
+    }
+    EXPECT_EQ(value("SELECT count(*) FROM Assignments").toInt(), 0);
+}
