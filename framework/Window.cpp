@@ -7,6 +7,7 @@
 #include "TabOrder.h"
 #include "TextArea.h"
 #include "UiFont.h"
+#include "UiServices.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -307,8 +308,84 @@ void Window::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
 }
 
+UnsavedInputQuestion Window::DropQuestion() const {
+    return {QStringLiteral("What you typed has not been saved.")};
+}
+
+MessageDialogSpec Window::UnsavedInputDialog(const QString& title, const UnsavedInputQuestion& question) {
+    MessageDialogSpec d;
+    d.icon = MessageDialogSpec::Icon::Caution;
+    d.title = title;
+    d.message = question.message;
+    d.explanation = QStringLiteral("Select '%1' to keep it, 'Discard' to close the window without it, or 'Cancel' "
+                                   "to go back to it.")
+                        .arg(question.saveCaption);
+    d.actionCaption = question.saveCaption;
+    d.alternateCaption = QStringLiteral("Discard");
+    d.cancelCaption = QStringLiteral("Cancel");
+    return d;
+}
+
+bool Window::SettleUnsavedInput() {
+    if (m_inputAnswered || !HasUnsavedInput())
+        return true;
+    switch (Ui().MessageDialog(UnsavedInputDialog(windowTitle(), DropQuestion()))) {
+    case MessageDialogSpec::Button::Action:
+        if (!StoreUnsavedInput())
+            return false;
+        break;
+    case MessageDialogSpec::Button::Alternate:
+        break;
+    case MessageDialogSpec::Button::Cancel:
+        return false;
+    }
+    m_inputAnswered = true;
+    return true;
+}
+
+void Window::CloseWithoutAsking() {
+    m_inputAnswered = true;
+    close();
+}
+
+QList<Window*> Window::WithUnsavedInput(const QWidget* except) {
+    QList<Window*> found;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<Window*>(w);
+            window && window != except && !window->m_closing && !window->m_inputAnswered && window->HasUnsavedInput())
+            found.append(window);
+    return found;
+}
+
+bool Window::SettleAllUnsavedInput(const QWidget* except) {
+    QList<QPointer<Window>> windows;
+    for (Window* window : WithUnsavedInput(except))
+        windows.append(window);
+    // A question's answer may close or delete another window.
+    for (const QPointer<Window>& window : std::as_const(windows)) {
+        if (!window)
+            continue;
+        if (window->isVisible())
+            window->raise();
+        if (!window->SettleUnsavedInput())
+            return false;
+    }
+    return true;
+}
+
 void Window::closeEvent(QCloseEvent* e) {
+    const bool shown = isVisible();
+    if (!SettleUnsavedInput()) {
+        e->ignore();
+        return;
+    }
+    // A dialog whose save hands the input to its caller by hiding (a rename's OK) stays for the caller.
+    if (shown && !isVisible()) {
+        e->ignore();
+        return;
+    }
     if (CancelClose()) {
+        m_inputAnswered = false;
         e->ignore();
         return;
     }

@@ -11,6 +11,14 @@
 
 namespace fw {
 
+struct MessageDialogSpec;
+
+// What closing a form would drop, as the question asked before it names it.
+struct UnsavedInputQuestion {
+    QString message;                              // "The finding you typed has not been saved."
+    QString saveCaption = QStringLiteral("Save"); // the form's own save, as its button says
+};
+
 // Which edges of its window a control keeps its distance to when the window resizes.
 struct Anchors {
     bool left = true, top = true, right = false, bottom = false;
@@ -77,6 +85,25 @@ public:
 
     bool IsClosing() const { return m_closing; }
 
+    // Typed input that closing would drop. While this holds, every close (the title bar, Alt+F4,
+    // Escape, the form's own Close or Cancel) asks first; a session end stores it instead.
+    virtual bool HasUnsavedInput() const { return false; }
+    // Stores that input as the form's own save does. False when nothing was stored: the form has said
+    // why through the UI services and keeps its input.
+    virtual bool StoreUnsavedInput() { return false; }
+    // Asks about unsaved input (save, discard or go back); true when the window may close.
+    bool SettleUnsavedInput();
+    // Closes without asking: what was typed is stored, or the person has answered for it.
+    void CloseWithoutAsking();
+
+    // The question a close asks over typed input.
+    static MessageDialogSpec UnsavedInputDialog(const QString& title, const UnsavedInputQuestion& question);
+    // The open windows holding unsaved input, but except.
+    static QList<Window*> WithUnsavedInput(const QWidget* except = nullptr);
+    // Asks each of them in turn; false when the person went back to one, which keeps its input (the
+    // rest are not asked).
+    static bool SettleAllUnsavedInput(const QWidget* except = nullptr);
+
 signals:
     void windowOpened();
     void windowClosed();
@@ -88,6 +115,8 @@ protected:
     virtual void Close() {}
     virtual void Activate() {}
     virtual void Deactivate() {}
+    // What the question before a close names; asked only while HasUnsavedInput holds.
+    virtual UnsavedInputQuestion DropQuestion() const;
 
 public:
     // Called before a menu bar shown by this window opens a menu.
@@ -117,6 +146,7 @@ private:
     int m_topInset = 0;
     bool m_opened = false;
     bool m_closing = false;
+    bool m_inputAnswered = false; // the person chose what happens to the typed input
 };
 
 } // namespace fw

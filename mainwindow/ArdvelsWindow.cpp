@@ -251,26 +251,29 @@ bool ArdvelsWindow::CancelClose() {
     if (IsClosing())
         return true;
     // A work paper that could not be written is dropped only on the person's say.
-    for (;;) {
+    for (bool settled = false; !settled;) {
         const StoreResult stored = storeShownWorkPaper();
         if (stored.status == StoreResult::Status::Changed)
             return true; // the person cancelled at the question: the window stays with both versions
         if (stored.status != StoreResult::Status::Failed)
-            return false;
+            break;
         // Nobody answers at the session's end: what could be stored was.
         if (SessionEnd::Ending())
-            return false;
+            break;
         switch (fw::Ui().MessageDialog(WorkPaperSaveFailure::CloseQuestion(
             shownTaskCaption(), WorkPaperSaveFailure::OpenDatabaseFile(), stored.message))) {
         case fw::MessageDialogSpec::Button::Action:
             continue;
         case fw::MessageDialogSpec::Button::Alternate:
             TextHasChanged = false;
-            return false;
+            settled = true;
+            break;
         case fw::MessageDialogSpec::Button::Cancel:
             return true;
         }
     }
+    // The project's forms close with it (an assignment set up, a typed finding): each asks first.
+    return !fw::Window::SettleAllUnsavedInput(this);
 }
 
 void ArdvelsWindow::Close() {
@@ -307,9 +310,13 @@ void ArdvelsWindow::closeOtherWindows() {
         if (w->isVisible() || qobject_cast<fw::Window*>(w))
             others.append(w);
     }
-    for (const QPointer<QWidget>& w : others)
-        if (w)
+    // Their typed input was answered for in CancelClose.
+    for (const QPointer<QWidget>& w : others) {
+        if (auto* window = qobject_cast<fw::Window*>(w.data()))
+            window->CloseWithoutAsking();
+        else if (w)
             w->close();
+    }
 }
 
 void ArdvelsWindow::keyPressEvent(QKeyEvent* e) {

@@ -105,18 +105,31 @@ void PrefsWindow::PushButton2_Action() {
         Control<QLineEdit>(QStringLiteral("DBFilePathEditField"))->setText(DatabasePreferences::LocationOfFile(file));
 }
 
-void PrefsWindow::PushButton4_Action() {
+bool PrefsWindow::HasUnsavedInput() const {
+    return !Control<QLineEdit>(QStringLiteral("DBFilePathEditField"))->text().isEmpty();
+}
+
+bool PrefsWindow::StoreUnsavedInput() {
     const QString location = Control<QLineEdit>(QStringLiteral("DBFilePathEditField"))->text();
-    if (!location.isEmpty()) {
-        const StoreResult stored = DatabaseMethods::DB
-                                       ? DatabasePreferences::StoreFileLocation(*DatabaseMethods::DB, location)
-                                       : StoreResult::Failed(DialogStrings::DBConnectErrorStr());
-        if (stored)
-            DatabaseMethods::IsRemote = true;
-        else
-            fw::Ui().MsgBox(stored.message);
+    const StoreResult stored = DatabaseMethods::DB
+                                   ? DatabasePreferences::StoreFileLocation(*DatabaseMethods::DB, location)
+                                   : StoreResult::Failed(DialogStrings::DBConnectErrorStr());
+    if (!stored) {
+        fw::Ui().MsgBox(stored.message);
+        return false;
     }
-    close();
+    DatabaseMethods::IsRemote = true;
+    return true;
+}
+
+fw::UnsavedInputQuestion PrefsWindow::DropQuestion() const {
+    return {QStringLiteral("The database location you typed has not been stored."), Strings::SaveStr()};
+}
+
+void PrefsWindow::PushButton4_Action() {
+    // A location the database refused stays in the field, to be stored again or copied.
+    if (!HasUnsavedInput() || StoreUnsavedInput())
+        CloseWithoutAsking();
 }
 
 void PrefsWindow::PushButton5_Action() {

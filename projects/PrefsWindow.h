@@ -11,6 +11,11 @@ public:
     // The preferences window that is open, else a new one with an empty location field.
     static PrefsWindow* Shared();
 
+    // A location typed or selected and not yet stored with OK.
+    bool HasUnsavedInput() const override;
+    // Stores the location as OK does; false when the database refused it.
+    bool StoreUnsavedInput() override;
+
 public slots:
     void TabPanel1_Open();
     void TabPanel1_Change();
@@ -21,4 +26,5 @@ public slots:
 
 protected:
     void Open() override;
+    fw::UnsavedInputQuestion DropQuestion() const override;
 };

@@ -3,8 +3,8 @@
 #include "app/store/AVMethods.h"
 #include "app/store/DatabaseMethods.h"
 #include "app/store/ProjectHandler.h"
-#include "framework/UiServices.h"
 #include "framework/UiFont.h"
+#include "framework/UiServices.h"
 #include "projects/ProjectPictures.h"
 #include "projects/wWizard3.h"
 #include "ui/texts/DialogStrings.h"
@@ -39,24 +39,40 @@ wWizard2* wWizard2::Shared() {
     return fw::Window::Shared<wWizard2>();
 }
 
-void wWizard2::BevelButton1_Action() {
+bool wWizard2::HasUnsavedInput() const {
+    return !m_added && (!Control<QLineEdit>(QStringLiteral("efProjectID"))->text().isEmpty() ||
+                        !Control<QLineEdit>(QStringLiteral("efProjectName"))->text().isEmpty());
+}
+
+fw::UnsavedInputQuestion wWizard2::DropQuestion() const {
+    return {QStringLiteral("The project you typed has not been created."), QStringLiteral("Create Project")};
+}
+
+bool wWizard2::StoreUnsavedInput() {
     const QString id = Control<QLineEdit>(QStringLiteral("efProjectID"))->text();
     const QString name = Control<QLineEdit>(QStringLiteral("efProjectName"))->text();
     if (id.isEmpty() || name.isEmpty()) {
         fw::Ui().MsgBox(DialogStrings::ProjectIDNameReqStr());
-        return;
+        return false;
     }
     if (!AVMethods::AVProjectHandler)
         AVMethods::AVProjectHandler = std::make_unique<ProjectHandler>();
     // Starter tasks written for a project that was never added would belong to nobody.
     if (const StoreResult added = AVMethods::AVProjectHandler->AddProject(id, name); !added) {
         fw::Ui().MsgBox(added.message);
-        return;
+        return false;
     }
+    m_added = true;
     DatabaseMethods::projectID = Control<QLineEdit>(QStringLiteral("efProjectID"))->text();
+    return true;
+}
+
+void wWizard2::BevelButton1_Action() {
+    if (!StoreUnsavedInput())
+        return;
     hide();
     wWizard3::Shared()->ShowModal();
-    close();
+    CloseWithoutAsking();
 }
 
 void wWizard2::BevelButton2_Action() {

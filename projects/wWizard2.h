@@ -8,7 +8,18 @@ public:
     wWizard2();
     static wWizard2* Shared();
 
+    // A name or ID typed and the project not yet added.
+    bool HasUnsavedInput() const override;
+    // Adds the project, without the starter tasks of the next page.
+    bool StoreUnsavedInput() override;
+
 public slots:
     void BevelButton1_Action(); // Next
     void BevelButton2_Action(); // Cancel
+
+protected:
+    fw::UnsavedInputQuestion DropQuestion() const override;
+
+private:
+    bool m_added = false;
 };

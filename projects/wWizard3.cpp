@@ -4,9 +4,9 @@
 #include "app/store/AVMethods.h"
 #include "app/store/DatabaseMethods.h"
 #include "app/store/StyledTextDocument.h"
+#include "framework/UiFont.h"
 #include "framework/UiServices.h"
 #include "framework/database/Database.h"
-#include "framework/UiFont.h"
 #include "projects/ProjectPictures.h"
 #include "projects/StarterTaskTree.h"
 #include "ui/texts/DialogStrings.h"
@@ -57,7 +57,20 @@ bool wWizard3::makeAV(const Ardvel& av) {
     return StarterTaskTree::InsertRow(*DatabaseMethods::DB, av, xml);
 }
 
-void wWizard3::BevelButton1_Action() {
+bool wWizard3::HasUnsavedInput() const {
+    if (m_written)
+        return false;
+    for (const char* field : kAreaFields)
+        if (!Control<QLineEdit>(QLatin1String(field))->text().isEmpty())
+            return true;
+    return false;
+}
+
+fw::UnsavedInputQuestion wWizard3::DropQuestion() const {
+    return {QStringLiteral("The audit areas you typed have not been written as tasks."), QStringLiteral("Finish")};
+}
+
+bool wWizard3::StoreUnsavedInput() {
     fw::Database* db = DatabaseMethods::DB.get();
     std::array<QString, 4> areas;
     for (size_t i = 0; i < areas.size(); ++i)
@@ -75,8 +88,16 @@ void wWizard3::BevelButton1_Action() {
         if (db)
             db->Rollback();
         fw::Ui().MsgBox(message);
+        return false;
     }
-    close();
+    m_written = true;
+    return true;
+}
+
+void wWizard3::BevelButton1_Action() {
+    // Areas the database refused stay on the page, to be written again.
+    if (StoreUnsavedInput() || !HasUnsavedInput())
+        CloseWithoutAsking();
 }
 
 void wWizard3::BevelButton2_Action() {

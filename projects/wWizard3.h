@@ -14,7 +14,18 @@ public:
     // DatabaseMethods::projectID; false when the insert failed. The caller commits.
     bool makeAV(const Ardvel& av);
 
+    // An area typed and the starter tree not yet written.
+    bool HasUnsavedInput() const override;
+    // Finish's writing; false when the database refused it, which the page has said.
+    bool StoreUnsavedInput() override;
+
 public slots:
     void BevelButton1_Action(); // Finish
     void BevelButton2_Action(); // Cancel
+
+protected:
+    fw::UnsavedInputQuestion DropQuestion() const override;
+
+private:
+    bool m_written = false;
 };

@@ -169,6 +169,7 @@ FindingWindow* FindingWindow::OpenNew() {
     const QDate today = fw::Today();
     form->FindingDateControl()->SetDateValue(today);
     form->TargetDateControl()->SetDateValue(today);
+    form->m_filled = form->texts();
     form->show();
     form->update();
     return form;
@@ -211,20 +212,29 @@ QString FindingWindow::ReferenceTakenMessage(const QString& reference) {
         .arg(reference);
 }
 
-fw::MessageDialogSpec FindingWindow::DiscardDialog() {
-    fw::MessageDialogSpec d;
-    d.icon = fw::MessageDialogSpec::Icon::Caution;
-    d.message = QStringLiteral("Close the finding without saving what was typed?");
-    d.actionCaption = QStringLiteral("Close");
-    d.cancelCaption = QStringLiteral("Cancel");
-    d.cancelIsDefault = true;
-    return d;
+QStringList FindingWindow::texts() const {
+    return {FindingTitleEditField()->text(),
+            FindingReferenceEditField()->text(),
+            FindingDetailEditField()->toPlainText(),
+            FindingRecommendationEditField()->toPlainText(),
+            FindingOwnerEditField()->text(),
+            FindingCategoryComboBox()->currentText(),
+            fw::SQLDate(FindingDateControl()->DateValue()),
+            fw::SQLDate(TargetDateControl()->DateValue())};
 }
 
-QStringList FindingWindow::texts() const {
-    return {FindingTitleEditField()->text(), FindingReferenceEditField()->text(),
-            FindingDetailEditField()->toPlainText(), FindingRecommendationEditField()->toPlainText(),
-            FindingOwnerEditField()->text()};
+bool FindingWindow::HasUnsavedInput() const {
+    return texts() != m_filled;
+}
+
+bool FindingWindow::StoreUnsavedInput() {
+    return m_updating ? updateStored() : saveNew() != Saved::No;
+}
+
+fw::UnsavedInputQuestion FindingWindow::DropQuestion() const {
+    if (m_updating)
+        return {QStringLiteral("Your changes to this finding have not been saved."), Strings::UpdateStr()};
+    return {QStringLiteral("The finding you typed has not been saved."), Strings::SaveStr()};
 }
 
 void FindingWindow::keyPressEvent(QKeyEvent* e) {
@@ -233,8 +243,7 @@ void FindingWindow::keyPressEvent(QKeyEvent* e) {
         return;
     }
     e->accept();
-    if (texts() == m_filled || fw::Ui().MessageDialog(DiscardDialog()) == fw::MessageDialogSpec::Button::Action)
-        close();
+    close();
 }
 
 void FindingWindow::showCurrentTask() {
@@ -271,6 +280,7 @@ void FindingWindow::LoadStored(const Finding& f) {
 }
 
 void FindingWindow::SetUpdateMode(bool update) {
+    m_updating = update;
     bbSave()->setEnabled(!update);
     bbUpdate()->setEnabled(update);
     bbSave()->setVisible(!update);
@@ -302,9 +312,13 @@ void FindingWindow::clearTexts() {
 }
 
 void FindingWindow::bbUpdate_Action() {
+    updateStored();
+}
+
+bool FindingWindow::updateStored() {
     fw::Database* db = DatabaseMethods::DB.get();
     if (!db)
-        return;
+        return false;
     const ArdvelPtr task = DatabaseMethods::av;
     Finding f = input();
     if (!task || f.avTaskID != task->avTaskID)
@@ -313,7 +327,7 @@ void FindingWindow::bbUpdate_Action() {
     const QString loaded = m_loaded ? m_loadedReference : f.findingReference;
     if (f.findingReference != loaded && FindingStore::Find(*db, f.avTaskID, f.findingReference, f.projectID)) {
         fw::Ui().MsgBox(ReferenceTakenMessage(f.findingReference));
-        return;
+        return false;
     }
     f.stamp = m_loadedStamp;
     f.rowid = m_loaded ? m_loadedRowid : 0;
@@ -341,55 +355,59 @@ void FindingWindow::bbUpdate_Action() {
         });
     if (written.status == StoreResult::Status::Failed) {
         TaskCommands::Report(written);
-        return;
+        return false;
     }
     // Cancelled at the question, the form keeps what was typed; nothing was stored.
     if (written.status == StoreResult::Status::Changed || showsStored)
-        return;
+        return false;
     clearTexts();
     SetUpdateMode(false);
     m_loaded = false;
     showCurrentTask();
     if (ArdvelsWindow* main = DatabaseMethods::w)
         main->listFindings();
+    return true;
 }
 
 void FindingWindow::bbSave_Action() {
+    if (saveNew() == Saved::Inserted)
+        CloseWithoutAsking();
+}
+
+FindingWindow::Saved FindingWindow::saveNew() {
     fw::Database* db = DatabaseMethods::DB.get();
     const ArdvelPtr task = DatabaseMethods::av;
     if (!task || !db) {
         fw::Ui().MsgBox(DialogStrings::FindingTaskSelectionStr());
-        return;
+        return Saved::No;
     }
     const Finding f = input();
     if (FindingStore::Find(*db, task->avTaskID, f.findingReference, DatabaseMethods::projectID)) {
-        switch (fw::Ui().MessageDialog(DuplicateDialog())) {
-        case fw::MessageDialogSpec::Button::Action:
-            if (TaskCommands::Report(FindingStore::Overwrite(*db, task->avTaskID, f.findingReference,
-                                                             DatabaseMethods::projectID, f, SaveCheck::Overwrite)))
-                clearTexts();
-            return;
-        case fw::MessageDialogSpec::Button::Alternate:
-            return;
-        default:
-            break;
-        }
-    } else if (f.findingTitle.isEmpty() || f.findingReference.isEmpty()) {
+        // Only Overwrite writes; the dialog closed any other way goes back to the form like Return,
+        // where closing the form would have thrown the finding away.
+        if (fw::Ui().MessageDialog(DuplicateDialog()) != fw::MessageDialogSpec::Button::Action)
+            return Saved::No;
+        if (!TaskCommands::Report(FindingStore::Overwrite(*db, task->avTaskID, f.findingReference,
+                                                          DatabaseMethods::projectID, f, SaveCheck::Overwrite)))
+            return Saved::No;
+        clearTexts();
+        return Saved::Overwritten;
+    }
+    if (f.findingTitle.isEmpty() || f.findingReference.isEmpty()) {
         // The form stays open with everything typed; closing it here threw the whole finding away.
         fw::Ui().MsgBox(DialogStrings::FindingRequiredStr());
         QLineEdit* missing = f.findingTitle.isEmpty() ? FindingTitleEditField() : FindingReferenceEditField();
         activateWindow();
         missing->setFocus(Qt::OtherFocusReason);
-        return;
-    } else {
-        // A failed insert keeps the form and its input, so nothing typed is lost.
-        if (!TaskCommands::Report(FindingStore::Insert(*db, f)))
-            return;
-        clearTexts();
+        return Saved::No;
     }
+    // A failed insert keeps the form and its input, so nothing typed is lost.
+    if (!TaskCommands::Report(FindingStore::Insert(*db, f)))
+        return Saved::No;
+    clearTexts();
     if (ArdvelsWindow* main = DatabaseMethods::w)
         main->listFindings();
-    close();
+    return Saved::Inserted;
 }
 
 void FindingWindow::FindingsListingPushButton_Action() {

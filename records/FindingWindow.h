@@ -38,8 +38,6 @@ public:
     static fw::MessageDialogSpec DuplicateDialog();
     static QString ReferenceTakenMessage(const QString& reference);
     static QStringList Categories();
-    // Asked when Escape would close the form over typed texts; Cancel is the default.
-    static fw::MessageDialogSpec DiscardDialog();
 
     QLabel* AVNameStaticText() const;
     QLabel* AVTaskIDStaticText() const;
@@ -54,6 +52,11 @@ public:
     QPushButton* bbSave() const;
     QPushButton* bbUpdate() const;
 
+    // Input changed since the form was filled, loaded, saved or updated.
+    bool HasUnsavedInput() const override;
+    // Save in new mode, Update in update mode.
+    bool StoreUnsavedInput() override;
+
 public slots:
     void bbUpdate_Action();
     void bbSave_Action();
@@ -61,10 +64,15 @@ public slots:
     void BevelButton1_Action(); // close
 
 protected:
-    // Escape closes the form, after asking when texts were typed since it was filled.
+    // Escape closes the form (asking first over typed input, as every close does).
     void keyPressEvent(QKeyEvent* e) override;
+    fw::UnsavedInputQuestion DropQuestion() const override;
 
 private:
+    enum class Saved { No, Overwritten, Inserted };
+    Saved saveNew();
+    bool updateStored();
+    // The eight inputs as text.
     QStringList texts() const;
     void buildControls();
     void showCurrentTask();
@@ -77,5 +85,6 @@ private:
     QString m_loadedReference, m_loadedAvName;
     fw::RowStamp m_loadedStamp;
     qint64 m_loadedRowid = 0;
-    QStringList m_filled; // the five texts as loaded or last cleared
+    QStringList m_filled; // the inputs as loaded or last cleared
+    bool m_updating = false;
 };

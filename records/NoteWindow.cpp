@@ -89,6 +89,8 @@ void NoteWindow::openForm() {
 
 void NoteWindow::LoadStored(const NoteStore::Note& n) {
     m_loadedStamp = n.stamp;
+    m_loaded = n;
+    m_updating = true;
     ProjectIDStaticText()->setText(DatabaseMethods::projectID);
     AVNameStaticText()->setText(n.avName);
     NoteDateStaticText()->setText(n.noteDate);
@@ -109,24 +111,59 @@ NoteStore::Note NoteWindow::input() const {
             CheckBoxCleared()->isChecked(), CheckBoxReviewed()->isChecked()};
 }
 
-void NoteWindow::bbSave_Action() {
+bool NoteWindow::HasUnsavedInput() const {
+    const QString text = NoteEditField()->toPlainText();
+    if (!m_updating)
+        return !text.isEmpty();
+    return text != m_loaded.note || CheckBoxCleared()->isChecked() != m_loaded.clearNote ||
+           CheckBoxReviewed()->isChecked() != m_loaded.reviewNote;
+}
+
+bool NoteWindow::StoreUnsavedInput() {
+    return m_updating ? updateStored() : saveNew();
+}
+
+fw::UnsavedInputQuestion NoteWindow::DropQuestion() const {
+    if (m_updating)
+        return {QStringLiteral("Your changes to this note have not been saved."), Strings::UpdateStr()};
+    return {QStringLiteral("The note you typed has not been saved."), Strings::SaveStr()};
+}
+
+bool NoteWindow::saveNew() {
     NoteStore::Note n = input();
     n.projectID = DatabaseMethods::projectID;
     if (n.note.isEmpty()) {
         fw::Ui().MsgBox(DialogStrings::NoteTextInputStr());
-    } else if (!DatabaseMethods::av || !DatabaseMethods::DB) {
-        fw::Ui().MsgBox(DialogStrings::NoteTaskSelectionStr());
-    } else if (!TaskCommands::Report(NoteStore::Insert(*DatabaseMethods::DB, n))) {
-        return; // the text stays, to be saved again or copied
+        return false;
     }
+    // Without a task the note cannot be filed; the form keeps it, to be copied.
+    if (!DatabaseMethods::av || !DatabaseMethods::DB) {
+        fw::Ui().MsgBox(DialogStrings::NoteTaskSelectionStr());
+        return false;
+    }
+    if (!TaskCommands::Report(NoteStore::Insert(*DatabaseMethods::DB, n)))
+        return false;
     if (ArdvelsWindow* main = DatabaseMethods::w)
         main->listNotes();
-    close();
+    return true;
 }
 
-void NoteWindow::bbUpdate_Action() {
-    if (!DatabaseMethods::DB)
+void NoteWindow::bbSave_Action() {
+    if (NoteEditField()->toPlainText().isEmpty()) {
+        // Nothing typed, so nothing is lost: the form closes after the message, as it always did.
+        fw::Ui().MsgBox(DialogStrings::NoteTextInputStr());
+        if (ArdvelsWindow* main = DatabaseMethods::w)
+            main->listNotes();
+        close();
         return;
+    }
+    if (saveNew())
+        CloseWithoutAsking();
+}
+
+bool NoteWindow::updateStored() {
+    if (!DatabaseMethods::DB)
+        return false;
     fw::Database& db = *DatabaseMethods::DB;
     NoteStore::Note n = input();
     n.stamp = m_loadedStamp;
@@ -152,10 +189,13 @@ void NoteWindow::bbUpdate_Action() {
     // Cancelled at the question: the form keeps what was typed, and nothing was stored.
     if (written.status == StoreResult::Status::Changed || written.status == StoreResult::Status::NotFound ||
         showsStored)
-        return;
-    if (!TaskCommands::Report(written))
-        return;
-    close();
+        return false;
+    return TaskCommands::Report(written);
+}
+
+void NoteWindow::bbUpdate_Action() {
+    if (updateStored())
+        CloseWithoutAsking();
 }
 
 void NoteWindow::BevelButton1_Action() {

@@ -32,14 +32,27 @@ public:
     QPushButton* bbSave() const;
     QPushButton* bbUpdate() const;
 
+    // A typed new note, or a loaded note changed since it was loaded.
+    bool HasUnsavedInput() const override;
+    // Save in new-note mode, Update for a loaded note; the form stays open.
+    bool StoreUnsavedInput() override;
+
 public slots:
     void bbSave_Action();
     void bbUpdate_Action();
     void BevelButton1_Action(); // close
 
+protected:
+    fw::UnsavedInputQuestion DropQuestion() const override;
+
 private:
     void openForm();
     NoteStore::Note input() const;
+    // True once the note is stored; false when it was refused or failed, and the form keeps it.
+    bool saveNew();
+    bool updateStored();
 
     fw::RowStamp m_loadedStamp; // the stored note as LoadStored read it
+    bool m_updating = false;
+    NoteStore::Note m_loaded;
 };

@@ -34,6 +34,7 @@ RenameTabWindow::RenameTabWindow() : fw::Window(nullptr, Qt::Dialog) {
         {"NewLabelEditField4", "EditField", 88, 210, 196, 22, "", system},
     });
     BindHandlers();
+    m_shown = labels();
 }
 
 RenameTabWindow* RenameTabWindow::Shared() {
@@ -48,7 +49,32 @@ QLineEdit* RenameTabWindow::NewLabelEditField(int n) const {
     return Control<QLineEdit>(QStringLiteral("NewLabelEditField%1").arg(n));
 }
 
+QStringList RenameTabWindow::labels() const {
+    QStringList out;
+    for (int n = 1; n <= 4; ++n)
+        out << NewLabelEditField(n)->text();
+    return out;
+}
+
+void RenameTabWindow::Open() {
+    m_shown = labels();
+}
+
+bool RenameTabWindow::HasUnsavedInput() const {
+    return !m_applied && labels() != m_shown;
+}
+
+bool RenameTabWindow::StoreUnsavedInput() {
+    PushButton1_Action();
+    return true;
+}
+
+fw::UnsavedInputQuestion RenameTabWindow::DropQuestion() const {
+    return {QStringLiteral("The tab labels you typed have not been applied."), QStringLiteral("Rename")};
+}
+
 void RenameTabWindow::PushButton1_Action() {
+    m_applied = true;
     hide();
 }
 

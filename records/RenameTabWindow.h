@@ -19,9 +19,21 @@ public:
     QLabel* CurrentTabStaticText(int n) const;
     QLineEdit* NewLabelEditField(int n) const;
 
+    // Labels changed since the dialog was shown and not yet handed over with OK.
+    bool HasUnsavedInput() const override;
+    // OK: hides the dialog for its caller to read the labels.
+    bool StoreUnsavedInput() override;
+
 public slots:
     void PushButton1_Action(); // OK
     void PushButton2_Action(); // Cancel
 
 protected:
+    void Open() override;
+    fw::UnsavedInputQuestion DropQuestion() const override;
+
+private:
+    QStringList labels() const;
+    QStringList m_shown; // the labels the caller filled in
+    bool m_applied = false;
 };

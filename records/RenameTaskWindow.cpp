@@ -50,7 +50,21 @@ QLineEdit* RenameTaskWindow::NewNameEditField() const {
     return Control<QLineEdit>(QStringLiteral("NewNameEditField"));
 }
 
+bool RenameTaskWindow::HasUnsavedInput() const {
+    return !m_applied && !NewNameEditField()->text().isEmpty();
+}
+
+bool RenameTaskWindow::StoreUnsavedInput() {
+    ApplyRenameButton_Action();
+    return true;
+}
+
+fw::UnsavedInputQuestion RenameTaskWindow::DropQuestion() const {
+    return {QStringLiteral("The new task name you typed has not been applied."), QStringLiteral("Rename")};
+}
+
 void RenameTaskWindow::ApplyRenameButton_Action() {
+    m_applied = true;
     hide();
 }
 

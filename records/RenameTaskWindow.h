@@ -16,10 +16,19 @@ public:
     QLineEdit* CurrentNameEditField() const;
     QLineEdit* NewNameEditField() const;
 
+    // A new name typed and not yet handed over with OK.
+    bool HasUnsavedInput() const override;
+    // OK: hides the dialog for its caller to read the name.
+    bool StoreUnsavedInput() override;
+
 public slots:
     void ApplyRenameButton_Action();
     void CancelRenameButton_Action();
 
 protected:
     void Open() override;
+    fw::UnsavedInputQuestion DropQuestion() const override;
+
+private:
+    bool m_applied = false;
 };

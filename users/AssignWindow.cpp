@@ -251,41 +251,74 @@ QString AssignWindow::EndBeforeStartMsg() {
     return QStringLiteral("The end date is before the start date. Choose an end date on or after the start date.");
 }
 
+bool AssignWindow::HasUnsavedInput() const {
+    const CellListBox* tasks = List(QStringLiteral("TasksListBox"));
+    const int task = tasks->ListIndex();
+    QString lastName, firstName;
+    if (task < 0 || !selectedUser(&lastName, &firstName))
+        return false;
+    const CellListBox* assigned = List(QStringLiteral("AssignmentsListBox"));
+    for (int row = 0; row < assigned->ListCount(); ++row)
+        if (assigned->Cell(row, 1) == tasks->Cell(task, 1))
+            return false;
+    return true;
+}
+
+bool AssignWindow::StoreUnsavedInput() {
+    return add();
+}
+
+fw::UnsavedInputQuestion AssignWindow::DropQuestion() const {
+    const CellListBox* tasks = List(QStringLiteral("TasksListBox"));
+    QString lastName, firstName;
+    selectedUser(&lastName, &firstName);
+    return {QStringLiteral("The assignment of task \"%1\" to %2 %3 has not been added.")
+                .arg(tasks->Cell(tasks->ListIndex(), 0).simplified(), firstName, lastName),
+            Strings::TAAddAssignmentStr()};
+}
+
 void AssignWindow::BevelButton1_Action() {
+    add();
+}
+
+bool AssignWindow::add() {
     const CellListBox* tasks = List(QStringLiteral("TasksListBox"));
     const int task = tasks->ListIndex();
     QString lastName, firstName;
     if (task < 0 || !selectedUser(&lastName, &firstName)) {
         fw::Ui().MsgBox(DialogStrings::SelectProjTaskAssignStr());
-        return;
+        return false;
     }
     const QDate start = DateControl1()->DateValue(), end = DateControl2()->DateValue();
     if (start.isValid() && end.isValid() && end < start) {
         // Stored, such a plan put the task's bar nowhere in the calendars, and nothing said why.
         fw::Ui().MsgBox(EndBeforeStartMsg());
-        return;
+        return false;
     }
     fw::Database* db = DatabaseMethods::DB.get();
     if (!db)
-        return;
+        return false;
     const auto result =
         AssignmentStore::Add(*db, DatabaseMethods::projectID, lastName, firstName, tasks->Cell(task, 0),
                              tasks->Cell(task, 1), DateControl1()->DateValue(), DateControl2()->DateValue());
     switch (result.outcome) {
     case AssignmentStore::Outcome::AlreadyAssigned:
         fw::Ui().MsgBox(DialogStrings::TaskProjectAlreadyStr());
-        return;
+        return true;
     case AssignmentStore::Outcome::NotFound:
         // The user, task or project has gone since the lists were filled.
         fw::Ui().MsgBox(DialogStrings::SelectProjTaskAssignStr());
-        break;
+        refillAssignments();
+        return false;
     case AssignmentStore::Outcome::Failed:
         fw::Ui().MsgBox(result.error);
-        break;
+        refillAssignments();
+        return false;
     case AssignmentStore::Outcome::Done:
         break;
     }
     refillAssignments();
+    return true;
 }
 
 void AssignWindow::BevelButton2_Action() {

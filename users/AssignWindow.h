@@ -21,6 +21,12 @@ public:
     fw::DateControl* DateControl2() const;
     static QString EndBeforeStartMsg();
 
+    // A user and a task are selected and the task is not among the user's assignments: an
+    // assignment set up but not added.
+    bool HasUnsavedInput() const override;
+    // Add; true once nothing set up is left unadded.
+    bool StoreUnsavedInput() override;
+
 public slots:
     void UserListBox_Change();
     void UserListBox_Open();
@@ -35,8 +41,10 @@ public slots:
 
 protected:
     void Open() override;
+    fw::UnsavedInputQuestion DropQuestion() const override;
 
 private:
+    bool add();
     void refillLists();
     void refillAssignments();
     // Last and first name of the selected user; false when none is selected.

@@ -41,37 +41,53 @@ ChangePasswordWindow* ChangePasswordWindow::Shared() {
     return fw::Window::Shared<ChangePasswordWindow>();
 }
 
+bool ChangePasswordWindow::HasUnsavedInput() const {
+    for (const char* field : {"CurrentPWEditField", "NewPWEditField", "ConfirmPWEditField"})
+        if (!Control<QLineEdit>(QLatin1String(field))->text().isEmpty())
+            return true;
+    return false;
+}
+
+fw::UnsavedInputQuestion ChangePasswordWindow::DropQuestion() const {
+    return {QStringLiteral("Your password has not been changed."), QStringLiteral("Change Password")};
+}
+
 void ChangePasswordWindow::PushButton1_Action() {
+    if (StoreUnsavedInput())
+        CloseWithoutAsking();
+}
+
+bool ChangePasswordWindow::StoreUnsavedInput() {
     fw::Database* db = DatabaseMethods::DB.get();
     if (!db)
-        return;
+        return false;
     const QString current = Control<QLineEdit>(QStringLiteral("CurrentPWEditField"))->text();
     const QString newPassword = Control<QLineEdit>(QStringLiteral("NewPWEditField"))->text();
     const QString confirmation = Control<QLineEdit>(QStringLiteral("ConfirmPWEditField"))->text();
     switch (PasswordChange::Check(*db, Security::currentUser, current, newPassword, confirmation)) {
     case PasswordChange::Outcome::FieldEmpty:
         fw::Ui().MsgBox(DialogStrings::ThreePWFields());
-        return;
+        return false;
     case PasswordChange::Outcome::WrongCurrent:
         fw::Ui().MsgBox(DialogStrings::CurrentPWErrorStr());
-        return;
+        return false;
     case PasswordChange::Outcome::Mismatch:
         fw::Ui().MsgBox(DialogStrings::NewPWConfirmPWDiffStr());
-        return;
+        return false;
     case PasswordChange::Outcome::Ready:
         break;
     default:
-        return;
+        return false;
     }
     // Written first, so success is only reported once the new verifier is stored.
     const auto result = PasswordChange::Apply(*db, Security::currentUser, confirmation);
     if (result.outcome != PasswordChange::Outcome::Changed) {
         if (result.outcome == PasswordChange::Outcome::Failed)
             fw::Ui().MsgBox(result.error);
-        return;
+        return false;
     }
     fw::Ui().MsgBox(DialogStrings::PassChangeSuccessStr());
-    close();
+    return true;
 }
 
 void ChangePasswordWindow::PushButton2_Action() {

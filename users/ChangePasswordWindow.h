@@ -10,9 +10,15 @@ public:
     // The window that is open, else a new one with empty fields.
     static ChangePasswordWindow* Shared();
 
+    // Anything typed into the three fields.
+    bool HasUnsavedInput() const override;
+    // OK: the checks and the change; false when a check refused it, which the window has said.
+    bool StoreUnsavedInput() override;
+
 public slots:
     void PushButton1_Action(); // OK
     void PushButton2_Action(); // Cancel
 
 protected:
+    fw::UnsavedInputQuestion DropQuestion() const override;
 };

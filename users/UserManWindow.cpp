@@ -222,6 +222,30 @@ UserStore::User UserManWindow::formUser() const {
     return user;
 }
 
+QStringList UserManWindow::formTexts() const {
+    const User user = formUser();
+    QStringList texts;
+    for (const FormField& f : kFields)
+        texts << user.*f.value;
+    return texts << user.role;
+}
+
+bool UserManWindow::HasUnsavedInput() const {
+    return Control(QStringLiteral("bbUpdateUser"))->isEnabled() && formTexts() != m_started;
+}
+
+bool UserManWindow::StoreUnsavedInput() {
+    bbUpdateUser_Action();
+    return !Control(QStringLiteral("bbUpdateUser"))->isEnabled();
+}
+
+fw::UnsavedInputQuestion UserManWindow::DropQuestion() const {
+    if (updateUser)
+        return {QStringLiteral("Your changes to the user %1 have not been saved.").arg(m_editedName),
+                Strings::UMUpdateStr()};
+    return {QStringLiteral("The new user you typed has not been saved."), Strings::UMUpdateStr()};
+}
+
 void UserManWindow::showUser(const UserStore::User& user) {
     for (const FormField& f : kFields) {
         QWidget* w = Control(QLatin1String(f.field));
@@ -260,9 +284,11 @@ void UserManWindow::UserListBox_DoubleClick() {
         return;
     updateUser = true;
     m_editedKey = user->key;
+    m_editedName = user->firstName + QLatin1Char(' ') + user->lastName;
     // The password field is emptied: a password typed for one user must not be saved over another's.
     showUser(*user);
     setEditing(true);
+    m_started = formTexts();
 }
 
 void UserManWindow::bbAddUser_Action() {
@@ -271,6 +297,7 @@ void UserManWindow::bbAddUser_Action() {
     clearForm();
     Control<QComboBox>(QStringLiteral("RoleComboBox"))->setEditText(role);
     setEditing(true);
+    m_started = formTexts();
 }
 
 void UserManWindow::refused(const UserStore::Result& result) {

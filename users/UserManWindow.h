@@ -20,6 +20,11 @@ public:
     void listUsers();
     void editUser();
 
+    // Adding or editing, with the form changed since Add User or the double-click.
+    bool HasUnsavedInput() const override;
+    // Update: true once the form is back to browsing, saved.
+    bool StoreUnsavedInput() override;
+
 public slots:
     void UserListBox_DoubleClick();
     void UserListBox_Open();
@@ -30,8 +35,10 @@ public slots:
 
 protected:
     void Open() override;
+    fw::UnsavedInputQuestion DropQuestion() const override;
 
 private:
+    QStringList formTexts() const;
     CellListBox* list() const;
     UserStore::User formUser() const;
     void showUser(const UserStore::User& user);
@@ -40,4 +47,6 @@ private:
     void refused(const UserStore::Result& result);
 
     qint64 m_editedKey = 0; // user_ID of the user loaded for editing
+    QString m_editedName;   // that user's first and last name
+    QStringList m_started;  // the form as Add User or the double-click left it
 };

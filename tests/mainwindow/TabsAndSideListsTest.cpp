@@ -64,6 +64,8 @@ TEST_P(TabRename, StoresAllFourLabelsOrNone) {
         d->NewLabelEditField(2)->setText("Rules");
         if (c.cleared)
             d->NewLabelEditField(c.cleared)->clear();
+        // Cancel over changed labels asks first; Discard confirms it.
+        ui().answerDialog(fw::MessageDialogSpec::Button::Alternate);
         d->Control<QPushButton>(c.ok ? "PushButton1" : "PushButton2")->click();
     });
     rightClickTab(c.panel, 0);
@@ -80,7 +82,8 @@ TEST_P(TabRename, StoresAllFourLabelsOrNone) {
     EXPECT_EQ(stored, c.stored.isEmpty() ? "<none>" : c.stored.join('|'));
     // The panel keeps the captions of the last open; only labels that were stored are said to change.
     EXPECT_EQ(captionsOf(panel(c.panel)), before);
-    EXPECT_EQ(ui().messages(), c.stored.isEmpty() ? QStringList{} : QStringList{kChanged});
+    const QStringList said = c.ok ? QStringList{} : QStringList{"The tab labels you typed have not been applied."};
+    EXPECT_EQ(ui().messages(), c.stored.isEmpty() ? said : QStringList{kChanged});
     EXPECT_TRUE(OpenWindowsOf<RenameTabWindow>().isEmpty());
     closeWindow();
     openProject("P1");

@@ -360,6 +360,8 @@ TEST_P(RenameTask, WritesTheTypedNameOnlyAfterOK) {
     whenShown<RenameTaskWindow>([&](RenameTaskWindow* d) {
         shownName = d->CurrentNameEditField()->text();
         d->NewNameEditField()->setText(c.typed);
+        // Cancel over a typed name asks first; Discard confirms it.
+        ui().answerDialog(fw::MessageDialogSpec::Button::Alternate);
         d->Control<QPushButton>(c.ok ? "ApplyRenameButton" : "CancelRenameButton")->click();
     });
     if (c.byMenu) {
@@ -373,7 +375,7 @@ TEST_P(RenameTask, WritesTheTypedNameOnlyAfterOK) {
     EXPECT_EQ(nodeByReference("1.1")->Caption(), c.caption);
     EXPECT_EQ(storedText(first->avTaskID, "avName"), c.stored);
     EXPECT_TRUE(OpenWindowsOf<RenameTaskWindow>().isEmpty());
-    EXPECT_TRUE(ui().messages().isEmpty());
+    EXPECT_EQ(ui().messages(), c.ok ? QStringList{} : QStringList{"The new task name you typed has not been applied."});
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -70,6 +70,8 @@ TEST_F(Dialogs, PreferencesCancelAndAnEmptyFieldStoreNothing) {
     PrefsWindow* prefs = PrefsWindow::Shared();
     prefs->show();
     locationField(prefs)->setText(QStringLiteral("file:///x.rsd"));
+    // Cancel over a typed location asks first; Discard confirms it.
+    ui().answerDialog(fw::MessageDialogSpec::Button::Alternate);
     prefs->PushButton5_Action();
     prefs = PrefsWindow::Shared();
     prefs->show();

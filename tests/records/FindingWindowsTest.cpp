@@ -113,28 +113,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, FindingRequired,
                                            RequiredCase{"Missing receipts", "", "FindingReferenceEditField"},
                                            RequiredCase{"", "", "FindingTitleEditField"}));
 
-TEST_F(FindingWindows, EscapeClosesAndAsksFirstOverTypedTexts) {
-    FindingWindow* untouched = insertFromList();
-    ASSERT_NE(untouched, nullptr);
-    QTest::keyClick(untouched->FindingTitleEditField(), Qt::Key_Escape);
-    EXPECT_TRUE(untouched->IsClosing());
-    EXPECT_TRUE(ui().requests().isEmpty());
-
-    FindingWindow* typed = insertFromList();
-    ASSERT_NE(typed, nullptr);
-    type(typed, "Missing receipts", "F-1");
-    ui().answerDialog(Button::Cancel);
-    QTest::keyClick(typed->FindingDetailEditField(), Qt::Key_Escape);
-    ASSERT_FALSE(typed->IsClosing());
-    EXPECT_EQ(ui().lastMessage(), FindingWindow::DiscardDialog().message);
-    EXPECT_TRUE(ui().requests().last().dialog.cancelIsDefault);
-    EXPECT_EQ(typed->FindingTitleEditField()->text(), "Missing receipts");
-    ui().answerDialog(Button::Action);
-    QTest::keyClick(typed->FindingDetailEditField(), Qt::Key_Escape);
-    EXPECT_TRUE(typed->IsClosing());
-    EXPECT_EQ(findings("1"), 0);
-}
-
 TEST_F(FindingWindows, TheSameReferenceOnAnotherTaskIsANewFinding) {
     storeFinding(second, "F-1", "Other task's");
     FindingWindow* form = insertFromList();
@@ -186,7 +164,9 @@ TEST_P(DuplicateAnswer, ActsOnTheButtonPressed) {
 INSTANTIATE_TEST_SUITE_P(Answers, DuplicateAnswer,
                          ::testing::Values(DuplicateCase{"Overwrite", Button::Action, "Typed", true, true},
                                            DuplicateCase{"Return", Button::Alternate, "Stored", true, false},
-                                           DuplicateCase{"Dismissed", Button::Cancel, "Stored", false, false}),
+                                           // Dismissed, the dialog goes back to the form as Return does:
+                                           // closing the form there dropped what was typed.
+                                           DuplicateCase{"Dismissed", Button::Cancel, "Stored", true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FindingWindows, OverwriteWritesEveryColumn) {
@@ -246,7 +226,7 @@ TEST_F(FindingWindows, UpdateRefusesAReferenceAnotherFindingOfTheTaskHolds) {
         form->FindingReferenceEditField()->setText("F-2");
         form->bbUpdate()->click();
         EXPECT_TRUE(form->bbUpdate()->isVisible());
-        form->close();
+        form->CloseWithoutAsking();
     });
     FeatureWindows::Open("FindingWindow", {{"findingReference", "F-1"},
                                            {"avTaskID", first->avTaskID},

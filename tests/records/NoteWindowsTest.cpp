@@ -148,12 +148,15 @@ TEST_F(NoteWindows, CloseRefreshesTheSideListAndCloseOfTheFormWritesNothing) {
                     .ok());
     EXPECT_EQ(shownCount("stNoNotes"), "hidden");
     NoteListingWindow* list = NoteListingWindow::Shared();
-    whenShown<NoteWindow>([](NoteWindow* form) {
+    whenShown<NoteWindow>([this](NoteWindow* form) {
         form->NoteEditField()->setPlainText("Changed");
+        // Close Window Without Saving, once the question is answered with Discard.
+        ui().answerDialog(fw::MessageDialogSpec::Button::Alternate);
         form->Control<QPushButton>("BevelButton1")->click();
     });
     select(list->NoteListBox(), 0);
     list->NoteListBox_DoubleClick();
+    EXPECT_EQ(ui().lastMessage(), "Your changes to this note have not been saved.");
     EXPECT_EQ(notes("note = 'Old'"), 1);
     list->Control<QPushButton>("BevelButton3")->click();
     EXPECT_EQ(shownCount("stNoNotes"), "1");
@@ -214,7 +217,7 @@ TEST_P(NoteChangedElsewhere, UpdateAsksAndEachAnswerDoesWhatItSays) {
         if (!c.closes) {
             EXPECT_EQ(form->NoteEditField()->toPlainText(), c.shownAfter);
             EXPECT_TRUE(form->bbUpdate()->isVisible());
-            form->close();
+            form->CloseWithoutAsking();
         }
     });
     select(list->NoteListBox(), 0);

@@ -1,6 +1,8 @@
 #include "records/RenameTabWindow.h"
 #include "records/RenameTaskWindow.h"
 
+#include "framework/testing/ScriptedUiServices.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,12 +23,15 @@ template <class W> void whenShown(W* dialog, std::function<void(W*)> f) {
 
 class RenameDialogs : public ::testing::Test {
 protected:
+    // A Cancel over typed input is confirmed with Discard; the other endings leave the answer unused.
+    void SetUp() override { m_ui->answerDialog(fw::MessageDialogSpec::Button::Alternate); }
     void TearDown() override {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<fw::Window*>(w))
                 w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    fw::ScopedScriptedUi m_ui;
 };
 
 struct Placed {
