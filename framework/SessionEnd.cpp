@@ -1,6 +1,7 @@
 #include "framework/SessionEnd.h"
 
 #include "framework/UiServices.h"
+#include "framework/Window.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -133,6 +134,14 @@ void StoreAll() {
     for (const Entry& e : now)
         if (e.owner && e.store)
             e.store();
+    // Then every form holding typed input, through its own save and its checks.
+    QList<QPointer<fw::Window>> forms;
+    for (fw::Window* form : fw::Window::WithUnsavedInput())
+        forms.append(form);
+    for (const QPointer<fw::Window>& form : forms)
+        // A stored form closes: kept open, a new record's form would store it once more.
+        if (form && form->HasUnsavedInput() && form->StoreUnsavedInput() && form)
+            form->CloseWithoutAsking();
 }
 
 bool Ending() {

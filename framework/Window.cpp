@@ -4,6 +4,7 @@
 #include "FreedMemory.h"
 #include "ModalWait.h"
 #include "ScreenFit.h"
+#include "SessionEnd.h"
 #include "TabOrder.h"
 #include "TextArea.h"
 #include "UiFont.h"
@@ -329,6 +330,12 @@ MessageDialogSpec Window::UnsavedInputDialog(const QString& title, const Unsaved
 bool Window::SettleUnsavedInput() {
     if (m_inputAnswered || !HasUnsavedInput())
         return true;
+    // At the session's end nobody is there to answer: what can be stored is, and the form gives way.
+    if (SessionEnd::Ending()) {
+        StoreUnsavedInput();
+        m_inputAnswered = true;
+        return true;
+    }
     switch (Ui().MessageDialog(UnsavedInputDialog(windowTitle(), DropQuestion()))) {
     case MessageDialogSpec::Button::Action:
         if (!StoreUnsavedInput())

@@ -3,6 +3,7 @@
 // the form with its input.
 #include "tests/mainwindow/MainWindowFixture.h"
 
+#include "framework/SessionEnd.h"
 #include "framework/database/DatabaseRecord.h"
 #include "projects/PrefsWindow.h"
 #include "projects/wWizard2.h"
@@ -318,4 +319,26 @@ TEST_F(ProjectClose, AsksOnceForAFormsTypedInput) {
             form->CloseWithoutAsking();
     }
     EXPECT_EQ(value("SELECT count(*) FROM Assignments").toInt(), 0);
+}
+
+// At the session's end nobody answers: each form's typed input is stored through its own save, and
+// the forms give way to the quit without a question.
+TEST_F(ProjectClose, TheSessionsEndStoresTypedForms) {
+    QPointer<fw::Window> note = NoteWindow::Shared();
+    note->show();
+    static_cast<NoteWindow*>(note.data())->NoteEditField()->setPlainText("Till counted");
+    bool quit = false;
+    SessionEnd::ResetForTests({[&] {
+                                   quit = true;
+                                   window()->close();
+                               },
+                               {}});
+    ui().clear();
+    SessionEnd::Run(SessionEnd::Cause::Signal);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(quit);
+    EXPECT_EQ(questions(), QStringList{});
+    EXPECT_EQ(value("SELECT group_concat(note) FROM Note").toString(), "Till counted");
+    EXPECT_FALSE(note && note->isVisible());
+    SessionEnd::ResetForTests();
 }
