@@ -309,7 +309,8 @@ void StandardReportsOutputWindow::BevelButton7_Action() {
     if (!rich && !fw::TextEquals(format, QStringLiteral("Plain Text")))
         return;
     fw::FileDialogSpec desc;
-    desc.suggestedName = DatabaseMethods::projectID + (rich ? QStringLiteral(".rtf") : QStringLiteral(".txt"));
+    desc.suggestedName =
+        ReportFiles::SuggestedName(DatabaseMethods::projectID, rich ? QStringLiteral("rtf") : QStringLiteral("txt"));
     desc.filters = {rich ? QStringLiteral("Rich Text (*.rtf)") : QStringLiteral("Text (*.txt)")};
     const QString path = fw::Ui().SaveFile(desc);
     if (path.isEmpty())

@@ -142,6 +142,23 @@ TEST(RtfWriter, KeepsEachRunsStyle) {
     EXPECT_TRUE(rtf.contains("{\\f1\\fs18\\cf2\\i body}"));
 }
 
+TEST(ReportFiles, TheProposedNameIsTheProjectIdAFileNameCanHold) {
+    const struct {
+        QString id;
+        const char* name;
+    } cases[] = {
+        {QStringLiteral("ACME/2026"), "ACME-2026.rtf"},
+        {QStringLiteral("a\\b:c*d?e\"f<g>h|i"), "a-b-c-d-e-f-g-h-i.rtf"},
+        {QStringLiteral("tab\there\nnew"), "tab-here-new.rtf"},
+        {QStringLiteral("P'1 \u65e5\u672c"), "P'1 \u65e5\u672c.rtf"},
+        {QStringLiteral(".."), "Report.rtf"},
+        {QString(), "Report.rtf"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReportFiles::SuggestedName(c.id, QStringLiteral("rtf")), QString::fromUtf8(c.name))
+            << c.id.toStdString();
+}
+
 class ReportFilesTest : public ReportsFixture {};
 
 TEST_F(ReportFilesTest, PlainTextHasThePlatformsLineEndsAndIsOwnerOnly) {
@@ -228,6 +245,72 @@ QStringList printedLines(const QTextDocument& doc, int minPages) {
     if (ReportPrinting::Print(doc, printer) < minPages || !ReportPrinting::MendPdfText(pdf, doc).isEmpty())
         return {};
     return PrintedText::Lines(pdf);
+}
+
+// The text of the document printed to a PDF file, mended as the window mends it, in the order it was
+// written; empty when nothing was printed.
+QString printedText(const QTextDocument& doc) {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("printed.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printToPdf(printer, pdf);
+    if (ReportPrinting::Print(doc, printer) < 1 || !ReportPrinting::MendPdfText(pdf, doc).isEmpty())
+        return {};
+    return PrintedText::Raw(pdf);
+}
+
+// Every report in each of its four outputs names the tasks its entries belong to, once each, in
+// the tree's order, whatever the order the rows were written in.
+TEST_F(ReportFilesTest, EveryEntryCarriesItsTasksReferenceAndNameOnceInTreeOrder) {
+    makeSmallProject();
+    const QString tenth = addTask(kProject, QStringLiteral("1.10"), QStringLiteral("Tenth"));
+    const QString second = addTask(kProject, QStringLiteral("1.2"), QStringLiteral("Cash count"));
+    addNote(kProject, QStringLiteral("Cash count"), QStringLiteral("2024-03-04 09:00:00"), QStringLiteral("ann"),
+            QStringLiteral("Third till"), second);
+    addFinding(kProject, QStringLiteral("Count sheet missing"), QVariant(), QVariant(), QVariant(), tenth);
+    assign(tenth, QStringLiteral("erin"));
+    assign(tenth, QStringLiteral("bob"));
+    const struct {
+        const char* report;
+        QStringList entries; // in their order, white space as one blank
+    } cases[] = {
+        {"Task Details", {"1 Planning", "1.1 Cash count", "1.2 Cash count", "1.10 Tenth", "2 Wrap-up"}},
+        {"Results", {"1 Planning", "1.1 Cash count", "1.2 Cash count", "1.10 Tenth", "2 Wrap-up"}},
+        {"Notes",
+         {"Task: 1 Planning Date 2024-03-01 17:45:30", "Task: 1.1 Cash count Date 2024-03-03 08:15:00",
+          "Task: 1.2 Cash count Date 2024-03-04 09:00:00"}},
+        {"Findings",
+         {"Task: 1 Planning Late review", "Task: 1.1 Cash count Till gap", "Task: 1.10 Tenth Count sheet missing"}},
+        {"Work Status",
+         {"Reference: 1.1 Task Name: Cash count Assigned to: bob, carl",
+          "Reference: 1.2 Task Name: Cash count Assigned to: No Assignment",
+          "Reference: 1.10 Task Name: Tenth Assigned to: erin, bob",
+          "Reference: 1 Task Name: Planning Assigned to: No Assignment",
+          "Reference: 2 Task Name: Wrap-up Assigned to: No Assignment"}},
+    };
+    const QString plainPath = m_dir.filePath(QStringLiteral("report.txt"));
+    for (const auto& c : cases) {
+        QTextDocument doc;
+        ASSERT_EQ(StandardReports::ShowInPreview(db(), kProject, QLatin1String(c.report), doc, 400).status,
+                  StandardReports::Shown::Status::Shown);
+        ASSERT_EQ(ReportFiles::WritePlainText(plainPath, PreviewDocument::PlainText(doc)), QString());
+        const std::pair<const char*, QString> outputs[] = {
+            {"preview", doc.toPlainText()},
+            {"print", printedText(doc)},
+            {"rich text", readRtf(RtfWriter::Write(PreviewDocument::FromDocument(doc), 9)).text},
+            {"plain text", QString::fromUtf8(bytesOf(plainPath))},
+        };
+        for (const auto& [output, text] : outputs) {
+            const QString read = text.simplified();
+            qsizetype at = -1;
+            for (const QString& entry : c.entries) {
+                EXPECT_EQ(read.count(entry), 1) << c.report << ", " << output << ": " << entry.toStdString();
+                const qsizetype found = read.indexOf(entry);
+                EXPECT_GT(found, at) << c.report << ", " << output << ": " << entry.toStdString();
+                at = std::max(at, found);
+            }
+        }
+    }
 }
 
 TEST(ReportPrintingTest, LongReportPrintsToPdfPageByPage) {

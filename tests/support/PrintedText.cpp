@@ -53,6 +53,15 @@ QStringList Lines(const QString& pdf) {
     return lines;
 }
 
+QString Raw(const QString& pdf) {
+    QProcess tool;
+    tool.start(QStringLiteral("pdftotext"),
+               {QStringLiteral("-raw"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    if (!tool.waitForFinished(60000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
 QString Differences(const QStringList& read, const QStringList& expected) {
     QStringList out;
     if (read.size() != expected.size())

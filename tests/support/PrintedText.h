@@ -17,6 +17,9 @@ std::optional<QList<Piece>> Read(const QString& pdf);
 // The lines of the file's text as poppler's pdftotext gives them, trimmed, without the empty ones
 // and page breaks. Empty when the file cannot be read.
 QStringList Lines(const QString& pdf);
+// The file's text in the order it was written, as pdftotext -raw gives it (columns a tab lined up
+// are not read as a table). Empty when the file cannot be read.
+QString Raw(const QString& pdf);
 // Where read differs from expected, line by line, as a person reads it (at most five lines); empty
 // when they are equal.
 QString Differences(const QStringList& read, const QStringList& expected);
