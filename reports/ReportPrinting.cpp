@@ -2,6 +2,7 @@
 
 #include "framework/GlyphReadings.h"
 #include "framework/Heartbeat.h"
+#include "framework/PaperFonts.h"
 #include "framework/PdfTextLayer.h"
 #include "framework/UiFont.h"
 
@@ -17,8 +18,10 @@
 #include <QTextDocumentFragment>
 #include <QTextFrame>
 #include <QTextLayout>
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace ReportPrinting {
 namespace {
@@ -26,35 +29,6 @@ namespace {
 struct Column {
     double width, height, origin; // in device units
 };
-
-// The preview's characters [from, to) as a document laid out for the device: the whole preview when
-// that is the range.
-std::unique_ptr<QTextDocument> printCopy(const QTextDocument& preview, int from, int to, QPagedPaintDevice& device,
-                                         const Column& column) {
-    std::unique_ptr<QTextDocument> doc;
-    if (from == 0 && to == preview.characterCount() - 1) {
-        doc.reset(preview.clone());
-    } else {
-        // What clone() copies, for a range: the text with its formats and the document's own settings.
-        doc = std::make_unique<QTextDocument>();
-        QTextCursor range(const_cast<QTextDocument*>(&preview));
-        range.setPosition(from);
-        range.setPosition(to, QTextCursor::KeepAnchor);
-        QTextCursor(doc.get()).insertFragment(QTextDocumentFragment(range));
-        doc->rootFrame()->setFrameFormat(preview.rootFrame()->frameFormat());
-        doc->setDefaultTextOption(preview.defaultTextOption());
-        doc->setIndentWidth(preview.indentWidth());
-        doc->setDefaultFont(preview.defaultFont());
-    }
-    // The runs without a size of their own take the preview's UI font, which is sized in pixels.
-    // The runs' fonts take the default's letter spacing.
-    doc->setDefaultFont(fw::WithoutLigatures(fw::FontForPaper(doc->defaultFont())));
-    // Laid out for the device itself, so lines break where they will print.
-    doc->documentLayout()->setPaintDevice(&device);
-    doc->setDocumentMargin(0);
-    doc->setPageSize(QSizeF(column.width, column.height));
-    return doc;
-}
 
 // More than any block can take on paper: as many lines as its characters fill at their widest twice
 // over (a line breaks only between words), each as tall as its tallest font's line.
@@ -72,6 +46,13 @@ public:
             spacing = std::max(spacing, m.lineSpacing);
         }
         return (1 + std::ceil(2 * advance / m_width)) * spacing;
+    }
+    // The widest advance of any character of the block's fonts.
+    double WidestOf(const QTextBlock& block) {
+        double widest = metricsOf(block.charFormat()).maxWidth;
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            widest = std::max(widest, metricsOf(it.fragment().charFormat()).maxWidth);
+        return widest;
     }
 
 private:
@@ -94,6 +75,101 @@ private:
     double m_width;
     QHash<QString, Metrics> m_metrics;
 };
+
+// Qt shapes a paragraph whole, as one line, before it breaks it into lines; its advances are in 26.6
+// fixed point, and a paragraph wider than that reaches (33,554,432 device units: some 200,000
+// characters at 1200 dpi) never finished breaking, while 160,000 printed in 2 s. A long paragraph
+// prints as pieces each well inside that range, broken at a blank, which ends its line there.
+constexpr double kPieceAdvance = 4'000'000;
+
+// A document laid out for the device, and the breaks it holds that the preview has not.
+struct PrintCopy {
+    std::unique_ptr<QTextDocument> doc;
+    std::vector<int> added; // positions in doc of paragraph ends put into a word too long for a piece
+
+    // A position of doc as the preview's, relative to the copy's start.
+    int InPreview(int position) const {
+        const auto before = std::lower_bound(added.begin(), added.end(), position);
+        return position - int(before - added.begin());
+    }
+};
+
+// Ends each paragraph piece at its last blank, which the end takes the place of, so that positions
+// stay the preview's; a piece without one is ended inside its word.
+std::vector<int> breakLongParagraphs(QTextDocument& doc, HeightBound& bound) {
+    struct Break {
+        int position;
+        bool atBlank;
+    };
+    std::vector<Break> breaks;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        const int length = block.length() - 1;
+        const int piece = std::max(1000, int(kPieceAdvance / std::max(1.0, bound.WidestOf(block))));
+        if (length <= piece)
+            continue;
+        const QString text = block.text();
+        for (int at = 0; length - at > piece;) {
+            int cut = at + piece;
+            while (cut > at && text.at(cut) != QLatin1Char(' ') && text.at(cut) != QLatin1Char('\t'))
+                --cut;
+            const bool atBlank = cut > at;
+            if (!atBlank)
+                cut = at + piece;
+            breaks.push_back({block.position() + cut, atBlank});
+            at = atBlank ? cut + 1 : cut;
+        }
+    }
+    std::vector<int> added;
+    QTextCursor cursor(&doc);
+    cursor.beginEditBlock(); // outside one, every move lays the paragraph out again
+    for (auto it = breaks.rbegin(); it != breaks.rend(); ++it) {
+        cursor.setPosition(it->position);
+        if (it->atBlank)
+            cursor.deleteChar();
+        cursor.insertBlock();
+    }
+    cursor.endEditBlock();
+    // Where the added ends stand once all are in.
+    int shift = 0;
+    for (const Break& b : breaks)
+        if (!b.atBlank)
+            added.push_back(b.position + shift++);
+    return added;
+}
+
+// The preview's characters [from, to) as a document laid out for the device: the whole preview when
+// that is the range.
+PrintCopy printCopy(const QTextDocument& preview, int from, int to, QPagedPaintDevice& device, const Column& column,
+                    HeightBound& bound) {
+    std::unique_ptr<QTextDocument> doc;
+    if (from == 0 && to == preview.characterCount() - 1) {
+        doc.reset(preview.clone());
+    } else {
+        // What clone() copies, for a range: the text with its formats and the document's own settings.
+        doc = std::make_unique<QTextDocument>();
+        QTextCursor range(const_cast<QTextDocument*>(&preview));
+        range.setPosition(from);
+        range.setPosition(to, QTextCursor::KeepAnchor);
+        QTextCursor(doc.get()).insertFragment(QTextDocumentFragment(range));
+        doc->rootFrame()->setFrameFormat(preview.rootFrame()->frameFormat());
+        doc->setDefaultTextOption(preview.defaultTextOption());
+        doc->setIndentWidth(preview.indentWidth());
+        doc->setDefaultFont(preview.defaultFont());
+    }
+    doc->setUndoRedoEnabled(false);
+    // The runs without a size of their own take the preview's UI font, which is sized in pixels.
+    // The runs' fonts take the default's letter spacing.
+    doc->setDefaultFont(fw::WithoutLigatures(fw::FontForPaper(doc->defaultFont())));
+    fw::UsePaperFallbacks(*doc);
+    PrintCopy copy;
+    copy.added = breakLongParagraphs(*doc, bound);
+    // Laid out for the device itself, so lines break where they will print.
+    doc->documentLayout()->setPaintDevice(&device);
+    doc->setDocumentMargin(0);
+    doc->setPageSize(QSizeF(column.width, column.height));
+    copy.doc = std::move(doc);
+    return copy;
+}
 
 // Qt's layout keeps positions in 26.6 fixed point, which end at 33,554,432 device units (about 3,350
 // pages of 600 points at 1200 dpi); past them the pages come out wrong or not at all. A longer report
@@ -158,10 +234,12 @@ void drawPage(const QTextDocument& doc, QPainter& painter, const QRectF& page) {
 
 QString MendPdfText(const QString& pdf, const QTextDocument& printed) {
     fw::GlyphReadings readings;
-    const QFont paper = fw::FontForPaper(printed.defaultFont());
+    // The fonts as the print took them (see printCopy).
+    const QFont paper = fw::WithPaperFallbacks(fw::FontForPaper(printed.defaultFont()));
     for (QTextBlock block = printed.begin(); block.isValid(); block = block.next())
         for (auto it = block.begin(); !it.atEnd(); ++it)
-            readings.Add(it.fragment().text(), it.fragment().charFormat().font().resolve(paper));
+            readings.Add(it.fragment().text(),
+                         fw::WithPaperFallbacks(it.fragment().charFormat().font().resolve(paper)));
     return fw::MendPdfTextLayer(pdf, readings.Readings());
 }
 
@@ -182,10 +260,11 @@ int Print(const QTextDocument& preview, QPagedPaintDevice& device) {
     int beats = 0;
     do {
         const int to = sliceEnd(preview, from, bound);
-        const std::unique_ptr<QTextDocument> doc = printCopy(preview, from, to, device, column);
+        const PrintCopy copy = printCopy(preview, from, to, device, column, bound);
+        const QTextDocument* doc = copy.doc.get();
         int pages = doc->pageCount();
         // A slice's last page may have room for what follows: the next slice starts with it.
-        const int carried = to < end && pages > 1 ? pageStart(*doc, pages - 1, column.height) : 0;
+        const int carried = to < end && pages > 1 ? copy.InPreview(pageStart(*doc, pages - 1, column.height)) : 0;
         if (carried > 0) {
             --pages;
             from += carried;

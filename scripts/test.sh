@@ -9,6 +9,11 @@ export QT_QPA_PLATFORM=offscreen
 # A failing test does not hide the stages after it: every stage runs, and the run fails at the end.
 failed=()
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 300 || failed+=("tests")
+# The print and window checks once more without the system's CJK fallback font (Droid Sans Fallback,
+# which deps.sh installs): they must pass whatever fonts a machine has beside the program's.
+FONTCONFIG_FILE="$root/tests/fonts/without-droid.conf" ctest --test-dir "$build" --output-on-failure \
+    --parallel "$(nproc)" --timeout 300 -LE journeys -R 'Print|Pdf|Glyph|Report|Windows/' ||
+    failed+=("print and window checks without Droid Sans Fallback")
 if [ "${ARDVELS_SANITIZE:-1}" != 0 ]; then
     bash "$root/scripts/sanitize.sh" || failed+=("sanitizer run")
 fi

@@ -1,6 +1,7 @@
 #include "tests/reports/ReportsFixture.h"
 
 #include "framework/Heartbeat.h"
+#include "framework/PaperFonts.h"
 #include "reports/PreviewDocument.h"
 #include "reports/ReportFiles.h"
 #include "reports/ReportPreview.h"
@@ -11,10 +12,12 @@
 #include "ui/texts/TextConstant.h"
 
 #include <QFile>
-#include <QFontDatabase>
+#include <QGlyphRun>
 #include <QPrinter>
 #include <QRawFont>
+#include <QSet>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -339,23 +342,38 @@ TEST(ReportPrintingTest, LongReportPrintsToPdfPageByPage) {
     }
 }
 
-// Every ideograph of the basic plane the system's Japanese font draws, in lines of 40.
-QStringList kanjiOfTheJapaneseFont() {
-    QStringList lines;
-    const QStringList families = QFontDatabase::families(QFontDatabase::Japanese);
-    if (families.isEmpty())
-        return lines;
-    const QRawFont font = QRawFont::fromFont(QFont(families.first()));
-    QString line;
-    for (char16_t c = 0x4E00; c <= 0x9FFF; ++c) {
-        if (!font.supportsCharacter(QChar(c)))
-            continue;
-        line.append(QChar(c));
-        if (line.size() == 40)
-            lines << std::exchange(line, QString());
+// The ideographs of the basic plane, in lines of 40, that the font draws (or, with drawn false, that
+// it does not but another font of the system does, as paper finds it after the program's own).
+QStringList ideographsIn(const QString& family, bool drawn) {
+    const QRawFont font = QRawFont::fromFont(QFont(family));
+    QString chars;
+    for (char16_t c = 0x4E00; c <= 0x9FFF; ++c)
+        if (font.supportsCharacter(QChar(c)) == drawn)
+            chars.append(QChar(c));
+    if (!drawn) {
+        // Kept: what a font other than the program's draws with a glyph of its own.
+        QTextLayout layout(chars, fw::WithPaperFallbacks(QFont(QStringLiteral("DejaVu Sans"))));
+        layout.beginLayout();
+        while (layout.createLine().isValid()) {
+        }
+        layout.endLayout();
+        QSet<char16_t> kept;
+        for (const QGlyphRun& run : layout.glyphRuns()) {
+            if (fw::PaperFallbackFamilies().contains(run.rawFont().familyName()))
+                continue;
+            for (const QChar c : std::as_const(chars))
+                if (run.rawFont().supportsCharacter(c))
+                    kept.insert(c.unicode());
+        }
+        QString others;
+        for (const QChar c : std::as_const(chars))
+            if (kept.contains(c.unicode()))
+                others.append(c);
+        chars = others;
     }
-    if (!line.isEmpty())
-        lines << line;
+    QStringList lines;
+    for (qsizetype i = 0; i < chars.size(); i += 40)
+        lines << chars.mid(i, 40);
     return lines;
 }
 
@@ -373,7 +391,7 @@ TEST(ReportPrintingTest, APrintReadsBackEveryLineOnceAsItWasPrinted) {
             japanese << text;
     }
     ASSERT_GE(japanese.size(), 8);
-    const QStringList kanji = kanjiOfTheJapaneseFont();
+    const QStringList kanji = ideographsIn(QStringLiteral("IPAexGothic"), true);
     ASSERT_GT(kanji.size(), 100);
     QStringList lines;
     for (int i = 0; i < 150; ++i)
@@ -382,6 +400,17 @@ TEST(ReportPrintingTest, APrintReadsBackEveryLineOnceAsItWasPrinted) {
     QTextDocument doc;
     fillPreview(doc, lines.join(QChar(13)), 12, QStringLiteral("DejaVu Sans"));
     EXPECT_EQ(PrintedText::Differences(printedLines(doc, 3), lines), QString());
+}
+
+TEST(ReportPrintingTest, IdeographsOutsideTheProgramsFontsReadBackAsPrinted) {
+    // Drawn by a font of the system's (Droid Sans Fallback, where installed), scattered over its
+    // glyphs: Qt's text layer of a font of more than 100 glyph ranges lost every range after the 100th.
+    const QStringList others = ideographsIn(QStringLiteral("IPAexGothic"), false);
+    if (others.isEmpty())
+        GTEST_SKIP() << "no font of this system draws an ideograph the program's fonts lack";
+    QTextDocument doc;
+    fillPreview(doc, others.join(QChar(13)), 12);
+    EXPECT_EQ(PrintedText::Differences(printedLines(doc, 1), others), QString());
 }
 
 TEST(ReportPrintingTest, AReportPastTheLayoutsRangePrintsEveryPage) {

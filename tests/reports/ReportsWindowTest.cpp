@@ -631,3 +631,30 @@ TEST_F(ReportsWindow, TheSizeButtonSaysTheSizeOfTheTextAtTheCursor) {
         m_window->Control(QStringLiteral("BevelButton8"))->setFocus();
     }
 }
+TEST_F(ReportsWindow, AParagraphAtTheEditorsLimitPrintsEachOfItsWordsOnce) {
+    // One paragraph of the editors' limit with no blank to break at, laid out whole for the printer,
+    // held the program for minutes; 160,000 characters took half a minute.
+    QString text;
+    int words = 0;
+    while (text.size() < AVMethods::kTextLimit - 12)
+        text += QStringLiteral("w%1,").arg(words++);
+    Ardvel texts;
+    texts.workStep = text;
+    addTask(kProject, QStringLiteral("3"), QStringLiteral("Long"), texts);
+    generate(QStringLiteral("Task Details"));
+    const QString pdf = m_dir.filePath(QStringLiteral("long.pdf"));
+    printsTo(pdf);
+    click("BevelButton6");
+    ASSERT_EQ((*m_ui)->messages().size(), 1);
+    EXPECT_TRUE((*m_ui)->messages()[0].startsWith(QStringLiteral("The report was printed on ")))
+        << (*m_ui)->messages()[0].toStdString();
+    // Lines broken inside a word join up again without a blank.
+    const QString read = PrintedText::Lines(pdf).join(QString());
+    QStringList found;
+    static const QRegularExpression word(QStringLiteral("w(\\d+)"));
+    for (auto it = word.globalMatch(read); it.hasNext();)
+        found << it.next().captured(0);
+    ASSERT_EQ(found.size(), words);
+    for (int w = 0; w < words; ++w)
+        ASSERT_EQ(found[w], QStringLiteral("w%1").arg(w));
+}
