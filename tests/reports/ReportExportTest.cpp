@@ -457,3 +457,37 @@ TEST(ReportPrintingTest, AParagraphBrokenOverPagesPrintsEachOfItsLinesOnce) {
         for (int w = 0; w < 120; ++w)
             ASSERT_EQ(words.count(QStringLiteral("p%1w%2").arg(p).arg(w)), 1) << p << " " << w;
 }
+
+TEST(ReportPrintingTest, AReportPrintedFromItsRunsPrintsAsItsDocumentWould) {
+    // Over several slices of some 100 pages: runs of two sizes, lines and one long paragraph.
+    StyledText report;
+    QStringList expected;
+    for (int part = 0; part < 40; ++part) {
+        StyleRun run;
+        run.Size = part % 2 ? 24 : 11;
+        for (int line = 0; line < 100; ++line) {
+            const QString text = QStringLiteral("part %1 line %2").arg(part).arg(line);
+            run.Text += text + QLatin1Char('\r');
+            expected << text;
+        }
+        report.AppendStyleRun(run);
+    }
+    QTextDocument doc;
+    PreviewDocument::ToDocument(report, doc);
+    QTemporaryDir dir;
+    QStringList read[2];
+    int pages[2] = {};
+    for (int fromRuns = 0; fromRuns < 2; ++fromRuns) {
+        const QString pdf = dir.filePath(QStringLiteral("p%1.pdf").arg(fromRuns));
+        QPrinter printer(QPrinter::HighResolution);
+        printToPdf(printer, pdf);
+        pages[fromRuns] = fromRuns ? ReportPrinting::Print(report, doc, printer) : ReportPrinting::Print(doc, printer);
+        ASSERT_EQ(fromRuns ? ReportPrinting::MendPdfText(pdf, report, doc) : ReportPrinting::MendPdfText(pdf, doc),
+                  QString());
+        read[fromRuns] = PrintedText::Lines(pdf);
+    }
+    EXPECT_GT(pages[0], 120);
+    EXPECT_EQ(pages[1], pages[0]);
+    EXPECT_EQ(PrintedText::Differences(read[0], expected), QString());
+    EXPECT_EQ(PrintedText::Differences(read[1], expected), QString());
+}

@@ -265,8 +265,8 @@ TEST_F(ReportsWindow, AReportTooTallForThePreviewPrintsWhole) {
     EXPECT_EQ((*m_ui)->lastMessage(), pages);
 }
 
-// A refused report goes into a document of its own before it prints, which took seconds of a large
-// project's: its progress shows from the click, not only from the first page.
+// A refused report prints from its runs, a slice at a time: its progress shows from the click, not
+// only from the first page, and counts the whole report.
 TEST_F(ReportsWindow, APrintOfARefusedReportShowsItsProgressFromTheClick) {
     PreviewDocument::SetLayoutHeightLimit(10);
     generate(QStringLiteral("Task Details"));
@@ -278,9 +278,10 @@ TEST_F(ReportsWindow, APrintOfARefusedReportShowsItsProgressFromTheClick) {
     click("BevelButton6");
     const QList<fw::ScriptedUiServices::ProgressReport> progress = (*m_ui)->progress().mid(before);
     ASSERT_FALSE(progress.isEmpty());
-    EXPECT_EQ(progress.first().caption, QStringLiteral("Preparing the report for printing…"));
+    for (const fw::ScriptedUiServices::ProgressReport& p : progress)
+        EXPECT_EQ(p.caption, QStringLiteral("Printing the report…"));
     EXPECT_GT(progress.first().maximum, 0);
-    EXPECT_EQ(progress.last().caption, QStringLiteral("Printing the report…"));
+    EXPECT_EQ(progress.last().value, progress.last().maximum);
     EXPECT_EQ((*m_ui)->progressEnds(), ends + 1);
     EXPECT_TRUE((*m_ui)->lastMessage().startsWith(QStringLiteral("The report was printed on")));
 }
