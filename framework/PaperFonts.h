@@ -1,5 +1,7 @@
 #pragma once
 #include <QFont>
+#include <QFontInfo>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -14,10 +16,16 @@ inline QStringList PaperFallbackFamilies() {
     return {QStringLiteral("Liberation Sans"), QStringLiteral("IPAexGothic")};
 }
 
-// The family (empty: the first of the program's) followed by the program's.
+// The family (empty: the first of the program's) followed by the program's. A name the system
+// draws with another family ("Times" with "Nimbus Roman") goes in as that one: in a list a name
+// without a font of its own is passed over for the next.
 inline QStringList WithPaperFallbacks(const QString& family) {
     const QStringList own = PaperFallbackFamilies();
-    QStringList families{family.isEmpty() ? own.first() : family};
+    static QHash<QString, QString> drawnAs;
+    auto drawn = drawnAs.constFind(family);
+    if (drawn == drawnAs.cend())
+        drawn = drawnAs.insert(family, family.isEmpty() ? own.first() : QFontInfo(QFont(family)).family());
+    QStringList families{*drawn};
     for (const QString& f : own)
         if (!families.contains(f, Qt::CaseInsensitive))
             families << f;

@@ -413,6 +413,25 @@ TEST(ReportPrintingTest, IdeographsOutsideTheProgramsFontsReadBackAsPrinted) {
     EXPECT_EQ(PrintedText::Differences(printedLines(doc, 1), others), QString());
 }
 
+TEST(ReportPrintingTest, ARunPrintsInTheFontItsFamilyIsDrawnWith) {
+    // The program's fonts follow a run's own family: "Times", which the system draws with another
+    // family, still prints in that one and not in the program's.
+    for (const char* family : {"Times", "Courier", "DejaVu Sans"}) {
+        QTextDocument doc;
+        fillPreview(doc, QStringLiteral("In its own type"), 12, QLatin1String(family));
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("font.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        printToPdf(printer, pdf);
+        ASSERT_EQ(ReportPrinting::Print(doc, printer), 1);
+        const std::optional<QList<PrintedText::Piece>> pieces = PrintedText::Read(pdf);
+        ASSERT_TRUE(pieces && !pieces->isEmpty()) << family;
+        const QString drawnWith =
+            QRawFont::fromFont(QFont(QLatin1String(family))).familyName().remove(QLatin1Char(' '));
+        EXPECT_TRUE(pieces->first().font.startsWith(drawnWith)) << family << ": " << pieces->first().font.toStdString();
+    }
+}
+
 TEST(ReportPrintingTest, AReportPastTheLayoutsRangePrintsEveryPage) {
     // Qt's layout positions end at 33,554,432 device units, about 3,350 pages at 1200 dpi; printed whole,
     // the pages past them came out wrong or not at all. 45,000 lines at least 48 points tall need 3,600.

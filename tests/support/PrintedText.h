@@ -11,6 +11,7 @@ struct Piece {
     QString text;
     int points = 0; // rounded to whole points, as poppler gives them
     int page = 0;
+    QString font; // the PDF's name of the font, "NimbusRoman-Regular"
 };
 // Empty when the file cannot be read (or poppler's pdftohtml is missing): never an empty page.
 std::optional<QList<Piece>> Read(const QString& pdf);
