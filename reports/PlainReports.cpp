@@ -7,6 +7,8 @@
 #include "framework/database/Database.h"
 #include "reports/ReportPreview.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -47,18 +49,44 @@ struct Entry {
     QString text;
 };
 
-// "Task: " with the task's reference and name; an entry whose task is gone keeps the name stored
-// with it, or none, and comes after the tree's.
-Entry entryOf(fw::RecordSet& rs, const QString& storedName) {
-    Entry entry;
-    const fw::DatabaseField reference = rs.Field(QStringLiteral("taskReference"));
-    entry.placed = !reference.IsNull();
-    entry.reference = reference.StringValue();
-    const QString name = entry.placed ? ProtectedText::Read(value(rs, "taskName")) : storedName;
-    entry.text =
-        QStringLiteral("Task: ") + (entry.placed ? entry.reference + QLatin1Char(' ') : QString()) + name + kCR;
-    return entry;
-}
+// The project's tasks by their key: reference and stored name. Read in one pass: a task's reference
+// stands after its long texts in the row, so a lookup per note read the whole row again every time.
+class TaskNames {
+public:
+    bool Read(fw::Database& db, const QString& projectID) {
+        return db.SQLSelectEach(QStringLiteral("SELECT avTaskID, avReference, avName FROM Ardvel WHERE projectID = ?"),
+                                {projectID}, [this](fw::RecordSet& task) {
+                                    m_tasks.insert(task.IdxField(1).StringValue(),
+                                                   {task.IdxField(2).StringValue(), task.IdxField(3).StringValue()});
+                                    return true;
+                                });
+    }
+    // "Task: " with the task's reference and name; an entry whose task is gone keeps the name stored
+    // with it, or none, and comes after the tree's.
+    Entry EntryOf(const QString& taskID, const QString& storedName) {
+        Entry entry;
+        const auto task = m_tasks.find(taskID);
+        entry.placed = task != m_tasks.end();
+        if (entry.placed) {
+            entry.reference = task->reference;
+            // Deciphered once, when a first entry needs it.
+            if (!task->deciphered) {
+                task->name = ProtectedText::Read(task->name);
+                task->deciphered = true;
+            }
+        }
+        entry.text = QStringLiteral("Task: ") +
+                     (entry.placed ? entry.reference + QLatin1Char(' ') + task->name : storedName) + kCR;
+        return entry;
+    }
+
+private:
+    struct Task {
+        QString reference, name;
+        bool deciphered = false;
+    };
+    QHash<QString, Task> m_tasks;
+};
 
 // The entries by their tasks' order in the tree; a task's own in the order they were written.
 QString inTreeOrder(std::vector<Entry>& entries) {
@@ -85,19 +113,18 @@ void Show(const QString& reportText, ReportPreview& preview) {
 std::optional<QString> NotesText(fw::Database& db, const QString& projectID) {
     // Each note is placed by its task's reference and current name: the name stored with the note is
     // a copy from when it was written, and two tasks may share one.
-    auto rs = db.SQLSelect(QStringLiteral("SELECT Note.*, Ardvel.avReference AS taskReference, Ardvel.avName AS "
-                                          "taskName FROM Note LEFT JOIN Ardvel ON Ardvel.avTaskID = Note.avTaskID "
-                                          "AND Ardvel.projectID = Note.projectID WHERE Note.projectID = ? "
-                                          "ORDER BY Note.rowid"),
-                           {projectID});
+    auto rs = db.SQLSelect(QStringLiteral("SELECT * FROM Note WHERE projectID = ? ORDER BY rowid"), {projectID});
     if (!rs || rs->RecordCount() <= 0)
+        return std::nullopt;
+    TaskNames tasks;
+    if (!tasks.Read(db, projectID))
         return std::nullopt;
     std::vector<Entry> entries;
     fw::HeartbeatExpect(rs->RecordCount());
     rs->MoveFirst();
     for (int i = 0; i < rs->RecordCount(); ++i) {
         fw::Heartbeat();
-        Entry entry = entryOf(*rs, value(*rs, "avName"));
+        Entry entry = tasks.EntryOf(value(*rs, "avTaskID"), value(*rs, "avName"));
         entry.text += QStringLiteral("Date ") + value(*rs, "noteDate") + kCR;
         entry.text += QStringLiteral("Author:  ") + value(*rs, "noteCreator") + kCR;
         entry.text += QStringLiteral("Note: ") + kCR;
@@ -109,21 +136,20 @@ std::optional<QString> NotesText(fw::Database& db, const QString& projectID) {
 }
 
 std::optional<QString> FindingsText(fw::Database& db, const QString& projectID) {
-    auto rs = db.SQLSelect(QStringLiteral("SELECT Finding.*, Ardvel.avReference AS taskReference, Ardvel.avName AS "
-                                          "taskName FROM Finding LEFT JOIN Ardvel ON Ardvel.avTaskID = "
-                                          "Finding.avTaskID AND Ardvel.projectID = Finding.projectID WHERE "
-                                          "Finding.projectID = ? ORDER BY Finding.rowid"),
-                           {projectID});
+    auto rs = db.SQLSelect(QStringLiteral("SELECT * FROM Finding WHERE projectID = ? ORDER BY rowid"), {projectID});
     if (!rs)
         return std::nullopt;
     if (rs->RecordCount() <= 0)
         return QString();
+    TaskNames tasks;
+    if (!tasks.Read(db, projectID))
+        return std::nullopt;
     std::vector<Entry> entries;
     fw::HeartbeatExpect(rs->RecordCount());
     rs->MoveFirst();
     for (int i = 0; i < rs->RecordCount(); ++i) {
         fw::Heartbeat();
-        Entry entry = entryOf(*rs, QString());
+        Entry entry = tasks.EntryOf(value(*rs, "avTaskID"), QString());
         entry.text += value(*rs, "findingTitle") + kCR;
         entry.text += QStringLiteral("Date: ") + value(*rs, "findingDate") + kCR;
         entry.text += QStringLiteral("Category: ") + value(*rs, "findingCategory") + kCR;
