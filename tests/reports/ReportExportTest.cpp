@@ -11,7 +11,9 @@
 #include "tests/support/PrintedText.h"
 #include "ui/texts/TextConstant.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFontDatabase>
 #include <QGlyphRun>
 #include <QPrinter>
 #include <QRawFont>
@@ -509,4 +511,14 @@ TEST(ReportPrintingTest, AReportPrintedFromItsRunsPrintsAsItsDocumentWould) {
     EXPECT_EQ(pages[1], pages[0]);
     EXPECT_EQ(PrintedText::Differences(read[0], expected), QString());
     EXPECT_EQ(PrintedText::Differences(read[1], expected), QString());
+}
+
+TEST(PaperFonts, TheProgramsFontsGoBesideIt) {
+    // Loaded at start from there, so that a machine without them still prints in them.
+    const QDir fonts(QStringLiteral(ARDVELS_TEST_APP_DIR "/fonts"));
+    QStringList families;
+    for (const QString& file : fonts.entryList(QDir::Files))
+        families << QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFont(fonts.filePath(file)));
+    for (const QString& family : fw::PaperFallbackFamilies())
+        EXPECT_TRUE(families.contains(family)) << family.toStdString();
 }
