@@ -369,7 +369,10 @@ int Print(const StyledText& report, const QTextDocument& preview, QPagedPaintDev
                 r.Text.at(offset + take) == QLatin1Char('\n'))
                 ++take;
             const QString part = r.Text.mid(offset, take);
-            const QTextCharFormat format = StyledTextDocument::FormatOf(r);
+            // With the program's fonts from the start: no pass over the slice's runs to add them.
+            QTextCharFormat format = StyledTextDocument::FormatOf(r);
+            if (!r.Font.isEmpty())
+                format.setFontFamilies(fw::WithPaperFallbacks(r.Font));
             cursor.insertText(part, format);
             height += bound.OfText(format, part);
             offset += take;
