@@ -32,6 +32,9 @@ for tasks in ${ARDVELS_BENCH_SIZES:-1000 5000}; do
         "$build/bench/mainwindow_scale_bench" "$tasks" "$group" 2>>"$log.err" | tee -a "$log"
     done
 done
+# One paragraph at the work paper's limit beside a shorter one: the project's size plays no part.
+echo "== scale_bench print-paragraph"
+"$build/bench/scale_bench" 1000 print-paragraph 2>>"$log.err" | tee -a "$log"
 echo "== help_layout_bench"
 "$build/bench/help_layout_bench" | tee -a "$log"
 echo

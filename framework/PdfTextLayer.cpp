@@ -1,7 +1,14 @@
 #include "framework/PdfTextLayer.h"
 
+#include <QByteArrayList>
 #include <QByteArrayView>
 #include <QFile>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <map>
+#include <vector>
 
 namespace fw {
 namespace {
@@ -75,6 +82,130 @@ void mendSection(uchar* at, uchar* end, bool ranges, const QHash<char16_t, char1
     }
 }
 
+// One range of a ToUnicode map as written: its first and last glyph and its target or list.
+struct Range {
+    QByteArray first, last;
+    QByteArrayList targets; // one: the first glyph's target, counted on; more: one a glyph (a list)
+    bool list = false;
+};
+
+// Qt writes the ranges of a map in sections of 100 wrongly: every section after the first repeats all
+// ranges written before, behind a few bytes of memory, so a reader stops at the section's count and
+// the ranges past the hundredth are never read (a font of many scattered glyphs, such as a system
+// fallback for rare ideographs, gave back about half its characters). The ranges of a map
+// [at, end) are gathered, each first glyph once, and written back in sections of at most 100,
+// padded with blanks to the same length. False when the map was sound or is not understood.
+bool repairRangeSections(uchar* at, uchar* end) {
+    const QByteArrayView map(at, end - at);
+    const qsizetype firstSection = map.indexOf("beginbfrange");
+    const qsizetype lastEnd = map.lastIndexOf("endbfrange");
+    if (firstSection < 0 || lastEnd < firstSection || map.contains("beginbfchar"))
+        return false;
+    // The region starts at the first section's count.
+    qsizetype from = firstSection;
+    while (from > 0 && (map[from - 1] == ' ' || std::isdigit(uchar(map[from - 1]))))
+        --from;
+    const qsizetype to = lastEnd + qsizetype(sizeof("endbfrange") - 1);
+    bool broken = false;
+    std::map<QByteArray, Range> ranges; // by first glyph, in hex of one length: text order is glyph order
+    int declared = -1, inSection = 0;
+    std::vector<QByteArray> pending; // hex values of the entry being read
+    bool inList = false;
+    Range listed;
+    for (qsizetype p = from; p < to;) {
+        const uchar c = uchar(map[p]);
+        if (c == ' ' || c == '\n' || c == '\r' || c == '\t') {
+            ++p;
+        } else if (c == '<') {
+            const qsizetype close = map.indexOf('>', p);
+            if (close < 0 || close > to)
+                return false;
+            const QByteArray hex = map.sliced(p + 1, close - p - 1).toByteArray();
+            p = close + 1;
+            if (hex.isEmpty() || std::any_of(hex.begin(), hex.end(), [](char h) { return hexDigit(uchar(h)) < 0; })) {
+                broken = true;
+                pending.clear();
+                continue;
+            }
+            if (inList) {
+                listed.targets << hex;
+                continue;
+            }
+            pending.push_back(hex);
+            if (pending.size() == 3) {
+                ranges.try_emplace(pending[0], Range{pending[0], pending[1], {pending[2]}, false});
+                ++inSection;
+                pending.clear();
+            }
+        } else if (c == '[') {
+            ++p;
+            if (pending.size() != 2) {
+                broken = true;
+                pending.clear();
+                continue;
+            }
+            inList = true;
+            listed = Range{pending[0], pending[1], {}, true};
+            pending.clear();
+        } else if (c == ']') {
+            ++p;
+            if (inList) {
+                ranges.try_emplace(listed.first, listed);
+                ++inSection;
+            }
+            inList = false;
+        } else if (std::isdigit(c)) {
+            qsizetype q = p;
+            while (q < to && std::isdigit(uchar(map[q])))
+                ++q;
+            const QByteArrayView rest = map.sliced(q);
+            if (declared < 0 && (rest.startsWith(" beginbfrange") || rest.startsWith("\nbeginbfrange"))) {
+                declared = map.sliced(p, q - p).toInt();
+                inSection = 0;
+                p = q + 1 + qsizetype(sizeof("beginbfrange") - 1);
+            } else {
+                broken = true;
+                p = q;
+            }
+        } else if (map.sliced(p).startsWith("endbfrange")) {
+            broken = broken || declared != inSection || !pending.empty() || inList;
+            declared = -1;
+            pending.clear();
+            p += qsizetype(sizeof("endbfrange") - 1);
+        } else {
+            broken = true;
+            ++p;
+        }
+    }
+    if (!broken)
+        return false;
+    QByteArray written;
+    int n = 0;
+    for (auto it = ranges.begin(); it != ranges.end(); ++it, ++n) {
+        if (n % 100 == 0) {
+            if (n > 0)
+                written += "endbfrange\n";
+            written += QByteArray::number(std::min<qsizetype>(100, qsizetype(ranges.size()) - n)) + " beginbfrange\n";
+        }
+        const Range& r = it->second;
+        written += '<' + r.first + "> <" + r.last + "> ";
+        if (r.list) {
+            written += '[';
+            for (const QByteArray& t : r.targets)
+                written += '<' + t + "> ";
+            written += "]\n";
+        } else {
+            written += '<' + r.targets.value(0) + ">\n";
+        }
+    }
+    written += "endbfrange";
+    if (ranges.empty() || written.size() > to - from)
+        return false;
+    written += QByteArray(to - from - written.size(), ' ');
+    std::memcpy(at + from, written.constData(), std::size_t(written.size()));
+    return true;
+}
+
 } // namespace
 
 QString MendPdfTextLayer(const QString& pdf, const QHash<char16_t, char16_t>& readings) {
@@ -87,6 +218,13 @@ QString MendPdfTextLayer(const QString& pdf, const QHash<char16_t, char16_t>& re
     if (!data)
         return file.errorString();
     const QByteArrayView whole(data, file.size());
+    for (qsizetype from = whole.indexOf("begincmap"); from >= 0; from = whole.indexOf("begincmap", from)) {
+        const qsizetype to = whole.indexOf("endcmap", from);
+        if (to < 0)
+            break;
+        repairRangeSections(data + from, data + to);
+        from = to;
+    }
     const struct {
         const char* begin;
         const char* end;

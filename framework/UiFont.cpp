@@ -1,13 +1,19 @@
 #include "UiFont.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFontDatabase>
 #include <QWidget>
 
 namespace fw {
 
-QString UiFontFamily() { return QStringLiteral("Liberation Sans"); }
+QString UiFontFamily() {
+    return QStringLiteral("Liberation Sans");
+}
 
-int UiFontPixelSize() { return 12; }
+int UiFontPixelSize() {
+    return 12;
+}
 
 QFont UiFont() {
     QFont f(UiFontFamily());
@@ -35,6 +41,10 @@ void InstallUiFont() {
     if (installed || !qApp)
         return;
     installed = true;
+    // The program's fonts, shipped beside it: a system without them still draws and prints in them.
+    const QDir fonts(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
+    for (const QString& file : fonts.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files))
+        QFontDatabase::addApplicationFont(fonts.filePath(file));
     QApplication::setFont(UiFont());
 }
 

@@ -3,10 +3,15 @@
 #include "app/store/ProtectedText.h"
 #include "app/store/StyledText.h"
 #include "framework/Heartbeat.h"
+#include "framework/ReferenceOrder.h"
 #include "framework/database/Database.h"
 #include "reports/ReportPreview.h"
 
+#include <QHash>
+
+#include <algorithm>
 #include <array>
+#include <vector>
 
 namespace PlainReports {
 namespace {
@@ -37,6 +42,65 @@ std::array<bool, 4> statusListsOf(bool unprepared, bool unreviewed, bool uncompl
     return {unprepared, !unprepared && unreviewed, !unreviewed && uncompleted, !uncompleted};
 }
 
+// A note's or finding's entry, headed by the task it belongs to.
+struct Entry {
+    bool placed = false; // its task is in the project's tree
+    QString reference;
+    QString text;
+};
+
+// The project's tasks by their key: reference and stored name. Read in one pass: a task's reference
+// stands after its long texts in the row, so a lookup per note read the whole row again every time.
+class TaskNames {
+public:
+    bool Read(fw::Database& db, const QString& projectID) {
+        return db.SQLSelectEach(QStringLiteral("SELECT avTaskID, avReference, avName FROM Ardvel WHERE projectID = ?"),
+                                {projectID}, [this](fw::RecordSet& task) {
+                                    m_tasks.insert(task.IdxField(1).StringValue(),
+                                                   {task.IdxField(2).StringValue(), task.IdxField(3).StringValue()});
+                                    return true;
+                                });
+    }
+    // "Task: " with the task's reference and name; an entry whose task is gone keeps the name stored
+    // with it, or none, and comes after the tree's.
+    Entry EntryOf(const QString& taskID, const QString& storedName) {
+        Entry entry;
+        const auto task = m_tasks.find(taskID);
+        entry.placed = task != m_tasks.end();
+        if (entry.placed) {
+            entry.reference = task->reference;
+            // Deciphered once, when a first entry needs it.
+            if (!task->deciphered) {
+                task->name = ProtectedText::Read(task->name);
+                task->deciphered = true;
+            }
+        }
+        entry.text = QStringLiteral("Task: ") +
+                     (entry.placed ? entry.reference + QLatin1Char(' ') + task->name : storedName) + kCR;
+        return entry;
+    }
+
+private:
+    struct Task {
+        QString reference, name;
+        bool deciphered = false;
+    };
+    QHash<QString, Task> m_tasks;
+};
+
+// The entries by their tasks' order in the tree; a task's own in the order they were written.
+QString inTreeOrder(std::vector<Entry>& entries) {
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        if (a.placed != b.placed)
+            return a.placed;
+        return a.placed && fw::ReferenceLess(a.reference, b.reference);
+    });
+    QString text;
+    for (const Entry& e : entries)
+        text += e.text;
+    return text;
+}
+
 } // namespace
 
 void Show(const QString& reportText, ReportPreview& preview) {
@@ -47,47 +111,58 @@ void Show(const QString& reportText, ReportPreview& preview) {
 }
 
 std::optional<QString> NotesText(fw::Database& db, const QString& projectID) {
-    auto rs = db.SQLSelect(QStringLiteral("SELECT * FROM Note WHERE projectID = ?"), {projectID});
+    // Each note is placed by its task's reference and current name: the name stored with the note is
+    // a copy from when it was written, and two tasks may share one.
+    auto rs = db.SQLSelect(QStringLiteral("SELECT * FROM Note WHERE projectID = ? ORDER BY rowid"), {projectID});
     if (!rs || rs->RecordCount() <= 0)
         return std::nullopt;
-    QString text = QStringLiteral("Notes For ") + projectID + kCR + kCR;
+    TaskNames tasks;
+    if (!tasks.Read(db, projectID))
+        return std::nullopt;
+    std::vector<Entry> entries;
     fw::HeartbeatExpect(rs->RecordCount());
     rs->MoveFirst();
     for (int i = 0; i < rs->RecordCount(); ++i) {
         fw::Heartbeat();
-        text += value(*rs, "avName") + kCR;
-        text += QStringLiteral("Date ") + value(*rs, "noteDate") + kCR;
-        text += QStringLiteral("Author:  ") + value(*rs, "noteCreator") + kCR;
-        text += QStringLiteral("Note: ") + kCR;
-        text += value(*rs, "note") + kCR + kCR;
+        Entry entry = tasks.EntryOf(value(*rs, "avTaskID"), value(*rs, "avName"));
+        entry.text += QStringLiteral("Date ") + value(*rs, "noteDate") + kCR;
+        entry.text += QStringLiteral("Author:  ") + value(*rs, "noteCreator") + kCR;
+        entry.text += QStringLiteral("Note: ") + kCR;
+        entry.text += value(*rs, "note") + kCR + kCR;
+        entries.push_back(std::move(entry));
         rs->MoveNext();
     }
-    return text;
+    return QStringLiteral("Notes For ") + projectID + kCR + kCR + inTreeOrder(entries);
 }
 
 std::optional<QString> FindingsText(fw::Database& db, const QString& projectID) {
-    auto rs = db.SQLSelect(QStringLiteral("SELECT * FROM Finding WHERE projectID = ?"), {projectID});
+    auto rs = db.SQLSelect(QStringLiteral("SELECT * FROM Finding WHERE projectID = ? ORDER BY rowid"), {projectID});
     if (!rs)
         return std::nullopt;
     if (rs->RecordCount() <= 0)
         return QString();
-    QString text = QStringLiteral("Finding Report For ") + projectID + kCR + kCR;
+    TaskNames tasks;
+    if (!tasks.Read(db, projectID))
+        return std::nullopt;
+    std::vector<Entry> entries;
     fw::HeartbeatExpect(rs->RecordCount());
     rs->MoveFirst();
     for (int i = 0; i < rs->RecordCount(); ++i) {
         fw::Heartbeat();
-        text += value(*rs, "findingTitle") + kCR;
-        text += QStringLiteral("Date: ") + value(*rs, "findingDate") + kCR;
-        text += QStringLiteral("Category: ") + value(*rs, "findingCategory") + kCR;
-        text += QStringLiteral("Reference: ") + value(*rs, "findingReference") + kCR;
-        text += QStringLiteral("Title: ") + value(*rs, "findingTitle") + kCR;
-        text += QStringLiteral("Detail: ") + value(*rs, "findingDetail") + kCR;
-        text += QStringLiteral("Recommendation: ") + value(*rs, "recommendation") + kCR;
-        text += QStringLiteral("Remediation Target Date: ") + value(*rs, "targetDate") + kCR;
-        text += QStringLiteral("Owner: ") + value(*rs, "owner") + kCR + kCR;
+        Entry entry = tasks.EntryOf(value(*rs, "avTaskID"), QString());
+        entry.text += value(*rs, "findingTitle") + kCR;
+        entry.text += QStringLiteral("Date: ") + value(*rs, "findingDate") + kCR;
+        entry.text += QStringLiteral("Category: ") + value(*rs, "findingCategory") + kCR;
+        entry.text += QStringLiteral("Reference: ") + value(*rs, "findingReference") + kCR;
+        entry.text += QStringLiteral("Title: ") + value(*rs, "findingTitle") + kCR;
+        entry.text += QStringLiteral("Detail: ") + value(*rs, "findingDetail") + kCR;
+        entry.text += QStringLiteral("Recommendation: ") + value(*rs, "recommendation") + kCR;
+        entry.text += QStringLiteral("Remediation Target Date: ") + value(*rs, "targetDate") + kCR;
+        entry.text += QStringLiteral("Owner: ") + value(*rs, "owner") + kCR + kCR;
+        entries.push_back(std::move(entry));
         rs->MoveNext();
     }
-    return text;
+    return QStringLiteral("Finding Report For ") + projectID + kCR + kCR + inTreeOrder(entries);
 }
 
 std::optional<int> WorkStatusTaskCount(fw::Database& db, const QString& projectID) {
@@ -101,17 +176,32 @@ std::optional<int> WorkStatusTaskCount(fw::Database& db, const QString& projectI
 
 bool WorkStatusPieces(fw::Database& db, const QString& projectID, const std::function<void(const QString&)>& piece,
                       const std::function<void()>& eachTask) {
-    // One pass over the tasks: their sign-offs stand after the long texts in the row, so every further
-    // select of them reads all their pages again. Each list keeps the order a select of its own gives.
-    // A task's first assignment counts; ifnull tells an assignment without a login from none.
+    // The lists follow the tree's order: the references are read ahead, then each task's row in its
+    // turn. Its sign-offs stand after the long texts in the row, so it is read once, for all four
+    // lists. Every assignee of a task is named, in the order of assignment; ifnull tells an
+    // assignment without a login from none.
     piece(QStringLiteral("Work Status Report For ") + projectID + kCR + kCR);
+    struct TaskRow {
+        qint64 id;
+        QString reference;
+    };
+    std::vector<TaskRow> tasks;
+    if (!db.SQLSelectEach(QStringLiteral("SELECT av_ID, avReference FROM Ardvel WHERE projectID = ?"), {projectID},
+                          [&](fw::RecordSet& task) {
+                              tasks.push_back({task.IdxField(1).IntegerValue(), task.IdxField(2).StringValue()});
+                              return true;
+                          }))
+        return false;
+    std::stable_sort(tasks.begin(), tasks.end(),
+                     [](const TaskRow& a, const TaskRow& b) { return fw::ReferenceLess(a.reference, b.reference); });
+    const QString select = QStringLiteral(
+        "SELECT avReference, avName, prepareUser IS NULL, reviewUser IS NULL, completeUser IS NULL, "
+        "(SELECT group_concat(ifnull(loginName, ''), char(10)) FROM (SELECT loginName FROM Assignments "
+        "WHERE Assignments.avTaskID = Ardvel.avTaskID ORDER BY Assignments.rowid)) FROM Ardvel WHERE av_ID = ?");
     bool firstListBegun = false;
     std::array<QString, 3> later; // lists 2 to 4 follow the whole first list
-    const bool read = db.SQLSelectEach(
-        QStringLiteral("SELECT avReference, avName, prepareUser IS NULL, reviewUser IS NULL, completeUser IS NULL, "
-                       "(SELECT ifnull(loginName, '') FROM Assignments WHERE Assignments.avTaskID = Ardvel.avTaskID "
-                       "ORDER BY Assignments.rowid LIMIT 1) FROM Ardvel WHERE projectID = ?"),
-        {projectID}, [&](fw::RecordSet& task) {
+    for (const TaskRow& row : tasks) {
+        const bool read = db.SQLSelectEach(select, {row.id}, [&](fw::RecordSet& task) {
             eachTask();
             const std::array<bool, 4> in =
                 statusListsOf(task.IdxField(3).IntegerValue() != 0, task.IdxField(4).IntegerValue() != 0,
@@ -120,7 +210,8 @@ bool WorkStatusPieces(fw::Database& db, const QString& projectID, const std::fun
                            QStringLiteral("Task Name: ") + ProtectedText::Read(task.IdxField(2).StringValue()) + kTabs;
             const fw::DatabaseField assigned = task.IdxField(6);
             if (!assigned.IsNull())
-                line += QStringLiteral("Assigned to: ") + assigned.StringValue();
+                line += QStringLiteral("Assigned to: ") +
+                        assigned.StringValue().split(QLatin1Char('\n'), Qt::SkipEmptyParts).join(QStringLiteral(", "));
             else
                 line += QStringLiteral("Assigned to: No Assignment ");
             line += kCR;
@@ -135,8 +226,9 @@ bool WorkStatusPieces(fw::Database& db, const QString& projectID, const std::fun
                     later[i - 1] += line;
             return true;
         });
-    if (!read)
-        return false;
+        if (!read)
+            return false;
+    }
     for (std::size_t i = 0; i < later.size(); ++i) {
         if (later[i].isEmpty())
             continue;

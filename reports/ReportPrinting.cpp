@@ -1,7 +1,9 @@
 #include "reports/ReportPrinting.h"
 
+#include "app/store/StyledTextDocument.h"
 #include "framework/GlyphReadings.h"
 #include "framework/Heartbeat.h"
+#include "framework/PaperFonts.h"
 #include "framework/PdfTextLayer.h"
 #include "framework/UiFont.h"
 
@@ -17,8 +19,10 @@
 #include <QTextDocumentFragment>
 #include <QTextFrame>
 #include <QTextLayout>
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace ReportPrinting {
 namespace {
@@ -26,35 +30,6 @@ namespace {
 struct Column {
     double width, height, origin; // in device units
 };
-
-// The preview's characters [from, to) as a document laid out for the device: the whole preview when
-// that is the range.
-std::unique_ptr<QTextDocument> printCopy(const QTextDocument& preview, int from, int to, QPagedPaintDevice& device,
-                                         const Column& column) {
-    std::unique_ptr<QTextDocument> doc;
-    if (from == 0 && to == preview.characterCount() - 1) {
-        doc.reset(preview.clone());
-    } else {
-        // What clone() copies, for a range: the text with its formats and the document's own settings.
-        doc = std::make_unique<QTextDocument>();
-        QTextCursor range(const_cast<QTextDocument*>(&preview));
-        range.setPosition(from);
-        range.setPosition(to, QTextCursor::KeepAnchor);
-        QTextCursor(doc.get()).insertFragment(QTextDocumentFragment(range));
-        doc->rootFrame()->setFrameFormat(preview.rootFrame()->frameFormat());
-        doc->setDefaultTextOption(preview.defaultTextOption());
-        doc->setIndentWidth(preview.indentWidth());
-        doc->setDefaultFont(preview.defaultFont());
-    }
-    // The runs without a size of their own take the preview's UI font, which is sized in pixels.
-    // The runs' fonts take the default's letter spacing.
-    doc->setDefaultFont(fw::WithoutLigatures(fw::FontForPaper(doc->defaultFont())));
-    // Laid out for the device itself, so lines break where they will print.
-    doc->documentLayout()->setPaintDevice(&device);
-    doc->setDocumentMargin(0);
-    doc->setPageSize(QSizeF(column.width, column.height));
-    return doc;
-}
 
 // More than any block can take on paper: as many lines as its characters fill at their widest twice
 // over (a line breaks only between words), each as tall as its tallest font's line.
@@ -72,6 +47,19 @@ public:
             spacing = std::max(spacing, m.lineSpacing);
         }
         return (1 + std::ceil(2 * advance / m_width)) * spacing;
+    }
+    // More than a text in the format can take, with the line ends it holds.
+    double OfText(const QTextCharFormat& format, const QString& text) {
+        const Metrics m = metricsOf(format);
+        const qsizetype ends = text.count(QLatin1Char('\r')) + text.count(QLatin1Char('\n'));
+        return (1 + double(ends) + std::ceil(2 * double(text.size()) * m.maxWidth / m_width)) * m.lineSpacing;
+    }
+    // The widest advance of any character of the block's fonts.
+    double WidestOf(const QTextBlock& block) {
+        double widest = metricsOf(block.charFormat()).maxWidth;
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            widest = std::max(widest, metricsOf(it.fragment().charFormat()).maxWidth);
+        return widest;
     }
 
 private:
@@ -95,10 +83,118 @@ private:
     QHash<QString, Metrics> m_metrics;
 };
 
+// Qt shapes a paragraph whole, as one line, before it breaks it into lines; its advances are in 26.6
+// fixed point, and a paragraph wider than that reaches (33,554,432 device units: some 200,000
+// characters at 1200 dpi) never finished breaking, while 160,000 printed in 2 s. A long paragraph
+// prints as pieces each well inside that range, broken at a blank, which ends its line there.
+constexpr double kPieceAdvance = 4'000'000;
+
+// A document laid out for the device, and the breaks it holds that the preview has not.
+struct PrintCopy {
+    std::unique_ptr<QTextDocument> doc;
+    std::vector<int> added; // positions in doc of paragraph ends put into a word too long for a piece
+
+    // A position of doc as the preview's, relative to the copy's start.
+    int InPreview(int position) const {
+        const auto before = std::lower_bound(added.begin(), added.end(), position);
+        return position - int(before - added.begin());
+    }
+};
+
+// Ends each paragraph piece at its last blank, which the end takes the place of, so that positions
+// stay the preview's; a piece without one is ended inside its word.
+std::vector<int> breakLongParagraphs(QTextDocument& doc, HeightBound& bound) {
+    struct Break {
+        int position;
+        bool atBlank;
+    };
+    std::vector<Break> breaks;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        const int length = block.length() - 1;
+        const int piece = std::max(1000, int(kPieceAdvance / std::max(1.0, bound.WidestOf(block))));
+        if (length <= piece)
+            continue;
+        const QString text = block.text();
+        for (int at = 0; length - at > piece;) {
+            int cut = at + piece;
+            while (cut > at && text.at(cut) != QLatin1Char(' ') && text.at(cut) != QLatin1Char('\t'))
+                --cut;
+            const bool atBlank = cut > at;
+            if (!atBlank)
+                cut = at + piece;
+            breaks.push_back({block.position() + cut, atBlank});
+            at = atBlank ? cut + 1 : cut;
+        }
+    }
+    std::vector<int> added;
+    QTextCursor cursor(&doc);
+    cursor.beginEditBlock(); // outside one, every move lays the paragraph out again
+    for (auto it = breaks.rbegin(); it != breaks.rend(); ++it) {
+        cursor.setPosition(it->position);
+        if (it->atBlank)
+            cursor.deleteChar();
+        cursor.insertBlock();
+    }
+    cursor.endEditBlock();
+    // Where the added ends stand once all are in.
+    int shift = 0;
+    for (const Break& b : breaks)
+        if (!b.atBlank)
+            added.push_back(b.position + shift++);
+    return added;
+}
+
+// A document with the preview's own settings, as clone() copies them, and none of its text.
+std::unique_ptr<QTextDocument> emptyLike(const QTextDocument& preview) {
+    auto doc = std::make_unique<QTextDocument>();
+    doc->setUndoRedoEnabled(false);
+    doc->rootFrame()->setFrameFormat(preview.rootFrame()->frameFormat());
+    doc->setDefaultTextOption(preview.defaultTextOption());
+    doc->setIndentWidth(preview.indentWidth());
+    doc->setDefaultFont(preview.defaultFont());
+    return doc;
+}
+
+// The document made ready to be laid out for the device.
+PrintCopy forDevice(std::unique_ptr<QTextDocument> doc, QPagedPaintDevice& device, const Column& column,
+                    HeightBound& bound) {
+    doc->setUndoRedoEnabled(false);
+    // The runs without a size of their own take the preview's UI font, which is sized in pixels.
+    // The runs' fonts take the default's letter spacing.
+    doc->setDefaultFont(fw::WithoutLigatures(fw::FontForPaper(doc->defaultFont())));
+    fw::UsePaperFallbacks(*doc);
+    PrintCopy copy;
+    copy.added = breakLongParagraphs(*doc, bound);
+    // Laid out for the device itself, so lines break where they will print.
+    doc->documentLayout()->setPaintDevice(&device);
+    doc->setDocumentMargin(0);
+    doc->setPageSize(QSizeF(column.width, column.height));
+    copy.doc = std::move(doc);
+    return copy;
+}
+
+// The preview's characters [from, to) as a document laid out for the device: the whole preview when
+// that is the range.
+PrintCopy printCopy(const QTextDocument& preview, int from, int to, QPagedPaintDevice& device, const Column& column,
+                    HeightBound& bound) {
+    std::unique_ptr<QTextDocument> doc;
+    if (from == 0 && to == preview.characterCount() - 1) {
+        doc.reset(preview.clone());
+    } else {
+        doc = emptyLike(preview);
+        QTextCursor range(const_cast<QTextDocument*>(&preview));
+        range.setPosition(from);
+        range.setPosition(to, QTextCursor::KeepAnchor);
+        QTextCursor(doc.get()).insertFragment(QTextDocumentFragment(range));
+    }
+    return forDevice(std::move(doc), device, column, bound);
+}
+
 // Qt's layout keeps positions in 26.6 fixed point, which end at 33,554,432 device units (about 3,350
 // pages of 600 points at 1200 dpi); past them the pages come out wrong or not at all. A longer report
-// is laid out a slice at a time, each well inside that range.
-constexpr double kSliceBound = 16'000'000;
+// is laid out a slice at a time, each well inside that range, and small enough that a copy of it and
+// its layout cost little beside the report (some 200 pages at most).
+constexpr double kSliceBound = 2'000'000;
 
 // Less than the layout's fixed-point step between lines that meet at a page's edge, in device units.
 constexpr double kLineEdge = 0.5;
@@ -158,58 +254,157 @@ void drawPage(const QTextDocument& doc, QPainter& painter, const QRectF& page) {
 
 QString MendPdfText(const QString& pdf, const QTextDocument& printed) {
     fw::GlyphReadings readings;
-    const QFont paper = fw::FontForPaper(printed.defaultFont());
+    // The fonts as the print took them (see printCopy).
+    const QFont paper = fw::WithPaperFallbacks(fw::FontForPaper(printed.defaultFont()));
     for (QTextBlock block = printed.begin(); block.isValid(); block = block.next())
         for (auto it = block.begin(); !it.atEnd(); ++it)
-            readings.Add(it.fragment().text(), it.fragment().charFormat().font().resolve(paper));
+            readings.Add(it.fragment().text(),
+                         fw::WithPaperFallbacks(it.fragment().charFormat().font().resolve(paper)));
     return fw::MendPdfTextLayer(pdf, readings.Readings());
 }
 
-int Print(const QTextDocument& preview, QPagedPaintDevice& device) {
+namespace {
+
+// The pages of a print, one after the other, and the progress they make.
+class Pages {
+public:
+    Pages(QPagedPaintDevice& device, QPainter& painter, const Column& column)
+        : m_device(device), m_painter(painter), m_column(column) {}
+
+    // The first pages of doc, which take the progress up to done.
+    void Print(const QTextDocument& doc, int pages, int done) {
+        const int sliceStart = m_beats;
+        for (int page = 0; page < pages; ++page) {
+            const qint64 reached = sliceStart + qint64(done - sliceStart) * (page + 1) / pages;
+            for (; m_beats < reached; ++m_beats)
+                fw::Heartbeat();
+            if (m_printed++ > 0)
+                m_device.newPage();
+            m_painter.save();
+            m_painter.translate(m_column.origin, m_column.origin - page * m_column.height);
+            const QRectF area(0, page * m_column.height, m_column.width, m_column.height);
+            m_painter.setClipRect(area);
+            drawPage(doc, m_painter, area);
+            m_painter.restore();
+        }
+    }
+    int Printed() const { return m_printed; }
+
+private:
+    QPagedPaintDevice& m_device;
+    QPainter& m_painter;
+    Column m_column;
+    int m_beats = 0;
+    int m_printed = 0;
+};
+
+Column columnOf(QPagedPaintDevice& device) {
     device.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
     const double toDevice = device.logicalDpiY() / 72.0;
-    const Column column{kColumnWidth * toDevice, kBlockHeight * toDevice, kOrigin * toDevice};
+    return {kColumnWidth * toDevice, kBlockHeight * toDevice, kOrigin * toDevice};
+}
+
+// A text longer than this goes into a slice in parts, so that a slice ends near its bound.
+constexpr qsizetype kRunPart = 20'000;
+
+} // namespace
+
+int Print(const QTextDocument& preview, QPagedPaintDevice& device) {
+    const Column column = columnOf(device);
     QPainter painter;
     if (!painter.begin(&device))
         return 0;
     HeightBound bound(preview, device, column.width);
     const int end = preview.characterCount() - 1;
-    int printed = 0;
     int from = 0;
     // The progress counts the preview's blocks: pages are known only a slice at a time, and counting
     // them started the progress over with every slice.
     fw::HeartbeatExpect(preview.blockCount());
-    int beats = 0;
+    Pages pages(device, painter, column);
     do {
         const int to = sliceEnd(preview, from, bound);
-        const std::unique_ptr<QTextDocument> doc = printCopy(preview, from, to, device, column);
-        int pages = doc->pageCount();
+        const PrintCopy copy = printCopy(preview, from, to, device, column, bound);
+        const QTextDocument* doc = copy.doc.get();
+        int count = doc->pageCount();
         // A slice's last page may have room for what follows: the next slice starts with it.
-        const int carried = to < end && pages > 1 ? pageStart(*doc, pages - 1, column.height) : 0;
+        const int carried = to < end && count > 1 ? copy.InPreview(pageStart(*doc, count - 1, column.height)) : 0;
         if (carried > 0) {
-            --pages;
+            --count;
             from += carried;
         } else {
             from = to;
         }
-        const int sliceStart = beats;
-        const int done = from < end ? preview.findBlock(from).blockNumber() : preview.blockCount();
-        for (int page = 0; page < pages; ++page) {
-            const qint64 reached = sliceStart + qint64(done - sliceStart) * (page + 1) / pages;
-            for (; beats < reached; ++beats)
-                fw::Heartbeat();
-            if (printed++ > 0)
-                device.newPage();
-            painter.save();
-            painter.translate(column.origin, column.origin - page * column.height);
-            const QRectF area(0, page * column.height, column.width, column.height);
-            painter.setClipRect(area);
-            drawPage(*doc, painter, area);
-            painter.restore();
-        }
+        pages.Print(*doc, count, from < end ? preview.findBlock(from).blockNumber() : preview.blockCount());
     } while (from < end);
     painter.end();
-    return printed;
+    return pages.Printed();
+}
+
+int Print(const StyledText& report, const QTextDocument& preview, QPagedPaintDevice& device) {
+    const Column column = columnOf(device);
+    QPainter painter;
+    if (!painter.begin(&device))
+        return 0;
+    HeightBound bound(preview, device, column.width);
+    const QList<StyleRun>& runs = report.Runs();
+    fw::HeartbeatExpect(int(runs.size()));
+    Pages pages(device, painter, column);
+    qsizetype run = 0, offset = 0;
+    QTextDocumentFragment carried;
+    bool more = true;
+    while (more) {
+        std::unique_ptr<QTextDocument> doc = emptyLike(preview);
+        QTextCursor cursor(doc.get());
+        cursor.beginEditBlock();
+        double height = 0;
+        if (!carried.isEmpty()) {
+            cursor.insertFragment(carried);
+            height = 2 * column.height;
+        }
+        while (run < runs.size() && height <= kSliceBound) {
+            const StyleRun& r = runs[run];
+            qsizetype take = std::min(kRunPart, r.Text.size() - offset);
+            // "\r\n" is one line end: a part never ends between the two.
+            if (offset + take < r.Text.size() && r.Text.at(offset + take - 1) == QLatin1Char('\r') &&
+                r.Text.at(offset + take) == QLatin1Char('\n'))
+                ++take;
+            const QString part = r.Text.mid(offset, take);
+            // With the program's fonts from the start: no pass over the slice's runs to add them.
+            QTextCharFormat format = StyledTextDocument::FormatOf(r);
+            if (!r.Font.isEmpty())
+                format.setFontFamilies(fw::WithPaperFallbacks(r.Font));
+            cursor.insertText(part, format);
+            height += bound.OfText(format, part);
+            offset += take;
+            if (offset >= r.Text.size()) {
+                ++run;
+                offset = 0;
+            }
+        }
+        cursor.endEditBlock();
+        more = run < runs.size();
+        const PrintCopy copy = forDevice(std::move(doc), device, column, bound);
+        int count = copy.doc->pageCount();
+        if (more) {
+            // The slice's last page may have room for what follows: it goes on into the next slice.
+            QTextCursor rest(copy.doc.get());
+            rest.setPosition(count > 1 ? pageStart(*copy.doc, count - 1, column.height) : 0);
+            rest.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+            carried = QTextDocumentFragment(rest);
+            count = count > 1 ? count - 1 : 0;
+        }
+        pages.Print(*copy.doc, count, int(run));
+    }
+    painter.end();
+    return pages.Printed();
+}
+
+QString MendPdfText(const QString& pdf, const StyledText& printed, const QTextDocument& preview) {
+    fw::GlyphReadings readings;
+    const QFont paper = fw::WithPaperFallbacks(fw::FontForPaper(preview.defaultFont()));
+    for (const StyleRun& run : printed.Runs())
+        readings.Add(run.Text, fw::WithPaperFallbacks(StyledTextDocument::FormatOf(run).font().resolve(paper)));
+    return fw::MendPdfTextLayer(pdf, readings.Readings());
 }
 
 } // namespace ReportPrinting

@@ -255,36 +255,29 @@ void StandardReportsOutputWindow::BevelButton6_Action() {
         return;
     printer.setFullPage(true);
     // A report too tall for the preview prints from what Generate kept of it, in pages the printer
-    // lays out a part at a time; the empty preview would print a blank page.
-    std::unique_ptr<QTextDocument> unshown;
+    // lays out a part at a time; the empty preview would print a blank page. It prints from its runs
+    // in the preview's settings: a document of the whole of it, beside the runs, held the report twice.
     const QTextDocument* preview = Preview()->document();
+    const auto print = [&] {
+        return m_unshown ? ReportPrinting::Print(*m_unshown, *preview, printer)
+                         : ReportPrinting::Print(*preview, printer);
+    };
     const QString file = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
     int pages = 0;
     QString error;
     {
-        const QString printing = QStringLiteral("Printing the report…");
-        fw::BusyScope busy(m_unshown ? QStringLiteral("Preparing the report for printing…") : printing);
-        if (m_unshown) {
-            // The preview's settings, with the report in place of its empty text. Going in took
-            // seconds before the print's own progress began, so it beats at every run; and it is no
-            // edit to undo, whose record of every run would be held beside the text.
-            unshown.reset(preview->clone());
-            unshown->setUndoRedoEnabled(false);
-            fw::HeartbeatExpect(int(m_unshown->Runs().size()));
-            StyledTextDocument::ToDocument(*m_unshown, *unshown, [] { fw::Heartbeat(); });
-            preview = unshown.get();
-            busy.SetCaption(printing);
-        }
+        const fw::BusyScope busy(QStringLiteral("Printing the report…"));
         if (file.isEmpty()) {
-            pages = ReportPrinting::Print(*preview, printer);
+            pages = print();
         } else {
             // A printed file holds the project's deciphered texts, so it is made like every exported one.
             error = fw::WriteFileThrough(file, [&](const QString& scratch) {
                 printer.setOutputFileName(scratch);
-                pages = ReportPrinting::Print(*preview, printer);
+                pages = print();
                 if (pages <= 0)
                     return QStringLiteral("nothing could be printed");
-                return ReportPrinting::MendPdfText(scratch, *preview);
+                return m_unshown ? ReportPrinting::MendPdfText(scratch, *m_unshown, *preview)
+                                 : ReportPrinting::MendPdfText(scratch, *preview);
             });
             printer.setOutputFileName(file);
         }
@@ -309,7 +302,8 @@ void StandardReportsOutputWindow::BevelButton7_Action() {
     if (!rich && !fw::TextEquals(format, QStringLiteral("Plain Text")))
         return;
     fw::FileDialogSpec desc;
-    desc.suggestedName = DatabaseMethods::projectID + (rich ? QStringLiteral(".rtf") : QStringLiteral(".txt"));
+    desc.suggestedName =
+        ReportFiles::SuggestedName(DatabaseMethods::projectID, rich ? QStringLiteral("rtf") : QStringLiteral("txt"));
     desc.filters = {rich ? QStringLiteral("Rich Text (*.rtf)") : QStringLiteral("Text (*.txt)")};
     const QString path = fw::Ui().SaveFile(desc);
     if (path.isEmpty())

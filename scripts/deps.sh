@@ -6,7 +6,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-multimedia-dev qt6-declarative-dev libgl-dev
     libsqlcipher-dev libgcrypt20-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-dejavu-core fonts-liberation2 fonts-ipaexfont-gothic
+    fonts-dejavu-core fonts-liberation2 fonts-ipaexfont-gothic fonts-droid-fallback
     python3-icalendar
     xvfb xauth openbox xdotool x11-utils imagemagick sqlcipher poppler-utils
     clang libclang-rt-14-dev llvm

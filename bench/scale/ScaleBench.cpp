@@ -282,14 +282,13 @@ void printing() {
     // project of some 20,000 tasks has it otherwise.
     if (qEnvironmentVariableIsSet("ARDVELS_BENCH_REFUSE_PREVIEW"))
         PreviewDocument::SetLayoutHeightLimit(1);
-    Preview preview;
-    preview.Generate(QStringLiteral("Task Details"));
-    PreviewDocument::SetLayoutHeightLimit(0);
     const double floorMs = floorOf([] { styledReportFloor(kTextColumns.mid(0, 4)); });
     const QString file = fileIn(QStringLiteral("report.pdf"));
     int pages = 0;
+    bool refusedByPreview = false;
+    double generateMs = 0;
     // How long the window would show nothing new: the longest stretch between heartbeats, and the
-    // time until the print's own first beat (all a refused report showed before it went in beating).
+    // time until the print's own first beat.
     double longestMs = 0, firstPrintBeatMs = -1;
     bool printing = false;
     QElapsedTimer sinceClick, sinceBeat;
@@ -301,7 +300,14 @@ void printing() {
                 firstPrintBeatMs = double(sinceClick.nsecsElapsed()) / 1e6;
         },
         0);
+    // The memory a person's print takes is the report's and the print's together: measured from
+    // before Generate, with the report held as the window holds it.
     const Measured m = measure([&] {
+        Preview preview;
+        preview.Generate(QStringLiteral("Task Details"));
+        PreviewDocument::SetLayoutHeightLimit(0);
+        generateMs = preview.generateMs;
+        refusedByPreview = preview.Refused();
         sinceClick.start();
         sinceBeat.start();
         QPrinter printer(QPrinter::HighResolution);
@@ -309,27 +315,58 @@ void printing() {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(file);
         printer.setFullPage(true);
-        // A report refused by the preview prints from what the window kept of it, as its Print does.
-        std::unique_ptr<QTextDocument> unshown;
-        if (preview.Refused()) {
-            unshown.reset(preview.edit.document()->clone());
-            unshown->setUndoRedoEnabled(false);
-            fw::HeartbeatExpect(int(preview.unshown.Runs().size()));
-            StyledTextDocument::ToDocument(preview.unshown, *unshown, [] { fw::Heartbeat(); });
-        }
         printing = true;
-        pages = ReportPrinting::Print(unshown ? *unshown : *preview.edit.document(), printer);
+        // A report refused by the preview prints from what the window kept of it, as its Print does.
+        pages = preview.Refused() ? ReportPrinting::Print(preview.unshown, *preview.edit.document(), printer)
+                                  : ReportPrinting::Print(*preview.edit.document(), printer);
         longestMs = std::max(longestMs, double(sinceBeat.nsecsElapsed()) / 1e6);
         if (pages <= 0)
             failure(QStringLiteral("nothing printed"));
     });
     fw::SetHeartbeatHandler(previous);
     report("print-task-details", m, floorMs);
-    std::printf("detail: print-task-details %d tasks: %d pages%s; the longest stretch without a beat %.0f ms, the "
-                "print's first beat at %.0f ms\n",
-                g_tasks, pages, preview.Refused() ? ", of the report the preview refuses" : "", longestMs,
-                firstPrintBeatMs);
+    std::printf("detail: print-task-details %d tasks: %d pages%s, generated in %.0f ms and printed in %.0f ms; peak "
+                "%.1f MB over idle from before Generate against %.1f MB stored; the longest stretch without a beat "
+                "%.0f ms, the print's first beat at %.0f ms\n",
+                g_tasks, pages, refusedByPreview ? ", of the report the preview refuses" : "", generateMs,
+                m.ms - generateMs, m.peakMB, g_storedMB, longestMs, firstPrintBeatMs);
     QFile::remove(file);
+}
+
+// One paragraph of n characters and no blank, the work paper's limit and below, printed from the
+// preview as the window prints it: its time grows with its length.
+void printingParagraphs() {
+    // The first print loads the fonts: a short one goes first, untimed.
+    for (const int n : {1'000, 160'000, int(AVMethods::kTextLimit)}) {
+        StyleRun run;
+        for (int w = 0; run.Text.size() < n - 8; ++w)
+            run.Text += QStringLiteral("w%1,").arg(w);
+        StyledText text;
+        text.AppendStyleRun(run);
+        Preview preview;
+        PreviewDocument::ToDocument(text, *preview.edit.document());
+        const QString file = fileIn(QStringLiteral("paragraph.pdf"));
+        int pages = 0;
+        QElapsedTimer t;
+        t.start();
+        {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setPageSize(QPageSize(QPageSize::Letter));
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(file);
+            printer.setFullPage(true);
+            pages = ReportPrinting::Print(*preview.edit.document(), printer);
+        }
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        QFile::remove(file);
+        if (pages <= 0)
+            failure(QStringLiteral("paragraph not printed"));
+        if (n < 10'000)
+            continue;
+        std::printf("scale: print-paragraph %d characters: %.0f ms, %d pages, %.2f us/character\n", n, ms, pages,
+                    ms * 1000.0 / n);
+        std::fflush(stdout);
+    }
 }
 
 int countNodes(fw::TreeViewNode* node) {
@@ -722,6 +759,8 @@ int main(int argc, char** argv) {
         reports();
     if (wanted("print"))
         printing();
+    if (wanted("print-paragraph"))
+        printingParagraphs();
     if (wanted("archive"))
         archive();
     if (wanted("replica"))

@@ -1,5 +1,6 @@
 #include "help/render/qmPainterGraphics.h"
 
+#include "framework/PaperFonts.h"
 #include "framework/UiFont.h"
 
 #include <QFontDatabase>
@@ -31,7 +32,10 @@ QFont qmPainterGraphics::CurrentFont() const {
     f.setBold(state.bold);
     f.setItalic(state.italic);
     f.setUnderline(state.underline);
-    return m_painter.device() && m_painter.device()->devType() == QInternal::Printer ? fw::WithoutLigatures(f) : f;
+    // On paper the program's fonts come before the system's fallbacks, so a page prints the same anywhere.
+    return m_painter.device() && m_painter.device()->devType() == QInternal::Printer
+               ? fw::WithoutLigatures(fw::WithPaperFallbacks(f))
+               : f;
 }
 
 const QFontMetrics& qmPainterGraphics::CurrentMetrics() {

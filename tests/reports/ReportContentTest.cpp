@@ -142,30 +142,44 @@ TEST_F(ReportContent, AStyledTextWithinTheLimitIsShownWhateverItsMarkup) {
     EXPECT_TRUE(document.toPlainText().contains(styled.Text()));
 }
 
-TEST_F(ReportContent, NotesListTheProjectsNotesInDatabaseOrder) {
+TEST_F(ReportContent, NotesListTheProjectsNotesUnderTheirTasksInTreeOrder) {
     EXPECT_EQ(generate(QStringLiteral("Notes")).Text(),
-              "Notes For P'1" + CR + CR +                                                                     //
-                  "Cash count" + CR + "Date 2024-03-03 08:15:00" + CR + "Author:  ann" + CR + "Note: " + CR + //
-                  "Two tills" + CR + CR +                                                                     //
-                  "Planning" + CR + "Date 2024-03-01 17:45:30" + CR + "Author:  bob" + CR + "Note: " + CR + CR + CR);
+              "Notes For P'1" + CR + CR +                                                                           //
+                  "Task: 1 Planning" + CR + "Date 2024-03-01 17:45:30" + CR + "Author:  bob" + CR + "Note: " + CR + //
+                  CR + CR +                                                                                         //
+                  "Task: 1.1 Cash count" + CR + "Date 2024-03-03 08:15:00" + CR + "Author:  ann" + CR + "Note: " + CR +
+                  "Two tills" + CR + CR);
 }
 
-TEST_F(ReportContent, FindingsListEveryFindingWithItsTitleTwice) {
+TEST_F(ReportContent, FindingsListEveryFindingUnderItsTaskWithItsTitleTwice) {
     EXPECT_EQ(generate(QStringLiteral("Findings")).Text(),
-              "Finding Report For P'1" + CR + CR +                                                               //
-                  "Till gap" + CR + "Date: 2024-03-01" + CR + "Category: Control" + CR + "Reference: 1.1" + CR + //
-                  "Title: Till gap" + CR + "Detail: " + CR + "Recommendation: " + CR +                           //
-                  "Remediation Target Date: 2024-06-30" + CR + "Owner: " + CR + CR +                             //
-                  "Late review" + CR + "Date: 2024-03-01" + CR + "Category: Control" + CR + "Reference: 1.1" + CR +
-                  "Title: Late review" + CR + "Detail: Reviewed in May" + CR + "Recommendation: Review monthly" + CR +
-                  "Remediation Target Date: 2024-06-30" + CR + "Owner: carl" + CR + CR);
+              "Finding Report For P'1" + CR + CR +                                                                    //
+                  "Task: 1 Planning" + CR + "Late review" + CR + "Date: 2024-03-01" + CR + "Category: Control" + CR + //
+                  "Reference: 1.1" + CR + "Title: Late review" + CR + "Detail: Reviewed in May" + CR +                //
+                  "Recommendation: Review monthly" + CR + "Remediation Target Date: 2024-06-30" + CR +                //
+                  "Owner: carl" + CR + CR +                                                                           //
+                  "Task: 1.1 Cash count" + CR + "Till gap" + CR + "Date: 2024-03-01" + CR + "Category: Control" + CR +
+                  "Reference: 1.1" + CR + "Title: Till gap" + CR + "Detail: " + CR + "Recommendation: " + CR +
+                  "Remediation Target Date: 2024-06-30" + CR + "Owner: " + CR + CR);
+}
+
+TEST_F(ReportContent, NotesAndFindingsOfATaskNoLongerInTheTreeComeLastUnderTheirStoredName) {
+    addNote(kProject, QStringLiteral("Gone"), QStringLiteral("2024-02-01 00:00:00"), QStringLiteral("ann"),
+            QStringLiteral("kept"), QStringLiteral("no such task"));
+    addFinding(kProject, QStringLiteral("Orphan"), QVariant(), QVariant(), QVariant());
+    EXPECT_TRUE(generate(QStringLiteral("Notes"))
+                    .Text()
+                    .endsWith("Two tills" + CR + CR + "Task: Gone" + CR + "Date 2024-02-01 00:00:00" + CR +
+                              "Author:  ann" + CR + "Note: " + CR + "kept" + CR + CR));
+    EXPECT_TRUE(
+        generate(QStringLiteral("Findings")).Text().contains("Owner: " + CR + CR + "Task: " + CR + "Orphan" + CR));
 }
 
 TEST_F(ReportContent, WorkStatusListsTasksByStageWithAssignees) {
     EXPECT_EQ(generate(QStringLiteral("Work Status")).Text(),
               "Work Status Report For P'1" + CR + CR +                                           //
                   "The following work steps are awaiting preparation: " + CR +                   //
-                  "Reference: 1.1\t\tTask Name: Cash count\t\tAssigned to: bob" + CR +           //
+                  "Reference: 1.1\t\tTask Name: Cash count\t\tAssigned to: bob, carl" + CR +     //
                   CR + "The following work steps are prepared and awaiting review: " + CR +      //
                   "Reference: 1\t\tTask Name: Planning\t\tAssigned to: No Assignment " + CR +    //
                   CR + "The following work steps are prepared, reviewed, and completed: " + CR + //
@@ -181,17 +195,20 @@ TEST_F(ReportContent, WorkStatusListsOutOfOrderSignOffsInEachMatchingList) {
     EXPECT_TRUE(text.contains("awaiting completion: " + CR +
                               "Reference: 1\t\tTask Name: Planning\t\tAssigned to: No "
                               "Assignment " +
-                              CR + "Reference: 1.1\t\tTask Name: Cash count\t\tAssigned to: bob" + CR));
+                              CR + "Reference: 1.1\t\tTask Name: Cash count\t\tAssigned to: bob, carl" + CR));
     EXPECT_FALSE(text.contains(QStringLiteral("awaiting review")));
 }
 
 TEST_F(ReportContent, WorkStatusTellsAnAssignmentWithoutALoginFromNone) {
     exec(QStringLiteral("INSERT INTO Assignments (projectID, avTaskID, loginName) VALUES (?, ?, NULL)"),
          {kProject, m_wrap});
-    assign(m_wrap, QStringLiteral("dora"));
     const QString text = generate(QStringLiteral("Work Status")).Text();
     EXPECT_TRUE(text.contains("Task Name: Wrap-up\t\tAssigned to: " + CR)) << text.toStdString();
     EXPECT_TRUE(text.contains("Task Name: Planning\t\tAssigned to: No Assignment " + CR));
+    // Beside a login it adds no empty name to the list.
+    assign(m_wrap, QStringLiteral("dora"));
+    EXPECT_TRUE(
+        generate(QStringLiteral("Work Status")).Text().contains("Task Name: Wrap-up\t\tAssigned to: dora" + CR));
 }
 
 TEST_F(ReportContent, EmptyProjectYieldsHeadingsOnly) {

@@ -1,6 +1,7 @@
 #include "tests/reports/ReportsFixture.h"
 
 #include "framework/Heartbeat.h"
+#include "framework/PaperFonts.h"
 #include "reports/PreviewDocument.h"
 #include "reports/ReportFiles.h"
 #include "reports/ReportPreview.h"
@@ -10,11 +11,15 @@
 #include "tests/support/PrintedText.h"
 #include "ui/texts/TextConstant.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFontDatabase>
+#include <QGlyphRun>
 #include <QPrinter>
 #include <QRawFont>
+#include <QSet>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -142,6 +147,23 @@ TEST(RtfWriter, KeepsEachRunsStyle) {
     EXPECT_TRUE(rtf.contains("{\\f1\\fs18\\cf2\\i body}"));
 }
 
+TEST(ReportFiles, TheProposedNameIsTheProjectIdAFileNameCanHold) {
+    const struct {
+        QString id;
+        const char* name;
+    } cases[] = {
+        {QStringLiteral("ACME/2026"), "ACME-2026.rtf"},
+        {QStringLiteral("a\\b:c*d?e\"f<g>h|i"), "a-b-c-d-e-f-g-h-i.rtf"},
+        {QStringLiteral("tab\there\nnew"), "tab-here-new.rtf"},
+        {QStringLiteral("P'1 \u65e5\u672c"), "P'1 \u65e5\u672c.rtf"},
+        {QStringLiteral(".."), "Report.rtf"},
+        {QString(), "Report.rtf"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReportFiles::SuggestedName(c.id, QStringLiteral("rtf")), QString::fromUtf8(c.name))
+            << c.id.toStdString();
+}
+
 class ReportFilesTest : public ReportsFixture {};
 
 TEST_F(ReportFilesTest, PlainTextHasThePlatformsLineEndsAndIsOwnerOnly) {
@@ -230,6 +252,72 @@ QStringList printedLines(const QTextDocument& doc, int minPages) {
     return PrintedText::Lines(pdf);
 }
 
+// The text of the document printed to a PDF file, mended as the window mends it, in the order it was
+// written; empty when nothing was printed.
+QString printedText(const QTextDocument& doc) {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("printed.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printToPdf(printer, pdf);
+    if (ReportPrinting::Print(doc, printer) < 1 || !ReportPrinting::MendPdfText(pdf, doc).isEmpty())
+        return {};
+    return PrintedText::Raw(pdf);
+}
+
+// Every report in each of its four outputs names the tasks its entries belong to, once each, in
+// the tree's order, whatever the order the rows were written in.
+TEST_F(ReportFilesTest, EveryEntryCarriesItsTasksReferenceAndNameOnceInTreeOrder) {
+    makeSmallProject();
+    const QString tenth = addTask(kProject, QStringLiteral("1.10"), QStringLiteral("Tenth"));
+    const QString second = addTask(kProject, QStringLiteral("1.2"), QStringLiteral("Cash count"));
+    addNote(kProject, QStringLiteral("Cash count"), QStringLiteral("2024-03-04 09:00:00"), QStringLiteral("ann"),
+            QStringLiteral("Third till"), second);
+    addFinding(kProject, QStringLiteral("Count sheet missing"), QVariant(), QVariant(), QVariant(), tenth);
+    assign(tenth, QStringLiteral("erin"));
+    assign(tenth, QStringLiteral("bob"));
+    const struct {
+        const char* report;
+        QStringList entries; // in their order, white space as one blank
+    } cases[] = {
+        {"Task Details", {"1 Planning", "1.1 Cash count", "1.2 Cash count", "1.10 Tenth", "2 Wrap-up"}},
+        {"Results", {"1 Planning", "1.1 Cash count", "1.2 Cash count", "1.10 Tenth", "2 Wrap-up"}},
+        {"Notes",
+         {"Task: 1 Planning Date 2024-03-01 17:45:30", "Task: 1.1 Cash count Date 2024-03-03 08:15:00",
+          "Task: 1.2 Cash count Date 2024-03-04 09:00:00"}},
+        {"Findings",
+         {"Task: 1 Planning Late review", "Task: 1.1 Cash count Till gap", "Task: 1.10 Tenth Count sheet missing"}},
+        {"Work Status",
+         {"Reference: 1.1 Task Name: Cash count Assigned to: bob, carl",
+          "Reference: 1.2 Task Name: Cash count Assigned to: No Assignment",
+          "Reference: 1.10 Task Name: Tenth Assigned to: erin, bob",
+          "Reference: 1 Task Name: Planning Assigned to: No Assignment",
+          "Reference: 2 Task Name: Wrap-up Assigned to: No Assignment"}},
+    };
+    const QString plainPath = m_dir.filePath(QStringLiteral("report.txt"));
+    for (const auto& c : cases) {
+        QTextDocument doc;
+        ASSERT_EQ(StandardReports::ShowInPreview(db(), kProject, QLatin1String(c.report), doc, 400).status,
+                  StandardReports::Shown::Status::Shown);
+        ASSERT_EQ(ReportFiles::WritePlainText(plainPath, PreviewDocument::PlainText(doc)), QString());
+        const std::pair<const char*, QString> outputs[] = {
+            {"preview", doc.toPlainText()},
+            {"print", printedText(doc)},
+            {"rich text", readRtf(RtfWriter::Write(PreviewDocument::FromDocument(doc), 9)).text},
+            {"plain text", QString::fromUtf8(bytesOf(plainPath))},
+        };
+        for (const auto& [output, text] : outputs) {
+            const QString read = text.simplified();
+            qsizetype at = -1;
+            for (const QString& entry : c.entries) {
+                EXPECT_EQ(read.count(entry), 1) << c.report << ", " << output << ": " << entry.toStdString();
+                const qsizetype found = read.indexOf(entry);
+                EXPECT_GT(found, at) << c.report << ", " << output << ": " << entry.toStdString();
+                at = std::max(at, found);
+            }
+        }
+    }
+}
+
 TEST(ReportPrintingTest, LongReportPrintsToPdfPageByPage) {
     QTemporaryDir dir;
     const struct {
@@ -256,23 +344,38 @@ TEST(ReportPrintingTest, LongReportPrintsToPdfPageByPage) {
     }
 }
 
-// Every ideograph of the basic plane the system's Japanese font draws, in lines of 40.
-QStringList kanjiOfTheJapaneseFont() {
-    QStringList lines;
-    const QStringList families = QFontDatabase::families(QFontDatabase::Japanese);
-    if (families.isEmpty())
-        return lines;
-    const QRawFont font = QRawFont::fromFont(QFont(families.first()));
-    QString line;
-    for (char16_t c = 0x4E00; c <= 0x9FFF; ++c) {
-        if (!font.supportsCharacter(QChar(c)))
-            continue;
-        line.append(QChar(c));
-        if (line.size() == 40)
-            lines << std::exchange(line, QString());
+// The ideographs of the basic plane, in lines of 40, that the font draws (or, with drawn false, that
+// it does not but another font of the system does, as paper finds it after the program's own).
+QStringList ideographsIn(const QString& family, bool drawn) {
+    const QRawFont font = QRawFont::fromFont(QFont(family));
+    QString chars;
+    for (char16_t c = 0x4E00; c <= 0x9FFF; ++c)
+        if (font.supportsCharacter(QChar(c)) == drawn)
+            chars.append(QChar(c));
+    if (!drawn) {
+        // Kept: what a font other than the program's draws with a glyph of its own.
+        QTextLayout layout(chars, fw::WithPaperFallbacks(QFont(QStringLiteral("DejaVu Sans"))));
+        layout.beginLayout();
+        while (layout.createLine().isValid()) {
+        }
+        layout.endLayout();
+        QSet<char16_t> kept;
+        for (const QGlyphRun& run : layout.glyphRuns()) {
+            if (fw::PaperFallbackFamilies().contains(run.rawFont().familyName()))
+                continue;
+            for (const QChar c : std::as_const(chars))
+                if (run.rawFont().supportsCharacter(c))
+                    kept.insert(c.unicode());
+        }
+        QString others;
+        for (const QChar c : std::as_const(chars))
+            if (kept.contains(c.unicode()))
+                others.append(c);
+        chars = others;
     }
-    if (!line.isEmpty())
-        lines << line;
+    QStringList lines;
+    for (qsizetype i = 0; i < chars.size(); i += 40)
+        lines << chars.mid(i, 40);
     return lines;
 }
 
@@ -290,7 +393,7 @@ TEST(ReportPrintingTest, APrintReadsBackEveryLineOnceAsItWasPrinted) {
             japanese << text;
     }
     ASSERT_GE(japanese.size(), 8);
-    const QStringList kanji = kanjiOfTheJapaneseFont();
+    const QStringList kanji = ideographsIn(QStringLiteral("IPAexGothic"), true);
     ASSERT_GT(kanji.size(), 100);
     QStringList lines;
     for (int i = 0; i < 150; ++i)
@@ -299,6 +402,36 @@ TEST(ReportPrintingTest, APrintReadsBackEveryLineOnceAsItWasPrinted) {
     QTextDocument doc;
     fillPreview(doc, lines.join(QChar(13)), 12, QStringLiteral("DejaVu Sans"));
     EXPECT_EQ(PrintedText::Differences(printedLines(doc, 3), lines), QString());
+}
+
+TEST(ReportPrintingTest, IdeographsOutsideTheProgramsFontsReadBackAsPrinted) {
+    // Drawn by a font of the system's (Droid Sans Fallback, where installed), scattered over its
+    // glyphs: Qt's text layer of a font of more than 100 glyph ranges lost every range after the 100th.
+    const QStringList others = ideographsIn(QStringLiteral("IPAexGothic"), false);
+    if (others.isEmpty())
+        GTEST_SKIP() << "no font of this system draws an ideograph the program's fonts lack";
+    QTextDocument doc;
+    fillPreview(doc, others.join(QChar(13)), 12);
+    EXPECT_EQ(PrintedText::Differences(printedLines(doc, 1), others), QString());
+}
+
+TEST(ReportPrintingTest, ARunPrintsInTheFontItsFamilyIsDrawnWith) {
+    // The program's fonts follow a run's own family: "Times", which the system draws with another
+    // family, still prints in that one and not in the program's.
+    for (const char* family : {"Times", "Courier", "DejaVu Sans"}) {
+        QTextDocument doc;
+        fillPreview(doc, QStringLiteral("In its own type"), 12, QLatin1String(family));
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("font.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        printToPdf(printer, pdf);
+        ASSERT_EQ(ReportPrinting::Print(doc, printer), 1);
+        const std::optional<QList<PrintedText::Piece>> pieces = PrintedText::Read(pdf);
+        ASSERT_TRUE(pieces && !pieces->isEmpty()) << family;
+        const QString drawnWith =
+            QRawFont::fromFont(QFont(QLatin1String(family))).familyName().remove(QLatin1Char(' '));
+        EXPECT_TRUE(pieces->first().font.startsWith(drawnWith)) << family << ": " << pieces->first().font.toStdString();
+    }
 }
 
 TEST(ReportPrintingTest, AReportPastTheLayoutsRangePrintsEveryPage) {
@@ -344,4 +477,48 @@ TEST(ReportPrintingTest, AParagraphBrokenOverPagesPrintsEachOfItsLinesOnce) {
     for (int p = 0; p < 12; ++p)
         for (int w = 0; w < 120; ++w)
             ASSERT_EQ(words.count(QStringLiteral("p%1w%2").arg(p).arg(w)), 1) << p << " " << w;
+}
+
+TEST(ReportPrintingTest, AReportPrintedFromItsRunsPrintsAsItsDocumentWould) {
+    // Over several slices of some 100 pages: runs of two sizes, lines and one long paragraph.
+    StyledText report;
+    QStringList expected;
+    for (int part = 0; part < 40; ++part) {
+        StyleRun run;
+        run.Size = part % 2 ? 24 : 11;
+        for (int line = 0; line < 100; ++line) {
+            const QString text = QStringLiteral("part %1 line %2").arg(part).arg(line);
+            run.Text += text + QLatin1Char('\r');
+            expected << text;
+        }
+        report.AppendStyleRun(run);
+    }
+    QTextDocument doc;
+    PreviewDocument::ToDocument(report, doc);
+    QTemporaryDir dir;
+    QStringList read[2];
+    int pages[2] = {};
+    for (int fromRuns = 0; fromRuns < 2; ++fromRuns) {
+        const QString pdf = dir.filePath(QStringLiteral("p%1.pdf").arg(fromRuns));
+        QPrinter printer(QPrinter::HighResolution);
+        printToPdf(printer, pdf);
+        pages[fromRuns] = fromRuns ? ReportPrinting::Print(report, doc, printer) : ReportPrinting::Print(doc, printer);
+        ASSERT_EQ(fromRuns ? ReportPrinting::MendPdfText(pdf, report, doc) : ReportPrinting::MendPdfText(pdf, doc),
+                  QString());
+        read[fromRuns] = PrintedText::Lines(pdf);
+    }
+    EXPECT_GT(pages[0], 120);
+    EXPECT_EQ(pages[1], pages[0]);
+    EXPECT_EQ(PrintedText::Differences(read[0], expected), QString());
+    EXPECT_EQ(PrintedText::Differences(read[1], expected), QString());
+}
+
+TEST(PaperFonts, TheProgramsFontsGoBesideIt) {
+    // Loaded at start from there, so that a machine without them still prints in them.
+    const QDir fonts(QStringLiteral(ARDVELS_TEST_APP_DIR "/fonts"));
+    QStringList families;
+    for (const QString& file : fonts.entryList(QDir::Files))
+        families << QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFont(fonts.filePath(file)));
+    for (const QString& family : fw::PaperFallbackFamilies())
+        EXPECT_TRUE(families.contains(family)) << family.toStdString();
 }

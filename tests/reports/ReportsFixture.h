@@ -13,8 +13,8 @@
 
 // A working database in a temporary folder with project "P'1" (a quote in its ID on purpose):
 // task 1 "Planning" (prepared, styled texts), 1.1 "Cash count" (never signed, assigned to bob and
-// carl), 2 "Wrap-up" (signed in all three stages); two notes, two findings, and rows of project
-// "Other" that no report of P'1 may show.
+// carl), 2 "Wrap-up" (signed in all three stages); two notes and two findings, each on 1.1 written
+// before the one on 1; and rows of project "Other" that no report of P'1 may show.
 class ReportsFixture : public ::testing::Test {
 protected:
     static inline const QString kProject = QStringLiteral("P'1");
@@ -73,16 +73,17 @@ protected:
              {user, date, taskID});
     }
     static void addNote(const QString& project, const QString& taskName, const QString& date, const QString& creator,
-                        const QString& note) {
-        exec(QStringLiteral("INSERT INTO Note (projectID, avName, noteDate, noteCreator, note) VALUES (?, ?, ?, ?, ?)"),
-             {project, taskName, date, creator, note});
+                        const QString& note, const QVariant& taskID = QVariant()) {
+        exec(QStringLiteral("INSERT INTO Note (projectID, avName, noteDate, noteCreator, note, avTaskID) "
+                            "VALUES (?, ?, ?, ?, ?, ?)"),
+             {project, taskName, date, creator, note, taskID});
     }
     static void addFinding(const QString& project, const QString& title, const QVariant& detail,
-                           const QVariant& recommendation, const QVariant& owner) {
+                           const QVariant& recommendation, const QVariant& owner, const QVariant& taskID = QVariant()) {
         exec(QStringLiteral("INSERT INTO Finding (projectID, findingTitle, findingDate, findingCategory, "
-                            "findingReference, findingDetail, recommendation, targetDate, owner) "
-                            "VALUES (?, ?, '2024-03-01', 'Control', '1.1', ?, ?, '2024-06-30', ?)"),
-             {project, title, detail, recommendation, owner});
+                            "findingReference, findingDetail, recommendation, targetDate, owner, avTaskID) "
+                            "VALUES (?, ?, '2024-03-01', 'Control', '1.1', ?, ?, '2024-06-30', ?, ?)"),
+             {project, title, detail, recommendation, owner, taskID});
     }
     static void assign(const QString& taskID, const QString& login) {
         exec(QStringLiteral("INSERT INTO Assignments (projectID, avTaskID, loginName) VALUES (?, ?, ?)"),
@@ -109,14 +110,14 @@ protected:
         assign(m_cash, QStringLiteral("bob"));
         assign(m_cash, QStringLiteral("carl"));
         addNote(kProject, QStringLiteral("Cash count"), QStringLiteral("2024-03-03 08:15:00"), QStringLiteral("ann"),
-                QStringLiteral("Two tills"));
+                QStringLiteral("Two tills"), m_cash);
         addNote(kProject, QStringLiteral("Planning"), QStringLiteral("2024-03-01 17:45:30"), QStringLiteral("bob"),
-                QString());
+                QString(), m_planning);
         addNote(QStringLiteral("Other"), QStringLiteral("Elsewhere"), QStringLiteral("2024-03-01 00:00:00"),
                 QStringLiteral("x"), QStringLiteral("not ours"));
-        addFinding(kProject, QStringLiteral("Till gap"), QVariant(), QVariant(), QVariant());
+        addFinding(kProject, QStringLiteral("Till gap"), QVariant(), QVariant(), QVariant(), m_cash);
         addFinding(kProject, QStringLiteral("Late review"), QStringLiteral("Reviewed in May"),
-                   QStringLiteral("Review monthly"), QStringLiteral("carl"));
+                   QStringLiteral("Review monthly"), QStringLiteral("carl"), m_planning);
         addFinding(QStringLiteral("Other"), QStringLiteral("Not ours"), QVariant(), QVariant(), QVariant());
     }
 

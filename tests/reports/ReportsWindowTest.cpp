@@ -265,8 +265,8 @@ TEST_F(ReportsWindow, AReportTooTallForThePreviewPrintsWhole) {
     EXPECT_EQ((*m_ui)->lastMessage(), pages);
 }
 
-// A refused report goes into a document of its own before it prints, which took seconds of a large
-// project's: its progress shows from the click, not only from the first page.
+// A refused report prints from its runs, a slice at a time: its progress shows from the click, not
+// only from the first page, and counts the whole report.
 TEST_F(ReportsWindow, APrintOfARefusedReportShowsItsProgressFromTheClick) {
     PreviewDocument::SetLayoutHeightLimit(10);
     generate(QStringLiteral("Task Details"));
@@ -278,9 +278,10 @@ TEST_F(ReportsWindow, APrintOfARefusedReportShowsItsProgressFromTheClick) {
     click("BevelButton6");
     const QList<fw::ScriptedUiServices::ProgressReport> progress = (*m_ui)->progress().mid(before);
     ASSERT_FALSE(progress.isEmpty());
-    EXPECT_EQ(progress.first().caption, QStringLiteral("Preparing the report for printing…"));
+    for (const fw::ScriptedUiServices::ProgressReport& p : progress)
+        EXPECT_EQ(p.caption, QStringLiteral("Printing the report…"));
     EXPECT_GT(progress.first().maximum, 0);
-    EXPECT_EQ(progress.last().caption, QStringLiteral("Printing the report…"));
+    EXPECT_EQ(progress.last().value, progress.last().maximum);
     EXPECT_EQ((*m_ui)->progressEnds(), ends + 1);
     EXPECT_TRUE((*m_ui)->lastMessage().startsWith(QStringLiteral("The report was printed on")));
 }
@@ -630,4 +631,31 @@ TEST_F(ReportsWindow, TheSizeButtonSaysTheSizeOfTheTextAtTheCursor) {
         EXPECT_EQ(m_window->Control<QPushButton>(QStringLiteral("BevelButton1"))->text(), c.size) << c.report;
         m_window->Control(QStringLiteral("BevelButton8"))->setFocus();
     }
+}
+TEST_F(ReportsWindow, AParagraphAtTheEditorsLimitPrintsEachOfItsWordsOnce) {
+    // One paragraph of the editors' limit with no blank to break at, laid out whole for the printer,
+    // held the program for minutes; 160,000 characters took half a minute.
+    QString text;
+    int words = 0;
+    while (text.size() < AVMethods::kTextLimit - 12)
+        text += QStringLiteral("w%1,").arg(words++);
+    Ardvel texts;
+    texts.workStep = text;
+    addTask(kProject, QStringLiteral("3"), QStringLiteral("Long"), texts);
+    generate(QStringLiteral("Task Details"));
+    const QString pdf = m_dir.filePath(QStringLiteral("long.pdf"));
+    printsTo(pdf);
+    click("BevelButton6");
+    ASSERT_EQ((*m_ui)->messages().size(), 1);
+    EXPECT_TRUE((*m_ui)->messages()[0].startsWith(QStringLiteral("The report was printed on ")))
+        << (*m_ui)->messages()[0].toStdString();
+    // Lines broken inside a word join up again without a blank.
+    const QString read = PrintedText::Lines(pdf).join(QString());
+    QStringList found;
+    static const QRegularExpression word(QStringLiteral("w(\\d+)"));
+    for (auto it = word.globalMatch(read); it.hasNext();)
+        found << it.next().captured(0);
+    ASSERT_EQ(found.size(), words);
+    for (int w = 0; w < words; ++w)
+        ASSERT_EQ(found[w], QStringLiteral("w%1").arg(w));
 }

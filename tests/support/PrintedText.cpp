@@ -14,7 +14,8 @@ std::optional<QList<Piece>> Read(const QString& pdf) {
                                              QStringLiteral("-q"), QStringLiteral("-zoom"), QStringLiteral("1"), pdf});
     if (!tool.waitForFinished(60000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
         return std::nullopt;
-    QHash<QString, int> sizes; // font id -> size
+    QHash<QString, int> sizes;     // font id -> size
+    QHash<QString, QString> fonts; // font id -> name
     QList<Piece> pieces;
     int page = 0;
     QXmlStreamReader xml(tool.readAllStandardOutput());
@@ -26,11 +27,12 @@ std::optional<QList<Piece>> Read(const QString& pdf) {
             page = a.value(QLatin1String("number")).toInt();
         } else if (xml.name() == QLatin1String("fontspec")) {
             sizes.insert(a.value(QLatin1String("id")).toString(), a.value(QLatin1String("size")).toInt());
+            fonts.insert(a.value(QLatin1String("id")).toString(), a.value(QLatin1String("family")).toString());
         } else if (xml.name() == QLatin1String("text")) {
-            const int size = sizes.value(a.value(QLatin1String("font")).toString());
+            const QString font = a.value(QLatin1String("font")).toString();
             const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
             if (!text.trimmed().isEmpty())
-                pieces.append({text, size, page});
+                pieces.append({text, sizes.value(font), page, fonts.value(font)});
         }
     }
     if (xml.hasError())
@@ -51,6 +53,15 @@ QStringList Lines(const QString& pdf) {
             lines << line.trimmed();
     }
     return lines;
+}
+
+QString Raw(const QString& pdf) {
+    QProcess tool;
+    tool.start(QStringLiteral("pdftotext"),
+               {QStringLiteral("-raw"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    if (!tool.waitForFinished(60000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(tool.readAllStandardOutput());
 }
 
 QString Differences(const QStringList& read, const QStringList& expected) {

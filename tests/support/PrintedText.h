@@ -11,12 +11,16 @@ struct Piece {
     QString text;
     int points = 0; // rounded to whole points, as poppler gives them
     int page = 0;
+    QString font; // the PDF's name of the font, "NimbusRoman-Regular"
 };
 // Empty when the file cannot be read (or poppler's pdftohtml is missing): never an empty page.
 std::optional<QList<Piece>> Read(const QString& pdf);
 // The lines of the file's text as poppler's pdftotext gives them, trimmed, without the empty ones
 // and page breaks. Empty when the file cannot be read.
 QStringList Lines(const QString& pdf);
+// The file's text in the order it was written, as pdftotext -raw gives it (columns a tab lined up
+// are not read as a table). Empty when the file cannot be read.
+QString Raw(const QString& pdf);
 // Where read differs from expected, line by line, as a person reads it (at most five lines); empty
 // when they are equal.
 QString Differences(const QStringList& read, const QStringList& expected);
