@@ -13,24 +13,7 @@ const QString kColumns = QStringLiteral("findingCategory, avTaskID, projectID, f
 
 // The current row, its columns selected in the order of kColumns, then its rowid where selected.
 FindingStore::Finding rowOf(fw::RecordSet& rs) {
-    auto text = [&rs](int position) { return rs.IdxField(position).StringValue(); };
-    QStringList columns;
-    for (int i = 1; i <= 11; ++i)
-        columns << text(i);
-    // Stamped over the eleven columns alone, as a save's select reads them.
-    return {text(1),
-            text(2),
-            text(3),
-            text(4),
-            text(5),
-            text(6),
-            text(7),
-            text(8),
-            text(9),
-            text(10),
-            text(11),
-            fw::StampOf(columns),
-            rs.FieldCount() > 11 ? rs.IdxField(12).IntegerValue() : 0};
+    return FindingLookup::FromRow(rs);
 }
 
 QStringList valuesOf(const FindingStore::Finding& f) {

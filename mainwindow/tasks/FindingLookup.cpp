@@ -14,24 +14,27 @@ std::optional<FindingLookup::Finding> FindingLookup::FindingOfTask(fw::Database&
     rs->MoveFirst();
     for (int i = 0; i < occurrence; ++i)
         rs->MoveNext();
-    auto text = [&rs](int position) { return rs->IdxField(position).StringValue(); };
-    // The stamp covers the eleven columns in FindingStore's order, so its save can compare them.
+    Finding f = FromRow(*rs);
+    rs->Close();
+    return f;
+}
+
+FindingLookup::Finding FindingLookup::FromRow(fw::RecordSet& rs) {
+    auto text = [&rs](int position) { return rs.IdxField(position).StringValue(); };
     QStringList columns;
     for (int i = 1; i <= 11; ++i)
         columns << text(i);
-    Finding f{text(1),
-              text(2),
-              text(3),
-              text(4),
-              text(5),
-              text(6),
-              text(7),
-              text(8),
-              text(9),
-              text(10),
-              text(11),
-              fw::StampOf(columns),
-              rs->IdxField(12).IntegerValue()};
-    rs->Close();
-    return f;
+    return {text(1),
+            text(2),
+            text(3),
+            text(4),
+            text(5),
+            text(6),
+            text(7),
+            text(8),
+            text(9),
+            text(10),
+            text(11),
+            fw::StampOf(columns),
+            rs.FieldCount() > 11 ? rs.IdxField(12).IntegerValue() : 0};
 }

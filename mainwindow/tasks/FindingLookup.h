@@ -6,7 +6,8 @@
 
 namespace fw {
 class Database;
-}
+class RecordSet;
+} // namespace fw
 
 // The finding a double-click in the findings list opens for update: the task's finding with that
 // reference, its columns as text (NULL as the empty text).
@@ -24,4 +25,7 @@ public:
     // the order the task's list shows them, with its row.
     static std::optional<Finding> FindingOfTask(fw::Database& db, const QString& avTaskID,
                                                 const QString& findingReference, int occurrence = 0);
+    // The finding at the cursor of a select of the eleven columns in this order, and its rowid twelfth
+    // when the select has one; stamped over the eleven alone, as a save's select reads them.
+    static Finding FromRow(fw::RecordSet& rs);
 };
