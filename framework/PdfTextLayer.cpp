@@ -89,12 +89,14 @@ struct Range {
     bool list = false;
 };
 
-// Qt writes the ranges of a map in sections of 100 wrongly: every section after the first repeats all
-// ranges written before, behind a few bytes of memory, so a reader stops at the section's count and
-// the ranges past the hundredth are never read (a font of many scattered glyphs, such as a system
-// fallback for rare ideographs, gave back about half its characters). The ranges of a map
-// [at, end) are gathered, each first glyph once, and written back in sections of at most 100,
-// padded with blanks to the same length. False when the map was sound or is not understood.
+// Qt writes the ranges of a map in sections of 100 wrongly: every section after the first holds, in
+// front of its own ranges, as many bytes of stale memory as were written before it (often the earlier
+// ranges again, under other allocators anything at all), so a reader stops there and the ranges past
+// the hundredth are never read (a font of many scattered glyphs, such as a system fallback for rare
+// ideographs, gave back about half its characters). A section's own ranges are the last ones before
+// its end, as many as it declares; they are gathered, each first glyph once, and written back in
+// sections of at most 100, padded with blanks to the same length. False when the map was sound or is
+// not understood.
 bool repairRangeSections(uchar* at, uchar* end) {
     const QByteArrayView map(at, end - at);
     const qsizetype firstSection = map.indexOf("beginbfrange");
@@ -106,76 +108,92 @@ bool repairRangeSections(uchar* at, uchar* end) {
     while (from > 0 && (map[from - 1] == ' ' || std::isdigit(uchar(map[from - 1]))))
         --from;
     const qsizetype to = lastEnd + qsizetype(sizeof("endbfrange") - 1);
+    auto blank = [](uchar c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; };
+    auto skipBlanks = [&](qsizetype p, qsizetype limit) {
+        while (p < limit && blank(uchar(map[p])))
+            ++p;
+        return p;
+    };
+    // One hex value "<...>" at p: its digits, and p moved past it; empty when there is none.
+    auto hexAt = [&](qsizetype& p, qsizetype limit) -> QByteArray {
+        if (p >= limit || map[p] != '<')
+            return {};
+        qsizetype q = p + 1;
+        while (q < limit && hexDigit(uchar(map[q])) >= 0)
+            ++q;
+        if (q == p + 1 || q >= limit || map[q] != '>')
+            return {};
+        const QByteArray hex = map.sliced(p + 1, q - p - 1).toByteArray();
+        p = q + 1;
+        return hex;
+    };
+    // One range "<first> <last> <target>" or "<first> <last> [<t> ...]" at p, and p moved past it.
+    auto rangeAt = [&](qsizetype& p, qsizetype limit, Range& r) {
+        qsizetype q = p;
+        r = Range{};
+        r.first = hexAt(q, limit);
+        if (r.first.isEmpty())
+            return false;
+        q = skipBlanks(q, limit);
+        r.last = hexAt(q, limit);
+        if (r.last.isEmpty())
+            return false;
+        q = skipBlanks(q, limit);
+        if (q < limit && map[q] == '[') {
+            r.list = true;
+            q = skipBlanks(q + 1, limit);
+            while (q < limit && map[q] != ']') {
+                const QByteArray t = hexAt(q, limit);
+                if (t.isEmpty())
+                    return false;
+                r.targets << t;
+                q = skipBlanks(q, limit);
+            }
+            if (q >= limit || r.targets.isEmpty())
+                return false;
+            p = q + 1;
+            return true;
+        }
+        const QByteArray t = hexAt(q, limit);
+        if (t.isEmpty())
+            return false;
+        r.targets << t;
+        p = q;
+        return true;
+    };
     bool broken = false;
     std::map<QByteArray, Range> ranges; // by first glyph, in hex of one length: text order is glyph order
-    int declared = -1, inSection = 0;
-    std::vector<QByteArray> pending; // hex values of the entry being read
-    bool inList = false;
-    Range listed;
-    for (qsizetype p = from; p < to;) {
-        const uchar c = uchar(map[p]);
-        if (c == ' ' || c == '\n' || c == '\r' || c == '\t') {
-            ++p;
-        } else if (c == '<') {
-            const qsizetype close = map.indexOf('>', p);
-            if (close < 0 || close > to)
-                return false;
-            const QByteArray hex = map.sliced(p + 1, close - p - 1).toByteArray();
-            p = close + 1;
-            if (hex.isEmpty() || std::any_of(hex.begin(), hex.end(), [](char h) { return hexDigit(uchar(h)) < 0; })) {
-                broken = true;
-                pending.clear();
-                continue;
-            }
-            if (inList) {
-                listed.targets << hex;
-                continue;
-            }
-            pending.push_back(hex);
-            if (pending.size() == 3) {
-                ranges.try_emplace(pending[0], Range{pending[0], pending[1], {pending[2]}, false});
-                ++inSection;
-                pending.clear();
-            }
-        } else if (c == '[') {
-            ++p;
-            if (pending.size() != 2) {
-                broken = true;
-                pending.clear();
-                continue;
-            }
-            inList = true;
-            listed = Range{pending[0], pending[1], {}, true};
-            pending.clear();
-        } else if (c == ']') {
-            ++p;
-            if (inList) {
-                ranges.try_emplace(listed.first, listed);
-                ++inSection;
-            }
-            inList = false;
-        } else if (std::isdigit(c)) {
-            qsizetype q = p;
-            while (q < to && std::isdigit(uchar(map[q])))
-                ++q;
-            const QByteArrayView rest = map.sliced(q);
-            if (declared < 0 && (rest.startsWith(" beginbfrange") || rest.startsWith("\nbeginbfrange"))) {
-                declared = map.sliced(p, q - p).toInt();
-                inSection = 0;
-                p = q + 1 + qsizetype(sizeof("beginbfrange") - 1);
+    for (qsizetype begin = map.indexOf("beginbfrange", from); begin >= 0 && begin < to;) {
+        qsizetype digits = begin;
+        while (digits > 0 && blank(uchar(map[digits - 1])))
+            --digits;
+        qsizetype count = digits;
+        while (count > 0 && std::isdigit(uchar(map[count - 1])))
+            --count;
+        const int declared = count < digits ? map.sliced(count, digits - count).toInt() : -1;
+        const qsizetype body = begin + qsizetype(sizeof("beginbfrange") - 1);
+        const qsizetype close = map.indexOf("endbfrange", body);
+        if (declared < 0 || close < 0)
+            return false;
+        std::vector<Range> found;
+        for (qsizetype p = body; p < close;) {
+            Range r;
+            if (blank(uchar(map[p]))) {
+                ++p;
+            } else if (rangeAt(p, close, r)) {
+                found.push_back(std::move(r));
             } else {
-                broken = true;
-                p = q;
+                broken = true; // bytes that are no range: a reader stops at them
+                ++p;
             }
-        } else if (map.sliced(p).startsWith("endbfrange")) {
-            broken = broken || declared != inSection || !pending.empty() || inList;
-            declared = -1;
-            pending.clear();
-            p += qsizetype(sizeof("endbfrange") - 1);
-        } else {
-            broken = true;
-            ++p;
         }
+        if (int(found.size()) != declared)
+            broken = true;
+        // Only the section's own ranges; what stands before them is stale.
+        const size_t own = std::min(found.size(), size_t(declared));
+        for (size_t i = found.size() - own; i < found.size(); ++i)
+            ranges.insert_or_assign(found[i].first, found[i]);
+        begin = map.indexOf("beginbfrange", close);
     }
     if (!broken)
         return false;
