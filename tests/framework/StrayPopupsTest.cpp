@@ -18,14 +18,14 @@ namespace {
 TEST(StrayPopups, ACompletionListShownAsAFileDialogIsAcceptedGoesAsItFinishes) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const fw::FileDialogSpec spec{QStringLiteral("Pick"), dir.path(), QStringLiteral("ledger.avx"), {}};
+    const fw::FileDialogSpec request{QStringLiteral("Pick"), dir.path(), QStringLiteral("ledger.avx"), {}};
     const struct {
         const char* dialog;
         std::function<QString(fw::QtUiServices&)> run;
     } dialogs[] = {
-        {"open", [&](fw::QtUiServices& ui) { return ui.OpenFile(spec); }},
-        {"save", [&](fw::QtUiServices& ui) { return ui.SaveFile(spec); }},
-        {"folder", [&](fw::QtUiServices& ui) { return ui.SelectFolder(spec); }},
+        {"open", [&](fw::QtUiServices& ui) { return ui.OpenFile(request); }},
+        {"save", [&](fw::QtUiServices& ui) { return ui.SaveFile(request); }},
+        {"folder", [&](fw::QtUiServices& ui) { return ui.SelectFolder(request); }},
     };
     for (const auto& d : dialogs) {
         SCOPED_TRACE(d.dialog);
