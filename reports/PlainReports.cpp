@@ -174,6 +174,19 @@ std::optional<int> WorkStatusTaskCount(fw::Database& db, const QString& projectI
     return int(counted->IdxField(1).IntegerValue());
 }
 
+std::optional<std::vector<TaskRow>> TasksInTreeOrder(fw::Database& db, const QString& projectID) {
+    std::vector<TaskRow> tasks;
+    if (!db.SQLSelectEach(QStringLiteral("SELECT av_ID, avReference FROM Ardvel WHERE projectID = ?"), {projectID},
+                          [&](fw::RecordSet& task) {
+                              tasks.push_back({task.IdxField(1).IntegerValue(), task.IdxField(2).StringValue()});
+                              return true;
+                          }))
+        return std::nullopt;
+    std::stable_sort(tasks.begin(), tasks.end(),
+                     [](const TaskRow& a, const TaskRow& b) { return fw::ReferenceLess(a.reference, b.reference); });
+    return tasks;
+}
+
 bool WorkStatusPieces(fw::Database& db, const QString& projectID, const std::function<void(const QString&)>& piece,
                       const std::function<void()>& eachTask) {
     // The lists follow the tree's order: the references are read ahead, then each task's row in its
@@ -181,26 +194,16 @@ bool WorkStatusPieces(fw::Database& db, const QString& projectID, const std::fun
     // lists. Every assignee of a task is named, in the order of assignment; ifnull tells an
     // assignment without a login from none.
     piece(QStringLiteral("Work Status Report For ") + projectID + kCR + kCR);
-    struct TaskRow {
-        qint64 id;
-        QString reference;
-    };
-    std::vector<TaskRow> tasks;
-    if (!db.SQLSelectEach(QStringLiteral("SELECT av_ID, avReference FROM Ardvel WHERE projectID = ?"), {projectID},
-                          [&](fw::RecordSet& task) {
-                              tasks.push_back({task.IdxField(1).IntegerValue(), task.IdxField(2).StringValue()});
-                              return true;
-                          }))
+    const std::optional<std::vector<TaskRow>> tasks = TasksInTreeOrder(db, projectID);
+    if (!tasks)
         return false;
-    std::stable_sort(tasks.begin(), tasks.end(),
-                     [](const TaskRow& a, const TaskRow& b) { return fw::ReferenceLess(a.reference, b.reference); });
     const QString select = QStringLiteral(
         "SELECT avReference, avName, prepareUser IS NULL, reviewUser IS NULL, completeUser IS NULL, "
         "(SELECT group_concat(ifnull(loginName, ''), char(10)) FROM (SELECT loginName FROM Assignments "
         "WHERE Assignments.avTaskID = Ardvel.avTaskID ORDER BY Assignments.rowid)) FROM Ardvel WHERE av_ID = ?");
     bool firstListBegun = false;
     std::array<QString, 3> later; // lists 2 to 4 follow the whole first list
-    for (const TaskRow& row : tasks) {
+    for (const TaskRow& row : *tasks) {
         const bool read = db.SQLSelectEach(select, {row.id}, [&](fw::RecordSet& task) {
             eachTask();
             const std::array<bool, 4> in =

@@ -2,6 +2,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace fw {
 class Database;
@@ -15,6 +16,15 @@ namespace PlainReports {
 // Resets size, underline and bold of the preview's first 65 characters (a styled report's heading),
 // then replaces the whole text by the report text.
 void Show(const QString& reportText, ReportPreview& preview);
+
+// A task of the project: its row and reference.
+struct TaskRow {
+    qint64 id;
+    QString reference;
+};
+// The project's tasks in the task tree's order: by reference number, so that children follow their
+// parent, and tasks of one reference in the rows' order. Nothing when the select fails.
+std::optional<std::vector<TaskRow>> TasksInTreeOrder(fw::Database& db, const QString& projectID);
 
 // Nothing when the project has no notes (or the select fails): the preview is then left alone.
 std::optional<QString> NotesText(fw::Database& db, const QString& projectID);

@@ -4,7 +4,6 @@
 #include "app/store/ProtectedText.h"
 #include "app/store/StyledTextDocument.h"
 #include "framework/Heartbeat.h"
-#include "framework/ReferenceOrder.h"
 #include "framework/Text.h"
 #include "framework/database/Database.h"
 #include "reports/PlainReports.h"
@@ -15,7 +14,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include <algorithm>
 #include <array>
 #include <optional>
 #include <vector>
@@ -90,26 +88,6 @@ void appendSection(const Section& section, const QString& task, const QString& s
         preview.AppendText(QStringLiteral(" "));
 }
 
-struct TaskRow {
-    qint64 id;
-    QString reference;
-};
-
-// The project's tasks in the task tree's order: by reference number, so that children follow their
-// parent, and tasks of one reference in the rows' order.
-std::optional<std::vector<TaskRow>> tasksInTreeOrder(fw::Database& db, const QString& projectID) {
-    std::vector<TaskRow> tasks;
-    if (!db.SQLSelectEach(QStringLiteral("SELECT av_ID, avReference FROM Ardvel WHERE projectID = ?"), {projectID},
-                          [&](fw::RecordSet& task) {
-                              tasks.push_back({task.IdxField(1).IntegerValue(), task.IdxField(2).StringValue()});
-                              return true;
-                          }))
-        return std::nullopt;
-    std::stable_sort(tasks.begin(), tasks.end(),
-                     [](const TaskRow& a, const TaskRow& b) { return fw::ReferenceLess(a.reference, b.reference); });
-    return tasks;
-}
-
 // A reader must be able to tell whose texts a block holds: each task is headed by its caption in the
 // tree, its reference and name, and the tasks come in the tree's order. Only the references are read
 // ahead; each task's texts stream into the preview in its turn, so a project's texts are never held
@@ -120,7 +98,7 @@ bool buildStyledReport(const StyledReportDesc& desc, fw::Database& db, const QSt
     preview.ApplyStyle(0, 65, [](StyleRun& r) { r.Size = 18; });
     preview.ApplyStyle(0, 65, [](StyleRun& r) { r.Underline = true; });
     preview.ApplyStyle(0, 65, [](StyleRun& r) { r.Bold = true; });
-    const std::optional<std::vector<TaskRow>> tasks = tasksInTreeOrder(db, projectID);
+    const std::optional<std::vector<PlainReports::TaskRow>> tasks = PlainReports::TasksInTreeOrder(db, projectID);
     if (!tasks)
         return false;
     fw::HeartbeatExpect(int(tasks->size()));
@@ -129,7 +107,7 @@ bool buildStyledReport(const StyledReportDesc& desc, fw::Database& db, const QSt
         columns << QLatin1String(section.textColumn) << QLatin1String(section.styleColumn);
     const QString select =
         QStringLiteral("SELECT %1 FROM Ardvel WHERE av_ID = ?").arg(columns.join(QStringLiteral(", ")));
-    for (const TaskRow& row : *tasks) {
+    for (const PlainReports::TaskRow& row : *tasks) {
         fw::Heartbeat();
         const bool read = db.SQLSelectEach(select, {row.id}, [&](fw::RecordSet& task) {
             const QString caption =
