@@ -6,7 +6,8 @@
 #include "framework/database/Database.h"
 
 #include <algorithm>
-#include <numeric>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -33,26 +34,24 @@ QList<QStringList> AssignmentStore::ListUsers(fw::Database& db) {
 }
 
 QList<QStringList> AssignmentStore::ListTasks(fw::Database& db, const QString& projectID) {
-    QList<QStringList> out;
     auto rows = db.SQLSelect(QStringLiteral("SELECT * FROM Ardvel WHERE projectID = ?"), {projectID});
     if (!rows)
-        return out;
-    QStringList references;
+        return {};
+    std::vector<std::pair<QString, QStringList>> tasks; // by reference
     for (rows->MoveFirst(); !rows->Eof(); rows->MoveNext()) {
-        references.append(text(*rows, "avReference"));
-        out.append(
-            {references.last() + kSeparator + ProtectedText::Read(text(*rows, "avName")), text(*rows, "avTaskID")});
+        const QString reference = text(*rows, "avReference");
+        tasks.push_back(
+            {reference,
+             {reference + kSeparator + ProtectedText::Read(text(*rows, "avName")), text(*rows, "avTaskID")}});
     }
     // The tree's order, so a task is found where the project window shows it.
-    QList<int> order(out.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int x, int y) { return fw::ReferenceLess(references.at(x), references.at(y)); });
-    QList<QStringList> sorted;
-    sorted.reserve(out.size());
-    for (int i : order)
-        sorted.append(out.at(i));
-    return sorted;
+    std::stable_sort(tasks.begin(), tasks.end(),
+                     [](const auto& a, const auto& b) { return fw::ReferenceLess(a.first, b.first); });
+    QList<QStringList> out;
+    out.reserve(qsizetype(tasks.size()));
+    for (auto& task : tasks)
+        out.append(std::move(task.second));
+    return out;
 }
 
 std::optional<QString> AssignmentStore::LoginNameOf(fw::Database& db, const QString& lastName,
