@@ -53,16 +53,11 @@ QByteArray digestOfFile(const QString& path) {
 
 // The stored name, or "name (2).ext" and so on while another copy (or the record) holds it.
 QString freePath(const QDir& dir, const QString& fileName) {
-    const QFileInfo name(fileName);
-    const QString suffix = name.suffix().isEmpty() ? QString() : QLatin1Char('.') + name.suffix();
-    const auto taken = [](const QString& path) {
-        const QFileInfo info(path);
+    const auto taken = [&dir](const QString& name) {
+        const QFileInfo info(dir.filePath(name));
         return info.exists() || info.isSymLink() || info.fileName() == kRecordFile;
     };
-    QString path = dir.filePath(fileName);
-    for (int n = 2; taken(path); ++n)
-        path = dir.filePath(QStringLiteral("%1 (%2)%3").arg(name.completeBaseName()).arg(n).arg(suffix));
-    return path;
+    return dir.filePath(taken(fileName) ? AttachmentCopies::FreeName(fileName, taken) : fileName);
 }
 
 // The record's key of a task's file.
@@ -192,6 +187,18 @@ QString AttachmentCopies::Folder(const QString& databaseFile) {
     if (!ownerOnlyFolder(rootFolder()) || !ownerOnlyFolder(path))
         return {};
     return path;
+}
+
+QString AttachmentCopies::FreeName(const QString& name, const std::function<bool(const QString&)>& taken) {
+    const QFileInfo file(name);
+    const QString suffix =
+        file.suffix().isEmpty() || file.completeBaseName().isEmpty() ? QString() : QLatin1Char('.') + file.suffix();
+    const QString base = name.left(name.size() - suffix.size());
+    for (int n = 2;; ++n) {
+        const QString candidate = QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(suffix);
+        if (!taken(candidate))
+            return candidate;
+    }
 }
 
 QString AttachmentCopies::SafeFileName(const QString& storedName) {

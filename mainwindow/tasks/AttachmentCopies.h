@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // Copies of attachments, opened with the system's application. They hold a task's files in plain
 // form, so they live in a folder of this program that only its user can enter and are never
@@ -16,6 +17,10 @@ public:
     // The file name a stored attachment name gets there: its last path part only, so a stored name
     // can never reach outside the folder.
     static QString SafeFileName(const QString& storedName);
+
+    // The first of "name (2).ext", "name (3).ext"… that is not taken. The number goes before the last
+    // ending, so the file still opens with the same program.
+    static QString FreeName(const QString& name, const std::function<bool(const QString&)>& taken);
 
     // The copy of the task's attachment, to be opened. Each task's file keeps its own copy for the
     // life of the folder, named as stored unless another task's copy has that name. A copy the

@@ -74,16 +74,8 @@ qint64 AttachmentStore::StoredSize(fw::Database& db, const QString& name, const 
 }
 
 QString AttachmentStore::FreeName(fw::Database& db, const QString& name, const QString& avTaskID) {
-    const QFileInfo file(name);
-    // The number goes before the last ending, so the copy still opens with the same program.
-    const QString suffix =
-        file.suffix().isEmpty() || file.completeBaseName().isEmpty() ? QString() : QLatin1Char('.') + file.suffix();
-    const QString base = name.left(name.size() - suffix.size());
-    for (int n = 2;; ++n) {
-        const QString candidate = QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(suffix);
-        if (StoredSize(db, candidate, avTaskID) < 0)
-            return candidate;
-    }
+    return AttachmentCopies::FreeName(
+        name, [&](const QString& candidate) { return StoredSize(db, candidate, avTaskID) >= 0; });
 }
 
 StoreResult AttachmentStore::StoreFile(fw::Database& db, const QString& filePath, const QString& avTaskID,
