@@ -33,6 +33,7 @@ public:
     struct Part {
         const char* label; // as the account names it
         std::vector<const char*> columns;
+        bool text = false; // a work-paper text with its style, compared by what it shows
     };
     // The parts of a task row, in a fixed order; the reference is the second.
     static const std::vector<Part>& TaskParts();
@@ -50,8 +51,11 @@ public:
     static const std::vector<RowTable>& RowTables();
     static int RowTableIndex(const QString& table); // -1 for another table
 
-    // The fingerprints of values read in the order of the columns they stand for.
-    static Parts TaskPartsOf(const QVariantList& values);
+    // The fingerprints of values read in the order of the columns they stand for. By content, a
+    // text part is deciphered under Security::progKey (the caller sets the project's) and stands for
+    // what it shows, so that the same text stored in another form is no change; otherwise it stands
+    // for its stored values, as in baselines kept before.
+    static Parts TaskPartsOf(const QVariantList& values, bool textsByContent = true);
     static Parts RowPartsOf(int table, const QVariantList& values);
     static Fingerprint Of(const QString& text);
 
@@ -65,6 +69,9 @@ public:
     // When the replica was made, as its task rows' replicaDate says: known without the replica's
     // own baseline. Empty in baselines kept before it was.
     QString made;
+    // Its text parts stand for what the texts show. False in a baseline kept before they did: its
+    // replica is compared, and its baseline kept, by the stored values as before, which is exact.
+    bool textsByContent = true;
     QHash<QString, Entry> tasks;          // by avTaskID, case folded
     std::vector<std::vector<Entry>> rows; // by row table
 
