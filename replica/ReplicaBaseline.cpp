@@ -242,14 +242,29 @@ ReplicaBaseline ReplicaBaseline::ForNewReplica() {
     return b;
 }
 
-ReplicaBaseline::Parts ReplicaBaseline::TaskPartsOf(const QVariantList& values, bool textsByContent) {
+ReplicaBaseline::Parts ReplicaBaseline::TaskPartsOf(const QVariantList& values, bool textsByContent,
+                                                    const TextForms* known, TextForms* seen) {
     Parts out;
     out.reserve(TaskParts().size());
     qsizetype at = 0;
     for (const Part& p : TaskParts()) {
         const qsizetype n = qsizetype(p.columns.size());
-        out.push_back(p.text && textsByContent ? textFingerprint(values.value(at), values.value(at + 1))
-                                               : fingerprint(values, at, n, TaskColumns()));
+        const Fingerprint stored = fingerprint(values, at, n, TaskColumns());
+        if (!p.text || !textsByContent) {
+            out.push_back(stored);
+        } else if (const auto k = known ? known->constFind(stored) : TextForms::const_iterator();
+                   known && k != known->cend()) {
+            out.push_back(*k);
+            if (seen)
+                seen->insert(stored, *k);
+        } else if (const auto s = seen ? seen->constFind(stored) : TextForms::const_iterator();
+                   seen && s != seen->cend()) {
+            out.push_back(*s);
+        } else {
+            out.push_back(textFingerprint(values.value(at), values.value(at + 1)));
+            if (seen)
+                seen->insert(stored, out.back());
+        }
         at += n;
     }
     return out;
@@ -297,7 +312,7 @@ void ReplicaBaseline::AddCopied(const QString& table, fw::RecordSet& source, qin
     if (found->table < 0) {
         const QString taskID = source.IdxField(found->positions[0]).StringValue();
         Entry e;
-        e.home = TaskPartsOf(values, textsByContent);
+        e.home = TaskPartsOf(values, textsByContent, nullptr, &textForms);
         e.field = e.home;
         tasks.insert(TaskKey(taskID), e);
         return;
@@ -332,6 +347,13 @@ QByteArray ReplicaBaseline::Serialize() const {
         }
         // Last, so that a reader of the first form, which stops after the rows, still reads it.
         out << made;
+        if (textsByContent) {
+            QList<Fingerprint> forms = textForms.keys();
+            std::sort(forms.begin(), forms.end());
+            out << quint32(forms.size());
+            for (Fingerprint f : forms)
+                out << f << textForms.value(f);
+        }
     }
     return qCompress(bytes);
 }
@@ -382,6 +404,20 @@ std::optional<ReplicaBaseline> ReplicaBaseline::Deserialize(const QByteArray& st
     }
     if (!in.atEnd()) {
         in >> b.made;
+        if (in.status() != QDataStream::Ok)
+            return std::nullopt;
+    }
+    if (b.textsByContent && !in.atEnd()) {
+        quint32 n = 0;
+        in >> n;
+        if (in.status() != QDataStream::Ok || quint64(n) * 16 > quint64(bytes.size()))
+            return std::nullopt;
+        b.textForms.reserve(qsizetype(n));
+        for (quint32 i = 0; i < n; ++i) {
+            Fingerprint stored = 0, shown = 0;
+            in >> stored >> shown;
+            b.textForms.insert(stored, shown);
+        }
         if (in.status() != QDataStream::Ok)
             return std::nullopt;
     }

@@ -55,7 +55,13 @@ public:
     // text part is deciphered under Security::progKey (the caller sets the project's) and stands for
     // what it shows, so that the same text stored in another form is no change; otherwise it stands
     // for its stored values, as in baselines kept before.
-    static Parts TaskPartsOf(const QVariantList& values, bool textsByContent = true);
+    // What the texts show, by the fingerprint of their stored values: deciphering every text at
+    // every merge took several times as long as the rest of it.
+    using TextForms = QHash<Fingerprint, Fingerprint>;
+    // A text found in known or seen is not deciphered again; each text taken by content goes into
+    // seen.
+    static Parts TaskPartsOf(const QVariantList& values, bool textsByContent = true, const TextForms* known = nullptr,
+                             TextForms* seen = nullptr);
     static Parts RowPartsOf(int table, const QVariantList& values);
     static Fingerprint Of(const QString& text);
 
@@ -72,6 +78,8 @@ public:
     // Its text parts stand for what the texts show. False in a baseline kept before they did: its
     // replica is compared, and its baseline kept, by the stored values as before, which is exact.
     bool textsByContent = true;
+    // The stored forms of the texts each side held, with what they show.
+    TextForms textForms;
     QHash<QString, Entry> tasks;          // by avTaskID, case folded
     std::vector<std::vector<Entry>> rows; // by row table
 

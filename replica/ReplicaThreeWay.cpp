@@ -103,7 +103,7 @@ bool ReplicaMerge::ThreeWay::readTasks(fw::Database& db, std::vector<TaskNow>* o
             values.append(rs.IdxField(5 + i).Value());
         out->push_back({rs.IdxField(1).IntegerValue(), Baseline::TaskKey(rs.IdxField(2).StringValue()),
                         rs.IdxField(3).StringValue(), rs.IdxField(4).StringValue(),
-                        Baseline::TaskPartsOf(values, m_base.textsByContent)});
+                        Baseline::TaskPartsOf(values, m_base.textsByContent, &m_base.textForms, &m_merged.textForms)});
         return true;
     });
 }
@@ -988,6 +988,10 @@ ReplicaMerge::RunResult ReplicaMerge::ThreeWay::Run() {
     progress(0);
     if (!readTasks(m_working, &m_home) || !readTasks(m_replica, &m_field))
         return failed(m_working, m_replica);
+    // The forms kept before stay, so that a merge with nothing new stores the baseline it read;
+    // once they far outnumber the texts held now, only these are kept.
+    if (m_base.textForms.size() <= qsizetype(32 * (m_home.size() + m_field.size()) + 4096))
+        m_merged.textForms.insert(m_base.textForms);
     progress(20);
     const size_t tables = Baseline::RowTables().size();
     m_homeRows.resize(tables);
