@@ -16,8 +16,10 @@
 #include "replica/ReplicaProgress.h"
 
 #include <QFile>
+#include <algorithm>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -85,13 +87,14 @@ void fieldVariant(const QString& made, const QString& name, const std::function<
 }
 
 // Such a copy whose merge asks, with the field's text varied by a counted word until the input
-// answers the first question as wanted: the seeds try each answer.
-void answeredVariant(const QString& made, const QString& name, ReplicaMerge::Choice first,
+// answers the first questions as wanted: the seeds try each answer.
+void answeredVariant(const QString& made, const QString& name, const std::vector<ReplicaMerge::Choice>& wanted,
                      const std::function<void(fw::Database&, const QString&)>& change) {
-    for (int n = 1; n <= 100; ++n) {
+    for (int n = 1; n <= 200; ++n) {
         const QString word = QStringLiteral(" (%1)").arg(n);
         const QByteArray bytes = changedCopy(made, name, [&](fw::Database& r) { change(r, word); });
-        if (Answers(bytes).Next() == first) {
+        Answers answers(bytes);
+        if (std::all_of(wanted.begin(), wanted.end(), [&](ReplicaMerge::Choice c) { return answers.Next() == c; })) {
             fuzz::OfferSeed(name, bytes);
             return;
         }
@@ -105,7 +108,7 @@ void execute(fw::Database& db, const QString& sql, const QVariantList& params = 
 }
 
 // The table made a view of its rows under another name, whose column fails to read (an integer
-// overflow) on every row.
+// overflow) on every row; with no column, a view that reads whole but whose rows have no rowid.
 void unreadableColumn(fw::Database& r, const QString& table, const QString& column) {
     const QString rows = table + QStringLiteral("Rows");
     execute(r, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(table, rows));
@@ -168,13 +171,13 @@ void makeWorkingDatabase() {
         const auto changedWhereDeleted = [&](fw::Database& r, const QString& word) {
             fuzz::SaveTask(r, archive, QStringLiteral("archived in the field") + word);
         };
-        answeredVariant(made, QStringLiteral("deleted-here-restored.avr"), Choice::Merge, changedWhereDeleted);
-        answeredVariant(made, QStringLiteral("deleted-here-left.avr"), Choice::Skip, changedWhereDeleted);
+        answeredVariant(made, QStringLiteral("deleted-here-restored.avr"), {Choice::Merge}, changedWhereDeleted);
+        answeredVariant(made, QStringLiteral("deleted-here-left.avr"), {Choice::Skip}, changedWhereDeleted);
         const auto changedOnBothSides = [&](fw::Database& r, const QString& word) {
             fuzz::SaveTask(r, done, QStringLiteral("done in the field") + word);
         };
-        answeredVariant(made, QStringLiteral("conflict-merged.avr"), Choice::Merge, changedOnBothSides);
-        answeredVariant(made, QStringLiteral("conflict-cancelled.avr"), Choice::Cancel, changedOnBothSides);
+        answeredVariant(made, QStringLiteral("conflict-merged.avr"), {Choice::Merge}, changedOnBothSides);
+        answeredVariant(made, QStringLiteral("conflict-cancelled.avr"), {Choice::Cancel}, changedOnBothSides);
         fieldVariant(made, QStringLiteral("added-under-deleted.avr"), [&](fw::Database& r) {
             fuzz::AddTaskTo(r, p1, QStringLiteral("3.1"), QStringLiteral("Box"), QStringLiteral("boxed in the field"));
         });
@@ -200,6 +203,22 @@ void makeWorkingDatabase() {
                 unreadableColumn(r, table, column);
             });
         }
+        // Tasks whose rows, read through a view, cannot be found again by their rowid: the question
+        // about a task deleted here, or changed on both sides, cannot name it.
+        fieldVariant(made, QStringLiteral("view-deleted-here.avr"), [&](fw::Database& r) {
+            fuzz::SaveTask(r, archive, QStringLiteral("archived in the field"));
+            unreadableColumn(r, QStringLiteral("Ardvel"), QString());
+        });
+        fieldVariant(made, QStringLiteral("view-changed-on-both-sides.avr"), [&](fw::Database& r) {
+            fuzz::SaveTask(r, done, QStringLiteral("done in the field"));
+            unreadableColumn(r, QStringLiteral("Ardvel"), QString());
+        });
+        answeredVariant(made, QStringLiteral("view-rows.avr"), {Choice::Skip, Choice::Skip},
+                        [&](fw::Database& r, const QString& word) {
+                            fuzz::AddChildRows(r, p1, done, QStringLiteral("e") + word);
+                            unreadableColumn(r, QStringLiteral("Note"), QString());
+                            unreadableColumn(r, QStringLiteral("Finding"), QString());
+                        });
         // The office's work after the replica went out: where the field changed the same, a
         // conflict; a task the field adds at a number the office took is numbered anew.
         fixedClock->advanceSeconds(30);
