@@ -142,6 +142,8 @@ void makeWorkingDatabase() {
         // The field's work since, each kind in a replica of its own; every one carries the baseline
         // the making stored.
         fixedClock->advanceSeconds(60);
+        // Nothing done in the field: only the office's work, and nothing to bring back.
+        fieldVariant(made, QStringLiteral("unchanged.avr"), [](fw::Database&) {});
         fieldVariant(made, QStringLiteral("seed.avr"), [&](fw::Database& r) {
             fuzz::SaveTask(r, plan, QStringLiteral("step done in the field"));
             fuzz::SaveTask(r, done, QStringLiteral("also done in the field"));
@@ -209,6 +211,15 @@ void makeWorkingDatabase() {
             fuzz::SaveTask(r, archive, QStringLiteral("archived in the field"));
             unreadableColumn(r, QStringLiteral("Ardvel"), QString());
         });
+        fieldVariant(made, QStringLiteral("view-added-under-deleted.avr"), [&](fw::Database& r) {
+            fuzz::AddTaskTo(r, p1, QStringLiteral("3.1"), QStringLiteral("Box"), QStringLiteral("boxed in the field"));
+            unreadableColumn(r, QStringLiteral("Ardvel"), QString());
+        });
+        answeredVariant(made, QStringLiteral("view-findings.avr"), {Choice::Skip},
+                        [&](fw::Database& r, const QString& word) {
+                            fuzz::SaveTask(r, close, QStringLiteral("closed in the field") + word);
+                            unreadableColumn(r, QStringLiteral("Finding"), QString());
+                        });
         fieldVariant(made, QStringLiteral("view-changed-on-both-sides.avr"), [&](fw::Database& r) {
             fuzz::SaveTask(r, done, QStringLiteral("done in the field"));
             unreadableColumn(r, QStringLiteral("Ardvel"), QString());
