@@ -142,6 +142,16 @@ void makeWorkingDatabase() {
         // The field's work since, each kind in a replica of its own; every one carries the baseline
         // the making stored.
         fixedClock->advanceSeconds(60);
+        // The replica's own baseline damaged: the one the working database keeps serves instead.
+        for (const auto& damage : {std::pair{"baseline-truncated.avr", "substr(baseline, 1, length(baseline) / 2)"},
+                                   std::pair{"baseline-not-packed.avr", "x'0000001000000001'"},
+                                   std::pair{"baseline-of-another-form.avr", "x'00000004789c6360000000040001'"}}) {
+            fieldVariant(made, QLatin1String(damage.first), [&](fw::Database& r) {
+                fuzz::SaveTask(r, plan, QStringLiteral("planned in the field"));
+                execute(r,
+                        QStringLiteral("UPDATE ReplicaBaseline SET baseline = %1").arg(QLatin1String(damage.second)));
+            });
+        }
         // Nothing done in the field: only the office's work, and nothing to bring back.
         fieldVariant(made, QStringLiteral("unchanged.avr"), [](fw::Database&) {});
         fieldVariant(made, QStringLiteral("seed.avr"), [&](fw::Database& r) {
