@@ -27,6 +27,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <ostream>
 
 namespace {
 
@@ -203,6 +204,11 @@ struct MergeRefusal {
     const char* name;
     QString (*message)();
 };
+
+// Named in a log as in the test's name.
+void PrintTo(const MergeRefusal& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ReplicaWindowRefusal : public ReplicaWindowTest, public ::testing::WithParamInterface<MergeRefusal> {};
 
@@ -384,6 +390,11 @@ struct CloseDuringAnswer {
     fw::MessageDialogSpec::Button answer;
     const char* stepAfter;
 };
+
+// Named in a log as in the test's name.
+void PrintTo(const CloseDuringAnswer& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ReplicaWindowConflict : public ReplicaWindowTest, public ::testing::WithParamInterface<CloseDuringAnswer> {
 protected:
