@@ -18,6 +18,7 @@ public:
 
     void Show(const QString& caption, int value, int maximum);
     bool StopAsked() const { return m_stopAsked; }
+    bool StopOffered() const { return m_cancel != nullptr; }
     // Taken down by the command, not by the person: its close box and Escape ask to stop.
     void Finish();
 

@@ -26,12 +26,12 @@ QString chosenFile(QFileDialog& dialog) {
 
 void QtUiServices::MsgBox(const QString& message, const QString& title) {
     QMessageBox box(QMessageBox::NoIcon, title.isEmpty() ? QApplication::applicationName() : title, message,
-                    QMessageBox::Ok, QApplication::activeWindow());
+                    QMessageBox::Ok, dialogParent());
     box.exec();
 }
 
 MessageDialogSpec::Button QtUiServices::MessageDialog(const MessageDialogSpec& desc) {
-    QMessageBox box(QApplication::activeWindow());
+    QMessageBox box(dialogParent());
     switch (desc.icon) {
     case MessageDialogSpec::Icon::Note:
         box.setIcon(QMessageBox::Information);
@@ -136,9 +136,20 @@ bool QtUiServices::showProgress(const QString& caption, int value, int maximum, 
 
 void QtUiServices::EndProgress() {
     m_progressSince.invalidate();
-    if (m_progressWindow)
+    if (m_progressWindow) {
+        // A stoppable one had the keyboard: it goes back to the window the command was started from,
+        // and a message that follows stands over that window, not wherever the screen's middle is.
+        m_returnTo = m_progressWindow->StopOffered() ? m_progressWindow->parentWidget() : nullptr;
         m_progressWindow->Finish();
+        if (m_returnTo)
+            m_returnTo->activateWindow();
+    }
     m_progressWindow = nullptr;
+}
+
+QWidget* QtUiServices::dialogParent() const {
+    QWidget* active = QApplication::activeWindow();
+    return active ? active : m_returnTo.data();
 }
 
 } // namespace fw

@@ -26,9 +26,11 @@ public:
 private:
     // False while the command is too young for a window.
     bool showProgress(const QString& caption, int value, int maximum, bool stoppable);
+    QWidget* dialogParent() const;
 
     QElapsedTimer m_progressSince;
     QPointer<ProgressWindow> m_progressWindow;
+    QPointer<QWidget> m_returnTo;
 };
 
 } // namespace fw
