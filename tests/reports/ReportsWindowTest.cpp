@@ -289,7 +289,11 @@ TEST_F(ReportsWindow, APrintOfARefusedReportShowsItsProgressFromTheClick) {
     EXPECT_GT(progress.first().maximum, 0);
     EXPECT_EQ(progress.last().value, progress.last().maximum);
     EXPECT_EQ((*m_ui)->progressEnds(), ends + 1);
-    EXPECT_TRUE((*m_ui)->lastMessage().startsWith(QStringLiteral("The report was printed on")));
+    // As many pages were printed as were counted.
+    const int counted = progress.last().maximum;
+    EXPECT_EQ((*m_ui)->lastMessage(), counted == 1
+                                          ? QStringLiteral("The report was printed on 1 page.")
+                                          : QStringLiteral("The report was printed on %L1 pages.").arg(counted));
 }
 
 TEST_F(ReportsWindow, APrintOfThousandsOfPagesSaysTheirNumberAsTheOtherCommandsSayTheirs) {
