@@ -261,13 +261,15 @@ void StandardReportsOutputWindow::BevelButton6_Action() {
     const QString file = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
     int pages = 0;
     QString error;
+    bool undropped = false;
     {
         // A long print says how many pages it will make before the first, counts them as they go, and
         // can be stopped.
         fw::BusyScope busy(QStringLiteral("Counting the pages…"), fw::BusyScope::Stop::Offered);
         ReportPrinting::Hooks hooks;
         hooks.counted = [&busy](int) { busy.SetCountedCaption(QStringLiteral("Printing page %L1 of %L2…")); };
-        hooks.stopping = [&printer] { printer.abort(); };
+        // Called only once pages went to the device.
+        hooks.stopping = [&printer, &undropped] { undropped = !printer.abort(); };
         const auto print = [&] {
             return m_unshown ? ReportPrinting::Print(*m_unshown, *preview, printer, hooks)
                              : ReportPrinting::Print(*preview, printer, hooks);
@@ -292,7 +294,7 @@ void StandardReportsOutputWindow::BevelButton6_Action() {
     }
     if (pages == ReportPrinting::kStopped) {
         // The person asked for it: nothing to confirm, unless a printer had pages it could not drop.
-        if (file.isEmpty() && printer.printerState() != QPrinter::Aborted)
+        if (file.isEmpty() && undropped)
             fw::Ui().MsgBox(QStringLiteral("The print was stopped. The pages sent to the printer before may still "
                                            "print."));
     } else if (!error.isEmpty()) {
