@@ -1,5 +1,6 @@
 #include "QtUiServices.h"
 
+#include "framework/FileNames.h"
 #include "framework/ProgressWindow.h"
 #include "framework/StrayPopups.h"
 
@@ -76,8 +77,10 @@ QString QtUiServices::OpenFile(const FileDialogSpec& desc) {
 
 QString QtUiServices::SaveFile(const FileDialogSpec& desc) {
     QString start = desc.directory;
-    if (!desc.suggestedName.isEmpty())
-        start = start.isEmpty() ? desc.suggestedName : start + QLatin1Char('/') + desc.suggestedName;
+    // Whoever proposed it, a name the file system would refuse is not offered.
+    const QString name = ShortenedFileName(desc.suggestedName);
+    if (!name.isEmpty())
+        start = start.isEmpty() ? name : start + QLatin1Char('/') + name;
     QFileDialog dialog(QApplication::activeWindow(), desc.title, start, desc.filters.join(QStringLiteral(";;")));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
