@@ -6,6 +6,7 @@
 #include "framework/ApplicationQuit.h"
 #include "framework/BusyScope.h"
 #include "framework/Clock.h"
+#include "framework/FileNames.h"
 #include "framework/Text.h"
 #include "framework/UiServices.h"
 #include "framework/controls/TreeView.h"
@@ -256,7 +257,8 @@ void ArdvelsWindow::SaveFile(const QString& title, bool saveAs) {
     bool copied = true;
     if (TextHasChanged && (Document.isEmpty() || saveAs)) {
         fw::FileDialogSpec desc;
-        desc.suggestedName = title;
+        // The window's title is the project's: a name the file system refuses was proposed as it stood.
+        desc.suggestedName = fw::ProposedFileName(title, QString(), QString());
         const QString chosen = fw::Ui().SaveFile(desc);
         if (chosen.isEmpty())
             return;
