@@ -18,6 +18,7 @@
 #include "mainwindow/MainWindowKeys.h"
 #include "mainwindow/MainWindowLayout.h"
 #include "mainwindow/PageSetupDialog.h"
+#include "mainwindow/RecoveredInputOffer.h"
 #include "mainwindow/SideListHandlers.h"
 #include "mainwindow/SignOffButton.h"
 #include "mainwindow/StatusBarTiling.h"
@@ -48,6 +49,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <functional>
 
@@ -244,6 +246,8 @@ void ArdvelsWindow::Open() {
     // paper, and what was typed into them would vanish at the first selection.
     DatabaseMethods::av.reset();
     m_editors.SetReadOnly(true);
+    // Once the window stands: what the last session could not store is offered over it.
+    QTimer::singleShot(0, this, [] { RecoveredInputOffer::Offer(); });
 }
 
 bool ArdvelsWindow::CancelClose() {
@@ -257,9 +261,14 @@ bool ArdvelsWindow::CancelClose() {
             return true; // the person cancelled at the question: the window stays with both versions
         if (stored.status != StoreResult::Status::Failed)
             break;
-        // Nobody answers at the session's end: what could be stored was.
+        // Nobody answers at the session's end: what could be stored was, the rest was kept.
         if (SessionEnd::Ending())
             break;
+        if (typedWhileWritesRefused()) {
+            if (!settleRefusedWorkPaper(stored.message))
+                return true;
+            break;
+        }
         switch (fw::Ui().MessageDialog(WorkPaperSaveFailure::CloseQuestion(
             shownTaskCaption(), WorkPaperSaveFailure::OpenDatabaseFile(), stored.message))) {
         case fw::MessageDialogSpec::Button::Action:
