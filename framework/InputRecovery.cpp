@@ -25,7 +25,8 @@ QRect placeIn(const QWidget& form, const QWidget* w) {
     return {w->mapTo(&form, QPoint(0, 0)), w->size()};
 }
 
-// The caption a person reads for a field: a label ending left of it on its line, else one just above.
+// The caption a person reads for a field: the nearest label starting left of it on its line (a label's
+// box often reaches under the field), else one just above it.
 QString captionOf(const QRect& field, const std::vector<Placed>& labels) {
     const Placed* best = nullptr;
     int bestDistance = 0;
@@ -33,8 +34,8 @@ QString captionOf(const QRect& field, const std::vector<Placed>& labels) {
         const QRect& r = label.rect;
         const int middle = r.center().y();
         int distance = -1;
-        if (r.right() <= field.left() + 4 && middle >= field.top() - 4 && middle <= field.bottom() + 4)
-            distance = field.left() - r.right();
+        if (r.left() < field.left() && middle >= field.top() - 4 && middle <= field.bottom() + 4)
+            distance = field.left() - r.left();
         else if (r.bottom() <= field.top() + 4 && field.top() - r.bottom() < 30 && r.left() < field.right() &&
                  r.right() > field.left())
             distance = 1000 + field.top() - r.bottom();

@@ -246,7 +246,15 @@ void ArdvelsWindow::Open() {
     // paper, and what was typed into them would vanish at the first selection.
     DatabaseMethods::av.reset();
     m_editors.SetReadOnly(true);
-    // Once the window stands: what the last session could not store is offered over it.
+    m_offerRecovered = true;
+}
+
+void ArdvelsWindow::Activate() {
+    // Once the window stands in front: what the last session could not store is offered over it, not
+    // over the chooser it was opened from.
+    if (!m_offerRecovered)
+        return;
+    m_offerRecovered = false;
     QTimer::singleShot(0, this, [] { RecoveredInputOffer::Offer(); });
 }
 

@@ -224,6 +224,7 @@ public:
 
 protected:
     void Open() override;
+    void Activate() override;
     bool CancelClose() override;
     void Close() override;
     void keyPressEvent(QKeyEvent* e) override;
@@ -258,6 +259,7 @@ private:
     void keepTypedWork();
     void autosaveShownWorkPaper();
     void storeAtSessionEnd();
+    bool m_offerRecovered = false; // the recovery file's entries wait for the window's first activation
     // Text typed after the database stopped taking writes from here (another copy took its hold):
     // it can only be kept beside the database for the next start.
     bool typedWhileWritesRefused() const;

@@ -4,6 +4,7 @@
 #include "framework/database/Database.h"
 #include "mainwindow/RecoveredInputOffer.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
@@ -50,6 +51,9 @@ RecoveredInputWindow::RecoveredInputWindow(const InputRecoveryFile::Entry& entry
 RecoveredInputWindow* RecoveredInputWindow::Open(const InputRecoveryFile::Entry& entry) {
     auto* w = new RecoveredInputWindow(entry);
     w->setAttribute(Qt::WA_DeleteOnClose);
+    // Over the window it was offered in, not wherever the pointer happens to be.
+    if (const QWidget* over = QApplication::activeWindow())
+        w->move(over->geometry().center() - w->rect().center());
     w->show();
     w->raise();
     return w;
