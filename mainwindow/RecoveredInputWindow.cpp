@@ -2,9 +2,9 @@
 
 #include "app/store/DatabaseMethods.h"
 #include "framework/database/Database.h"
+#include "mainwindow/ArdvelsWindow.h"
 #include "mainwindow/RecoveredInputOffer.h"
 
-#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
@@ -18,7 +18,7 @@ constexpr fw::Anchors kRB{false, false, true, true};
 } // namespace
 
 RecoveredInputWindow::RecoveredInputWindow(const InputRecoveryFile::Entry& entry)
-    : fw::Window(nullptr, Qt::Window), m_entry(entry) {
+    : fw::Window(nullptr, Qt::Dialog), m_entry(entry) {
     setWindowTitle(QStringLiteral("Recovered Input"));
     resize(520, 420);
     const QString heading =
@@ -52,7 +52,7 @@ RecoveredInputWindow* RecoveredInputWindow::Open(const InputRecoveryFile::Entry&
     auto* w = new RecoveredInputWindow(entry);
     w->setAttribute(Qt::WA_DeleteOnClose);
     // Over the window it was offered in, not wherever the pointer happens to be.
-    if (const QWidget* over = QApplication::activeWindow())
+    if (const QWidget* over = ArdvelsWindow::Shared())
         w->move(over->geometry().center() - w->rect().center());
     w->show();
     w->raise();

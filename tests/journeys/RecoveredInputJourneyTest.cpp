@@ -19,7 +19,7 @@ namespace {
 const QString kProject = QStringLiteral("KEEP1");
 const QString kFindingInput = QStringLiteral("Finding Input");
 const QString kRecovered = QStringLiteral("Recovered Input");
-constexpr int kFindingHeight = 557, kListingHeight = 253, kRecoveredHeight = 420;
+constexpr int kFindingHeight = 557, kListingHeight = 253, kRecoveredHeight = 420, kMainHeight = 660;
 
 QString recoveryFile(Session& s) {
     return s.DatabaseFile() + QStringLiteral(".recovered");
@@ -74,7 +74,10 @@ TEST(Journeys, SessionEndKeepsAFindingItsSaveRefusesAndTheNextStartOffersIt) {
     s.Step(QStringLiteral("the next start offers it; Open It shows it whole"));
     s.StartApp();
     chooser = WaitChooser(s);
-    main = OpenProject(s, chooser, 1, kProject);
+    // As OpenProject does, but the offer takes the keyboard once the project's window stands.
+    s.Activate(chooser);
+    ClickChooserRow(s, chooser, 1);
+    s.Click(chooser, 53, 84);
     const XWindow offer = WaitMessageBox(s, kRecovered);
     s.Key(QStringLiteral("Return"));
     s.WaitGone(offer);
@@ -86,6 +89,6 @@ TEST(Journeys, SessionEndKeepsAFindingItsSaveRefusesAndTheNextStartOffersIt) {
     s.WaitGone(shown);
     s.WaitUntil([&] { return !QFileInfo::exists(recoveryFile(s)); },
                 QStringLiteral("the recovery file was not removed with its last entry"));
-    s.WaitWindow(main.title);
+    main = s.WaitWindow(kProject, kMainHeight);
     QuitFromChooser(s, main, chooser);
 }
