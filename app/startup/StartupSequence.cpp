@@ -29,8 +29,12 @@ int RunArdvels(QApplication& app) {
     InputRecovery::SetKeeper([](const InputRecovery::RecoveredInput& input) {
         QString error;
         if (DatabaseMethods::DB &&
-            InputRecoveryFile::Add(*DatabaseMethods::DB, DatabaseMethods::projectID, input, &error))
+            InputRecoveryFile::Add(*DatabaseMethods::DB, DatabaseMethods::projectID, input, &error)) {
+            std::fprintf(stderr, "Ardvels: what was typed into \"%s\" is kept in %s for the next start.\n",
+                         qPrintable(input.form),
+                         qPrintable(InputRecoveryFile::PathBeside(DatabaseMethods::DB->DatabaseFile())));
             return true;
+        }
         std::fprintf(stderr, "Ardvels: what was typed into \"%s\" could not be kept beside the database: %s\n",
                      qPrintable(input.form), qPrintable(error));
         return false;
