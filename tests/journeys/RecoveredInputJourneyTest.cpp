@@ -7,6 +7,7 @@
 #include "app/store/ProtectedText.h"
 #include "app/store/ScopedProgKey.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -26,13 +27,13 @@ QString recoveryFile(Session& s) {
 }
 
 // What the recovery file keeps of its first entry, deciphered; empty when there is none.
-QString keptText(Session& s) {
+QString keptText(Session& s, const QString& projectID) {
     if (!QFileInfo::exists(recoveryFile(s)))
         return {};
     StoredData kept(recoveryFile(s));
     if (!kept.IsOpen())
         return QStringLiteral("<not readable>");
-    const ScopedProgKey key(kProject);
+    const ScopedProgKey key(projectID);
     return ProtectedText::Read(kept.Value(QStringLiteral("SELECT input FROM RecoveredInput")).toString());
 }
 
@@ -66,7 +67,7 @@ TEST(Journeys, SessionEndKeepsAFindingItsSaveRefusesAndTheNextStartOffersIt) {
         StoredData db(s.DatabaseFile());
         EXPECT_EQ(db.Value(QStringLiteral("SELECT count(*) FROM Finding")).toInt(), 0);
     }
-    const QString kept = keptText(s);
+    const QString kept = keptText(s, kProject);
     EXPECT_TRUE(kept.contains(QStringLiteral("Till short")) && kept.contains(QStringLiteral("Short by 40 at close")))
         << kept.toStdString();
     EXPECT_EQ(QFileInfo(recoveryFile(s)).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions{});
@@ -90,5 +91,87 @@ TEST(Journeys, SessionEndKeepsAFindingItsSaveRefusesAndTheNextStartOffersIt) {
     s.WaitUntil([&] { return !QFileInfo::exists(recoveryFile(s)); },
                 QStringLiteral("the recovery file was not removed with its last entry"));
     main = s.WaitWindow(kProject, kMainHeight);
+    QuitFromChooser(s, main, chooser);
+}
+
+namespace {
+
+const QString kLostProject = QStringLiteral("LOST1");
+
+QString storedTaskThree(Session& s) {
+    const auto db = StoredData::Snapshot(s.DatabaseFile(), s.TempDir() + QStringLiteral("/snapshot.rsd"));
+    if (!db || !db->IsOpen())
+        return QStringLiteral("<no snapshot>");
+    for (const ArdvelPtr& av : db->WorkPapers(kLostProject))
+        if (av->avReference == QLatin1String("3"))
+            return RunsOf(av->workStep).Text();
+    return QStringLiteral("<no task 3>");
+}
+
+} // namespace
+
+// Another copy took over the lock file someone removed: what the first copy types next cannot be
+// stored, its close asks to keep it beside the database instead of dropping it, and the next start
+// offers it.
+TEST(Journeys, TextTypedAfterTheHoldWasLostIsKeptAtTheClose) {
+    Session s(QStringLiteral("recovered_after_lost_hold"));
+    XWindow chooser =
+        RunWizard(s, kLostProject, QStringLiteral("Lost Ltd"), {QStringLiteral("Payroll"), QStringLiteral("Cash")});
+    XWindow main = OpenProject(s, chooser, 1, kLostProject);
+
+    s.Step(QStringLiteral("the first copy stores task 3"));
+    ClickTreeRow(s, main, 3);
+    ClickEditor(s, main, Editor::WorkStep);
+    s.Key(QStringLiteral("ctrl+a"));
+    s.Type(QStringLiteral("Counted by the first"));
+    ClickTreeRow(s, main, 1);
+    s.WaitUntil([&] { return storedTaskThree(s) == QLatin1String("Counted by the first"); },
+                QStringLiteral("task 3 was not stored"));
+
+    s.Step(QStringLiteral("the lock file is removed and a second copy takes the database"));
+    ASSERT_TRUE(QFile::remove(s.AppDir() + QStringLiteral("/.ArdvelsDB.rsd.lock")));
+    s.StartSecondCopy();
+    WaitChooser(s);
+    s.SwitchCopy();
+
+    s.Step(QStringLiteral("the first copy types on; its store after the pause is refused"));
+    ClickTreeRow(s, main, 3);
+    ClickEditor(s, main, Editor::WorkStep);
+    s.Key(QStringLiteral("ctrl+End"));
+    s.Type(QStringLiteral(" and recounted"));
+    DismissMessage(s);
+
+    s.Step(QStringLiteral("the close asks to keep the text for the next start"));
+    CloseWindow(s, main);
+    const XWindow asked = s.WaitDialog({QStringLiteral("Work Paper Not Saved")});
+    s.KeepScreen();
+    s.Key(QStringLiteral("Return")); // Keep for Next Start
+    s.WaitGone(asked);
+    s.WaitGone(main.title);
+    s.Activate(chooser);
+    s.Click(chooser, 53, 301); // Quit
+    s.WaitAppExit();
+    EXPECT_EQ(storedTaskThree(s), QStringLiteral("Counted by the first"));
+    const QString kept = keptText(s, kLostProject);
+    EXPECT_TRUE(kept.contains(QStringLiteral("Counted by the first and recounted"))) << kept.toStdString();
+
+    s.Step(QStringLiteral("the second copy quits"));
+    s.SwitchCopy();
+    const XWindow secondChooser = WaitChooser(s);
+    s.Click(secondChooser, 53, 301);
+    s.WaitAppExit();
+
+    s.Step(QStringLiteral("the next start offers the text; Copy takes it out of the file"));
+    s.StartApp();
+    chooser = WaitChooser(s);
+    s.Activate(chooser);
+    ClickChooserRow(s, chooser, 1);
+    s.Click(chooser, 53, 84);
+    const XWindow offer = WaitMessageBox(s, kRecovered);
+    s.Key(QStringLiteral("Escape")); // Copy
+    s.WaitGone(offer);
+    s.WaitUntil([&] { return !QFileInfo::exists(recoveryFile(s)); },
+                QStringLiteral("the recovery file was not removed with its last entry"));
+    main = s.WaitWindow(kLostProject, kMainHeight);
     QuitFromChooser(s, main, chooser);
 }
