@@ -18,7 +18,6 @@
 #include "mainwindow/MainWindowKeys.h"
 #include "mainwindow/MainWindowLayout.h"
 #include "mainwindow/PageSetupDialog.h"
-#include "mainwindow/RecoveredInputOffer.h"
 #include "mainwindow/SideListHandlers.h"
 #include "mainwindow/SignOffButton.h"
 #include "mainwindow/StatusBarTiling.h"
@@ -49,7 +48,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTimer>
 #include <QTreeWidget>
 #include <functional>
 
@@ -247,15 +245,6 @@ void ArdvelsWindow::Open() {
     DatabaseMethods::av.reset();
     m_editors.SetReadOnly(true);
     m_offerRecovered = true;
-}
-
-void ArdvelsWindow::Activate() {
-    // Once the window stands in front: what the last session could not store is offered over it, not
-    // over the chooser it was opened from.
-    if (!m_offerRecovered)
-        return;
-    m_offerRecovered = false;
-    QTimer::singleShot(0, this, [] { RecoveredInputOffer::Offer(); });
 }
 
 bool ArdvelsWindow::CancelClose() {

@@ -6,9 +6,11 @@
 #include "framework/UiServices.h"
 #include "framework/database/Database.h"
 #include "mainwindow/ArdvelsWindow.h"
+#include "mainwindow/RecoveredInputOffer.h"
 #include "mainwindow/WorkPaperEditor.h"
 #include "mainwindow/WorkPaperSaveFailure.h"
 
+#include <QTimer>
 #include <cstdio>
 
 bool ArdvelsWindow::typedWhileWritesRefused() const {
@@ -55,4 +57,13 @@ bool ArdvelsWindow::settleRefusedWorkPaper(const QString& refusal) {
         TextHasChanged = false;
         return true;
     }
+}
+
+void ArdvelsWindow::Activate() {
+    // Once the window stands in front: what the last session could not store is offered over it, not
+    // over the chooser it was opened from.
+    if (!m_offerRecovered)
+        return;
+    m_offerRecovered = false;
+    QTimer::singleShot(0, this, [] { RecoveredInputOffer::Offer(); });
 }
