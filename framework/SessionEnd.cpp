@@ -32,6 +32,7 @@ struct State {
     bool installed = false;
     bool finished = false;
     bool ending = false;
+    bool quitting = false;
     bool running = false;
     // The services the program ran with: a dialog of theirs may be waiting further down the stack.
     std::unique_ptr<fw::UiServices> replacedUi;
@@ -139,13 +140,17 @@ void StoreAll() {
     for (fw::Window* form : fw::Window::WithUnsavedInput())
         forms.append(form);
     for (const QPointer<fw::Window>& form : forms)
-        // A stored form closes: kept open, a new record's form would store it once more.
-        if (form && form->HasUnsavedInput() && form->StoreUnsavedInput() && form)
+        // A settled form closes: kept open, a new record's form would store it once more.
+        if (form && form->SettleAtSessionEnd() && form)
             form->CloseWithoutAsking();
 }
 
 bool Ending() {
     return state().ending;
+}
+
+bool Quitting() {
+    return state().ending && state().quitting;
 }
 
 void Install(Steps steps) {
@@ -176,6 +181,7 @@ void Run(Cause cause) {
                                                    : "the session manager asks to save",
                      ends ? ", then quitting" : "");
     s.ending = true;
+    s.quitting = ends;
     if (s.installed && !s.replacedUi)
         s.replacedUi = fw::SetUi(std::make_unique<UnattendedUi>());
     StoreAll();
@@ -201,7 +207,7 @@ void ResetForTests(Steps steps) {
     State& s = state();
     s.steps = std::move(steps);
     s.stores.clear();
-    s.finished = s.ending = s.running = false;
+    s.finished = s.ending = s.quitting = s.running = false;
 }
 
 bool IsLostDisplayMessage(const QString& message) {

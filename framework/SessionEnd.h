@@ -20,6 +20,9 @@ void StoreAll();
 // True from the moment the session end began: forms store rather than ask, and a close that
 // cannot store gives way instead of waiting for an answer.
 bool Ending();
+// The session end goes on to quit (not the session manager's request to save, which may be cancelled):
+// input that cannot be stored is kept elsewhere and its form closes.
+bool Quitting();
 
 struct Steps {
     // The orderly quit, as the Quit command does it; the program ends once it returns to its loop.

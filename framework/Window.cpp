@@ -1,5 +1,6 @@
 #include "Window.h"
 #include "BevelButton.h"
+#include "Clock.h"
 #include "ElidingLabel.h"
 #include "FreedMemory.h"
 #include "ModalWait.h"
@@ -28,6 +29,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <cstdio>
 
 namespace fw {
 namespace {
@@ -330,12 +332,8 @@ MessageDialogSpec Window::UnsavedInputDialog(const QString& title, const Unsaved
 bool Window::SettleUnsavedInput() {
     if (m_inputAnswered || !HasUnsavedInput())
         return true;
-    // At the session's end nobody is there to answer: what can be stored is, and the form gives way.
-    if (SessionEnd::Ending()) {
-        StoreUnsavedInput();
-        m_inputAnswered = true;
-        return true;
-    }
+    if (SessionEnd::Ending())
+        return SettleAtSessionEnd();
     switch (Ui().MessageDialog(UnsavedInputDialog(windowTitle(), DropQuestion()))) {
     case MessageDialogSpec::Button::Action:
         if (!StoreUnsavedInput())
@@ -348,6 +346,30 @@ bool Window::SettleUnsavedInput() {
     }
     m_inputAnswered = true;
     return true;
+}
+
+bool Window::SettleAtSessionEnd() {
+    if (m_inputAnswered || !HasUnsavedInput())
+        return true;
+    // Nobody is there to answer: what can be stored is, what its save refuses is kept for the next
+    // start, and the form gives way.
+    if (!SessionEnd::Quitting()) {
+        // The session manager asks to save and may still cancel the logout: the form stays as it is
+        // unless its input is stored.
+        if (!StoredUnasked() || !StoreUnsavedInput())
+            return false;
+        m_inputAnswered = true;
+        return true;
+    }
+    if (StoredUnasked() && !StoreUnsavedInput() && HasUnsavedInput() && !InputRecovery::Keep(RecoverableInput()))
+        std::fprintf(stderr, "Ardvels: what was typed into \"%s\" could not be kept at the session's end.\n",
+                     qPrintable(windowTitle()));
+    m_inputAnswered = true;
+    return true;
+}
+
+InputRecovery::RecoveredInput Window::RecoverableInput() const {
+    return {windowTitle(), InputTask(), Now(), InputRecovery::TypedTexts(*this)};
 }
 
 void Window::CloseWithoutAsking() {

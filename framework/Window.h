@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/InputRecovery.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFont>
@@ -91,8 +92,18 @@ public:
     // Stores that input as the form's own save does. False when nothing was stored: the form has said
     // why through the UI services and keeps its input.
     virtual bool StoreUnsavedInput() { return false; }
+    // Work (a finding, a note, a user) is stored at the session's end without asking. A form that
+    // changes where or how data is kept answers false: nobody confirmed it, so its input is dropped
+    // there as its Cancel would drop it.
+    virtual bool StoredUnasked() const { return true; }
+    // What is kept of the input when it cannot be stored: the form's caption, its task and its
+    // typed texts (never a password).
+    virtual InputRecovery::RecoveredInput RecoverableInput() const;
     // Asks about unsaved input (save, discard or go back); true when the window may close.
     bool SettleUnsavedInput();
+    // The session's end settles the input with nobody to ask: stored, kept for the next start when
+    // its save refuses it, or dropped when it was never confirmed. True when the form may close.
+    bool SettleAtSessionEnd();
     // Closes without asking: what was typed is stored, or the person has answered for it.
     void CloseWithoutAsking();
 
@@ -117,6 +128,8 @@ protected:
     virtual void Deactivate() {}
     // What the question before a close names; asked only while HasUnsavedInput holds.
     virtual UnsavedInputQuestion DropQuestion() const;
+    // The task the input belongs to, for what is kept of it; empty when it belongs to none.
+    virtual QString InputTask() const { return {}; }
 
 public:
     // Called before a menu bar shown by this window opens a menu.

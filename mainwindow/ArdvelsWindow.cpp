@@ -244,6 +244,7 @@ void ArdvelsWindow::Open() {
     // paper, and what was typed into them would vanish at the first selection.
     DatabaseMethods::av.reset();
     m_editors.SetReadOnly(true);
+    m_offerRecovered = true;
 }
 
 bool ArdvelsWindow::CancelClose() {
@@ -257,9 +258,14 @@ bool ArdvelsWindow::CancelClose() {
             return true; // the person cancelled at the question: the window stays with both versions
         if (stored.status != StoreResult::Status::Failed)
             break;
-        // Nobody answers at the session's end: what could be stored was.
+        // Nobody answers at the session's end: what could be stored was, the rest was kept.
         if (SessionEnd::Ending())
             break;
+        if (typedWhileWritesRefused()) {
+            if (!settleRefusedWorkPaper(stored.message))
+                return true;
+            break;
+        }
         switch (fw::Ui().MessageDialog(WorkPaperSaveFailure::CloseQuestion(
             shownTaskCaption(), WorkPaperSaveFailure::OpenDatabaseFile(), stored.message))) {
         case fw::MessageDialogSpec::Button::Action:

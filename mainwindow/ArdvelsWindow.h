@@ -224,6 +224,7 @@ public:
 
 protected:
     void Open() override;
+    void Activate() override;
     bool CancelClose() override;
     void Close() override;
     void keyPressEvent(QKeyEvent* e) override;
@@ -258,6 +259,14 @@ private:
     void keepTypedWork();
     void autosaveShownWorkPaper();
     void storeAtSessionEnd();
+    bool m_offerRecovered = false; // the recovery file's entries wait for the window's first activation
+    // Text typed after the database stopped taking writes from here (another copy took its hold):
+    // it can only be kept beside the database for the next start.
+    bool typedWhileWritesRefused() const;
+    // Keeps the shown work paper's typed texts in the recovery file beside the database.
+    bool keepShownWorkPaper();
+    // Asks to keep the typed work paper for the next start; false when the person went back to it.
+    bool settleRefusedWorkPaper(const QString& refusal);
     // The same before a command reads the project from the database, so what it shows holds what
     // the person typed; a failure is told, and the command goes on.
     void storeBeforeReading();

@@ -47,7 +47,7 @@ void ArdvelsWindow::autosaveShownWorkPaper() {
     } else if (stored.status == StoreResult::Status::Failed && !m_toldAutosaveFailure) {
         m_toldAutosaveFailure = true;
         fw::Ui().MsgBox(WorkPaperSaveFailure::AutosaveMsg(shownTaskCaption(), WorkPaperSaveFailure::OpenDatabaseFile(),
-                                                          stored.message));
+                                                          stored.message, db && !db->WriteRefusal().isEmpty()));
     }
 }
 
@@ -59,8 +59,14 @@ void ArdvelsWindow::storeAtSessionEnd() {
     DatabaseMethods::av = priorNodeAV;
     const bool changed = m_editors.StoreInto(*priorNodeAV);
     const fw::Database* db = DatabaseMethods::DB.get();
-    if (!TextHasChanged || !changed || (db && !db->WriteRefusal().isEmpty()))
+    if (!TextHasChanged || !changed)
         return;
+    if (db && !db->WriteRefusal().isEmpty()) {
+        // Read-only from its open, the editors took no typing; typed after the hold was lost, it is kept.
+        if (typedWhileWritesRefused() && keepShownWorkPaper())
+            TextHasChanged = false;
+        return;
+    }
     StoreResult saved = DatabaseMethods::saveAV(*priorNodeAV);
     if (saved.status == StoreResult::Status::Changed) {
         // Nobody is there to choose between the versions: the stored one stays, and what was typed
@@ -69,7 +75,8 @@ void ArdvelsWindow::storeAtSessionEnd() {
     } else if (saved.status == StoreResult::Status::NotFound) {
         saved = storeDeletedTaskAgain();
     }
-    if (saved.ok())
+    // A database that is gone (its volume unmounted, its file removed) keeps nothing: the file beside it may.
+    if (saved.ok() || keepShownWorkPaper())
         TextHasChanged = false;
     else
         std::fprintf(stderr, "Ardvels: the work paper \"%s\" was not stored at the session's end: %s\n",

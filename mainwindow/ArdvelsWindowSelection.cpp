@@ -83,7 +83,10 @@ void ArdvelsWindow::TaskTreeView_NodeMouseDown(fw::TreeViewNode* node, int, int)
         tree->scrollToItem(selected);
     // A work paper that could not be written stays shown: loading the next task over the editors
     // would take the only copy of what was typed out of sight.
-    const StoreResult stored = storeShownWorkPaper();
+    StoreResult stored = storeShownWorkPaper();
+    if (stored.status == StoreResult::Status::Failed && typedWhileWritesRefused())
+        // Kept or let go on the person's say, or they went back to it (nothing more is said).
+        stored = settleRefusedWorkPaper(stored.message) ? StoreResult::Skipped() : StoreResult::Changed(QString());
     if (stored.status == StoreResult::Status::Failed || stored.status == StoreResult::Status::Changed) {
         reselectShownTask();
         // Cancelled at the question: both versions stay as they are, and nothing more is said.
@@ -176,6 +179,9 @@ StoreResult ArdvelsWindow::storeShownWorkPaper(bool mayAsk, bool showBusy) {
     // A click marks the paper changed, but a file opened read-only left its editors read-only too:
     // nothing was typed that a refused save would have to report.
     if (const fw::Database* db = DatabaseMethods::DB.get(); db && !db->WriteRefusal().isEmpty()) {
+        // Typed before the file stopped taking writes (another copy took its hold): not dropped unasked.
+        if (typedWhileWritesRefused())
+            return StoreResult::Failed(db->WriteRefusal());
         TextHasChanged = false;
         return StoreResult::Skipped();
     }

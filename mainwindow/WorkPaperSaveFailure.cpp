@@ -74,10 +74,35 @@ fw::MessageDialogSpec DeletedQuestion(const QString& task, const QString& file) 
     return desc;
 }
 
-QString AutosaveMsg(const QString& task, const QString& file, const QString& engineError) {
+QString AutosaveMsg(const QString& task, const QString& file, const QString& engineError, bool writesRefused) {
+    if (writesRefused)
+        return notSaved(task, file, engineError) +
+               QStringLiteral("\n\nWhat you typed stays in the editors. Nothing more can be saved into this database "
+                              "from here: at the close it is kept in a recovery file beside the database, and the "
+                              "next start of Ardvels offers it.");
     return notSaved(task, file, engineError) +
            QStringLiteral("\n\nWhat you typed stays in the editors. It is saved at the next pause in typing, the "
                           "next selection or the close.");
+}
+
+fw::MessageDialogSpec KeepQuestion(const QString& task, const QString& file, const QString& refusal) {
+    fw::MessageDialogSpec desc;
+    desc.icon = fw::MessageDialogSpec::Icon::Caution;
+    desc.title = QStringLiteral("Work Paper Not Saved");
+    desc.message = QStringLiteral("What you typed into the work paper \"%1\" cannot be stored in the database \"%2\" "
+                                  "now. %3")
+                       .arg(task, QDir::toNativeSeparators(file), refusal);
+    desc.explanation = QStringLiteral("Select 'Keep for Next Start' to keep it in a recovery file beside the database, "
+                                      "offered when Ardvels starts again; 'Discard Changes' to let it go; or 'Cancel' "
+                                      "to stay with it.");
+    desc.actionCaption = QStringLiteral("Keep for Next Start");
+    desc.cancelCaption = QStringLiteral("Cancel");
+    desc.alternateCaption = QStringLiteral("Discard Changes");
+    return desc;
+}
+
+QString WorkPaperForm() {
+    return QStringLiteral("Work Paper");
 }
 
 } // namespace WorkPaperSaveFailure

@@ -28,6 +28,11 @@ fw::MessageDialogSpec ChangedQuestion(const QString& task, const QString& file);
 // shown, Alternate puts its texts on the clipboard, Cancel leaves them unsaved in the editors.
 fw::MessageDialogSpec DeletedQuestion(const QString& task, const QString& file);
 // After a pause in typing; told once until a save succeeds again.
-QString AutosaveMsg(const QString& task, const QString& file, const QString& engineError);
+// writesRefused: the database takes no more writes from here, so the close keeps the text beside it.
+QString AutosaveMsg(const QString& task, const QString& file, const QString& engineError, bool writesRefused = false);
+// The close or selection over a work paper the database cannot take now.
+fw::MessageDialogSpec KeepQuestion(const QString& task, const QString& file, const QString& refusal);
+// What the next start offers of a work paper kept for it.
+QString WorkPaperForm();
 
 } // namespace WorkPaperSaveFailure

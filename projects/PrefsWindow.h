@@ -15,6 +15,8 @@ public:
     bool HasUnsavedInput() const override;
     // Stores the location as OK does; false when the database refused it.
     bool StoreUnsavedInput() override;
+    // Never confirmed, a typed database location is not stored at the session's end.
+    bool StoredUnasked() const override { return false; }
 
 public slots:
     void TabPanel1_Open();

@@ -12,6 +12,8 @@ public:
     bool HasUnsavedInput() const override;
     // Adds the project, without the starter tasks of the next page.
     bool StoreUnsavedInput() override;
+    // Never confirmed, the new project is not created at the session's end.
+    bool StoredUnasked() const override { return false; }
 
 public slots:
     void BevelButton1_Action(); // Next

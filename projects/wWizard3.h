@@ -18,6 +18,8 @@ public:
     bool HasUnsavedInput() const override;
     // Finish's writing; false when the database refused it, which the page has said.
     bool StoreUnsavedInput() override;
+    // Never confirmed, the new project's tasks are not written at the session's end.
+    bool StoredUnasked() const override { return false; }
 
 public slots:
     void BevelButton1_Action(); // Finish

@@ -231,6 +231,10 @@ bool FindingWindow::StoreUnsavedInput() {
     return m_updating ? updateStored() : saveNew() != Saved::No;
 }
 
+QString FindingWindow::InputTask() const {
+    return AVNameStaticText()->text();
+}
+
 fw::UnsavedInputQuestion FindingWindow::DropQuestion() const {
     if (m_updating)
         return {QStringLiteral("Your changes to this finding have not been saved."), Strings::UpdateStr()};

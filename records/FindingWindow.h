@@ -56,6 +56,7 @@ public:
     bool HasUnsavedInput() const override;
     // Save in new mode, Update in update mode.
     bool StoreUnsavedInput() override;
+    QString InputTask() const override;
 
 public slots:
     void bbUpdate_Action();

@@ -123,6 +123,10 @@ bool NoteWindow::StoreUnsavedInput() {
     return m_updating ? updateStored() : saveNew();
 }
 
+QString NoteWindow::InputTask() const {
+    return AVNameStaticText()->text();
+}
+
 fw::UnsavedInputQuestion NoteWindow::DropQuestion() const {
     if (m_updating)
         return {QStringLiteral("Your changes to this note have not been saved."), Strings::UpdateStr()};

@@ -36,6 +36,7 @@ public:
     bool HasUnsavedInput() const override;
     // Save in new-note mode, Update for a loaded note; the form stays open.
     bool StoreUnsavedInput() override;
+    QString InputTask() const override;
 
 public slots:
     void bbSave_Action();

@@ -14,6 +14,8 @@ public:
     bool HasUnsavedInput() const override;
     // OK: the checks and the change; false when a check refused it, which the window has said.
     bool StoreUnsavedInput() override;
+    // Never confirmed, a password change is not made at the session's end.
+    bool StoredUnasked() const override { return false; }
 
 public slots:
     void PushButton1_Action(); // OK

@@ -3,8 +3,10 @@
 // the form with its input.
 #include "tests/mainwindow/MainWindowFixture.h"
 
+#include "app/store/InputRecoveryFile.h"
 #include "framework/SessionEnd.h"
 #include "framework/database/DatabaseRecord.h"
+#include "mainwindow/RecoveredInputOffer.h"
 #include "projects/PrefsWindow.h"
 #include "projects/wWizard2.h"
 #include "projects/wWizard3.h"
@@ -22,6 +24,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -355,3 +358,177 @@ TEST_F(ProjectClose, TheSessionsEndStoresTypedForms) {
     EXPECT_FALSE(note && note->isVisible());
     SessionEnd::ResetForTests();
 }
+
+namespace {
+
+// A form typed into when the session ends, and what the database and the recovery file hold after.
+struct EndForm {
+    const char* name;
+    std::function<fw::Window*()> open;
+    std::function<void(fw::Window*)> type;
+    const char* query; // its answer is the same as before the session end unless stored is set
+    QVariant stored;   // what the database holds afterwards; null: what it held before
+    QStringList kept;  // texts the recovery file keeps; empty: no entry
+};
+
+const EndForm kEndForms[] = {
+    {"FindingWithoutReference",
+     [] { return FindingWindow::OpenNew(); },
+     [](fw::Window* w) {
+         setLine(w, "FindingTitleEditField", "Till short");
+         static_cast<FindingWindow*>(w)->FindingDetailEditField()->setPlainText("Three days late");
+     },
+     "SELECT count(*) FROM Finding",
+     {},
+     {"Till short", "Three days late"}},
+    {"Note",
+     [] { return NoteWindow::Shared(); },
+     [](fw::Window* w) { static_cast<NoteWindow*>(w)->NoteEditField()->setPlainText("Till counted"); },
+     "SELECT group_concat(note) FROM Note",
+     "Till counted",
+     {}},
+    {"NewUser",
+     [] {
+         auto* w = new UserManWindow();
+         w->bbAddUser_Action();
+         return w;
+     },
+     [](fw::Window* w) {
+         setLine(w, "FirstNameEditField", "Bob");
+         setLine(w, "LastNameEditField", "Stone");
+         setLine(w, "LoginIDEditField", "bob");
+         setLine(w, "PasswordEditField", "s3cret");
+     },
+     "SELECT group_concat(loginName) FROM Users ORDER BY loginName",
+     "ann,bob",
+     {}},
+    {"UserWithTakenLogin",
+     [] {
+         auto* w = new UserManWindow();
+         w->bbAddUser_Action();
+         return w;
+     },
+     [](fw::Window* w) {
+         setLine(w, "FirstNameEditField", "Bob");
+         setLine(w, "LastNameEditField", "Stone");
+         setLine(w, "LoginIDEditField", "ann");
+         setLine(w, "PasswordEditField", "s3cret");
+     },
+     "SELECT count(*) FROM Users",
+     {},
+     {"Bob", "Stone"}},
+    {"PreferencesHalfTyped",
+     [] { return PrefsWindow::Shared(); },
+     [](fw::Window* w) { setLine(w, "DBFilePathEditField", "/srv/audit/wo"); },
+     "SELECT group_concat(fileLocation) FROM DBPreferences",
+     {},
+     {}},
+    {"ChangePasswordHalfTyped",
+     [] {
+         Security::currentUser = "ann";
+         return ChangePasswordWindow::Shared();
+     },
+     [](fw::Window* w) {
+         setLine(w, "CurrentPWEditField", "pw");
+         setLine(w, "NewPWEditField", "s3cret");
+     },
+     "SELECT password FROM Users WHERE loginName = 'ann'",
+     {},
+     {}},
+};
+
+struct EndCase {
+    SessionEnd::Cause cause;
+    const EndForm* form;
+};
+
+void PrintTo(const EndCase& c, std::ostream* os) {
+    *os << (c.cause == SessionEnd::Cause::Signal ? "Signal_" : "LostDisplay_") << c.form->name;
+}
+
+std::vector<EndCase> endCases() {
+    std::vector<EndCase> cases;
+    for (const SessionEnd::Cause cause : {SessionEnd::Cause::Signal, SessionEnd::Cause::LostDisplay})
+        for (const EndForm& f : kEndForms)
+            cases.push_back({cause, &f});
+    return cases;
+}
+
+class SessionEndForms : public FormFixture, public ::testing::WithParamInterface<EndCase> {
+protected:
+    void SetUp() override {
+        FormFixture::SetUp();
+        InputRecovery::SetKeeper([](const InputRecovery::RecoveredInput& input) {
+            return InputRecoveryFile::Add(*DatabaseMethods::DB, DatabaseMethods::projectID, input);
+        });
+    }
+    void TearDown() override {
+        InputRecovery::SetKeeper({});
+        SessionEnd::ResetForTests();
+        FormFixture::TearDown();
+    }
+    static QByteArray bytesOf(const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+} // namespace
+
+// Signals (SIGTERM, SIGHUP, SIGINT) and a broken display end the session alike: work is stored,
+// input its own save refuses is kept beside the database and offered at the next start, and settings
+// nobody confirmed change nothing. No password reaches a file.
+TEST_P(SessionEndForms, StoresWorkKeepsWhatItCannotStoreAndDropsSettings) {
+    const EndCase c = GetParam();
+    const QVariant before = value(c.form->query);
+    QPointer<fw::Window> w = c.form->open();
+    w->show();
+    QCoreApplication::processEvents();
+    c.form->type(w);
+    ASSERT_TRUE(w->HasUnsavedInput());
+    int ends = 0;
+    const auto end = [&] {
+        ++ends;
+        window()->close();
+    };
+    SessionEnd::ResetForTests({end, end});
+    ui().clear();
+    SessionEnd::Run(c.cause);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(questions(), QStringList{});
+    EXPECT_FALSE(w && w->isVisible());
+    EXPECT_EQ(value(c.form->query), c.form->stored.isNull() ? before : c.form->stored);
+    const std::vector<InputRecoveryFile::Entry> kept = InputRecoveryFile::Read(*DatabaseMethods::DB);
+    ASSERT_EQ(kept.size(), c.form->kept.isEmpty() ? 0u : 1u);
+    const QString recoveryFile = InputRecoveryFile::PathBeside(DatabaseMethods::DB->DatabaseFile());
+    EXPECT_FALSE(bytesOf(recoveryFile).contains("s3cret"));
+    EXPECT_FALSE(bytesOf(dbPath()).contains("s3cret"));
+    if (kept.empty())
+        return;
+    for (const QString& text : c.form->kept) {
+        EXPECT_TRUE(kept[0].input.text.contains(text)) << kept[0].input.text.toStdString();
+        EXPECT_FALSE(bytesOf(recoveryFile).contains(text.toUtf8()));
+    }
+    EXPECT_FALSE(kept[0].input.text.contains("s3cret"));
+    EXPECT_EQ(kept[0].input.form, w ? w->windowTitle() : kept[0].input.form);
+
+    // The next start offers it; Discard lets it go.
+    SessionEnd::ResetForTests();
+    ui().clear();
+    ui().answerDialog(Button::Alternate);
+    ASSERT_NE(openProject("P1"), nullptr);
+    QTRY_VERIFY(!ui().requests().isEmpty());
+    ASSERT_EQ(ui().requests().size(), 1);
+    EXPECT_EQ(ui().requests()[0].dialog.title, "Recovered Input");
+    EXPECT_TRUE(ui().requests()[0].dialog.message.contains(kept[0].input.form));
+    EXPECT_TRUE(InputRecoveryFile::Read(*DatabaseMethods::DB).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryEnd, SessionEndForms, ::testing::ValuesIn(endCases()),
+                         [](const ::testing::TestParamInfo<EndCase>& info) {
+                             std::ostringstream name;
+                             PrintTo(info.param, &name);
+                             return name.str();
+                         });
