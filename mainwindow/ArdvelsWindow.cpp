@@ -698,16 +698,37 @@ void levelChanges(fw::TreeViewNode* parent, int count, const std::function<fw::T
 
 } // namespace
 
+std::vector<DatabaseMethods::ReferenceChange> ArdvelsWindow::RowsOf(const std::vector<NumberChange>& changes) {
+    std::vector<DatabaseMethods::ReferenceChange> rows;
+    rows.reserve(changes.size());
+    for (const NumberChange& c : changes)
+        rows.push_back({c.av.get(), c.reference, c.depth});
+    return rows;
+}
+
+QString ArdvelsWindow::NumberingProgressCaption(size_t rows) {
+    // About the rows a second takes with large work papers.
+    return rows > 500 ? QStringLiteral("Numbering the tasks…") : QString();
+}
+
+void ArdvelsWindow::showNumbers(const std::vector<NumberChange>& changes) {
+    fw::TreeView* tree = TaskTreeView();
+    tree->SetLockDrawing(true);
+    for (const NumberChange& c : changes) {
+        c.av->avReference = c.reference;
+        c.av->avDepth = c.depth;
+        c.node->SetCaption(TaskNumbering::Caption(c.reference, c.av->avName));
+    }
+    tree->SetLockDrawing(false);
+    tree->Refresh();
+}
+
 bool ArdvelsWindow::storeNumbers(const std::vector<NumberChange>& changes) {
     if (!changes.empty()) {
-        std::vector<DatabaseMethods::ReferenceChange> rows;
-        rows.reserve(changes.size());
-        for (const NumberChange& c : changes)
-            rows.push_back({c.av.get(), c.reference, c.depth});
         StoreResult stored;
         {
-            const fw::BusyScope busy;
-            stored = DatabaseMethods::StoreReferences(rows);
+            const fw::BusyScope busy(NumberingProgressCaption(changes.size()));
+            stored = DatabaseMethods::StoreReferences(RowsOf(changes));
         }
         // Nothing was written: the tree goes on showing the numbers its rows hold.
         if (!stored.ok()) {
@@ -716,14 +737,23 @@ bool ArdvelsWindow::storeNumbers(const std::vector<NumberChange>& changes) {
                                 .arg(WorkPaperSaveFailure::OpenDatabaseFile(), stored.message));
             return false;
         }
-        for (const NumberChange& c : changes) {
-            c.av->avReference = c.reference;
-            c.av->avDepth = c.depth;
-            c.node->SetCaption(TaskNumbering::Caption(c.reference, c.av->avName));
-        }
     }
-    TaskTreeView()->Refresh();
+    showNumbers(changes);
     return true;
+}
+
+std::vector<ArdvelsWindow::NumberChange> ArdvelsWindow::levelChangesWithout(fw::TreeViewNode* parent,
+                                                                            fw::TreeViewNode* leftOut) {
+    fw::TreeView* tree = TaskTreeView();
+    std::vector<fw::TreeViewNode*> level;
+    const int count = parent ? parent->NodeCount() : tree->RootCount();
+    for (int i = 0; i < count; ++i)
+        if (fw::TreeViewNode* node = parent ? parent->Child(i) : tree->Root(i); node != leftOut)
+            level.push_back(node);
+    std::vector<NumberChange> changes;
+    levelChanges(
+        parent, int(level.size()), [&level](int i) { return level[size_t(i)]; }, changes);
+    return changes;
 }
 
 bool ArdvelsWindow::renumber(fw::TreeViewNode* node) {
