@@ -35,7 +35,7 @@ public:
         rs->MoveFirst();
         m_previous = rs->IdxField(1).IntegerValue();
         rs->Close();
-        db.SQLExecute(QStringLiteral("PRAGMA cache_size = -262144"));
+        db.SQLExecute(QStringLiteral("PRAGMA cache_size = -65536"));
     }
     ~LargerCache() {
         if (m_previous)
