@@ -3,6 +3,8 @@
 #include "app/store/Ardvel.h"
 #include "framework/database/Database.h"
 
+#include <QStringList>
+
 namespace {
 
 const char* const kTablesNamingTasks[] = {"Ardvel", "Note", "Finding", "Attachments", "Assignments"};
@@ -13,6 +15,18 @@ constexpr int kMaxTries = 86400;
 } // namespace
 
 bool TaskIdentity::IsTaken(fw::Database& db, const QString& avTaskID) {
+    // One statement for the five tables: an import asks this for every row.
+    static const QString kAll = [] {
+        QStringList tables;
+        for (const char* table : kTablesNamingTasks)
+            tables << QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE avTaskID = ?1)").arg(QLatin1String(table));
+        return QStringLiteral("SELECT ") + tables.join(QStringLiteral(" OR "));
+    }();
+    if (auto rs = db.SQLSelect(kAll, {avTaskID}); rs && rs->RecordCount() > 0) {
+        rs->MoveFirst();
+        return rs->IdxField(1).IntegerValue() != 0;
+    }
+    // One table at a time when that failed, as it does for a file that lacks one of them.
     for (const char* table : kTablesNamingTasks) {
         const QString name = QLatin1String(table);
         auto rs =

@@ -244,12 +244,12 @@ TEST_F(Import, AFailureHalfWayLeavesNothing) {
         exportFile(QStringLiteral("three.avx"), {{"EXP3", "Three", ""}},
                    {{"EXP3", "1", "A", "a", ""}, {"EXP3", "2", "B", "b", ""}, {"EXP3", "3", "C", "c", ""}});
     // The statements of an import: the duplicate select, a commit of what was pending, the project
-    // row, the three tasks each after the look-up of its ID in five tables, the commit. A failed
-    // look-up takes the ID for taken and tries the next one, which is free.
+    // row, the three tasks each after the look-up of its ID, the commit. A failed look-up asks the
+    // tables one by one, and the import goes on.
     const struct {
         const char* what;
         int statementsBefore;
-    } cases[] = {{"project row", 2}, {"first task", 8}, {"second task", 14}, {"last task", 20}, {"commit", 21}};
+    } cases[] = {{"project row", 2}, {"first task", 4}, {"second task", 6}, {"last task", 8}, {"commit", 9}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         DatabaseMethods::DB->SetFailAfter(c.statementsBefore);
