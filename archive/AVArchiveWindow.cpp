@@ -4,6 +4,7 @@
 #include "app/store/ArdvelRows.h"
 #include "app/store/DatabaseMethods.h"
 #include "app/store/ScopedProgKey.h"
+#include "app/store/TaskIdentity.h"
 #include "archive/ArchiveDatabase.h"
 #include "archive/ArchiveImport.h"
 #include "archive/ArchiveMarks.h"
@@ -19,7 +20,6 @@
 #include "mainwindow/ArdvelsWindow.h"
 #include "mainwindow/TaskNumbering.h"
 #include "mainwindow/TaskTreePlan.h"
-#include "mainwindow/tasks/TaskIdentity.h"
 #include "ui/texts/DialogStrings.h"
 #include "ui/texts/Strings.h"
 

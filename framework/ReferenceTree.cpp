@@ -43,10 +43,17 @@ QList<Place> Places(const QStringList& references, const QList<int>& depths, con
     return places;
 }
 
-Damage Check(const QStringList& references, const QList<int>& parents) {
+Damage Check(const QStringList& references, const QList<int>& parents, const QStringList& taskIDs) {
     Damage damage;
     QHash<QString, int> held;
     held.reserve(references.size());
+    // Per level (its parent's position, kTopLevel for the roots): the numbers met so far, distinct,
+    // and the last one. Siblings come in number order, so a number above the count is past a gap.
+    struct Level {
+        int distinct = 0;
+        qint64 last = 0;
+    };
+    QHash<int, Level> levels;
     for (int i = 0; i < references.size(); ++i) {
         const int parent = parents.at(i);
         if (parent == kNoNode)
@@ -59,8 +66,29 @@ Damage Check(const QStringList& references, const QList<int>& parents) {
         const bool follows =
             !reference.isEmpty() && (parent == kTopLevel ? fw::ReferenceDepth(reference) == 1
                                                          : fw::ParentReference(reference) == references.at(parent));
-        if (!follows)
+        if (!follows) {
             ++damage.misplaced;
+            continue;
+        }
+        const qint64 number = reference.mid(reference.lastIndexOf(QLatin1Char('.')) + 1).toLongLong();
+        if (number <= 0)
+            continue;
+        Level& level = levels[parent];
+        if (number != level.last) {
+            ++level.distinct;
+            level.last = number;
+        }
+        if (number != level.distinct)
+            ++damage.afterGap;
+    }
+    QHash<QString, int> ids;
+    ids.reserve(taskIDs.size());
+    for (int i = 0; i < taskIDs.size() && i < parents.size(); ++i) {
+        if (parents.at(i) == kNoNode)
+            continue;
+        int& holders = ids[taskIDs.at(i)];
+        damage.sharedIDs += holders == 1 ? 2 : holders > 1 ? 1 : 0;
+        ++holders;
     }
     return damage;
 }

@@ -31,8 +31,13 @@ QList<Place> Places(const QStringList& references, const QList<int>& depths, con
 struct Damage {
     int heldTwice = 0; // tasks whose reference another task holds as well
     int misplaced = 0; // tasks whose reference does not follow their parent's
-    bool Any() const { return heldTwice > 0 || misplaced > 0; }
+    int afterGap = 0;  // tasks numbered past a number their level leaves out (1, 3: the 3)
+    int sharedIDs = 0; // tasks whose task ID another task holds as well
+    bool Any() const { return heldTwice > 0 || misplaced > 0 || afterGap > 0 || sharedIDs > 0; }
+    // Numbers alone: what numbering by places mends.
+    bool OutOfShape() const { return heldTwice > 0 || misplaced > 0 || afterGap > 0; }
 };
-Damage Check(const QStringList& references, const QList<int>& parents);
+// taskIDs, when given, are the tasks' IDs in the same order as their references.
+Damage Check(const QStringList& references, const QList<int>& parents, const QStringList& taskIDs = {});
 
 } // namespace fw::ReferenceTree

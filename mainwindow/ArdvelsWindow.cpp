@@ -4,7 +4,6 @@
 #include "app/security/Security.h"
 #include "app/store/ArdvelRows.h"
 #include "app/store/DatabaseMethods.h"
-#include "framework/BusyScope.h"
 #include "framework/Clock.h"
 #include "framework/Resources.h"
 #include "framework/SessionEnd.h"
@@ -660,7 +659,7 @@ void ArdvelsWindow::WorkStepEditField_LostFocus() {
         a->workStep = Editor(0)->toPlainText();
 }
 
-// ---- nodes and numbering ----
+// ---- nodes (their numbering: ArdvelsWindowNumbering.cpp) ----
 
 fw::TreeViewNode* ArdvelsWindow::newNode(const QString& name, const QPixmap& picture) {
     // The new work paper becomes current once its node is selected, not before.
@@ -673,88 +672,6 @@ fw::TreeViewNode* ArdvelsWindow::newNode(const QString& name, const QPixmap& pic
     auto* node = new fw::TreeViewNode(name, picture);
     node->SetItemData(QVariant::fromValue(a));
     return node;
-}
-
-namespace {
-
-// The tasks of a branch whose reference or depth is not that of their place.
-void branchChanges(fw::TreeViewNode* node, const QString& reference, int depth,
-                   std::vector<ArdvelsWindow::NumberChange>& out) {
-    if (const ArdvelPtr a = ArdvelsWindow::ArdvelOf(node); a && (a->avReference != reference || a->avDepth != depth))
-        out.push_back({node, a, reference, depth});
-    for (int i = 0; i < node->NodeCount(); ++i)
-        branchChanges(node->Child(i), TaskNumbering::ChildReference(reference, i), depth + 1, out);
-}
-
-// A task already at the number of its place keeps its branch as it is; one that moves takes its
-// whole branch along, so no subtask is left under a number another task takes.
-void levelChanges(fw::TreeViewNode* parent, int count, const std::function<fw::TreeViewNode*(int)>& at,
-                  std::vector<ArdvelsWindow::NumberChange>& out) {
-    const ArdvelPtr above = ArdvelsWindow::ArdvelOf(parent);
-    const int depth = parent ? parent->Depth() + 1 : 1;
-    for (int i = 0; i < count; ++i) {
-        fw::TreeViewNode* node = at(i);
-        const QString reference =
-            above ? TaskNumbering::ChildReference(above->avReference, i) : TaskNumbering::RootReference(i);
-        const ArdvelPtr a = ArdvelsWindow::ArdvelOf(node);
-        if (!a || a->avReference != reference || a->avDepth != depth)
-            branchChanges(node, reference, depth, out);
-    }
-}
-
-} // namespace
-
-bool ArdvelsWindow::storeNumbers(const std::vector<NumberChange>& changes) {
-    if (!changes.empty()) {
-        std::vector<DatabaseMethods::ReferenceChange> rows;
-        rows.reserve(changes.size());
-        for (const NumberChange& c : changes)
-            rows.push_back({c.av.get(), c.reference, c.depth});
-        StoreResult stored;
-        {
-            const fw::BusyScope busy;
-            stored = DatabaseMethods::StoreReferences(rows);
-        }
-        // Nothing was written: the tree goes on showing the numbers its rows hold.
-        if (!stored.ok()) {
-            fw::Ui().MsgBox(QStringLiteral("The tasks could not be numbered by their places in the tree: nothing "
-                                           "was changed in %1. The database engine reported: %2")
-                                .arg(WorkPaperSaveFailure::OpenDatabaseFile(), stored.message));
-            return false;
-        }
-        for (const NumberChange& c : changes) {
-            c.av->avReference = c.reference;
-            c.av->avDepth = c.depth;
-            c.node->SetCaption(TaskNumbering::Caption(c.reference, c.av->avName));
-        }
-    }
-    TaskTreeView()->Refresh();
-    return true;
-}
-
-bool ArdvelsWindow::renumber(fw::TreeViewNode* node) {
-    if (!node || !ArdvelOf(node))
-        return true;
-    std::vector<NumberChange> changes;
-    levelChanges(
-        node, node->NodeCount(), [node](int i) { return node->Child(i); }, changes);
-    return storeNumbers(changes);
-}
-
-bool ArdvelsWindow::renumberNodes() {
-    fw::TreeView* tree = TaskTreeView();
-    std::vector<NumberChange> changes;
-    levelChanges(
-        nullptr, tree->RootCount(), [tree](int i) { return tree->Root(i); }, changes);
-    return storeNumbers(changes);
-}
-
-bool ArdvelsWindow::renumberTree() {
-    fw::TreeView* tree = TaskTreeView();
-    std::vector<NumberChange> changes;
-    for (int i = 0; i < tree->RootCount(); ++i)
-        branchChanges(tree->Root(i), TaskNumbering::RootReference(i), 1, changes);
-    return storeNumbers(changes);
 }
 
 void ArdvelsWindow::showNode(fw::TreeViewNode* node) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/store/Ardvel.h"
+#include "app/store/ArdvelRows.h"
 #include "app/store/StoreResult.h"
 #include "framework/Window.h"
 #include "mainwindow/CommandRules.h"
@@ -101,6 +102,15 @@ public:
         QString reference;
         int depth;
     };
+    // What numbers the level under parent (null: the top level) by its places once the task of
+    // leftOut, one of the level, is gone; nothing is written or shown.
+    std::vector<NumberChange> levelChangesWithout(fw::TreeViewNode* parent, fw::TreeViewNode* leftOut);
+    // The rows of the changes, as the store writes them.
+    static std::vector<DatabaseMethods::ReferenceChange> RowsOf(const std::vector<NumberChange>& changes);
+    // The papers and captions take the stored numbers; the tree is drawn once, at the end.
+    void showNumbers(const std::vector<NumberChange>& changes);
+    // What a renumbering of that many rows shows while it works: empty for one too short to tell.
+    static QString NumberingProgressCaption(size_t rows);
     void showNode(fw::TreeViewNode* node);
     int SetFontSizeMenu(int size);
     void SaveFile(const QString& title, bool saveAs);

@@ -3,6 +3,8 @@
 #include "app/security/Security.h"
 #include "app/store/ArdvelRows.h"
 #include "app/store/DatabaseMethods.h"
+#include "app/store/TwinTaskRepair.h"
+#include "framework/Clock.h"
 #include "framework/ReferenceTree.h"
 #include "framework/UiServices.h"
 #include "framework/controls/TreeView.h"
@@ -71,11 +73,14 @@ fw::ReferenceTree::Damage buildTaskTree(ArdvelsWindow& window, const std::vector
     // Adding the roots once their subtrees are whole keeps the view from updating per node.
     tree->addTopLevelItems(roots);
     tree->SetLockDrawing(false);
-    QStringList references;
+    QStringList references, ids;
     references.reserve(depths.size());
-    for (const ArdvelPtr& a : papers)
+    ids.reserve(depths.size());
+    for (const ArdvelPtr& a : papers) {
         references.append(a->avReference);
-    return fw::ReferenceTree::Check(references, parents);
+        ids.append(a->avTaskID);
+    }
+    return fw::ReferenceTree::Check(references, parents, ids);
 }
 
 QString counted(int n, const char* one, const char* many) {
@@ -114,6 +119,38 @@ private:
     std::function<void()> m_ask;
 };
 
+void eachPaper(fw::TreeViewNode* node, const std::function<void(Ardvel&)>& visit) {
+    if (const ArdvelPtr a = ArdvelsWindow::ArdvelOf(node))
+        visit(*a);
+    for (int i = 0; i < node->NodeCount(); ++i)
+        eachPaper(node->Child(i), visit);
+}
+
+// The rows first, then the papers of the tree, which find their rows by the IDs from now on.
+bool giveTwinsTheirIDs(ArdvelsWindow& window, const QString& id) {
+    const TwinTaskRepair::Outcome repaired = TwinTaskRepair::Repair(*DB, id, fw::Now());
+    if (!repaired.result.ok()) {
+        fw::Ui().MsgBox(QStringLiteral("The tasks that share a task ID could not be given IDs of their own: nothing "
+                                       "was changed in %1. The database engine reported: %2")
+                            .arg(QDir::toNativeSeparators(DB->DatabaseFile()), repaired.result.message));
+        return false;
+    }
+    fw::TreeView* tree = window.TaskTreeView();
+    const auto give = [&repaired](Ardvel& a) {
+        const auto byRow = a.textsInRow ? repaired.newIDs.constFind(*a.textsInRow) : repaired.newIDs.cend();
+        if (byRow != repaired.newIDs.cend()) {
+            a.avTaskID = *byRow;
+            return;
+        }
+        // A paper whose texts were read meanwhile knows its row no more; its reference tells it.
+        if (!a.textsInRow)
+            a.avTaskID = repaired.byReference.value(a.avTaskID + QLatin1Char(' ') + a.avReference, a.avTaskID);
+    };
+    for (int i = 0; i < tree->RootCount(); ++i)
+        eachPaper(tree->Root(i), give);
+    return true;
+}
+
 // A tree stored out of shape (two tasks under one number, subtasks numbered for another task) is
 // shown where its numbers put it; it is numbered again by those places only on the person's word.
 void offerRepair(ArdvelsWindow& window, const QString& id, const fw::ReferenceTree::Damage& damage) {
@@ -126,6 +163,13 @@ void offerRepair(ArdvelsWindow& window, const QString& id, const fw::ReferenceTr
     if (damage.misplaced)
         found << counted(damage.misplaced, "task is numbered as if it belonged under another task",
                          "tasks are numbered as if they belonged under other tasks");
+    if (damage.afterGap)
+        found << counted(damage.afterGap, "task is numbered past a number its level leaves out",
+                         "tasks are numbered past numbers their levels leave out");
+    if (damage.sharedIDs)
+        found << counted(damage.sharedIDs, "task shares its task ID with another task",
+                         "tasks share their task IDs with other tasks, so a change of one would be written "
+                         "into the other");
     fw::MessageDialogSpec ask;
     ask.icon = fw::MessageDialogSpec::Icon::Caution;
     ask.title = QStringLiteral("Task Numbers Out of Order");
@@ -138,13 +182,21 @@ void offerRepair(ArdvelsWindow& window, const QString& id, const fw::ReferenceTr
                                                      "be repaired now."));
         return;
     }
-    ask.explanation = QStringLiteral("Select 'Repair' to number every task by its place in the tree as shown; no "
-                                     "task, note, finding, attachment or assignment is lost. Select 'Open As It Is' "
-                                     "to change nothing now.");
+    ask.explanation = QStringLiteral("Select 'Repair' to number every task by its place in the tree as shown");
+    if (damage.sharedIDs)
+        ask.explanation += QStringLiteral(
+            " and give each task that shares a task ID one of its own: a note, finding or assignment goes with the "
+            "task whose name or number it was stored with, and the others and every attachment stay with the task "
+            "made first");
+    ask.explanation += QStringLiteral("; no task, note, finding, attachment or assignment is lost. Select 'Open As "
+                                      "It Is' to change nothing now.");
     ask.actionCaption = QStringLiteral("Repair");
     ask.cancelCaption = QStringLiteral("Open As It Is");
-    if (fw::Ui().MessageDialog(ask) == fw::MessageDialogSpec::Button::Action)
-        window.renumberTree();
+    if (fw::Ui().MessageDialog(ask) != fw::MessageDialogSpec::Button::Action)
+        return;
+    if (damage.sharedIDs && !giveTwinsTheirIDs(window, id))
+        return;
+    window.renumberTree();
 }
 
 // What of the project beside its tasks cannot be read from a damaged file, named for the person.

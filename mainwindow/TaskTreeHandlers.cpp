@@ -97,7 +97,13 @@ void TaskTreeHandlers::DeleteTask() {
     if (m_w.priorNodeAV == a)
         for (int i = 0; i < WorkPaperEditors::Count(); ++i)
             textsShown = textsShown || (!m_w.Editor(i)->Withheld() && !m_w.Editor(i)->document()->isEmpty());
-    if (!TaskCommands::DeleteTask(*a, node->NodeCount(), node->Caption(), textsShown))
+    // The tasks after it move up a place in the same transaction as the delete, so what is stored
+    // is what the tree shows, also after a crash.
+    fw::TreeViewNode* parent = node->Parent();
+    const std::vector<ArdvelsWindow::NumberChange> changes =
+        node->NodeCount() == 0 ? m_w.levelChangesWithout(parent, node) : std::vector<ArdvelsWindow::NumberChange>();
+    if (!TaskCommands::DeleteTask(*a, node->NodeCount(), node->Caption(), textsShown, ArdvelsWindow::RowsOf(changes),
+                                  ArdvelsWindow::NumberingProgressCaption(changes.size())))
         return;
     // The editors hold no task until one is selected: typing into the deleted one would go nowhere.
     m_w.ShowNoTask(a);
@@ -105,13 +111,12 @@ void TaskTreeHandlers::DeleteTask() {
     // selection the tree moved to a neighbour would load that task.
     if (m_w.currentNode == node)
         m_w.currentNode = nullptr;
-    fw::TreeViewNode* parent = node->Parent();
     const int row = tree->SelectedIndex();
+    tree->SetLockDrawing(true);
     tree->setCurrentItem(nullptr);
     tree->clearSelection();
     tree->RemoveNode(row);
-    // The tasks after it move up a place at once, so what is stored is what the tree shows.
-    numberLevel(parent);
+    m_w.showNumbers(changes);
 }
 
 void TaskTreeHandlers::RenameTask() {

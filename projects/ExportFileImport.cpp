@@ -5,6 +5,7 @@
 #include "app/store/Ardvel.h"
 #include "app/store/DatabaseMethods.h"
 #include "app/store/ProtectedText.h"
+#include "app/store/TaskIdentity.h"
 #include "framework/Clock.h"
 #include "framework/Heartbeat.h"
 #include "framework/ReferenceOrder.h"
@@ -45,10 +46,12 @@ fw::DatabaseRecord projectRecord(const ExportProject& p) {
     return r;
 }
 
-fw::DatabaseRecord taskRecord(const ExportTask& t) {
+// A file may hold one reference twice (one written from a tree stored out of shape does): the ID
+// of each row is one no other row holds, the rows written before it in this run included.
+fw::DatabaseRecord taskRecord(fw::Database& db, const ExportTask& t) {
     fw::DatabaseRecord r;
     r.Column(QStringLiteral("avDepth"), t.avDepth);
-    r.Column(QStringLiteral("avTaskID"), NewTaskID(t.avReference, t.projectID, fw::Now()));
+    r.Column(QStringLiteral("avTaskID"), TaskIdentity::UniqueTaskID(db, t.avReference, t.projectID, fw::Now()));
     r.Column(QStringLiteral("projectID"), t.projectID);
     r.Column(QStringLiteral("avReference"), t.avReference);
     r.Column(QStringLiteral("avName"), ProtectedText::Store(t.avName));
@@ -74,8 +77,9 @@ bool projectExists(fw::Database& db, const QString& projectID, bool* failedQuery
 }
 
 // A file written from a tree stored out of shape (numbers held twice, subtasks numbered for
-// another task) is stored numbered by the places of the tree its rows make, as the main window
-// shows it; a file in shape keeps its numbers, gaps of rows left out included.
+// another task, numbers left out of a level, by rows the import leaves out too) is stored
+// numbered by the places of the tree its rows make, as the main window shows it; a file in shape
+// keeps its numbers.
 bool numberByPlaces(fw::Database& db, const QString& projectID) {
     struct Row {
         qint64 id;
@@ -132,7 +136,7 @@ Written writeRows(fw::Database& db, ExportFileReader& reader) {
     bool inserted = true;
     const bool read = reader.EachTask(
         [&](const ExportTask& task) {
-            inserted = db.InsertRecord(QStringLiteral("Ardvel"), taskRecord(task));
+            inserted = db.InsertRecord(QStringLiteral("Ardvel"), taskRecord(db, task));
             w.tasks += inserted ? 1 : 0;
             return inserted;
         },

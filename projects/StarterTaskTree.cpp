@@ -1,6 +1,7 @@
 #include "projects/StarterTaskTree.h"
 
 #include "app/store/ProtectedText.h"
+#include "app/store/TaskIdentity.h"
 #include "framework/Clock.h"
 #include "framework/Text.h"
 #include "framework/database/Database.h"
@@ -29,11 +30,12 @@ QList<StarterTask> StarterTaskTree::Tasks(const std::array<QString, 4>& areas) {
     return tasks;
 }
 
-Ardvel StarterTaskTree::Compose(const StarterTask& task, const QString& projectID) {
+Ardvel StarterTaskTree::Compose(const StarterTask& task, const QString& projectID, fw::Database* db) {
     Ardvel av;
     av.avDepth = task.depth;
     av.avReference = task.reference;
-    av.avTaskID = NewTaskID(task.reference, projectID, fw::Now());
+    av.avTaskID = db ? TaskIdentity::UniqueTaskID(*db, task.reference, projectID, fw::Now())
+                     : NewTaskID(task.reference, projectID, fw::Now());
     av.projectID = projectID;
     av.avDate = fw::SQLDateTime(fw::Now());
     av.avName = task.name;

@@ -29,7 +29,9 @@ public:
     static QList<StarterTask> Tasks(const std::array<QString, 4>& areas);
 
     // The work paper of a starter task: the clock is read for the task ID, then again for avDate.
-    static Ardvel Compose(const StarterTask& task, const QString& projectID);
+    // With the database, the ID is one no row of it holds yet (a project ID used before may have
+    // left notes or findings under the IDs its tasks had).
+    static Ardvel Compose(const StarterTask& task, const QString& projectID, fw::Database* db = nullptr);
 
     // Inserts the task's row without committing: the name and the eight texts (each the styled-text
     // XML given) protected under Security::progKey, which the caller has set for the project.

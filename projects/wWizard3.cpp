@@ -80,7 +80,7 @@ bool wWizard3::StoreUnsavedInput() {
     for (const StarterTask& task : StarterTaskTree::Tasks(areas)) {
         if (!written)
             break;
-        written = makeAV(StarterTaskTree::Compose(task, DatabaseMethods::projectID));
+        written = makeAV(StarterTaskTree::Compose(task, DatabaseMethods::projectID, db));
     }
     written = written && db->Commit();
     if (!written) {

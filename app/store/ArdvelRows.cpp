@@ -2,7 +2,9 @@
 
 #include "app/store/DatabaseMethods.h"
 #include "app/store/ProtectedText.h"
+#include "app/store/TaskIdentity.h"
 #include "framework/Clock.h"
+#include "framework/Heartbeat.h"
 #include "framework/ReferenceOrder.h"
 #include "framework/Text.h"
 #include "framework/database/Database.h"
@@ -15,6 +17,37 @@ namespace DatabaseMethods {
 namespace {
 
 const QString kTable = QStringLiteral("Ardvel");
+
+// Renumberings of more rows than this take their pages in a larger cache.
+constexpr size_t kLargeRenumbering = 500;
+
+// Rows with their work papers are large, and a changed reference rewrites each whole: a cache that
+// holds the transaction's pages spares the engine spilling them, with a sync of the journal each
+// time. The connection's own size comes back at the end of the scope.
+class LargerCache {
+public:
+    LargerCache(fw::Database& db, bool wanted) : m_db(db) {
+        if (!wanted)
+            return;
+        auto rs = db.SQLSelect(QStringLiteral("PRAGMA cache_size"));
+        if (!rs || rs->RecordCount() == 0)
+            return;
+        rs->MoveFirst();
+        m_previous = rs->IdxField(1).IntegerValue();
+        rs->Close();
+        db.SQLExecute(QStringLiteral("PRAGMA cache_size = -65536"));
+    }
+    ~LargerCache() {
+        if (m_previous)
+            m_db.SQLExecute(QStringLiteral("PRAGMA cache_size = %1").arg(*m_previous));
+    }
+    LargerCache(const LargerCache&) = delete;
+    LargerCache& operator=(const LargerCache&) = delete;
+
+private:
+    fw::Database& m_db;
+    std::optional<qint64> m_previous;
+};
 
 // The 21 columns a save writes, in the order their positions are set.
 const QString kSaveSelect = QStringLiteral(
@@ -184,10 +217,17 @@ StoreResult saveAV(const Ardvel& av, SaveCheck check) {
     auto rs = DB->SQLSelect(withTexts ? kSaveSelect : kSaveHeadSelect, {av.avTaskID});
     if (!rs)
         return failedAndRolledBack();
-    // Only the first row is written, and a missing one is not made again.
+    // A missing row is not made again; one of several rows that hold the ID is not the paper's to
+    // write, as nothing tells which of them it read.
     if (rs->RecordCount() == 0) {
         DB->Rollback();
         return StoreResult::NotFound(WorkPaperMissingMsg());
+    }
+    if (rs->RecordCount() > 1) {
+        const qint64 rows = rs->RecordCount();
+        rs->Close();
+        DB->Rollback();
+        return StoreResult::Failed(TaskIdentity::HeldByRowsMsg(av.avReference + QLatin1Char(' ') + av.avName, rows));
     }
 
     rs->MoveFirst();
@@ -256,15 +296,25 @@ StoreResult saveAV(const Ardvel& av, SaveCheck check) {
     return StoreResult::Done();
 }
 
-StoreResult StoreReferences(const std::vector<ReferenceChange>& changes) {
-    if (changes.empty())
+StoreResult StoreReferences(const std::vector<ReferenceChange>& changes, const std::function<StoreResult()>& first) {
+    if (changes.empty() && !first)
         return StoreResult::Skipped();
     if (!connected())
         return notConnected();
     if (!DB->BeginWrite())
         return failedAndRolledBack();
+    if (first) {
+        const StoreResult done = first();
+        if (!done.ok()) {
+            DB->Rollback();
+            return done;
+        }
+    }
+    const LargerCache cache(*DB, changes.size() > kLargeRenumbering);
+    fw::HeartbeatExpect(int(changes.size()));
     std::vector<std::optional<QByteArray>> heads(changes.size());
     for (size_t i = 0; i < changes.size(); ++i) {
+        fw::Heartbeat();
         const ReferenceChange& c = changes[i];
         auto rs = DB->SQLSelect(QStringLiteral("SELECT avName, avReference, projectID, avDepth FROM Ardvel WHERE "
                                                "avTaskID = ?"),
@@ -273,6 +323,14 @@ StoreResult StoreReferences(const std::vector<ReferenceChange>& changes) {
             return failedAndRolledBack();
         if (rs->RecordCount() == 0)
             continue;
+        // The update would number every row of the ID alike.
+        if (rs->RecordCount() > 1) {
+            const qint64 rows = rs->RecordCount();
+            rs->Close();
+            DB->Rollback();
+            return StoreResult::Failed(
+                TaskIdentity::HeldByRowsMsg(c.av->avReference + QLatin1Char(' ') + c.av->avName, rows));
+        }
         rs->MoveFirst();
         const QString storedName = textAt(*rs, 1);
         const QString projectID = textAt(*rs, 3);
@@ -320,7 +378,14 @@ StoreResult DeleteArdvel(const Ardvel& av) {
         return notConnected();
     if (av.avReference.isEmpty())
         return StoreResult::Skipped();
-    if (!DB->SQLExecute(QStringLiteral("DELETE FROM Ardvel WHERE avTaskID = ?"), {av.avTaskID}) || !DB->Commit())
+    if (!DB->SQLExecute(QStringLiteral("DELETE FROM Ardvel WHERE avTaskID = ?"), {av.avTaskID}))
+        return failedAndRolledBack();
+    if (DB->RowsChanged() > 1) {
+        const qint64 rows = DB->RowsChanged();
+        DB->Rollback();
+        return StoreResult::Failed(TaskIdentity::HeldByRowsMsg(av.avReference + QLatin1Char(' ') + av.avName, rows));
+    }
+    if (!DB->Commit())
         return failedAndRolledBack();
     return StoreResult::Done();
 }

@@ -4,6 +4,7 @@
 #include "framework/database/DatabaseRecord.h"
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace fw {
@@ -34,10 +35,13 @@ struct ReferenceChange {
     qint32 depth = 0;
 };
 // Writes the new references and depths (nothing else of the rows, found by avTaskID) in one
-// transaction: all of them or, on a failure, none. A row that is gone is passed over. The papers'
-// stamps follow, so their next save finds their rows as they left them; the papers themselves
-// are the caller's to change once this succeeded.
-StoreResult StoreReferences(const std::vector<ReferenceChange>& changes);
+// transaction: all of them or, on a failure, none. A row that is gone is passed over; an ID that
+// several rows hold fails the whole. The papers' stamps follow, so their next save finds their
+// rows as they left them; the papers themselves are the caller's to change once this succeeded.
+// first, when given, writes inside the same transaction before the references (the delete of the
+// task whose level they number) and commits nothing; its failure leaves everything as it was.
+StoreResult StoreReferences(const std::vector<ReferenceChange>& changes,
+                            const std::function<StoreResult()>& first = {});
 // Deletes the task's rows (by avTaskID) and commits; its notes, findings and attachments stay.
 StoreResult DeleteArdvel(const Ardvel& av);
 

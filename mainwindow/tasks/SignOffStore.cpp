@@ -2,6 +2,7 @@
 
 #include "app/store/ArdvelRows.h"
 #include "app/store/TaskChangeStamp.h"
+#include "app/store/TaskIdentity.h"
 #include "framework/Clock.h"
 #include "framework/Text.h"
 #include "framework/database/Database.h"
@@ -44,6 +45,14 @@ SignOffStore::Outcome SignOffStore::SignOff(fw::Database& db, const QString& avT
         return {Outcome::Kind::Failed, DatabaseMethods::WorkPaperMissingMsg(), {}, {}};
     }
     rs->MoveFirst();
+    // The sign-off would land on whichever of the rows comes first.
+    if (rs->RecordCount() > 1) {
+        const qint64 rows = rs->RecordCount();
+        const QString reference = rs->Field(QStringLiteral("avReference")).StringValue();
+        rs->Close();
+        db.Rollback();
+        return {Outcome::Kind::Failed, TaskIdentity::HeldByRowsMsg(reference, rows), {}, {}};
+    }
     if (check == SaveCheck::StoredUnchanged && TaskSignOff::Stamp(*rs) != shown) {
         rs->Close();
         db.Rollback();

@@ -47,7 +47,9 @@ TaskEditing::Added TaskCommands::PasteTask(const Ardvel& copied, const TaskPlace
     return added;
 }
 
-bool TaskCommands::DeleteTask(const Ardvel& av, int childCount, const QString& caption, bool textsShown) {
+bool TaskCommands::DeleteTask(const Ardvel& av, int childCount, const QString& caption, bool textsShown,
+                              const std::vector<DatabaseMethods::ReferenceChange>& renumbered,
+                              const QString& progressCaption) {
     if (childCount == 0) {
         fw::Database* db = DatabaseMethods::DB.get();
         if (!connected(db))
@@ -65,7 +67,13 @@ bool TaskCommands::DeleteTask(const Ardvel& av, int childCount, const QString& c
                 return false;
         }
     }
-    return Report(TaskEditing::DeleteTask(av, childCount));
+    StoreResult deleted;
+    {
+        // The cursor turns at once; a long renumbering also shows how far it has come.
+        const fw::BusyScope busy(progressCaption);
+        deleted = TaskEditing::DeleteTask(av, childCount, renumbered);
+    }
+    return Report(deleted);
 }
 
 bool TaskCommands::RenameTask(Ardvel& av, const QString& newName) {

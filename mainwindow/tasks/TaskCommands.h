@@ -23,9 +23,13 @@ public:
 
     static TaskEditing::Added AddTask(const TaskPlace& place, const QString& projectID, const QString& projID);
     static TaskEditing::Added PasteTask(const Ardvel& copied, const TaskPlace& place, const QString& projID);
-    // True when the task's row is gone and its node may go. A task that holds work (textsShown: its
-    // editors show text not stored yet) is deleted only after the person said so.
-    static bool DeleteTask(const Ardvel& av, int childCount, const QString& caption, bool textsShown);
+    // True when the task's row is gone and its node may go, and the tasks after it hold the numbers
+    // of renumbered (in the same transaction). A task that holds work (textsShown: its editors show
+    // text not stored yet) is deleted only after the person said so. progressCaption, when given,
+    // is shown with the progress of a long renumbering.
+    static bool DeleteTask(const Ardvel& av, int childCount, const QString& caption, bool textsShown,
+                           const std::vector<DatabaseMethods::ReferenceChange>& renumbered = {},
+                           const QString& progressCaption = QString());
     // True when the row was written under the new name.
     static bool RenameTask(Ardvel& av, const QString& newName);
 

@@ -2,6 +2,7 @@
 
 #include "app/store/AVMethods.h"
 #include "app/store/ArdvelRows.h"
+#include "app/store/TaskIdentity.h"
 #include "framework/database/Database.h"
 
 namespace {
@@ -71,18 +72,30 @@ QString TaskDeletion::Question(const QString& caption, const Holdings& holdings)
         .arg(caption, holdings.Describe());
 }
 
+StoreResult TaskDeletion::DeleteRows(fw::Database& db, const Ardvel& av) {
+    // One of several rows that hold the ID is not this task's to delete with the others.
+    const qint64 rows = TaskIdentity::TaskRowsHolding(db, av.avTaskID);
+    if (rows < 0)
+        return StoreResult::Failed(db.ErrorMessage());
+    if (rows > 1)
+        return StoreResult::Failed(TaskIdentity::HeldByRowsMsg(av.avReference + QLatin1Char(' ') + av.avName, rows));
+    for (const char* table : kChildTables)
+        if (!db.SQLExecute(QStringLiteral("DELETE FROM %1 WHERE avTaskID = ?").arg(QLatin1String(table)),
+                           {av.avTaskID}))
+            return StoreResult::Failed(db.ErrorMessage());
+    if (!db.SQLExecute(QStringLiteral("DELETE FROM Ardvel WHERE avTaskID = ?"), {av.avTaskID}))
+        return StoreResult::Failed(db.ErrorMessage());
+    return StoreResult::Done();
+}
+
 StoreResult TaskDeletion::Delete(fw::Database& db, const Ardvel& av) {
     if (!db.Connect())
         return StoreResult::Failed(QStringLiteral("The database is not connected."));
     if (av.avReference.isEmpty())
         return StoreResult::Skipped();
-    bool ok = true;
-    for (const char* table : kChildTables)
-        ok = ok && db.SQLExecute(QStringLiteral("DELETE FROM %1 WHERE avTaskID = ?").arg(QLatin1String(table)),
-                                 {av.avTaskID});
-    ok = ok && db.SQLExecute(QStringLiteral("DELETE FROM Ardvel WHERE avTaskID = ?"), {av.avTaskID});
-    if (!ok || !db.Commit()) {
-        const QString message = db.ErrorMessage();
+    const StoreResult deleted = DeleteRows(db, av);
+    if (!deleted.ok() || !db.Commit()) {
+        const QString message = deleted.ok() ? db.ErrorMessage() : deleted.message;
         db.Rollback();
         return StoreResult::Failed(message);
     }

@@ -29,5 +29,9 @@ public:
     // The question asked before a task that holds work goes; Cancel is the default.
     static QString Question(const QString& caption, const Holdings& holdings);
 
+    // The task's row and its rows of the other tables, inside the caller's transaction: nothing is
+    // committed or rolled back here. Refused when more than the task's one row holds its ID.
+    static StoreResult DeleteRows(fw::Database& db, const Ardvel& av);
+    // The same in a transaction of its own.
     static StoreResult Delete(fw::Database& db, const Ardvel& av);
 };

@@ -2,11 +2,11 @@
 
 #include "app/store/ArdvelRows.h"
 #include "app/store/DatabaseMethods.h"
+#include "app/store/TaskIdentity.h"
 #include "framework/Clock.h"
 #include "framework/Text.h"
 #include "framework/database/Database.h"
 #include "mainwindow/tasks/TaskDeletion.h"
-#include "mainwindow/tasks/TaskIdentity.h"
 #include "ui/texts/DialogStrings.h"
 
 namespace {
@@ -84,12 +84,17 @@ TaskEditing::Added TaskEditing::PasteTask(const Ardvel& copied, const TaskPlace&
     return insert(av);
 }
 
-StoreResult TaskEditing::DeleteTask(const Ardvel& av, int childCount) {
+StoreResult TaskEditing::DeleteTask(const Ardvel& av, int childCount,
+                                    const std::vector<DatabaseMethods::ReferenceChange>& renumbered) {
     if (childCount > 0)
         return StoreResult::Refused(DialogStrings::DeleteChildNodeStr());
     if (!connected())
         return notConnected();
-    return TaskDeletion::Delete(*DatabaseMethods::DB, av);
+    if (av.avReference.isEmpty())
+        return StoreResult::Skipped();
+    // A crash between the delete and the numbering would leave the level with a gap.
+    return DatabaseMethods::StoreReferences(renumbered,
+                                            [&av] { return TaskDeletion::DeleteRows(*DatabaseMethods::DB, av); });
 }
 
 StoreResult TaskEditing::RenameTask(Ardvel& av, const QString& newName) {

@@ -1,9 +1,11 @@
 #pragma once
 #include "app/store/Ardvel.h"
+#include "app/store/ArdvelRows.h"
 #include "app/store/StoreResult.h"
 #include "mainwindow/tasks/TaskPlace.h"
 
 #include <QString>
+#include <vector>
 
 // Adding, pasting, renaming and deleting one task in the working database (DatabaseMethods::DB).
 // The tree is the window's: it changes its nodes only when the result says the row was written.
@@ -25,8 +27,10 @@ public:
     static Added PasteTask(const Ardvel& copied, const TaskPlace& place, const QString& projID);
 
     // A task with children is refused with DialogStrings::DeleteChildNodeStr; otherwise its row goes
-    // with its notes, findings, attachments and assignments (TaskDeletion).
-    static StoreResult DeleteTask(const Ardvel& av, int childCount);
+    // with its notes, findings, attachments and assignments (TaskDeletion), and the tasks after it
+    // take the numbers renumbered gives them, all in one transaction: all of it or nothing.
+    static StoreResult DeleteTask(const Ardvel& av, int childCount,
+                                  const std::vector<DatabaseMethods::ReferenceChange>& renumbered = {});
 
     // Writes the task's row under the new name, exactly as typed. An empty name changes nothing
     // (Skipped); a failed write leaves the old name in the work paper.

@@ -62,24 +62,38 @@ TEST(TaskTreePlan, DamageAndPlacesOfStoredReferences) {
         const char* what;
         QStringList references;
         QList<int> depths;
-        int heldTwice, misplaced;
+        int heldTwice, misplaced, afterGap;
         QStringList places;
     } cases[] = {
-        {"whole", {"1", "1.1", "1.2", "2"}, {1, 2, 2, 1}, 0, 0, {"1", "1.1", "1.2", "2"}},
-        {"gaps are no damage", {"1", "1.5", "1.7", "3"}, {1, 2, 2, 1}, 0, 0, {"1", "1.1", "1.2", "2"}},
-        {"held twice", {"1", "2", "2", "2.1"}, {1, 1, 1, 2}, 2, 0, {"1", "2", "3", "3.1"}},
-        {"numbered for another task", {"1", "1.1", "4.1"}, {1, 2, 2}, 0, 1, {"1", "1.1", "1.2"}},
-        {"child numbered at the top", {"1.1", "2"}, {1, 1}, 0, 1, {"1", "2"}},
-        {"no reference", {"", "1"}, {1, 1}, 0, 1, {"1", "2"}},
+        {"whole", {"1", "1.1", "1.2", "2"}, {1, 2, 2, 1}, 0, 0, 0, {"1", "1.1", "1.2", "2"}},
+        {"gaps", {"1", "1.5", "1.7", "3"}, {1, 2, 2, 1}, 0, 0, 3, {"1", "1.1", "1.2", "2"}},
+        {"a gap after the first", {"1", "1.1", "1.3", "1.4"}, {1, 2, 2, 2}, 0, 0, 2, {"1", "1.1", "1.2", "1.3"}},
+        {"held twice", {"1", "2", "2", "2.1"}, {1, 1, 1, 2}, 2, 0, 0, {"1", "2", "3", "3.1"}},
+        {"numbered for another task", {"1", "1.1", "4.1"}, {1, 2, 2}, 0, 1, 0, {"1", "1.1", "1.2"}},
+        {"child numbered at the top", {"1.1", "2"}, {1, 1}, 0, 1, 1, {"1", "2"}},
+        {"no reference", {"", "1"}, {1, 1}, 0, 1, 0, {"1", "2"}},
     };
     for (const auto& c : cases) {
         const QList<int> parents = TaskTreePlan::Parents(c.depths);
         const fw::ReferenceTree::Damage damage = fw::ReferenceTree::Check(c.references, parents);
         EXPECT_EQ(damage.heldTwice, c.heldTwice) << c.what;
         EXPECT_EQ(damage.misplaced, c.misplaced) << c.what;
+        EXPECT_EQ(damage.afterGap, c.afterGap) << c.what;
+        EXPECT_EQ(damage.sharedIDs, 0) << c.what;
+        EXPECT_EQ(damage.Any(), c.heldTwice + c.misplaced + c.afterGap > 0) << c.what;
         QStringList places;
         for (const fw::ReferenceTree::Place& p : fw::ReferenceTree::Places(c.references, c.depths, parents))
             places << p.reference;
         EXPECT_EQ(places, c.places) << c.what;
     }
+}
+
+// Task IDs held by more than one task count each holder; a task the tree cannot show counts not.
+TEST(TaskTreePlan, TaskIDsHeldTwiceAreCounted) {
+    const QStringList references{"1", "2", "3", "4", "5"};
+    const QList<int> parents = TaskTreePlan::Parents({1, 1, 1, 1, 0});
+    const fw::ReferenceTree::Damage damage = fw::ReferenceTree::Check(references, parents, {"a", "b", "a", "a", "b"});
+    EXPECT_EQ(damage.sharedIDs, 3);
+    EXPECT_TRUE(damage.Any());
+    EXPECT_FALSE(damage.OutOfShape());
 }

@@ -4,6 +4,7 @@
 #include "TreeShape.h"
 
 #include "framework/Text.h"
+#include "mainwindow/WorkPaperEditor.h"
 #include "records/RenameTaskWindow.h"
 
 #include <QLineEdit>
@@ -264,3 +265,71 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedCase{"OpenAsItIs", false, fw::MessageDialogSpec::Button::Cancel, kAsStored},
                       DamagedCase{"ReadOnly", true, fw::MessageDialogSpec::Button::Action, kAsStored}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Two tasks under one task ID, as an import of a file holding one reference twice left them, and
+// a level with a number left out. Their rows tell by name or number which of the two they were
+// stored beside; the others stay with the task made first.
+class TwinTaskIDs : public TaskWindowFixture {};
+
+TEST_F(TwinTaskIDs, AreGivenIDsOfTheirOwnOnRepair) {
+    addProject("P1");
+    addTask("P1", "1", "One", 1);
+    const ArdvelPtr cash = addTask("P1", "2", "Cash", 1);
+    const ArdvelPtr sales = addTask("P1", "3", "Sales", 1);
+    addTask("P1", "5", "Five", 1);
+    const QString shared = cash->avTaskID;
+    auto& db = *DatabaseMethods::DB;
+    ASSERT_TRUE(db.SQLExecute("UPDATE Ardvel SET avTaskID = ? WHERE avTaskID = ?", {shared, sales->avTaskID}));
+    for (const char* insert :
+         {"INSERT INTO Note (avTaskID, projectID, avName, note) VALUES (?1, 'P1', 'Cash', 'kept')",
+          "INSERT INTO Note (avTaskID, projectID, avName, note) VALUES (?1, 'P1', 'Sales', 'moves')",
+          "INSERT INTO Note (avTaskID, projectID, avName, note) VALUES (?1, 'P1', 'Renamed since', 'kept')",
+          "INSERT INTO Finding (avTaskID, projectID, avName, findingReference) VALUES (?1, 'P1', 'Sales', 'F1')",
+          "INSERT INTO Assignments (avTaskID, projectID, avReference, avName, loginName) VALUES (?1, 'P1', '3', "
+          "'x', 'ann')",
+          "INSERT INTO Attachments (avTaskID, projectID, Name) VALUES (?1, 'P1', 'a.txt')"})
+        ASSERT_TRUE(db.SQLExecute(QLatin1String(insert), {shared}));
+    ASSERT_TRUE(db.Commit());
+
+    ui().answerDialog(fw::MessageDialogSpec::Button::Action);
+    openProject("P1");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !ui().requests().isEmpty(); }, 5000));
+    const auto& asked = ui().requests().first();
+    EXPECT_TRUE(asked.text.startsWith("The task numbers of the project P1 are out of order: 1 task is numbered past "
+                                      "a number its level leaves out, and 2 tasks share their task IDs with other "
+                                      "tasks, so a change of one would be written into the other."))
+        << qPrintable(asked.text);
+    EXPECT_TRUE(asked.dialog.explanation.contains("stay with the task made first"))
+        << qPrintable(asked.dialog.explanation);
+
+    EXPECT_EQ(allCaptions(), (QStringList{"1 One", "2 Cash", "3 Sales", "4 Five"}));
+    const ArdvelPtr shownSales = ArdvelsWindow::ArdvelOf(nodeByReference("3"));
+    ASSERT_TRUE(shownSales);
+    const QString own = shownSales->avTaskID;
+    EXPECT_NE(own, shared);
+    EXPECT_EQ(count("SELECT count(*) FROM Ardvel WHERE avTaskID = ?", {own}), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM Ardvel WHERE avTaskID = ?", {shared}), 1);
+    const auto rowsOf = [this](const QString& id) {
+        return value("SELECT (SELECT group_concat(note, ',') FROM Note WHERE avTaskID = ?1) || '|' || (SELECT count(*) "
+                     "FROM Finding WHERE avTaskID = ?1) || '|' || (SELECT count(*) FROM Assignments WHERE avTaskID = "
+                     "?1) || '|' || (SELECT count(*) FROM Attachments WHERE avTaskID = ?1)",
+                     {id});
+    };
+    EXPECT_EQ(rowsOf(shared), "kept,kept|0|0|1");
+    EXPECT_EQ(rowsOf(own), "moves|1|1|0");
+
+    // Each task is its own row now: a save of one leaves the other alone.
+    clickTask("3");
+    window()->Editor(0)->setPlainText("typed into Sales");
+    clickTask("1");
+    Security::progKey = Security::ProgKeyFor("P1");
+    EXPECT_EQ(ui().requests().size(), 1);
+    for (const ArdvelPtr& a : DatabaseMethods::LoadProjectArdvels("P1"))
+        EXPECT_EQ(a->workStep.contains("typed into"), a->avTaskID == own) << qPrintable(a->avReference);
+
+    ui().clear();
+    closeWindow();
+    openProject("P1");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ui().requests().isEmpty());
+}

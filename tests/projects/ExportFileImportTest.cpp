@@ -2,11 +2,14 @@
 
 #include "app/store/AVMethods.h"
 #include "app/store/DatabaseSchema.h"
+#include "mainwindow/tasks/TaskDeletion.h"
 #include "mainwindow/tasks/WorkStepExport.h"
 #include "projects/ExportFileImport.h"
 #include "projects/ExportFileReader.h"
 #include "replica/ReplicaFile.h"
 #include "ui/texts/DialogStrings.h"
+
+#include <QSet>
 
 namespace {
 
@@ -241,11 +244,12 @@ TEST_F(Import, AFailureHalfWayLeavesNothing) {
         exportFile(QStringLiteral("three.avx"), {{"EXP3", "Three", ""}},
                    {{"EXP3", "1", "A", "a", ""}, {"EXP3", "2", "B", "b", ""}, {"EXP3", "3", "C", "c", ""}});
     // The statements of an import: the duplicate select, a commit of what was pending, the project
-    // row, the three tasks, the commit.
+    // row, the three tasks each after the look-up of its ID, the commit. A failed look-up asks the
+    // tables one by one, and the import goes on.
     const struct {
         const char* what;
         int statementsBefore;
-    } cases[] = {{"project row", 2}, {"first task", 3}, {"second task", 4}, {"last task", 5}, {"commit", 6}};
+    } cases[] = {{"project row", 2}, {"first task", 4}, {"second task", 6}, {"last task", 8}, {"commit", 9}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         DatabaseMethods::DB->SetFailAfter(c.statementsBefore);
@@ -310,8 +314,58 @@ TEST_F(Import, TasksOfAnotherProjectAreNamedInTheEndMessage) {
     EXPECT_EQ(outcome.message, QStringLiteral("Import Complete!\n4 of 6 tasks were imported. Left out, as the task "
                                               "tree cannot show them: 2 (of project \"OTHER\"), 5 (of project "
                                               "\"OTHER\")."));
+    // The rows left out leave no gaps in the numbers.
     EXPECT_EQ(column(QStringLiteral("SELECT avReference FROM Ardvel WHERE projectID = 'EXP6' ORDER BY avReference")),
-              (QStringList{QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("3.1"), QStringLiteral("6")}));
+              (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("2.1"), QStringLiteral("3")}));
+}
+
+// Files the program itself writes from a tree stored out of shape, all imported within one second
+// of the clock: each task is its own row, whatever a later write of one of them does.
+TEST_F(Import, EveryImportedTaskHasAnIDOfItsOwn) {
+    struct Case {
+        const char* what;
+        QStringList references;
+        QStringList stored; // references as imported, in row order
+    } cases[] = {
+        {"a reference held twice", {"1", "2", "2", "3"}, {"1", "2", "3", "4"}},
+        {"three times, with subtasks", {"1", "1", "1.1", "1", "1.1"}, {"1", "2", "3.1", "3", "3.2"}},
+        {"out of shape", {"1", "1.1", "4.1", "1.1", "5"}, {"1", "1.1", "1.3", "1.2", "2"}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString project = QStringLiteral("TW%1").arg(++n);
+        QList<PlainTask> tasks;
+        for (const QString& reference : c.references)
+            tasks.append({project, reference, QStringLiteral("Task %1").arg(tasks.size()), QString(), QString()});
+        ASSERT_EQ(
+            ExportFileImport::ImportFile(exportFile(project + QStringLiteral(".avx"), {{project, "Twins", ""}}, tasks))
+                .status,
+            Status::Imported);
+        const QStringList ids =
+            column(QStringLiteral("SELECT avTaskID FROM Ardvel WHERE projectID = ? ORDER BY av_ID"), {project});
+        ASSERT_EQ(ids.size(), c.references.size());
+        EXPECT_EQ(QSet<QString>(ids.begin(), ids.end()).size(), ids.size()) << ids.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(
+            column(QStringLiteral("SELECT avReference FROM Ardvel WHERE projectID = ? ORDER BY av_ID"), {project}),
+            c.stored);
+
+        // Typing into each task and saving it writes its own row only.
+        Security::progKey = Security::ProgKeyFor(project);
+        std::vector<ArdvelPtr> papers = DatabaseMethods::LoadProjectArdvels(project);
+        ASSERT_EQ(papers.size(), size_t(c.references.size()));
+        for (const ArdvelPtr& a : papers) {
+            a->workStep = QStringLiteral("typed into ") + a->avName;
+            ASSERT_TRUE(DatabaseMethods::saveAV(*a).ok()) << a->avReference.toStdString();
+        }
+        // Deleting the first leaves every other one whole.
+        ASSERT_TRUE(TaskDeletion::Delete(*DatabaseMethods::DB, *papers.front()).ok());
+        const std::vector<ArdvelPtr> left = DatabaseMethods::LoadProjectArdvels(project);
+        ASSERT_EQ(left.size(), papers.size() - 1);
+        for (const ArdvelPtr& a : left)
+            EXPECT_EQ(a->workStep, QStringLiteral("typed into ") + a->avName);
+        Security::progKey = Security::ProgKeyFor(DatabaseMethods::projectID);
+    }
 }
 
 TEST_F(Import, TasksTheTreeCannotShowAreNeverImported) {
@@ -397,8 +451,9 @@ TEST_F(Import, TasksWithANameOrTextOverTheLimitAreLeftOutAndNamed) {
                              "the 250,000 characters the program shows: 2 \"Dump\" (Work Step: 250,001 characters), 4 "
                              "\"Stock\" (Other: 300,000 characters), 5 (name: 250,001 characters), 7 \"Bold\" (Work "
                              "Step: 250,001 characters)."));
+    // Numbered without the gaps of the rows left out.
     EXPECT_EQ(column(QStringLiteral("SELECT avReference FROM Ardvel ORDER BY avReference")),
-              (QStringList{QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("6")}));
+              (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
     Security::progKey = Security::ProgKeyFor(QStringLiteral("EXP8"));
     const auto papers = DatabaseMethods::LoadProjectArdvels(QStringLiteral("EXP8"));
     ASSERT_EQ(papers.size(), 3u);

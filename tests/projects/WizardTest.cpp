@@ -155,7 +155,9 @@ TEST_F(Wizard, AFailedWriteLeavesNoHalfTreeAndSaysWhy) {
     wWizard3* page = wWizard3::Shared();
     page->show();
     type(page, "efFirstArea", QStringLiteral("Payroll"));
-    DatabaseMethods::DB->SetFailAfter(3); // the commit before, two tasks, then the third fails
+    // The commit before, two tasks each after the look-up of its ID, the look-up of the third; then
+    // its insert fails.
+    DatabaseMethods::DB->SetFailAfter(6);
     click(page, "BevelButton1");
     DatabaseMethods::DB->SetFailAfter(-1);
     EXPECT_FALSE(ui().lastMessage().isEmpty());

@@ -3,6 +3,7 @@
 #include "app/store/AVMethods.h"
 #include "app/store/ArdvelRows.h"
 #include "app/store/ScopedProgKey.h"
+#include "app/store/TaskIdentity.h"
 #include "framework/Base64.h"
 #include "framework/Text.h"
 
@@ -201,19 +202,19 @@ TEST_F(WorkPapers, OtherColumnsKeepTheirValuesThroughSaves) {
               QStringList{QStringLiteral("ann32024-04-011")});
 }
 
-TEST_F(WorkPapers, DuplicateRowsSaveTheFirstAndDeleteBoth) {
+// Nothing tells which of two rows under one ID the paper was read from: neither is written.
+TEST_F(WorkPapers, DuplicateRowsAreNeitherSavedNorDeleted) {
     Ardvel av = paper(QStringLiteral("1"));
     ASSERT_TRUE(createAV(av));
     ASSERT_TRUE(createAV(av));
     av.avName = QStringLiteral("new");
-    ASSERT_TRUE(saveAV(av));
+    const QString refusal = TaskIdentity::HeldByRowsMsg(QStringLiteral("1 new"), 2);
+    EXPECT_EQ(saveAV(av).message, refusal);
+    EXPECT_EQ(DeleteArdvel(av).message, refusal);
     QStringList names;
     for (const auto& a : LoadProjectArdvels(kProject))
         names << a->avName;
-    names.sort();
-    EXPECT_EQ(names, (QStringList{QStringLiteral("Task 1"), QStringLiteral("new")}));
-    ASSERT_TRUE(DeleteArdvel(av));
-    EXPECT_TRUE(LoadProjectArdvels(kProject).empty());
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Task 1"), QStringLiteral("Task 1")}));
 }
 
 TEST_F(WorkPapers, LoadOrdersByReferenceNumber) {

@@ -89,6 +89,18 @@ XWindow OpenProject(Session& s, const XWindow& chooser, int row, const QString& 
     return s.WaitWindow(title.isEmpty() ? projectID : title, kMainHeight);
 }
 
+XWindow OpenProjectAnswering(Session& s, const XWindow& chooser, int row, const QString& projectID,
+                             const QString& question, const QString& keys) {
+    s.Step(QStringLiteral("open project %1 from the chooser and answer \"%2\"").arg(projectID, question));
+    s.Activate(chooser);
+    ClickChooserRow(s, chooser, row);
+    s.Click(chooser, 53, 84);
+    const XWindow asked = s.WaitDialog({question});
+    s.Key(keys);
+    s.WaitGone(asked);
+    return s.WaitWindow(projectID, kMainHeight);
+}
+
 XWindow OpenReplica(Session& s, const XWindow& chooser, const QString& file, const QString& projectID) {
     s.Step(QStringLiteral("open the replica %1 from the chooser").arg(file));
     s.Activate(chooser);

@@ -61,6 +61,11 @@ void CloseReplicaWindow(Session& s, const XWindow& replicas);
 XWindow TakeReplicaToTheField(Session& s, const XWindow& chooser, const XWindow& main, const QString& file,
                               const QString& projectID);
 
+// The same for a project whose opening asks a question over its window: waits for the question
+// titled so, answers it with the keys, and returns the project window once it holds the keyboard.
+XWindow OpenProjectAnswering(Session& s, const XWindow& chooser, int row, const QString& projectID,
+                             const QString& question, const QString& keys);
+
 // The project window.
 enum class MainToolbar { Delete, Add, Status, Attachments, Notes, Findings, Size, Bold, Italics, Underline, Color };
 void ClickToolbar(Session& s, const XWindow& main, MainToolbar item);

@@ -1,10 +1,10 @@
 #include "TasksFixture.h"
 
+#include "app/store/TaskIdentity.h"
 #include "mainwindow/TaskNumbering.h"
 #include "mainwindow/TaskSignOff.h"
 #include "mainwindow/tasks/TaskDeletion.h"
 #include "mainwindow/tasks/TaskEditing.h"
-#include "mainwindow/tasks/TaskIdentity.h"
 
 namespace {
 
@@ -116,8 +116,7 @@ protected:
 TEST_F(TaskDeleteTest, ALeafGoesWithItsNotesFindingsAttachmentsAndAssignments) {
     const TaskDeletion::Holdings held = TaskDeletion::Of(db(), *leaf);
     EXPECT_TRUE(held.HoldsWork());
-    EXPECT_EQ(held.Describe(),
-              QStringLiteral("1 task with its texts, 1 finding, 1 note, 1 attachment, 1 assignment"));
+    EXPECT_EQ(held.Describe(), QStringLiteral("1 task with its texts, 1 finding, 1 note, 1 attachment, 1 assignment"));
 
     const StoreResult deleted = TaskEditing::DeleteTask(*leaf, 0);
     ASSERT_TRUE(deleted.ok()) << deleted.message.toStdString();
@@ -138,6 +137,64 @@ TEST_F(TaskDeleteTest, AFailureHalfWayLeavesEveryRow) {
         EXPECT_FALSE(deleted.ok());
         EXPECT_EQ(rowsOf(leaf), 5);
     }
+}
+
+// The level's renumbering is written with the delete: a failure at any statement of either, the
+// commit included, leaves the task, its rows and its siblings' numbers as they were.
+TEST_F(TaskDeleteTest, TheDeleteAndTheRenumberingOfItsLevelAreOneTransaction) {
+    const std::vector<DatabaseMethods::ReferenceChange> renumbered{{sibling.get(), QStringLiteral("1.2"), 2}};
+    const auto storedReference = [this] {
+        return value(QStringLiteral("SELECT avReference FROM Ardvel WHERE avTaskID = ?"), {sibling->avTaskID});
+    };
+    int failures = 0;
+    StoreResult deleted = StoreResult::Failed(QString());
+    for (int n = 0; n < 20; ++n) {
+        SCOPED_TRACE(n);
+        db().SetFailAfter(n);
+        deleted = TaskEditing::DeleteTask(*leaf, 0, renumbered);
+        db().SetFailAfter(-1);
+        if (deleted.ok())
+            break;
+        ++failures;
+        EXPECT_FALSE(deleted.message.isEmpty());
+        EXPECT_EQ(rowsOf(leaf), 5);
+        EXPECT_EQ(storedReference(), QStringLiteral("1.3"));
+    }
+    ASSERT_TRUE(deleted.ok()) << deleted.message.toStdString();
+    // The check of the ID, four tables, the task's row, the sibling's read and update, the commit.
+    EXPECT_GE(failures, 8);
+    EXPECT_EQ(rowsOf(leaf), 0);
+    EXPECT_EQ(storedReference(), QStringLiteral("1.2"));
+    EXPECT_EQ(rowsOf(sibling), 2);
+}
+
+// Two rows under one ID (a file imported before IDs were checked): a write meant for one of them
+// would land on both, or on the wrong one. Each is refused and stores nothing.
+TEST_F(TaskEditingTest, AWriteMeantForOneOfTwoRowsOfAnIDStoresNothing) {
+    const ArdvelPtr first = storeTask(QStringLiteral("1"), QStringLiteral("One"), 1);
+    ArdvelPtr twin = std::make_shared<Ardvel>(*first);
+    twin->avReference = QStringLiteral("2");
+    twin->avName = QStringLiteral("Two");
+    ASSERT_TRUE(DatabaseMethods::createAV(*twin).ok());
+    const auto stored = [this] {
+        QStringList rows;
+        auto rs = db().SQLSelect(QStringLiteral("SELECT avReference, avDepth, length(workStep) FROM Ardvel ORDER BY "
+                                                "av_ID"));
+        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+            rows << rs->IdxField(1).StringValue() + QLatin1Char('/') + rs->IdxField(2).StringValue() +
+                        QLatin1Char('/') + rs->IdxField(3).StringValue();
+        return rows;
+    };
+    const QStringList before = stored();
+    const QString refusal = TaskIdentity::HeldByRowsMsg(QStringLiteral("2 Two"), 2);
+
+    twin->workStep = QStringLiteral("typed into the second");
+    EXPECT_EQ(DatabaseMethods::saveAV(*twin, SaveCheck::Overwrite).message, refusal);
+    EXPECT_EQ(DatabaseMethods::StoreReferences({{twin.get(), QStringLiteral("3"), 1}}).message, refusal);
+    EXPECT_EQ(TaskEditing::DeleteTask(*twin, 0).message, refusal);
+    EXPECT_EQ(DatabaseMethods::DeleteArdvel(*twin).message, refusal);
+    EXPECT_EQ(stored(), before);
+    EXPECT_FALSE(db().InTransaction());
 }
 
 TEST_F(TaskEditingTest, DeletingAParentIsRefusedWithTheMessage) {
