@@ -97,7 +97,8 @@ QString ReplicaMerge::AbortedMsg() {
 }
 
 fw::MessageDialogSpec ReplicaMerge::ConflictQuestion(const QString& avReference, const QString& plainName,
-                                                     const QStringList& differences) {
+                                                     const QStringList& differences, const QStringList& captions,
+                                                     const QStringList& versions) {
     fw::MessageDialogSpec desc;
     desc.icon = fw::MessageDialogSpec::Icon::Caution;
     desc.message =
@@ -106,8 +107,9 @@ fw::MessageDialogSpec ReplicaMerge::ConflictQuestion(const QString& avReference,
     desc.explanation = QStringLiteral(
         "Select 'Cancel' to stop the merge, 'Skip' to skip this item only, or 'Merge' to merge item anyway. ");
     if (!differences.isEmpty()) {
-        // Enough of each version to judge by; a long list would push the buttons off the screen.
-        constexpr int kShown = 8;
+        // Where each part differs; a long list would push the buttons off the screen, and the view
+        // holds every part whole.
+        constexpr int kShown = 4;
         QString list = QStringLiteral("Changed on both sides:");
         for (qsizetype i = 0; i < std::min<qsizetype>(differences.size(), kShown); ++i)
             list += QStringLiteral("\n- ") + differences.at(i);
@@ -115,14 +117,42 @@ fw::MessageDialogSpec ReplicaMerge::ConflictQuestion(const QString& avReference,
             list += QStringLiteral("\n- and %1 more").arg(differences.size() - kShown);
         desc.explanation = list + QStringLiteral("\n\n") + desc.explanation;
     }
+    if (!versions.isEmpty()) {
+        desc.explanation += QStringLiteral("Select 'Show Both' to read both versions whole first.");
+        desc.details = versions.join(QStringLiteral("\n\n\n"));
+        desc.detailsCaption = QStringLiteral("Show Both");
+        desc.detailsTitle =
+            avReference + QStringLiteral(" -- ") + plainName + QStringLiteral(": ") +
+            (captions.isEmpty() ? QStringLiteral("both versions") : captions.join(QStringLiteral(", ")));
+    }
     desc.actionCaption = QStringLiteral("Merge");
     desc.cancelCaption = QStringLiteral("Cancel");
     desc.alternateCaption = QStringLiteral("Skip");
+    // Return must not drop either side's work: Skip keeps both as they are and asks again next time.
+    desc.alternateIsDefault = true;
     return desc;
 }
 
+QString ReplicaMerge::ConflictVersions(const QString& caption, const std::optional<QString>& here,
+                                       const std::optional<QString>& there) {
+    const auto whole = [](const std::optional<QString>& v) {
+        return !v ? QStringLiteral("(deleted)") : v->isEmpty() ? QStringLiteral("(empty)") : *v;
+    };
+    return caption + QStringLiteral("\n\nHere:\n") + whole(here) + QStringLiteral("\n\nIn the replica:\n") +
+           whole(there);
+}
+
+QString ReplicaMerge::InBrief(const QStringList& items, const QString& counts) {
+    constexpr qsizetype kNamed = 5;
+    if (items.size() <= kNamed)
+        return items.join(QStringLiteral(", "));
+    QStringList named = items.mid(0, kNamed - 2);
+    named << QStringLiteral("and %1 more").arg(items.size() - named.size());
+    return (counts.isEmpty() ? QString() : counts + QStringLiteral(": ")) + named.join(QStringLiteral(", "));
+}
+
 fw::MessageDialogSpec ReplicaMerge::DeletedHereQuestion(const QString& avReference, const QString& plainName,
-                                                        const QStringList& work) {
+                                                        const QStringList& work, const QString& brief) {
     fw::MessageDialogSpec desc = ConflictQuestion(avReference, plainName);
     desc.message = QStringLiteral("Replication Conflict - A Ardvel document deleted here was worked on in the "
                                   "replica.  ") +
@@ -130,7 +160,13 @@ fw::MessageDialogSpec ReplicaMerge::DeletedHereQuestion(const QString& avReferen
     desc.explanation = QStringLiteral("In the replica: %1. Select 'Cancel' to stop the merge, 'Skip' to leave it "
                                       "deleted here (its work stays in the replica), or 'Merge' to bring it back "
                                       "with that work. ")
-                           .arg(work.join(QStringLiteral("; ")));
+                           .arg(InBrief(work, brief));
+    if (InBrief(work, brief) != work.join(QStringLiteral(", "))) {
+        desc.explanation += QStringLiteral("Select 'Show All' to read all of it first.");
+        desc.details = work.join(QLatin1Char('\n'));
+        desc.detailsCaption = QStringLiteral("Show All");
+        desc.detailsTitle = QStringLiteral("Done in the replica to %1 -- %2").arg(avReference, plainName);
+    }
     return desc;
 }
 
@@ -321,6 +357,7 @@ bool ReplicaMerge::FindMergeRow(fw::Database& working) {
 bool ReplicaMerge::chooseBaseline(fw::Database& working) {
     using State = ReplicaBaseline::Stored::State;
     m_baseline.reset();
+    m_baselineMatches = false;
     m_baselineNote.clear();
     m_refusal.clear();
     const QString& project = m_identity.projectID;
@@ -347,10 +384,15 @@ bool ReplicaMerge::chooseBaseline(fw::Database& working) {
             return refuse(notOutstanding);
         if (home.state == State::Read && home.baseline->replica != field.baseline->replica)
             return refuse(another);
+        // Both kept the state of the last merge: the file is the one merged then, still in use.
+        m_baselineMatches = home.state == State::Read && home.baseline->SameAs(*field.baseline);
         if (home.state == State::Damaged)
             m_baselineNote = QStringLiteral("This database's baseline for the replica cannot be read (%1); the "
                                             "replica's own was used.")
                                  .arg(home.why);
+        else if (home.state == State::None)
+            m_baselineNote = QStringLiteral("This database keeps no baseline for the replica; the replica's own was "
+                                            "used.");
         m_baseline = home.state == State::Read ? std::move(home.baseline) : std::move(field.baseline);
         return true;
     }

@@ -264,11 +264,13 @@ void ReplicaWindow::BevelButton3_Action() {
             Shared()->show();
         return;
     }
-    // A replica without its row here merges only on the person's say, as one merged before does.
+    // A replica without its row here merges only on the person's say, as one merged before does
+    // unless its baseline shows it is the file merged last, still in use: merging it again is how
+    // field work comes home.
     const auto cancelled = [](const fw::MessageDialogSpec& question) {
         return fw::Ui().MessageDialog(question) == fw::MessageDialogSpec::Button::Cancel;
     };
-    if ((merge.AlreadyMerged() && cancelled(ReplicaMerge::AlreadyMergedQuestion())) ||
+    if ((merge.AskBeforeMergingAgain() && cancelled(ReplicaMerge::AlreadyMergedQuestion())) ||
         (!merge.Recorded() && cancelled(ReplicaMerge::NotRecordedQuestion(merge.ProjectID())))) {
         fw::Ui().MsgBox(ReplicaMerge::AbortedMsg());
         if (closedFirst)
