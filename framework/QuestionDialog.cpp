@@ -136,7 +136,7 @@ void QuestionDialog::fitTo(const QRect& area) {
     setFixedWidth(width);
     layout()->activate();
     const int explanationWidth = std::max(100, width - 100);
-    const int wanted = m_explanation->isVisible() ? m_explanation->heightForWidth(explanationWidth) : 0;
+    const int wanted = m_explanation->isHidden() ? 0 : m_explanation->heightForWidth(explanationWidth);
     const int others = std::max(0, sizeHint().height() - m_scroll->sizeHint().height());
     const int room = std::max(60, area.height() - kFrameRoom - others);
     m_scroll->setFixedHeight(std::min(std::max(wanted, 0) + 4, room));
@@ -175,6 +175,7 @@ void QuestionDialog::ShowDetails() {
     layout->addWidget(close);
     const QRect area = screenArea(this);
     view.resize(std::min(760, area.width() - kFrameRoom), std::min(600, area.height() - kFrameRoom));
+    text->setFocus();
     view.exec();
 }
 

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -29,7 +31,7 @@ fw::MessageDialogSpec question(const QString& explanation) {
 // However long the explanation, the box fits the screen and every button stays in view.
 TEST(QuestionDialog, FitsTheScreenWithItsButtonsWhateverTheText) {
     const QRect screen(0, 0, 1024, 768);
-    for (int lines : {1, 40, 5000}) {
+    for (int lines : {1, 20, 5000}) {
         QStringList text;
         for (int i = 0; i < lines; ++i)
             text << QStringLiteral("a note of ann was added to the task, line %1").arg(i);
@@ -38,6 +40,14 @@ TEST(QuestionDialog, FitsTheScreenWithItsButtonsWhateverTheText) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
         EXPECT_LE(dialog.height(), screen.height()) << lines;
         EXPECT_LE(dialog.width(), screen.width()) << lines;
+        // A short text is shown whole; a long one scrolls in all the room the screen leaves.
+        const auto* scroll = dialog.findChild<QScrollArea*>();
+        ASSERT_TRUE(scroll);
+        if (lines <= 20) {
+            EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0) << lines;
+        } else {
+            EXPECT_GT(scroll->height(), screen.height() / 2);
+        }
         for (QPushButton* b : {dialog.Button(Button::Action), dialog.Button(Button::Cancel),
                                dialog.Button(Button::Alternate), dialog.DetailsButton()}) {
             ASSERT_TRUE(b);
