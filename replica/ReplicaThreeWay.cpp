@@ -217,7 +217,15 @@ std::optional<QString> ReplicaMerge::ThreeWay::rowCaption(fw::Database& db, int 
     QString value;
     if (rs->RecordCount() > 0) {
         rs->MoveFirst();
-        value = rs->IdxField(1).StringValue().trimmed();
+        value = rs->IdxField(1).StringValue().simplified();
+    }
+    // A caption names the row; a title of pages would push a question's buttons off the screen.
+    constexpr qsizetype kLongest = 60;
+    if (value.size() > kLongest) {
+        qsizetype cut = kLongest - 1;
+        if (value.at(cut - 1).isHighSurrogate())
+            --cut;
+        value = value.left(cut) + QStringLiteral("…");
     }
     return value.isEmpty() ? QLatin1String(named[2]) : QLatin1String(named[1]).arg(value);
 }

@@ -232,4 +232,19 @@ TEST_F(ReplicaMergeAgain, TheAccountCountsWhatItListsAndNamesAMissingBaseline) {
         << account.toStdString();
 }
 
+// A row is named by the start of its title: a title of pages keeps the question short.
+TEST_F(ReplicaMergeAgain, ALongTitleIsNamedByItsStart) {
+    ASSERT_TRUE(working().SQLExecute(QStringLiteral("DELETE FROM Ardvel")) && working().Commit());
+    const QString title = QStringLiteral("Petty cash ") + paperOf(5000, QStringLiteral("count"));
+    ASSERT_TRUE(m_replica.SQLExecute(QStringLiteral("INSERT INTO Finding (projectID, avTaskID, findingTitle) VALUES "
+                                                    "('P1', ?, ?)"),
+                                     {m_task, title}) &&
+                m_replica.Commit());
+    ASSERT_EQ(merge().status, ReplicaMerge::RunStatus::Merged);
+    ASSERT_EQ(m_asked.size(), 1u);
+    EXPECT_LT(m_asked.front().explanation.size(), 400) << m_asked.front().explanation.toStdString();
+    EXPECT_TRUE(m_asked.front().explanation.contains(QStringLiteral("a finding titled \"Petty cash count1 count2")))
+        << m_asked.front().explanation.toStdString();
+}
+
 } // namespace
