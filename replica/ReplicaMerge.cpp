@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -30,17 +31,19 @@ constexpr size_t kFetchedTasks = 200;
 const char* const kPairingColumns[] = {"avTaskID", "projectID", "avDate1", "replicaDate"};
 
 // A list of tasks for the account, kept short enough for a message box.
-QString named(const QString& heading, const QStringList& tasks) {
+QString named(const QString& heading, const QStringList& tasks, int shown) {
     if (tasks.isEmpty())
         return QString();
-    constexpr int kShown = 20;
     QString text = QStringLiteral("\n") + heading;
-    for (qsizetype i = 0; i < std::min<qsizetype>(tasks.size(), kShown); ++i)
+    for (qsizetype i = 0; i < std::min<qsizetype>(tasks.size(), shown); ++i)
         text += QStringLiteral("\n    ") + tasks.at(i);
-    if (tasks.size() > kShown)
-        text += QStringLiteral("\n    and %1 more").arg(tasks.size() - kShown);
+    if (tasks.size() > shown)
+        text += QStringLiteral("\n    and %1 more").arg(tasks.size() - shown);
     return text;
 }
+
+// Lines a message box holds on a screen of 768 pixels with its button in view.
+constexpr int kAccountLines = 30;
 
 } // namespace
 
@@ -170,25 +173,25 @@ fw::MessageDialogSpec ReplicaMerge::DeletedHereQuestion(const QString& avReferen
     return desc;
 }
 
-QString ReplicaMerge::Account(const RunResult& r) {
+QString ReplicaMerge::Account(const RunResult& r, int shown) {
     QString text = QStringLiteral("Merge complete.\nTasks brought back: %1\nTasks skipped: %2\nTasks added: %3")
                        .arg(r.tasksMerged)
                        .arg(r.tasksSkipped)
                        .arg(r.tasksAdded);
     text += named(QStringLiteral("Left out, as their parent task is no longer in the project (the replica stays "
                                  "unmerged):"),
-                  r.leftOut);
-    text += named(QStringLiteral("Deleted in the replica, kept here:"), r.keptDeleted);
+                  r.leftOut, shown);
+    text += named(QStringLiteral("Deleted in the replica, kept here:"), r.keptDeleted, shown);
     text += named(QStringLiteral("Skipped at the conflict question, kept as they are here (asked again at the next "
                                  "merge):"),
-                  r.skipped);
-    text += named(QStringLiteral("Replaced by the replica's version at the conflict question:"), r.replaced);
+                  r.skipped, shown);
+    text += named(QStringLiteral("Replaced by the replica's version at the conflict question:"), r.replaced, shown);
     text += named(QStringLiteral("Not merged, as the replica's table cannot be read (the replica stays unmerged):"),
-                  r.unmergedTables);
-    text += named(QStringLiteral("Deleted here and brought back with the replica's work on them:"), r.restored);
-    text +=
-        named(QStringLiteral("Deleted here and left deleted; their work in the replica stays there:"), r.leftInReplica);
-    text += named(QStringLiteral("Given another number:"), r.renumbered);
+                  r.unmergedTables, shown);
+    text += named(QStringLiteral("Deleted here and brought back with the replica's work on them:"), r.restored, shown);
+    text += named(QStringLiteral("Deleted here and left deleted; their work in the replica stays there:"),
+                  r.leftInReplica, shown);
+    text += named(QStringLiteral("Given another number:"), r.renumbered, shown);
     if (!r.baselineNote.isEmpty())
         text += QStringLiteral("\n") + r.baselineNote;
     else if (!r.baseline)
@@ -196,6 +199,21 @@ QString ReplicaMerge::Account(const RunResult& r) {
                                "were decided by their dates, and its assignments, finding categories and tab "
                                "captions were not brought back.");
     return text;
+}
+
+std::optional<fw::MessageDialogSpec> ReplicaMerge::LongAccount(const RunResult& result) {
+    const QString whole = Account(result, std::numeric_limits<int>::max());
+    if (Account(result).count(QLatin1Char('\n')) < kAccountLines)
+        return std::nullopt;
+    fw::MessageDialogSpec desc;
+    const QString brief = Account(result, 3);
+    desc.message = brief.section(QLatin1Char('\n'), 0, 0);
+    desc.explanation = brief.section(QLatin1Char('\n'), 1);
+    desc.details = whole;
+    desc.detailsCaption = QStringLiteral("Show All");
+    desc.detailsTitle = QStringLiteral("The merge's account");
+    desc.actionCaption = QStringLiteral("OK");
+    return desc;
 }
 
 QString ReplicaMerge::CancelledMsg() {

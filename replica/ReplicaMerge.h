@@ -68,8 +68,11 @@ public:
         bool baseline = true;       // false: a replica made before baselines, decided by dates
         QString baselineNote;       // a baseline that could not be read, and what was done instead
     };
-    // The short account the merge ends with.
-    static QString Account(const RunResult& result);
+    // The short account the merge ends with, naming up to `shown` tasks of each list.
+    static QString Account(const RunResult& result, int shown = 20);
+    // The account when it is too long for a message box on the screen: in brief, the whole of it a
+    // click away; nothing when it fits.
+    static std::optional<fw::MessageDialogSpec> LongAccount(const RunResult& result);
     // Said when Cancel at a conflict stopped the merge.
     static QString CancelledMsg();
 

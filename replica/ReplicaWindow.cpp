@@ -307,6 +307,13 @@ void ReplicaWindow::BevelButton3_Action() {
     const ReplicaMerge::RunResult result = merge.Run(*DatabaseMethods::DB, progress, hooks);
     busy.reset();
     endMerge(merge.ProjectID(), progress);
+    // A long account is given in brief, so that its button stays on the screen.
+    if (result.status == ReplicaMerge::RunStatus::Merged) {
+        if (const std::optional<fw::MessageDialogSpec> brief = ReplicaMerge::LongAccount(result)) {
+            fw::Ui().MessageDialog(*brief);
+            return;
+        }
+    }
     // Cancel at a conflict kept nothing, so the person is told the replica is still to be merged.
     fw::Ui().MsgBox(result.status == ReplicaMerge::RunStatus::Failed    ? result.message
                     : result.status == ReplicaMerge::RunStatus::Stopped ? ReplicaMerge::CancelledMsg()

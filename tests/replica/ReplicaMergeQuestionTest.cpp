@@ -247,4 +247,22 @@ TEST_F(ReplicaMergeAgain, ALongTitleIsNamedByItsStart) {
         << m_asked.front().explanation.toStdString();
 }
 
+// An account of many tasks is given in brief, with the whole of it a click away.
+TEST(ReplicaMergeAccount, ALongAccountIsGivenInBrief) {
+    ReplicaMerge::RunResult result;
+    EXPECT_FALSE(ReplicaMerge::LongAccount(result));
+    for (int i = 0; i < 60; ++i) {
+        result.keptDeleted << QStringLiteral("%1 -- Kept").arg(i);
+        result.restored << QStringLiteral("%1 -- Back").arg(i);
+    }
+    const std::optional<fw::MessageDialogSpec> brief = ReplicaMerge::LongAccount(result);
+    ASSERT_TRUE(brief);
+    EXPECT_EQ(brief->message, QStringLiteral("Merge complete."));
+    EXPECT_LT(brief->explanation.count(QLatin1Char('\n')), 20) << brief->explanation.toStdString();
+    EXPECT_TRUE(brief->explanation.contains(QStringLiteral("and 57 more")));
+    EXPECT_TRUE(brief->details.contains(QStringLiteral("59 -- Kept")) &&
+                brief->details.contains(QStringLiteral("59 -- Back")));
+    EXPECT_FALSE(brief->details.contains(QStringLiteral("more")));
+}
+
 } // namespace
