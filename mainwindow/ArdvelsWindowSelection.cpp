@@ -167,7 +167,9 @@ StoreResult ArdvelsWindow::storeShownWorkPaper(bool mayAsk, bool showBusy) {
     if (!priorNodeAV)
         return StoreResult::Skipped();
     DatabaseMethods::av = priorNodeAV;
-    m_editors.StoreInto(*priorNodeAV);
+    // A click marks the paper, but only a text that shows otherwise than it was loaded is written.
+    if (!m_editors.StoreInto(*priorNodeAV))
+        TextHasChanged = false;
     if (!TextHasChanged)
         return StoreResult::Skipped();
     // A click marks the paper changed, but a file opened read-only left its editors read-only too:
@@ -202,6 +204,8 @@ StoreResult ArdvelsWindow::storeShownWorkPaper(bool mayAsk, bool showBusy) {
         return mayAsk ? keepTypedOnDeletedTask() : saved;
     if (saved.status != StoreResult::Status::Failed)
         TextHasChanged = false;
+    if (saved.status == StoreResult::Status::Done)
+        m_editors.MarkStored(*priorNodeAV);
     return saved;
 }
 

@@ -8,6 +8,7 @@
 #include "framework/testing/ScriptedUiServices.h"
 #include "mainwindow/ArdvelsWindow.h"
 #include "mainwindow/DatabaseMethodsOpenProject.h"
+#include "mainwindow/WorkPaperEditor.h"
 #include "replica/RegisterReplicaWindows.h"
 #include "replica/ReplicaCreation.h"
 #include "replica/ReplicaMerge.h"
@@ -348,7 +349,9 @@ TEST_F(ReplicaWindowTest, MergeStopsWhenTheMainWindowStaysOpen) {
     ASSERT_TRUE(DatabaseMethods::openProject(QStringLiteral("P1")));
     const QPointer<ArdvelsWindow> w = DatabaseMethods::w.data();
     w->TaskTreeView_NodeMouseDown(w->TaskTreeView()->Root(0), 0, 0);
-    w->TextHasChanged = true;
+    // Typed: a click alone leaves nothing to write.
+    w->Editor(0)->insertPlainText(QStringLiteral("typed "));
+    ASSERT_TRUE(w->TextHasChanged);
     ASSERT_TRUE(DatabaseMethods::DB->SQLExecute(
         QStringLiteral("CREATE TRIGGER held BEFORE UPDATE ON Ardvel BEGIN SELECT RAISE(ABORT, 'held'); END")));
     ASSERT_TRUE(DatabaseMethods::DB->Commit());
