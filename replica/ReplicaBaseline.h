@@ -92,9 +92,11 @@ public:
     // Creation: a row of the working database copied into the replica under replicaRowid.
     void AddCopied(const QString& table, fw::RecordSet& source, qint64 replicaRowid);
 
-    // The same state of both sides: the working database's and the replica's after one merge.
+    // The same state of both sides: the working database's and the replica's after one merge. The
+    // text forms only spare deciphering, and say nothing of that state.
     bool SameAs(const ReplicaBaseline& other) const {
-        return replica == other.replica && made == other.made && tasks == other.tasks && rows == other.rows;
+        return replica == other.replica && made == other.made && textsByContent == other.textsByContent &&
+               tasks == other.tasks && rows == other.rows;
     }
 
     QByteArray Serialize() const;
