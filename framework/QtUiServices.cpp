@@ -2,6 +2,7 @@
 
 #include "framework/FileNames.h"
 #include "framework/ProgressWindow.h"
+#include "framework/QuestionDialog.h"
 #include "framework/StrayPopups.h"
 
 #include <QApplication>
@@ -32,6 +33,12 @@ void QtUiServices::MsgBox(const QString& message, const QString& title) {
 }
 
 MessageDialogSpec::Button QtUiServices::MessageDialog(const MessageDialogSpec& desc) {
+    // A question with a long text to read is kept to the screen, its text in a view of its own.
+    if (!desc.details.isEmpty()) {
+        QuestionDialog question(desc, dialogParent());
+        question.exec();
+        return question.Answer();
+    }
     QMessageBox box(dialogParent());
     switch (desc.icon) {
     case MessageDialogSpec::Icon::Note:
@@ -55,7 +62,9 @@ MessageDialogSpec::Button QtUiServices::MessageDialog(const MessageDialogSpec& d
         desc.cancelCaption.isEmpty() ? nullptr : box.addButton(desc.cancelCaption, QMessageBox::RejectRole);
     QPushButton* alternate =
         desc.alternateCaption.isEmpty() ? nullptr : box.addButton(desc.alternateCaption, QMessageBox::DestructiveRole);
-    box.setDefaultButton(desc.cancelIsDefault && cancel ? cancel : action);
+    box.setDefaultButton(desc.alternateIsDefault && alternate ? alternate
+                         : desc.cancelIsDefault && cancel     ? cancel
+                                                              : action);
     if (cancel)
         box.setEscapeButton(cancel);
     box.exec();

@@ -22,6 +22,13 @@ struct MessageDialogSpec {
     QString alternateCaption; // empty: no alternate button
     // Return presses Cancel instead of the action: for actions that destroy what cannot be restored.
     bool cancelIsDefault = false;
+    // Return presses the alternate button: where it is the answer that drops nothing.
+    bool alternateIsDefault = false;
+    // A long text to read before answering (both versions whole, every row of a long list): the box
+    // stays short and a button of its own shows this in a scrollable view of plain text.
+    QString details;
+    QString detailsCaption; // that button's caption
+    QString detailsTitle;   // the view's heading
 };
 
 struct FileDialogSpec {

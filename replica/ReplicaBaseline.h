@@ -68,6 +68,7 @@ public:
     struct Entry {
         Parts home, field;
         qint64 homeRowid = 0, fieldRowid = 0; // rows only; 0: none on that side
+        bool operator==(const Entry&) const = default;
     };
     // Which replica file it describes: the Merge row's number is given again after a reset, so the
     // working database's baseline is used only for the file that carries the same.
@@ -90,6 +91,13 @@ public:
 
     // Creation: a row of the working database copied into the replica under replicaRowid.
     void AddCopied(const QString& table, fw::RecordSet& source, qint64 replicaRowid);
+
+    // The same state of both sides: the working database's and the replica's after one merge. The
+    // text forms only spare deciphering, and say nothing of that state.
+    bool SameAs(const ReplicaBaseline& other) const {
+        return replica == other.replica && made == other.made && textsByContent == other.textsByContent &&
+               tasks == other.tasks && rows == other.rows;
+    }
 
     QByteArray Serialize() const;
     static std::optional<ReplicaBaseline> Deserialize(const QByteArray& stored);

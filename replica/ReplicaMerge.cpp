@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -30,17 +31,19 @@ constexpr size_t kFetchedTasks = 200;
 const char* const kPairingColumns[] = {"avTaskID", "projectID", "avDate1", "replicaDate"};
 
 // A list of tasks for the account, kept short enough for a message box.
-QString named(const QString& heading, const QStringList& tasks) {
+QString named(const QString& heading, const QStringList& tasks, int shown) {
     if (tasks.isEmpty())
         return QString();
-    constexpr int kShown = 20;
     QString text = QStringLiteral("\n") + heading;
-    for (qsizetype i = 0; i < std::min<qsizetype>(tasks.size(), kShown); ++i)
+    for (qsizetype i = 0; i < std::min<qsizetype>(tasks.size(), shown); ++i)
         text += QStringLiteral("\n    ") + tasks.at(i);
-    if (tasks.size() > kShown)
-        text += QStringLiteral("\n    and %1 more").arg(tasks.size() - kShown);
+    if (tasks.size() > shown)
+        text += QStringLiteral("\n    and %1 more").arg(tasks.size() - shown);
     return text;
 }
+
+// Lines a message box holds on a screen of 768 pixels with its button in view.
+constexpr int kAccountLines = 30;
 
 } // namespace
 
@@ -97,7 +100,8 @@ QString ReplicaMerge::AbortedMsg() {
 }
 
 fw::MessageDialogSpec ReplicaMerge::ConflictQuestion(const QString& avReference, const QString& plainName,
-                                                     const QStringList& differences) {
+                                                     const QStringList& differences, const QStringList& captions,
+                                                     const QStringList& versions) {
     fw::MessageDialogSpec desc;
     desc.icon = fw::MessageDialogSpec::Icon::Caution;
     desc.message =
@@ -106,8 +110,9 @@ fw::MessageDialogSpec ReplicaMerge::ConflictQuestion(const QString& avReference,
     desc.explanation = QStringLiteral(
         "Select 'Cancel' to stop the merge, 'Skip' to skip this item only, or 'Merge' to merge item anyway. ");
     if (!differences.isEmpty()) {
-        // Enough of each version to judge by; a long list would push the buttons off the screen.
-        constexpr int kShown = 8;
+        // Where each part differs; a long list would push the buttons off the screen, and the view
+        // holds every part whole.
+        constexpr int kShown = 4;
         QString list = QStringLiteral("Changed on both sides:");
         for (qsizetype i = 0; i < std::min<qsizetype>(differences.size(), kShown); ++i)
             list += QStringLiteral("\n- ") + differences.at(i);
@@ -115,14 +120,42 @@ fw::MessageDialogSpec ReplicaMerge::ConflictQuestion(const QString& avReference,
             list += QStringLiteral("\n- and %1 more").arg(differences.size() - kShown);
         desc.explanation = list + QStringLiteral("\n\n") + desc.explanation;
     }
+    if (!versions.isEmpty()) {
+        desc.explanation += QStringLiteral("Select 'Show Both' to read both versions whole first.");
+        desc.details = versions.join(QStringLiteral("\n\n\n"));
+        desc.detailsCaption = QStringLiteral("Show Both");
+        desc.detailsTitle =
+            avReference + QStringLiteral(" -- ") + plainName + QStringLiteral(": ") +
+            (captions.isEmpty() ? QStringLiteral("both versions") : captions.join(QStringLiteral(", ")));
+    }
     desc.actionCaption = QStringLiteral("Merge");
     desc.cancelCaption = QStringLiteral("Cancel");
     desc.alternateCaption = QStringLiteral("Skip");
+    // Return must not drop either side's work: Skip keeps both as they are and asks again next time.
+    desc.alternateIsDefault = true;
     return desc;
 }
 
+QString ReplicaMerge::ConflictVersions(const QString& caption, const std::optional<QString>& here,
+                                       const std::optional<QString>& there) {
+    const auto whole = [](const std::optional<QString>& v) {
+        return !v ? QStringLiteral("(deleted)") : v->isEmpty() ? QStringLiteral("(empty)") : *v;
+    };
+    return caption + QStringLiteral("\n\nHere:\n") + whole(here) + QStringLiteral("\n\nIn the replica:\n") +
+           whole(there);
+}
+
+QString ReplicaMerge::InBrief(const QStringList& items, const QString& counts) {
+    constexpr qsizetype kNamed = 5;
+    if (items.size() <= kNamed)
+        return items.join(QStringLiteral(", "));
+    QStringList named = items.mid(0, kNamed - 2);
+    named << QStringLiteral("and %1 more").arg(items.size() - named.size());
+    return (counts.isEmpty() ? QString() : counts + QStringLiteral(": ")) + named.join(QStringLiteral(", "));
+}
+
 fw::MessageDialogSpec ReplicaMerge::DeletedHereQuestion(const QString& avReference, const QString& plainName,
-                                                        const QStringList& work) {
+                                                        const QStringList& work, const QString& brief) {
     fw::MessageDialogSpec desc = ConflictQuestion(avReference, plainName);
     desc.message = QStringLiteral("Replication Conflict - A Ardvel document deleted here was worked on in the "
                                   "replica.  ") +
@@ -130,29 +163,35 @@ fw::MessageDialogSpec ReplicaMerge::DeletedHereQuestion(const QString& avReferen
     desc.explanation = QStringLiteral("In the replica: %1. Select 'Cancel' to stop the merge, 'Skip' to leave it "
                                       "deleted here (its work stays in the replica), or 'Merge' to bring it back "
                                       "with that work. ")
-                           .arg(work.join(QStringLiteral("; ")));
+                           .arg(InBrief(work, brief));
+    if (InBrief(work, brief) != work.join(QStringLiteral(", "))) {
+        desc.explanation += QStringLiteral("Select 'Show All' to read all of it first.");
+        desc.details = work.join(QLatin1Char('\n'));
+        desc.detailsCaption = QStringLiteral("Show All");
+        desc.detailsTitle = QStringLiteral("Done in the replica to %1 -- %2").arg(avReference, plainName);
+    }
     return desc;
 }
 
-QString ReplicaMerge::Account(const RunResult& r) {
+QString ReplicaMerge::Account(const RunResult& r, int shown) {
     QString text = QStringLiteral("Merge complete.\nTasks brought back: %1\nTasks skipped: %2\nTasks added: %3")
                        .arg(r.tasksMerged)
                        .arg(r.tasksSkipped)
                        .arg(r.tasksAdded);
     text += named(QStringLiteral("Left out, as their parent task is no longer in the project (the replica stays "
                                  "unmerged):"),
-                  r.leftOut);
-    text += named(QStringLiteral("Deleted in the replica, kept here:"), r.keptDeleted);
+                  r.leftOut, shown);
+    text += named(QStringLiteral("Deleted in the replica, kept here:"), r.keptDeleted, shown);
     text += named(QStringLiteral("Skipped at the conflict question, kept as they are here (asked again at the next "
                                  "merge):"),
-                  r.skipped);
-    text += named(QStringLiteral("Replaced by the replica's version at the conflict question:"), r.replaced);
+                  r.skipped, shown);
+    text += named(QStringLiteral("Replaced by the replica's version at the conflict question:"), r.replaced, shown);
     text += named(QStringLiteral("Not merged, as the replica's table cannot be read (the replica stays unmerged):"),
-                  r.unmergedTables);
-    text += named(QStringLiteral("Deleted here and brought back with the replica's work on them:"), r.restored);
-    text +=
-        named(QStringLiteral("Deleted here and left deleted; their work in the replica stays there:"), r.leftInReplica);
-    text += named(QStringLiteral("Given another number:"), r.renumbered);
+                  r.unmergedTables, shown);
+    text += named(QStringLiteral("Deleted here and brought back with the replica's work on them:"), r.restored, shown);
+    text += named(QStringLiteral("Deleted here and left deleted; their work in the replica stays there:"),
+                  r.leftInReplica, shown);
+    text += named(QStringLiteral("Given another number:"), r.renumbered, shown);
     if (!r.baselineNote.isEmpty())
         text += QStringLiteral("\n") + r.baselineNote;
     else if (!r.baseline)
@@ -160,6 +199,21 @@ QString ReplicaMerge::Account(const RunResult& r) {
                                "were decided by their dates, and its assignments, finding categories and tab "
                                "captions were not brought back.");
     return text;
+}
+
+std::optional<fw::MessageDialogSpec> ReplicaMerge::LongAccount(const RunResult& result) {
+    const QString whole = Account(result, std::numeric_limits<int>::max());
+    if (Account(result).count(QLatin1Char('\n')) < kAccountLines)
+        return std::nullopt;
+    fw::MessageDialogSpec desc;
+    const QString brief = Account(result, 3);
+    desc.message = brief.section(QLatin1Char('\n'), 0, 0);
+    desc.explanation = brief.section(QLatin1Char('\n'), 1);
+    desc.details = whole;
+    desc.detailsCaption = QStringLiteral("Show All");
+    desc.detailsTitle = QStringLiteral("The merge's account");
+    desc.actionCaption = QStringLiteral("OK");
+    return desc;
 }
 
 QString ReplicaMerge::CancelledMsg() {
@@ -321,6 +375,7 @@ bool ReplicaMerge::FindMergeRow(fw::Database& working) {
 bool ReplicaMerge::chooseBaseline(fw::Database& working) {
     using State = ReplicaBaseline::Stored::State;
     m_baseline.reset();
+    m_baselineMatches = false;
     m_baselineNote.clear();
     m_refusal.clear();
     const QString& project = m_identity.projectID;
@@ -347,10 +402,15 @@ bool ReplicaMerge::chooseBaseline(fw::Database& working) {
             return refuse(notOutstanding);
         if (home.state == State::Read && home.baseline->replica != field.baseline->replica)
             return refuse(another);
+        // Both kept the state of the last merge: the file is the one merged then, still in use.
+        m_baselineMatches = home.state == State::Read && home.baseline->SameAs(*field.baseline);
         if (home.state == State::Damaged)
             m_baselineNote = QStringLiteral("This database's baseline for the replica cannot be read (%1); the "
                                             "replica's own was used.")
                                  .arg(home.why);
+        else if (home.state == State::None)
+            m_baselineNote = QStringLiteral("This database keeps no baseline for the replica; the replica's own was "
+                                            "used.");
         m_baseline = home.state == State::Read ? std::move(home.baseline) : std::move(field.baseline);
         return true;
     }

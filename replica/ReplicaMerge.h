@@ -68,8 +68,11 @@ public:
         bool baseline = true;       // false: a replica made before baselines, decided by dates
         QString baselineNote;       // a baseline that could not be read, and what was done instead
     };
-    // The short account the merge ends with.
-    static QString Account(const RunResult& result);
+    // The short account the merge ends with, naming up to `shown` tasks of each list.
+    static QString Account(const RunResult& result, int shown = 20);
+    // The account when it is too long for a message box on the screen: in brief, the whole of it a
+    // click away; nothing when it fits.
+    static std::optional<fw::MessageDialogSpec> LongAccount(const RunResult& result);
     // Said when Cancel at a conflict stopped the merge.
     static QString CancelledMsg();
 
@@ -80,12 +83,21 @@ public:
     // A replica that has no Merge row here: made from another database, or its row was reset.
     static fw::MessageDialogSpec NotRecordedQuestion(const QString& projectID);
     static QString AbortedMsg();
-    // differences: each part changed on both sides, by its caption, with the start of both versions.
+    // differences: each part changed on both sides, by its caption, with where its versions differ;
+    // captions: those parts; versions: each part's both versions whole (ConflictVersions), for the
+    // view Show Both opens. Its default is Skip, which drops nothing: the next merge asks again.
     static fw::MessageDialogSpec ConflictQuestion(const QString& avReference, const QString& plainName,
-                                                  const QStringList& differences = {});
-    // A task deleted here that the replica went on working on; work says what was done there.
+                                                  const QStringList& differences = {}, const QStringList& captions = {},
+                                                  const QStringList& versions = {});
+    // One part's both versions whole, under its caption (none on a side: deleted there).
+    static QString ConflictVersions(const QString& caption, const std::optional<QString>& here,
+                                    const std::optional<QString>& there);
+    // A task deleted here that the replica went on working on; work says what was done there, one
+    // line each, and brief sums it up when there is much of it ("42 notes, 3 findings").
     static fw::MessageDialogSpec DeletedHereQuestion(const QString& avReference, const QString& plainName,
-                                                     const QStringList& work);
+                                                     const QStringList& work, const QString& brief = QString());
+    // What a long list holds, for a question or the account: the first few named, "and 38 more".
+    static QString InBrief(const QStringList& items, const QString& counts = QString());
 
     // From the replica row's replicaDate and avDate1, the master row's avDate1, and how the task's
     // child rows differ: a child row added, changed or deleted is a change of its task. A change on
@@ -106,8 +118,12 @@ public:
     OpenStatus Open(fw::Database& working);
     QString ProjectID() const { return m_identity.projectID; }
     QString ReplicaNumber() const { return m_identity.replicaNumber; }
-    // The replica's Merge row is marked merged already: ask before merging again.
+    // The replica's Merge row is marked merged already.
     bool AlreadyMerged() const { return m_alreadyMerged; }
+    // Merged already, and its baseline does not show it is the file merged last (it has none, or
+    // says it was merged into another state than this database keeps): ask before merging again.
+    // A replica still in use whose baseline matches merges again without a question.
+    bool AskBeforeMergingAgain() const { return m_alreadyMerged && !m_baselineMatches; }
     // The working database has a Merge row for the replica (a replica made elsewhere, or one whose
     // row was reset or restored away, merges without one).
     bool Recorded() const { return m_recorded; }
@@ -145,6 +161,7 @@ private:
     } m_identity;
     bool m_alreadyMerged = false;
     bool m_recorded = false;
+    bool m_baselineMatches = false; // the file's baseline is the one kept here
     // Chooses the baseline from the two files' and sets the refusal; false when the working
     // database cannot be read.
     bool chooseBaseline(fw::Database& working);

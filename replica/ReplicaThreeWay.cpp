@@ -9,6 +9,7 @@
 #include "replica/AddedTaskPlacement.h"
 #include "replica/ReplicaProgress.h"
 #include "replica/TaskRowTransfer.h"
+#include "replica/VersionDifference.h"
 
 #include <QSet>
 #include <algorithm>
@@ -221,7 +222,15 @@ std::optional<QString> ReplicaMerge::ThreeWay::rowCaption(fw::Database& db, int 
     QString value;
     if (rs->RecordCount() > 0) {
         rs->MoveFirst();
-        value = rs->IdxField(1).StringValue().trimmed();
+        value = rs->IdxField(1).StringValue().simplified();
+    }
+    // A caption names the row; a title of pages would push a question's buttons off the screen.
+    constexpr qsizetype kLongest = 60;
+    if (value.size() > kLongest) {
+        qsizetype cut = kLongest - 1;
+        if (value.at(cut - 1).isHighSurrogate())
+            --cut;
+        value = value.left(cut) + QStringLiteral("…");
     }
     return value.isEmpty() ? QLatin1String(named[2]) : QLatin1String(named[1]).arg(value);
 }
@@ -240,6 +249,24 @@ std::optional<QStringList> ReplicaMerge::ThreeWay::describeFieldWork(int fieldTa
         out << *caption + (w.added ? QStringLiteral(" was added") : QStringLiteral(" was changed"));
     }
     return out;
+}
+
+QString ReplicaMerge::ThreeWay::countFieldWork(int fieldTask) const {
+    // As a person counts them, by the tables of a task's rows.
+    static const char* const kNouns[][2] = {
+        {"note", "notes"}, {"finding", "findings"}, {"attachment", "attachments"}, {"assignment", "assignments"}};
+    std::vector<int> counts(Baseline::RowTables().size(), 0);
+    for (const FieldWork& w : m_fieldWork.value(m_field[size_t(fieldTask)].key))
+        ++counts[size_t(w.table)];
+    QStringList out;
+    for (size_t t = 0; t < counts.size(); ++t) {
+        if (counts[t] == 0)
+            continue;
+        const bool named = t < std::size(kNouns);
+        out << QStringLiteral("%1 %2").arg(counts[t]).arg(named ? QLatin1String(kNouns[t][counts[t] == 1 ? 0 : 1])
+                                                                : QLatin1String(Baseline::RowTables()[t].name));
+    }
+    return out.isEmpty() ? QString() : out.join(QStringLiteral(", ")) + QStringLiteral(" added or changed");
 }
 
 bool ReplicaMerge::ThreeWay::askDeleted() {
@@ -269,6 +296,7 @@ bool ReplicaMerge::ThreeWay::askDeleted() {
             if (!name)
                 return false;
             restored.insert(c);
+            m_restoredKeys.insert(m_field[size_t(c)].key);
             m_added.push_back(c);
             m_result.restored << name->text();
         }
@@ -279,8 +307,9 @@ bool ReplicaMerge::ThreeWay::askDeleted() {
         const std::optional<QStringList> work = describeFieldWork(f);
         if (!name || !work)
             return false;
+        const QString counts = countFieldWork(f);
         const Choice choice = m_hooks.askConflict
-                                  ? m_hooks.askConflict(DeletedHereQuestion(name->reference, name->name, *work))
+                                  ? m_hooks.askConflict(DeletedHereQuestion(name->reference, name->name, *work, counts))
                                   : Choice::Skip;
         if (choice == Choice::Cancel) {
             m_result.status = RunStatus::Stopped;
@@ -291,10 +320,10 @@ bool ReplicaMerge::ThreeWay::askDeleted() {
                 return false;
             continue;
         }
-        ++m_result.tasksSkipped;
+        // Named under its own heading, not counted with the conflicts skipped.
         m_leftDeleted.push_back(f);
         m_leftDeletedKeys.insert(m_field[size_t(f)].key);
-        m_result.leftInReplica << name->text() + QStringLiteral(": ") + work->join(QStringLiteral(", "));
+        m_result.leftInReplica << name->text() + QStringLiteral(": ") + InBrief(*work, counts);
     }
     for (int f : m_added)
         m_addedKeys.insert(m_field[size_t(f)].key);
@@ -375,18 +404,6 @@ void ReplicaMerge::ThreeWay::decideRows(int table) {
 
 namespace {
 
-// The start of a version, on one line, as a question shows it.
-QString excerpt(const std::optional<QString>& text) {
-    if (!text)
-        return QStringLiteral("(deleted)");
-    const QString line = text->simplified();
-    if (line.isEmpty())
-        return QStringLiteral("(empty)");
-    constexpr int kShown = 60;
-    return QLatin1Char('"') + (line.size() > kShown ? line.left(kShown) + QStringLiteral("...") : line) +
-           QLatin1Char('"');
-}
-
 bool isProtected(const QString& column) {
     return column == QLatin1String("avName") ||
            ((column.startsWith(QLatin1String("workStep")) || column.startsWith(QLatin1String("results"))) &&
@@ -449,8 +466,12 @@ std::optional<QString> ReplicaMerge::ThreeWay::rowText(fw::Database& db, int tab
     return values.join(QStringLiteral(", "));
 }
 
-bool ReplicaMerge::ThreeWay::describeConflict(const Conflict& c, QString* caption, QString* both) {
-    std::optional<QString> here, there;
+bool ReplicaMerge::ThreeWay::describeConflict(const Conflict& c, QString* caption, std::optional<QString>* hereOut,
+                                              std::optional<QString>* thereOut) {
+    std::optional<QString>& here = *hereOut;
+    std::optional<QString>& there = *thereOut;
+    here.reset();
+    there.reset();
     if (c.row < 0) {
         const TaskPlan& plan = m_pairs[size_t(c.task)];
         *caption = partCaption(c.part);
@@ -478,7 +499,6 @@ bool ReplicaMerge::ThreeWay::describeConflict(const Conflict& c, QString* captio
         if ((homeRowid && !here) || (fieldRowid && !there))
             return false;
     }
-    *both = QStringLiteral("here %1, in the replica %2").arg(excerpt(here), excerpt(there));
     return true;
 }
 
@@ -503,19 +523,23 @@ bool ReplicaMerge::ThreeWay::ask() {
                 return false;
             name = *read;
         }
-        QStringList what, differences;
+        QStringList what, differences, whole;
         for (int i : byOwner.value(owner)) {
-            QString caption, both;
-            if (!describeConflict(m_conflicts[size_t(i)], &caption, &both))
+            QString caption;
+            std::optional<QString> here, there;
+            if (!describeConflict(m_conflicts[size_t(i)], &caption, &here, &there))
                 return false;
             if (!what.contains(caption)) {
                 what << caption;
-                differences << caption + QStringLiteral(": ") + both;
+                differences << caption + QStringLiteral(":\n    ") +
+                                   VersionDifference(here, there).Lines().join(QStringLiteral("\n    "));
+                whole << ConflictVersions(caption, here, there);
             }
         }
-        const Choice choice = m_hooks.askConflict
-                                  ? m_hooks.askConflict(ConflictQuestion(name.reference, name.name, differences))
-                                  : Choice::Skip;
+        const Choice choice =
+            m_hooks.askConflict
+                ? m_hooks.askConflict(ConflictQuestion(name.reference, name.name, differences, what, whole))
+                : Choice::Skip;
         if (choice == Choice::Cancel) {
             m_result.status = RunStatus::Stopped;
             return false;
@@ -780,6 +804,8 @@ bool ReplicaMerge::ThreeWay::placeReferences() {
             if (!name)
                 return false;
             m_result.leftOut << name->text();
+            // Not brought back after all: it is named as left out alone.
+            m_result.restored.removeAll(name->text());
             continue;
         }
         auto row = m_replica.SQLSelect(QStringLiteral("SELECT * FROM Ardvel WHERE rowid = ?"), {field.rowid});
@@ -797,7 +823,11 @@ bool ReplicaMerge::ThreeWay::placeReferences() {
         }
         m_placedReference.insert(field.key, n.placed);
         m_addedReference.insert(n.field, n.placed);
-        ++m_result.tasksAdded;
+        // One deleted here and brought back is counted with those brought back, as the account lists it.
+        if (m_restoredKeys.contains(field.key))
+            m_broughtBack.insert(field.key);
+        else
+            ++m_result.tasksAdded;
     }
     return true;
 }

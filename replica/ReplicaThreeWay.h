@@ -79,11 +79,14 @@ private:
     std::optional<QString> rowCaption(fw::Database& db, int table, qint64 rowid) const;
     // What the field did to a task since the baseline, in those words.
     std::optional<QStringList> describeFieldWork(int fieldTask);
+    // How many rows of each kind that was: "42 notes, 3 findings added or changed"; empty: none.
+    QString countFieldWork(int fieldTask) const;
     void decideRows(int table);
     bool ask();
-    // A conflict as the question and the account name it: the part's caption, and the start of
-    // both versions. False when a row cannot be read.
-    bool describeConflict(const Conflict& c, QString* caption, QString* both);
+    // A conflict as the question and the account name it: the part's caption, and both versions
+    // as a person reads them (none: the side deleted it). False when a row cannot be read.
+    bool describeConflict(const Conflict& c, QString* caption, std::optional<QString>* here,
+                          std::optional<QString>* there);
     QString partCaption(int part) const;
     std::optional<QString> partText(fw::Database& db, qint64 rowid, int part) const;
     std::optional<QString> rowText(fw::Database& db, int table, qint64 rowid, int part) const;
@@ -153,6 +156,7 @@ private:
     std::vector<RowPlan> m_rows;
     std::vector<Conflict> m_conflicts;
     QSet<QString> m_broughtBack;       // keys of tasks something was taken for
+    QSet<QString> m_restoredKeys;      // deleted here, brought back at the question
     std::array<QString, 8> m_captions; // the project's tab captions, for the questions
     bool m_attached = false;
     bool m_pickTable = false;

@@ -264,11 +264,13 @@ void ReplicaWindow::BevelButton3_Action() {
             Shared()->show();
         return;
     }
-    // A replica without its row here merges only on the person's say, as one merged before does.
+    // A replica without its row here merges only on the person's say, as one merged before does
+    // unless its baseline shows it is the file merged last, still in use: merging it again is how
+    // field work comes home.
     const auto cancelled = [](const fw::MessageDialogSpec& question) {
         return fw::Ui().MessageDialog(question) == fw::MessageDialogSpec::Button::Cancel;
     };
-    if ((merge.AlreadyMerged() && cancelled(ReplicaMerge::AlreadyMergedQuestion())) ||
+    if ((merge.AskBeforeMergingAgain() && cancelled(ReplicaMerge::AlreadyMergedQuestion())) ||
         (!merge.Recorded() && cancelled(ReplicaMerge::NotRecordedQuestion(merge.ProjectID())))) {
         fw::Ui().MsgBox(ReplicaMerge::AbortedMsg());
         if (closedFirst)
@@ -305,6 +307,13 @@ void ReplicaWindow::BevelButton3_Action() {
     const ReplicaMerge::RunResult result = merge.Run(*DatabaseMethods::DB, progress, hooks);
     busy.reset();
     endMerge(merge.ProjectID(), progress);
+    // A long account is given in brief, so that its button stays on the screen.
+    if (result.status == ReplicaMerge::RunStatus::Merged) {
+        if (const std::optional<fw::MessageDialogSpec> brief = ReplicaMerge::LongAccount(result)) {
+            fw::Ui().MessageDialog(*brief);
+            return;
+        }
+    }
     // Cancel at a conflict kept nothing, so the person is told the replica is still to be merged.
     fw::Ui().MsgBox(result.status == ReplicaMerge::RunStatus::Failed    ? result.message
                     : result.status == ReplicaMerge::RunStatus::Stopped ? ReplicaMerge::CancelledMsg()

@@ -46,19 +46,12 @@ QString preparerNow(Session& s, const QString& file, const QString& reference) {
 }
 
 // The merge from the project window at home, ended by its account, back over the reopened project.
-XWindow MergeAtHome(Session& s, const QString& file, bool mergedBefore) {
+// Merged again while still in use, it asks nothing either: its baseline shows it is the file merged last.
+XWindow MergeAtHome(Session& s, const QString& file) {
     XWindow replicas = OpenReplicaWindow(s);
     MergeReplica(s, replicas, file);
-    if (mergedBefore) {
-        s.Step(QStringLiteral("a replica merged before: Continue"));
-        const XWindow question =
-            s.WaitDialog({QStringLiteral("This replica is not listed in the outstanding replica table.")});
-        s.Key(QStringLiteral("Return"));
-        // Until it has gone, the account looked for next would be this question.
-        s.WaitGone(question);
-    }
-    // A question on the way would be answered Merge here, and the field's unsigned task 2 would
-    // then replace the home sign-off: the checks at the end tell.
+    // A question on the way would be answered by its default here (Skip at a conflict, Continue at
+    // the question about merging again), and the checks at the end tell.
     s.Step(QStringLiteral("the merge ends with its account"));
     DismissMessage(s);
     replicas = s.WaitWindow(Titles::Replicas);
@@ -91,7 +84,7 @@ TEST(Journeys, ReplicaMergedEachEveningBringsBackEverythingFromBothSides) {
     SignOffPrepared(s, main);
     s.WaitUntil([&] { return !preparerNow(s, s.DatabaseFile(), QStringLiteral("2")).isEmpty(); },
                 QStringLiteral("the home sign-off was not stored"));
-    main = MergeAtHome(s, replicaFile, false);
+    main = MergeAtHome(s, replicaFile);
 
     s.Step(QStringLiteral("the next day in the field: type into task 1"));
     CloseWindow(s, main);
@@ -102,7 +95,7 @@ TEST(Journeys, ReplicaMergedEachEveningBringsBackEverythingFromBothSides) {
     CloseWindow(s, main);
     s.WaitGone(kProject);
     main = OpenProject(s, chooser, 1, kProject);
-    main = MergeAtHome(s, replicaFile, true);
+    main = MergeAtHome(s, replicaFile);
     QuitFromChooser(s, main, chooser);
 
     s.Step(QStringLiteral("check tasks 1 and 2 in the working database"));

@@ -1106,14 +1106,14 @@ TEST_F(ReplicaBaselineMerge, AMergeAnswerIsNamedWithWhatItReplaced) {
     EXPECT_TRUE(ReplicaMerge::Account(result).contains(QStringLiteral("1.1 -- Do: the tab \"a\"")));
 }
 
-// The question names each part changed on both sides as the person knows it, with the start of
-// both versions; the account names it alike.
+// The question names each part changed on both sides as the person knows it, with where both
+// versions differ; the account names it alike.
 struct QuestionCase {
     const char* name;
     const char* sql; // sets the value of task 1's part
     bool cipher;
     const char* named;    // in the question and the account
-    const char* versions; // in the question
+    const char* versions; // in the question, one line each
 };
 
 // Named in a log as in the test's name.
@@ -1139,9 +1139,10 @@ TEST_P(ReplicaConflictQuestion, NamesThePartAndShowsBothVersions) {
     const auto result = merge();
     ASSERT_EQ(explained.size(), 1);
     const QString expected = QStringLiteral("Changed on both sides:\n- ") + QLatin1String(c.named) +
-                             QStringLiteral(": ") + QLatin1String(c.versions) +
+                             QStringLiteral(":\n    ") + QString::fromUtf8(c.versions) +
                              QStringLiteral("\n\nSelect 'Cancel' to stop the merge, 'Skip' to skip this item only, or "
-                                            "'Merge' to merge item anyway. ");
+                                            "'Merge' to merge item anyway. Select 'Show Both' to read both versions "
+                                            "whole first.");
     EXPECT_EQ(explained.first(), expected);
     EXPECT_EQ(result.skipped, QStringList{QStringLiteral("1 -- Plan: ") + QLatin1String(c.named)});
 }
@@ -1150,15 +1151,18 @@ INSTANTIATE_TEST_SUITE_P(
     Parts, ReplicaConflictQuestion,
     ::testing::Values(QuestionCase{"WorkPaper", "UPDATE Ardvel SET workStep = ? WHERE avTaskID = ?", true,
                                    "the tab \"a\"",
-                                   "here \"typed at home\", in the replica \"typed in the field "
-                                   "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\""},
+                                   "here: \"typed at home\"\n    in the replica: \"typed in the field "
+                                   "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx…\"\n "
+                                   "   (23 more characters differ in the replica)"},
                       QuestionCase{"Finding", "UPDATE Finding SET findingDetail = ? WHERE avTaskID = ?", false,
                                    "a finding titled \"a\"",
-                                   "here \"a, typed at home\", in the replica \"a, typed in the field "
-                                   "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\""},
+                                   "here: \"a, typed at home\"\n    in the replica: \"a, typed in the field "
+                                   "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx…\"\n "
+                                   "   (23 more characters differ in the replica)"},
                       QuestionCase{"Note", "UPDATE Note SET note = ? WHERE avTaskID = ?", false, "a note of ann",
-                                   "here \"typed at home\", in the replica \"typed in the field "
-                                   "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\""}),
+                                   "here: \"typed at home\"\n    in the replica: \"typed in the field "
+                                   "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx…\"\n "
+                                   "   (23 more characters differ in the replica)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReplicaBaselineMerge, ReplicaTableThatCannotBeReadIsNamedAndTheReplicaStaysUnmarked) {
@@ -1250,7 +1254,9 @@ TEST_F(ReplicaBaselineMerge, ATaskDeletedOnOneSideKeepsItsRows) {
     typeInReplica(t1, QStringLiteral("still at it"));
     result = merge([](const fw::MessageDialogSpec&) { return Choice::Merge; });
     EXPECT_EQ(asked.size(), 1);
-    EXPECT_EQ(result.tasksAdded, 1);
+    // Brought back, as the account lists it, not added.
+    EXPECT_EQ(result.tasksAdded, 0);
+    EXPECT_EQ(result.tasksMerged, 1);
     EXPECT_EQ(masterStep(t1), QStringLiteral("still at it"));
     EXPECT_EQ(one(working(), rowsOfT1, {t1}), QStringLiteral("1111"));
 }

@@ -263,8 +263,8 @@ INSTANTIATE_TEST_SUITE_P(Files, ReplicaWindowRefusal,
                                            MergeRefusal{"AnotherPassword", nullptr}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Merged before, or not recorded here at all and made before replicas kept a baseline: the merge
-// goes on only on the person's say.
+// Merged before with no baseline to show it is the file merged last, or not recorded here at all
+// and made before replicas kept a baseline: the merge goes on only on the person's say.
 class MergingUnlisted : public ReplicaWindowTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(MergingUnlisted, AsksAndCancelAborts) {
@@ -288,8 +288,20 @@ TEST_P(MergingUnlisted, AsksAndCancelAborts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MergeRows, MergingUnlisted,
-                         ::testing::Values("UPDATE Merge SET merged = 'TRUE'",
+                         ::testing::Values("UPDATE Merge SET merged = 'TRUE';DROP TABLE ReplicaBaseline",
                                            "DELETE FROM Merge;DROP TABLE ReplicaBaseline"));
+
+// Merged before and still in use, its baseline the one kept here: merging it again is how the
+// field's work comes home, and nothing is asked.
+TEST_F(ReplicaWindowTest, AReplicaStillInUseMergesAgainWithoutAQuestion) {
+    const QString file = makeReplica(QStringLiteral("P1"));
+    ASSERT_TRUE(working().SQLExecute(QStringLiteral("UPDATE Merge SET merged = 'TRUE'")) && working().Commit());
+    (*m_ui)->answerFile(file);
+    click("BevelButton3");
+    ASSERT_EQ((*m_ui)->requests().size(), 2);
+    EXPECT_TRUE((*m_ui)->lastMessage().startsWith(QStringLiteral("Merge complete.")))
+        << (*m_ui)->lastMessage().toStdString();
+}
 
 // A replica that carries a baseline and is no longer recorded here (the replicas were reset) is
 // refused with why, before anything is written.

@@ -462,6 +462,19 @@ QString Session::Xdotool(const QStringList& args, Ms timeout, bool mustSucceed) 
     return out;
 }
 
+QString Session::Clipboard() {
+    int code = 0;
+    const QString out = Run(QStringLiteral("python3"),
+                            {QStringLiteral("-c"), QStringLiteral("import sys, tkinter\n"
+                                                                  "r = tkinter.Tk()\nr.withdraw()\n"
+                                                                  "try:\n    sys.stdout.write(r.clipboard_get())\n"
+                                                                  "except tkinter.TclError:\n    pass\n")},
+                            10s, &code);
+    if (code != 0)
+        Fail(QStringLiteral("the clipboard could not be read: python3 with tkinter is needed (exit %1)").arg(code));
+    return out;
+}
+
 bool Session::Shown(const QString& title) {
     return !Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
                      ExactTitle(title)},

@@ -132,6 +132,9 @@ public:
 
     // Runs xdotool on this display; its standard output.
     QString Xdotool(const QStringList& args, Ms timeout = 10s, bool mustSucceed = true);
+    // The text on this display's clipboard (what the program copied), read with Python's Tk; empty
+    // when it holds none.
+    QString Clipboard();
 
 private:
     struct Child {
