@@ -127,9 +127,9 @@ QString heldRefusal(const QString& file, const fw::FileHolder& holder) {
 }
 
 QString takenOverMsg(const QString& file, const fw::FileHolder& holder) {
-    return QStringLiteral("The database %1 was still marked as open in Ardvels %2, which no longer runs (it may have "
-                          "been stopped or crashed). This copy has taken the database over; what that copy had not "
-                          "saved is not in it.")
+    return QStringLiteral("The database %1 was still marked as open in a copy of Ardvels (%2), which no longer runs "
+                          "(it may have been stopped or crashed). This copy has taken the database over; what that "
+                          "copy had not saved is not in it.")
         .arg(native(file), holderText(holder));
 }
 
