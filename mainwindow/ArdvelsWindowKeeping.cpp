@@ -7,6 +7,7 @@
 #include "framework/controls/TreeView.h"
 #include "framework/database/Database.h"
 #include "mainwindow/ArdvelsWindow.h"
+#include "mainwindow/TaskTreeHandlers.h"
 #include "mainwindow/WorkPaperAutosave.h"
 #include "mainwindow/WorkPaperEditor.h"
 #include "mainwindow/WorkPaperSaveFailure.h"
@@ -95,6 +96,14 @@ StoreResult ArdvelsWindow::keepTypedOnDeletedTask() {
     case fw::MessageDialogSpec::Button::Alternate:
         QGuiApplication::clipboard()->setText(shownTaskCaption() + QStringLiteral("\n\n") + m_editors.PlainTexts());
         TextHasChanged = false;
+        // After the caller has let it go: its node would show the deleted task until the next start.
+        QMetaObject::invokeMethod(
+            this,
+            [this, gone = priorNodeAV] {
+                if (!IsClosing())
+                    m_treeHandlers->DropDeletedNode(gone);
+            },
+            Qt::QueuedConnection);
         // Not stored anywhere: the caller lets the task go, but gives none of its texts back to a row.
         return StoreResult::NotFound(QString());
     case fw::MessageDialogSpec::Button::Cancel:

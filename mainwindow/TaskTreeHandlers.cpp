@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTextDocument>
+#include <QTreeWidgetItemIterator>
 
 TaskTreeHandlers::TaskTreeHandlers(ArdvelsWindow& window)
     : m_w(window), m_menu(window.findChild<QMenu*>(QStringLiteral("TaskListContextualMenu"))),
@@ -117,6 +118,27 @@ void TaskTreeHandlers::DeleteTask() {
     tree->clearSelection();
     tree->RemoveNode(row);
     m_w.showNumbers(changes);
+}
+
+void TaskTreeHandlers::DropDeletedNode(const ArdvelPtr& gone) {
+    fw::TreeView* tree = m_w.TaskTreeView();
+    fw::TreeViewNode* node = nullptr;
+    for (QTreeWidgetItemIterator it(tree); gone && *it && !node; ++it)
+        if (ArdvelsWindow::ArdvelOf(static_cast<fw::TreeViewNode*>(*it)) == gone)
+            node = static_cast<fw::TreeViewNode*>(*it);
+    // The tasks under it may still be stored; they keep their place until the tree is read again.
+    if (!node || node->NodeCount() > 0)
+        return;
+    if (m_w.priorNodeAV == gone)
+        m_w.ShowNoTask(gone);
+    if (m_w.currentNode == node)
+        m_w.currentNode = nullptr;
+    // A selection the tree moved to a neighbour would load that task.
+    if (tree->SelectedNode() == node) {
+        tree->setCurrentItem(nullptr);
+        tree->clearSelection();
+    }
+    delete node;
 }
 
 void TaskTreeHandlers::RenameTask() {

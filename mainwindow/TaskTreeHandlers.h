@@ -26,6 +26,8 @@ public:
     void RenameTask();
     void CopyTask();
     void PasteTask();
+    // Takes out the node of a task another program deleted, once its typed text went elsewhere.
+    void DropDeletedNode(const ArdvelPtr& gone);
 
     // A contextual click on the tree at (x, y) of its viewport: opens the menu for an administrator
     // (an empty role counts as one) and says whether it did, which takes the click from the tree.

@@ -23,7 +23,7 @@ wWizard2::wWizard2() : BackdropWindow(Qt::Dialog | Qt::CustomizeWindowHint | Qt:
         {"StaticText2", "StaticText", 17, 76, 113, 20, "Project Name:", "System", 0, true},
         {"StaticText3", "StaticText", 142, 62, 139, 16, "Example: ACME Co., Ltd.", "System"},
         {"BevelButton1", "BevelButton", 354, 213, 60, 22, "Next", "System"},
-        {"BevelButton2", "BevelButton", 12, 213, 60, 22, "Cancel", "System"},
+        {"BevelButton2", "BevelButton", 12, 213, 60, 22, "Cancel", "System", 0, false, {}, {{"cancel", true}}},
         {"efProjectID", "EditField", 141, 121, 267, 22, "", "System"},
         {"StaticText4", "StaticText", 17, 124, 113, 20, "Project Code:", "System", 0, true},
         {"StaticText5", "StaticText", 141, 109, 139, 16, "Example: ACME2007AR", "System"},

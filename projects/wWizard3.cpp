@@ -34,7 +34,7 @@ wWizard3::wWizard3() : BackdropWindow(Qt::Dialog | Qt::CustomizeWindowHint | Qt:
         {"StaticText4", "StaticText", 16, 151, 96, 20, "Third Area:", "System"},
         {"StaticText5", "StaticText", 16, 177, 96, 20, "Fourth Area:", "System"},
         {"BevelButton1", "BevelButton", 355, 213, 60, 22, "Finish", "System"},
-        {"BevelButton2", "BevelButton", 13, 213, 60, 22, "Cancel", "System"},
+        {"BevelButton2", "BevelButton", 13, 213, 60, 22, "Cancel", "System", 0, false, {}, {{"cancel", true}}},
         {"efStyled", "TextArea", 101, 213, 231, 22, "Type here.", "System", 0, false, {}, {{"styled", true}}},
         {"StaticText1", "StaticText", 115, 79, 249, 19, "For example, Payroll, Cash Handling, Purchasing", "System"},
     });

@@ -48,7 +48,7 @@ NoteWindow::NoteWindow() : fw::Window(nullptr, Qt::Dialog) {
         {"StaticText6", "StaticText", 5, 23, 100, 20, Strings::NINoteStr(), system},
         {"bbUpdate", "BevelButton", 389, 259, 89, 36, Strings::UpdateStr(), system},
         {"bbSave", "BevelButton", 388, 259, 89, 36, Strings::SaveStr(), system},
-        {"BevelButton1", "BevelButton", 5, 259, 89, 36, Strings::CloseStr(), system},
+        {"BevelButton1", "BevelButton", 5, 259, 89, 36, Strings::CloseStr(), system, 0, false, {}, {{"cancel", true}}},
         {"CheckBoxCleared", "CheckBox", 150, 234, 80, 20, "Cleared", system},
         {"CheckBoxReviewed", "CheckBox", 242, 234, 89, 20, "Reviewed", system},
     });

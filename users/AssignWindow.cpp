@@ -113,6 +113,12 @@ AssignWindow::AssignWindow()
             &AssignWindow::AssignmentsListBox_Change);
     BindHandlers();
     ReadOnlyLock::Apply(*this, {"BevelButton1", "BevelButton2", "DateControl1", "DateControl2"});
+    noteShownDates();
+}
+
+void AssignWindow::noteShownDates() {
+    m_shownStart = DateControl1()->DateValue();
+    m_shownEnd = DateControl2()->DateValue();
 }
 
 void AssignWindow::addSplitter(const char* name, int left, int width, bool lockRight) {
@@ -245,6 +251,7 @@ void AssignWindow::AssignmentsListBox_Change() {
         return;
     DateControl1()->SetDateValue(dates->start);
     DateControl2()->SetDateValue(dates->end);
+    noteShownDates();
 }
 
 QString AssignWindow::EndBeforeStartMsg() {
@@ -256,6 +263,8 @@ bool AssignWindow::HasUnsavedInput() const {
     const int task = tasks->ListIndex();
     QString lastName, firstName;
     if (task < 0 || !selectedUser(&lastName, &firstName))
+        return false;
+    if (DateControl1()->DateValue() == m_shownStart && DateControl2()->DateValue() == m_shownEnd)
         return false;
     const CellListBox* assigned = List(QStringLiteral("AssignmentsListBox"));
     for (int row = 0; row < assigned->ListCount(); ++row)
@@ -304,6 +313,7 @@ bool AssignWindow::add() {
     switch (result.outcome) {
     case AssignmentStore::Outcome::AlreadyAssigned:
         fw::Ui().MsgBox(DialogStrings::TaskProjectAlreadyStr());
+        noteShownDates();
         return true;
     case AssignmentStore::Outcome::NotFound:
         // The user, task or project has gone since the lists were filled.
@@ -318,6 +328,7 @@ bool AssignWindow::add() {
         break;
     }
     refillAssignments();
+    noteShownDates();
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "framework/Window.h"
 
+#include <QDate>
 #include <QPointer>
 
 class CellListBox;
@@ -21,8 +22,8 @@ public:
     fw::DateControl* DateControl2() const;
     static QString EndBeforeStartMsg();
 
-    // A user and a task are selected and the task is not among the user's assignments: an
-    // assignment set up but not added.
+    // A user and a task are selected, the task is not among the user's assignments, and its dates
+    // were set: an assignment set up but not added. Only selecting in the lists types nothing.
     bool HasUnsavedInput() const override;
     // Add; true once nothing set up is left unadded.
     bool StoreUnsavedInput() override;
@@ -50,6 +51,10 @@ private:
     // Last and first name of the selected user; false when none is selected.
     bool selectedUser(QString* lastName, QString* firstName) const;
     void addSplitter(const char* name, int left, int width, bool lockRight);
+    // The dates as the window last showed them itself; other dates were set by the person.
+    void noteShownDates();
+
+    QDate m_shownStart, m_shownEnd;
 
     QPointer<fw::SplitterControl> m_splitters[2];
 };

@@ -167,8 +167,12 @@ UserManWindow::UserManWindow()
     };
     for (const auto& b : buttons) {
         const bool update = QLatin1String(b.name) == QLatin1String("bbUpdateUser");
-        auto* button = static_cast<QAbstractButton*>(
-            AddControl(desc(b.name, "BevelButton", {b.left, 514, b.width, 28}, b.caption, update ? 9 : 10, update)));
+        fw::ControlSpec spec =
+            desc(b.name, "BevelButton", {b.left, 514, b.width, 28}, b.caption, update ? 9 : 10, update);
+        // Escape closes the window (asking over typed input), as on the other forms.
+        if (QLatin1String(b.name) == QLatin1String("BevelButton1"))
+            spec.extra.insert(QStringLiteral("cancel"), true);
+        auto* button = static_cast<QAbstractButton*>(AddControl(spec));
         if (const QPixmap icon = fw::Picture(QLatin1String(b.icon)); !icon.isNull())
             button->setIcon(icon);
         if (b.help)

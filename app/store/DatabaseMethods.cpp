@@ -114,10 +114,7 @@ QString native(const QString& file) {
 }
 
 QString holderText(const fw::FileHolder& holder) {
-    const QString host = holder.host.isEmpty() || holder.host == QSysInfo::machineHostName()
-                             ? QStringLiteral("this computer")
-                             : holder.host;
-    QString text = QStringLiteral("process %1 on %2").arg(holder.pid).arg(host);
+    QString text = holder.Describe();
     if (holder.since.isValid())
         text += QStringLiteral(", since %1").arg(QLocale().toString(holder.since.toLocalTime(), QLocale::ShortFormat));
     return text;
@@ -130,9 +127,9 @@ QString heldRefusal(const QString& file, const fw::FileHolder& holder) {
 }
 
 QString takenOverMsg(const QString& file, const fw::FileHolder& holder) {
-    return QStringLiteral("The database %1 was still marked as open in Ardvels %2, which no longer runs (it may have "
-                          "been stopped or crashed). This copy has taken the database over; what that copy had not "
-                          "saved is not in it.")
+    return QStringLiteral("The database %1 was still marked as open in a copy of Ardvels (%2), which no longer runs "
+                          "(it may have been stopped or crashed). This copy has taken the database over; what that "
+                          "copy had not saved is not in it.")
         .arg(native(file), holderText(holder));
 }
 
@@ -418,10 +415,12 @@ QString ReadOnlyDatabaseMessage(const QString& file) {
 }
 
 QString HeldElsewhereMessage(const QString& file, const fw::FileHolder& holder) {
-    QString message = holder.pid > 0
-                          ? QStringLiteral("The database %1 is open in another copy of Ardvels (%2).")
-                                .arg(native(file), holderText(holder))
-                          : QStringLiteral("The database %1 is open in another copy of Ardvels.").arg(native(file));
+    QString message =
+        holder.pid > 0 ? QStringLiteral("The database %1 is open in another copy of Ardvels (%2).")
+                             .arg(native(file), holderText(holder))
+        : holder.user.isEmpty()
+            ? QStringLiteral("The database %1 is open in another copy of Ardvels.").arg(native(file))
+            : QStringLiteral("The database %1 is open in a copy of Ardvels of user %2.").arg(native(file), holder.user);
     if (!holder.host.isEmpty() && holder.host != QSysInfo::machineHostName())
         message += QStringLiteral(" If Ardvels no longer runs on %1, remove the file %2 and start again.")
                        .arg(holder.host, native(fw::FileHold::LockFileOf(file)));

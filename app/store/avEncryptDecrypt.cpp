@@ -308,8 +308,22 @@ bool avEncryptDecrypt::AVDBDecrypt(const QString& password) {
     return true;
 }
 
+bool avEncryptDecrypt::isPasswordOfOpenFile(const QString& password) {
+    const fw::Database* db = DatabaseMethods::DB.get();
+    const QString file = openFile();
+    // Create Replica gives an encrypted replica the working database's key, not a password file.
+    if (DatabaseMethods::Replica && db && db->IsConnected() && !QFileInfo::exists(PasswordFilePath()) &&
+        !QFileInfo::exists(DatabaseMethods::PendingPasswordFileOf(file)) &&
+        !DatabaseMethods::IsPlainDatabaseFile(file)) {
+        fw::Database probe(file);
+        probe.SetEncryptionKey(password);
+        return !password.isEmpty() && probe.Connect();
+    }
+    return DecryptPW(password) == password;
+}
+
 bool avEncryptDecrypt::DecryptAVDB(const QString& password) {
-    if (DecryptPW(password) != password) {
+    if (!isPasswordOfOpenFile(password)) {
         tell(WrongPasswordMsg());
         return false;
     }

@@ -69,6 +69,9 @@ public:
 private:
     void tell(const QString& message) const;
     bool writeBackup(const QString& source);
+    // Whether the password is the open database's: by its password file, or, for a replica (which
+    // carries none), by the file opening under it.
+    bool isPasswordOfOpenFile(const QString& password);
     // The archive connected at the working database's key; left empty when there is none (or a
     // replica is the open database). False, with the person told, when it cannot be opened.
     bool openArchive(std::unique_ptr<fw::Database>& archive);

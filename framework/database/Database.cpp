@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSysInfo>
 #include <QTemporaryFile>
 #include <sqlite3.h>
 
@@ -275,14 +274,10 @@ bool Database::Commit() {
         FileHolder other;
         if (m_hold->Keep(&other) == FileHold::Kept::Lost) {
             const QString refusal =
-                QStringLiteral("Another program (process %1 on %2) has opened the database %3 since its lock file "
+                QStringLiteral("Another program (%1) has opened the database %2 since its lock file "
                                "was removed, so nothing more is saved into it from here. Quit, and start again once "
                                "the other program has closed it.")
-                    .arg(other.pid)
-                    .arg(other.host.isEmpty() || other.host == QSysInfo::machineHostName()
-                             ? QStringLiteral("this computer")
-                             : other.host,
-                         QDir::toNativeSeparators(QFileInfo(m_file).absoluteFilePath()));
+                    .arg(other.Describe(), QDir::toNativeSeparators(QFileInfo(m_file).absoluteFilePath()));
             m_connection->RefuseWrites(refusal);
             m_connection->SetError(refusal);
             return false;

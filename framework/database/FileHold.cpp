@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,6 +43,42 @@ QByteArray readAll(int fd) {
     return bytes;
 }
 
+// No secret is in it, and another user's copy must be able to read who holds the file.
+constexpr mode_t kLockFileMode = 0644;
+
+QString userName(uid_t uid) {
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    char buffer[1024];
+    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_name && *found->pw_name)
+        return QString::fromLocal8Bit(found->pw_name);
+    return QString::number(uid);
+}
+
+QString ownerOf(int fd) {
+    struct stat info {};
+    return ::fstat(fd, &info) == 0 ? userName(info.st_uid) : QString();
+}
+
+// The lock file at the name, for writing where it is this user's or open to them, else for reading
+// only: another user's lock file can still be locked and read, just not rewritten.
+int openLockFile(const QByteArray& name, bool* writable) {
+    int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, kLockFileMode);
+    *writable = fd >= 0;
+    if (fd < 0 && errno == EACCES) {
+        const int why = errno;
+        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            errno = why;
+    }
+    // One left by an older run at owner-only reads for others again.
+    struct stat info {};
+    if (fd >= 0 && *writable && ::fstat(fd, &info) == 0 && info.st_uid == ::geteuid() &&
+        (info.st_mode & 07777) != kLockFileMode)
+        ::fchmod(fd, kLockFileMode);
+    return fd;
+}
+
 bool parse(const QByteArray& bytes, FileHolder* holder) {
     const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
     bool ok = false;
@@ -53,16 +90,29 @@ bool parse(const QByteArray& bytes, FileHolder* holder) {
         holder->host = lines.value(1);
         holder->program = lines.value(2);
         holder->since = QDateTime::fromString(lines.value(3), Qt::ISODate);
+        holder->user = lines.value(4);
     }
     return true;
+}
+
+// What the lock file at fd names; its owner stands for the user a lock file of an older run leaves out.
+bool readHolder(int fd, FileHolder* holder) {
+    FileHolder read;
+    const bool named = parse(readAll(fd), &read);
+    if (read.user.isEmpty())
+        read.user = ownerOf(fd);
+    if (holder)
+        *holder = read;
+    return named;
 }
 
 QByteArray ownContent() {
     const QString program =
         QCoreApplication::instance() ? QCoreApplication::applicationName() : QStringLiteral("unknown");
-    return QStringLiteral("%1\n%2\n%3\n%4\n")
+    return QStringLiteral("%1\n%2\n%3\n%4\n%5\n")
         .arg(QCoreApplication::applicationPid())
-        .arg(QSysInfo::machineHostName(), program, QDateTime::currentDateTimeUtc().toString(Qt::ISODate))
+        .arg(QSysInfo::machineHostName(), program, QDateTime::currentDateTimeUtc().toString(Qt::ISODate),
+             userName(::geteuid()))
         .toUtf8();
 }
 
@@ -72,7 +122,34 @@ bool writeOwn(int fd) {
            ::fsync(fd) == 0;
 }
 
+// Puts a lock file of this program's own in the place of one it cannot rewrite (another user's,
+// left by a copy that stopped): made and locked under a temporary name, then renamed over it, so
+// the name never shows a file nobody holds. -1 when the folder refuses; error says why.
+int replaceWithOwn(const QString& lockFile, QString* error) {
+    QByteArray temporary = QFile::encodeName(lockFile + QStringLiteral(".XXXXXX"));
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) {
+        *error = systemError();
+        return -1;
+    }
+    if (::fchmod(fd, kLockFileMode) != 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0 || !writeOwn(fd) ||
+        ::rename(temporary.constData(), QFile::encodeName(lockFile).constData()) != 0) {
+        *error = systemError();
+        ::unlink(temporary.constData());
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 } // namespace
+
+QString FileHolder::Describe() const {
+    const QString where =
+        host.isEmpty() || host == QSysInfo::machineHostName() ? QStringLiteral("this computer") : host;
+    const QString process = QStringLiteral("process %1 on %2").arg(pid).arg(where);
+    return user.isEmpty() ? process : QStringLiteral("user %1, %2").arg(user, process);
+}
 
 QString FileHold::LockFileOf(const QString& databaseFile) {
     const QFileInfo info(keyOf(databaseFile));
@@ -80,8 +157,12 @@ QString FileHold::LockFileOf(const QString& databaseFile) {
 }
 
 bool FileHold::ReadHolder(const QString& lockFile, FileHolder* holder) {
-    QFile file(lockFile);
-    return file.open(QIODevice::ReadOnly) && parse(file.read(4096), holder);
+    const int fd = ::open(QFile::encodeName(lockFile).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool named = readHolder(fd, holder);
+    ::close(fd);
+    return named;
 }
 
 std::shared_ptr<FileHold> FileHold::Take(const QString& databaseFile, Result* result, FileHolder* holder,
@@ -96,16 +177,30 @@ std::shared_ptr<FileHold> FileHold::Take(const QString& databaseFile, Result* re
     // The file can be removed by the holder that leaves between open and lock; then it is the
     // removed file that was locked, and the name is tried again.
     for (int attempt = 0; attempt < 5; ++attempt) {
-        const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        bool writable = false;
+        int fd = openLockFile(name, &writable);
         if (fd < 0) {
+            const int why = errno;
+            struct stat named {};
+            // Another user's lock file that even its reading is refused (an older run's, owner-only):
+            // it is that user's copy, not the folder, that stands in the way.
+            if (why == EACCES && ::stat(name.constData(), &named) == 0 && named.st_uid != ::geteuid()) {
+                if (holder) {
+                    *holder = FileHolder();
+                    holder->user = userName(named.st_uid);
+                }
+                *result = Result::HeldElsewhere;
+                return nullptr;
+            }
             *result = Result::Unlockable;
             if (error)
-                *error = systemError();
+                *error = QString::fromLocal8Bit(std::strerror(why));
             return nullptr;
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const int why = errno;
-            const QByteArray content = readAll(fd);
+            FileHolder other;
+            readHolder(fd, &other);
             ::close(fd);
             if (why != EWOULDBLOCK) {
                 *result = Result::Unlockable;
@@ -114,8 +209,7 @@ std::shared_ptr<FileHold> FileHold::Take(const QString& databaseFile, Result* re
                 return nullptr;
             }
             if (holder)
-                *holder = FileHolder();
-            parse(content, holder);
+                *holder = other;
             *result = Result::HeldElsewhere;
             return nullptr;
         }
@@ -127,7 +221,7 @@ std::shared_ptr<FileHold> FileHold::Take(const QString& databaseFile, Result* re
             continue;
         }
         FileHolder before;
-        const bool namedSomeone = parse(readAll(fd), &before);
+        const bool namedSomeone = readHolder(fd, &before);
         // The OS lock of a running program of this host would have refused us; another host's is
         // not seen across a shared volume, so its lock file is trusted.
         if (namedSomeone && before.host != QSysInfo::machineHostName() && !before.host.isEmpty()) {
@@ -137,9 +231,22 @@ std::shared_ptr<FileHold> FileHold::Take(const QString& databaseFile, Result* re
             *result = Result::HeldElsewhere;
             return nullptr;
         }
-        if (!writeOwn(fd)) {
-            const QString why = systemError();
+        QString why;
+        if (writable) {
+            if (!writeOwn(fd))
+                why = systemError();
+        } else {
+            // The old file's lock is let go only once the new one is in its place.
+            const int own = replaceWithOwn(lockFile, &why);
             ::close(fd);
+            fd = own;
+            if (fd < 0)
+                why = QStringLiteral("the lock file %1 left by %2 cannot be replaced: %3")
+                          .arg(lockFile, before.user.isEmpty() ? QStringLiteral("another user") : before.user, why);
+        }
+        if (!why.isEmpty()) {
+            if (fd >= 0)
+                ::close(fd);
             *result = Result::Unlockable;
             if (error)
                 *error = why;
@@ -174,19 +281,38 @@ FileHold::Kept FileHold::Keep(FileHolder* holder) {
         return Kept::Own;
     const QByteArray name = QFile::encodeName(m_lockFile);
     // Gone: made anew. Replaced: taken when nobody holds the new one.
-    int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return Kept::Own; // the folder takes no file now; nobody else can make one either
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    bool writable = false;
+    int fd = openLockFile(name, &writable);
+    if (fd < 0) {
+        struct stat named {};
+        if (errno != EACCES || ::stat(name.constData(), &named) != 0 || named.st_uid == ::geteuid())
+            return Kept::Own; // the folder takes no file now; nobody else can make one either
+        // Another user's lock file that cannot even be read: their copy has the name now.
         if (holder) {
             *holder = FileHolder();
-            parse(readAll(fd), holder);
+            holder->user = userName(named.st_uid);
         }
+        return Kept::Lost;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (holder)
+            readHolder(fd, holder);
         ::close(fd);
         return Kept::Lost;
     }
-    if (!writeOwn(fd)) {
+    bool ok = true;
+    if (writable) {
+        ok = writeOwn(fd);
+    } else {
+        QString why;
+        const int own = replaceWithOwn(m_lockFile, &why);
         ::close(fd);
+        fd = own;
+        ok = fd >= 0;
+    }
+    if (!ok) {
+        if (fd >= 0)
+            ::close(fd);
         return Kept::Own;
     }
     ::close(m_fd);

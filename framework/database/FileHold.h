@@ -11,21 +11,27 @@ struct FileHolder {
     QString host;
     QString program;
     QDateTime since; // when it took the file
+    QString user;    // whose copy it is: the lock file's word, else the file's owner
+
+    // "user NAME, process PID on HOST" (the host "this computer" when it is this one).
+    QString Describe() const;
 };
 
 // The hold a program takes on a database file it works on, so that a second copy of it is told
 // instead of silently overwriting the first one's work. It is a lock file beside the database
-// (".NAME.lock") that names the process, host, program and time, kept under an OS lock for as long
-// as the hold lives. The OS lock goes with its process, so a lock file left by a process of this
-// host that stopped is taken over; one of another host (a shared volume) is not, as nothing tells
-// here whether that program still runs. Holds of one file in one process are one hold.
+// (".NAME.lock") that names the process, host, program, time and user, kept under an OS lock for as
+// long as the hold lives. It is readable by everyone who shares the folder, so a colleague's copy is
+// told whose copy holds the file. The OS lock goes with its process, so a lock file left by a process
+// of this host that stopped is taken over, whoever's it was; one of another host (a shared volume) is
+// not, as nothing tells here whether that program still runs. Holds of one file in one process are
+// one hold.
 class FileHold {
 public:
     enum class Result {
         Held,          // this process holds the file now
         TakenOver,     // held now, after a stopped process of this host had left it held (holder says which)
         HeldElsewhere, // another program holds it (holder says which); nothing was taken
-        Unlockable,    // no lock file can be made (a folder that cannot be written); error says why
+        Unlockable,    // no lock file can be made or replaced (a folder that cannot be written); error says why
     };
 
     static std::shared_ptr<FileHold> Take(const QString& databaseFile, Result* result, FileHolder* holder,

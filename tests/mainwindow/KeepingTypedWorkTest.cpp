@@ -203,6 +203,7 @@ struct DeletedCase {
     const char* stored; // the task's row afterwards
     bool movesOn;
     bool onClipboard;
+    bool inTree; // the deleted task's node
 };
 
 // Named in a log as in the test's name.
@@ -233,6 +234,9 @@ TEST_P(DeletedElsewhere, TheTypedTextIsKeptThePersonsWay) {
     const QString clipboard = QGuiApplication::clipboard()->text();
     EXPECT_EQ(clipboard.contains("1 First") && clipboard.contains("Old step and mine"), c.onClipboard)
         << clipboard.toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(nodeByReference("1") != nullptr, c.inTree);
+    EXPECT_EQ(nodeByReference("2") != nullptr, true);
     if (!c.movesOn) {
         EXPECT_EQ(w->Editor(0)->toPlainText(), "Old step and mine");
         EXPECT_TRUE(w->TextHasChanged); // asked again at the next selection or the close
@@ -240,8 +244,9 @@ TEST_P(DeletedElsewhere, TheTypedTextIsKeptThePersonsWay) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, DeletedElsewhere,
-                         ::testing::Values(DeletedCase{"StoreAgain", Button::Action, "Old step and mine", true, false},
-                                           DeletedCase{"CopyToClipboard", Button::Alternate, "<no row>", true, true},
-                                           DeletedCase{"Cancel", Button::Cancel, "<no row>", false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Answers, DeletedElsewhere,
+    ::testing::Values(DeletedCase{"StoreAgain", Button::Action, "Old step and mine", true, false, true},
+                      DeletedCase{"CopyToClipboard", Button::Alternate, "<no row>", true, true, false},
+                      DeletedCase{"Cancel", Button::Cancel, "<no row>", false, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -5,6 +5,7 @@
 
 #include "app/store/InputRecoveryFile.h"
 #include "framework/SessionEnd.h"
+#include "framework/controls/DateControl.h"
 #include "framework/database/DatabaseRecord.h"
 #include "mainwindow/RecoveredInputOffer.h"
 #include "projects/PrefsWindow.h"
@@ -44,6 +45,12 @@ void setLine(fw::Window* w, const char* field, const QString& text) {
     w->Control<QLineEdit>(QLatin1String(field))->setText(text);
 }
 
+// Selects the second task and sets the assignment's end date; the user is selected already.
+void setUpAssignment(AssignWindow* w) {
+    w->List("TasksListBox")->SetListIndex(1);
+    w->DateControl2()->SetDateValue(w->DateControl1()->DateValue().addDays(14));
+}
+
 struct Form {
     const char* name;
     // Opens the form as its caller does (filled, shown, not waited for).
@@ -59,7 +66,7 @@ struct Form {
 const Form kForms[] = {
     {"NoteNew", [] { return NoteWindow::Shared(); },
      [](fw::Window* w) { static_cast<NoteWindow*>(w)->NoteEditField()->setPlainText("Till counted"); }, "BevelButton1",
-     false, "The note you typed has not been saved.",
+     true, "The note you typed has not been saved.",
      [](fw::Window*) { return value("SELECT group_concat(note) FROM Note").toString() == "Till counted"; }},
     {"NoteStored",
      [] {
@@ -74,7 +81,7 @@ const Form kForms[] = {
              w->LoadStored(*stored);
          return w;
      },
-     [](fw::Window* w) { static_cast<NoteWindow*>(w)->CheckBoxReviewed()->setChecked(true); }, "BevelButton1", false,
+     [](fw::Window* w) { static_cast<NoteWindow*>(w)->CheckBoxReviewed()->setChecked(true); }, "BevelButton1", true,
      "Your changes to this note have not been saved.",
      [](fw::Window*) { return value("SELECT reviewNote FROM Note").toBool(); }},
     {"FindingNew", [] { return FindingWindow::OpenNew(); },
@@ -115,7 +122,7 @@ const Form kForms[] = {
          setLine(w, "LastNameEditField", "Stone");
          setLine(w, "LoginIDEditField", "bob");
      },
-     "BevelButton1", false, "The new user you typed has not been saved.",
+     "BevelButton1", true, "The new user you typed has not been saved.",
      [](fw::Window*) { return value("SELECT count(*) FROM Users WHERE loginName = 'bob'").toInt() == 1; }},
     {"TaskAssignments",
      [] {
@@ -124,7 +131,7 @@ const Form kForms[] = {
          w->List("UserListBox")->SetListIndex(0);
          return w;
      },
-     [](fw::Window* w) { static_cast<AssignWindow*>(w)->List("TasksListBox")->SetListIndex(1); }, nullptr, false,
+     [](fw::Window* w) { setUpAssignment(static_cast<AssignWindow*>(w)); }, nullptr, false,
      "The assignment of task \"2 Sales\" to Ann Hill has not been added.",
      [](fw::Window*) { return value("SELECT count(*) FROM Assignments WHERE loginName = 'ann'").toInt() == 1; }},
     {"ChangeTaskName",
@@ -175,10 +182,10 @@ const Form kForms[] = {
          setLine(w, "efProjectName", "Desk Ltd");
          setLine(w, "efProjectID", "DESK1");
      },
-     "BevelButton2", false, "The project you typed has not been created.",
+     "BevelButton2", true, "The project you typed has not been created.",
      [](fw::Window*) { return value("SELECT count(*) FROM Projects WHERE projectID = 'DESK1'").toInt() == 1; }},
     {"WizardAreas", [] { return wWizard3::Shared(); }, [](fw::Window* w) { setLine(w, "efFirstArea", "Payroll"); },
-     "BevelButton2", false, "The audit areas you typed have not been written as tasks.",
+     "BevelButton2", true, "The audit areas you typed have not been written as tasks.",
      [](fw::Window*) { return value("SELECT count(*) FROM Ardvel WHERE projectID = 'P1'").toInt() > 2; }},
 };
 
@@ -321,7 +328,7 @@ TEST_F(ProjectClose, AsksOnceForAFormsTypedInput) {
         auto* assign = new AssignWindow();
         assign->show();
         assign->List("UserListBox")->SetListIndex(0);
-        assign->List("TasksListBox")->SetListIndex(1);
+        setUpAssignment(assign);
         const QPointer<AssignWindow> form(assign);
         ui().clear();
         ui().answerDialog(answer);
@@ -532,3 +539,24 @@ INSTANTIATE_TEST_SUITE_P(EveryEnd, SessionEndForms, ::testing::ValuesIn(endCases
                              PrintTo(info.param, &name);
                              return name.str();
                          });
+// Picking a user and a task in the lists sets nothing up: the window closes without a question, and
+// nothing is added. A date the person set does ask.
+TEST_F(ProjectClose, TaskAssignmentsAsksOnlyOnceADateWasSet) {
+    for (const bool dateSet : {false, true}) {
+        auto* assign = new AssignWindow();
+        assign->show();
+        assign->List("UserListBox")->SetListIndex(0);
+        assign->List("TasksListBox")->SetListIndex(1);
+        if (dateSet)
+            assign->DateControl1()->SetDateValue(assign->DateControl1()->DateValue().addDays(-3));
+        const QPointer<AssignWindow> form(assign);
+        ui().clear();
+        ui().answerDialog(Button::Alternate);
+        close(assign, Way::TitleBar, nullptr);
+        EXPECT_EQ(questions().size(), dateSet ? 1 : 0);
+        EXPECT_FALSE(form && form->isVisible());
+        if (form)
+            form->CloseWithoutAsking();
+    }
+    EXPECT_EQ(value("SELECT count(*) FROM Assignments").toInt(), 0);
+}

@@ -225,6 +225,35 @@ TEST_F(Encryption, DecryptWithoutAPasswordFile) {
     EXPECT_EQ(header(dbPath()), kPlainHeader);
 }
 
+// A replica of an encrypted database is made under its key, without a password file of its own:
+// open in place of the working database, it decrypts with that password, and only with it.
+TEST_F(Encryption, AReplicaOfAnEncryptedDatabaseDecryptsWithItsPasswordAlone) {
+    ASSERT_TRUE(tool().AVDBEncrypt(kPassword));
+    const QString replica = path(QStringLiteral("P1-1.avr"));
+    {
+        fw::Database made(replica);
+        made.SetEncryptionKey(kPassword);
+        ASSERT_TRUE(made.CreateDatabaseFile());
+        ASSERT_TRUE(made.SQLExecute(QStringLiteral("create table Note (note VarChar)")) && made.Commit());
+    }
+    DBClose();
+    Replica = true;
+    dbFile = replica;
+    ASSERT_TRUE(DBConnect());
+    messages.clear();
+    EXPECT_FALSE(tool().AVDBDecrypt(QStringLiteral("Secret8")));
+    EXPECT_EQ(messages, QStringList{avEncryptDecrypt::WrongPasswordMsg()});
+    EXPECT_NE(header(replica), kPlainHeader);
+
+    messages.clear();
+    EXPECT_TRUE(tool().AVDBDecrypt(kPassword));
+    EXPECT_EQ(messages, QStringList{avEncryptDecrypt::DecryptedMsg()});
+    EXPECT_EQ(header(replica), kPlainHeader);
+    // The working database keeps its password and its password file.
+    EXPECT_NE(header(dbPath()), kPlainHeader);
+    EXPECT_TRUE(QFileInfo::exists(pwFile()));
+}
+
 TEST_F(Encryption, AtAnAlternateLocationTheOpenFileIsBackedUpAndOpensAfterARestart) {
     // With and without another file of the same name in the application's folder.
     for (const bool appFileToo : {true, false}) {
