@@ -16,11 +16,14 @@ if [ -f "$log" ]; then
     echo "disk-full tests run: $(grep -c '^disk full by a small file system' "$log" || true) on a small file system," \
         "$(grep -c '^disk full by a file size limit' "$log" || true) under a file size limit"
 fi
-# The print and window checks once more without the system's CJK fallback font (Droid Sans Fallback,
-# which deps.sh installs): they must pass whatever fonts a machine has beside the program's.
-FONTCONFIG_FILE="$root/tests/fonts/without-droid.conf" ctest --test-dir "$build" --output-on-failure \
-    --parallel "$(nproc)" --timeout 300 -LE journeys -R 'Print|Pdf|Glyph|Report|Windows/' ||
-    failed+=("print and window checks without Droid Sans Fallback")
+# The print and window checks once more under each set of the system's CJK fonts: Droid Sans Fallback
+# alone, Noto Sans CJK alone (both installed by deps.sh), and neither. They must pass whatever fonts a
+# machine has beside the program's.
+for fonts in without-noto-cjk without-droid without-cjk; do
+    FONTCONFIG_FILE="$root/tests/fonts/$fonts.conf" ctest --test-dir "$build" --output-on-failure \
+        --parallel "$(nproc)" --timeout 300 -LE journeys -R 'Print|Pdf|Glyph|Report|Windows/' ||
+        failed+=("print and window checks with the fonts of tests/fonts/$fonts.conf")
+done
 if [ "${ARDVELS_SANITIZE:-1}" != 0 ]; then
     bash "$root/scripts/sanitize.sh" || failed+=("sanitizer run")
 fi
