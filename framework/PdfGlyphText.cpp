@@ -272,9 +272,11 @@ struct Shown {
     quint16 cid;
 };
 
-// The glyphs the content shows, by the font names of its resources; false when it holds what is not
-// read here (inline images).
-bool showsIn(const QByteArray& content, int stream, const QHash<QByteArray, int>& fonts, std::vector<Shown>& shown) {
+// The glyphs the content shows that keep takes, by the font names of its resources; false when it
+// holds what is not read here (inline images).
+template <typename Keep>
+bool showsIn(const QByteArray& content, int stream, const QHash<QByteArray, int>& fonts, const Keep& keep,
+             std::vector<Shown>& shown) {
     const qsizetype n = content.size();
     int font = 0;
     QByteArray lastName;
@@ -324,7 +326,9 @@ bool showsIn(const QByteArray& content, int stream, const QHash<QByteArray, int>
             if (word == "Tf") {
                 font = fonts.value(lastName, 0);
             } else if (word == "Tj" && hexFrom >= 0 && hex.size() == 2 && font > 0) {
-                shown.push_back({stream, hexFrom, q, font, quint16(uchar(hex[0]) << 8 | uchar(hex[1]))});
+                const quint16 cid = quint16(uchar(hex[0]) << 8 | uchar(hex[1]));
+                if (keep(font, cid))
+                    shown.push_back({stream, hexFrom, q, font, cid});
             }
             if (!word.isEmpty() && !std::isdigit(uchar(word[0])) && word[0] != '-' && word[0] != '.' && word[0] != '+')
                 hexFrom = -1; // an operator ends its operands
@@ -365,9 +369,22 @@ QString MendPdfGlyphText(const QString& pdf, const PrintedGlyphs& printed) {
     const int pagesObject = refsIn(doc.Dictionary(doc.Root()).section(QLatin1String("/Pages"), 1)).value(0);
     const QString pages = doc.Dictionary(pagesObject);
     const QList<int> kids = refsIn(pages.section(QLatin1String("/Kids"), 1).section(QLatin1Char(']'), 0, 0));
+    // What the map of a font of printed names its glyphs as: only glyphs so named are followed.
+    struct Followed {
+        QSet<QChar> readings;
+        bool nameless = false;
+    };
+    QHash<QByteArray, Followed> followed; // by plain name
+    for (auto font = printed.cbegin(); font != printed.cend(); ++font) {
+        Followed& f = followed[plainName(font.key())];
+        for (const PrintedGlyph& g : font.value()) {
+            f.nameless = f.nameless || g.readings.isEmpty();
+            for (const QChar c : g.readings)
+                f.readings.insert(c);
+        }
+    }
     QList<int> contents;
-    QList<QByteArray> decoded;
-    std::vector<Shown> shown;
+    std::vector<Shown> shown;                 // only the glyphs followed: a long print shows millions
     QHash<int, QByteArray> fontNames;         // font object -> plain name
     QHash<int, int> toUnicodeOf;              // font object -> its map's object
     QHash<int, QHash<quint16, QString>> maps; // font object -> its map
@@ -399,34 +416,29 @@ QString MendPdfGlyphText(const QString& pdf, const PrintedGlyphs& printed) {
         if (!m.hasMatch())
             return QString();
         const int object = m.captured(1).toInt();
+        const auto keep = [&](int font, quint16 cid) {
+            const auto f = followed.constFind(fontNames.value(font));
+            if (f == followed.cend())
+                return false;
+            const QString read = maps.value(font).value(cid);
+            return read.isEmpty() ? f->nameless : read.size() == 1 && f->readings.contains(read.front());
+        };
         const std::optional<QByteArray> content = doc.Stream(object);
-        if (!content || !showsIn(*content, int(contents.size()), fonts, shown))
+        if (!content || !showsIn(*content, int(contents.size()), fonts, keep, shown))
             return QString();
         contents << object;
-        decoded << *content;
     }
 
     // Each font's glyphs lined up with what was printed in it.
-    QHash<int, QMap<qsizetype, QString>> marks;   // content -> place -> text
-    QHash<int, std::map<quint16, QString>> added; // font object -> glyph -> text
+    QHash<int, QMap<qsizetype, QPair<qsizetype, QString>>> marks; // content -> place -> its end, text
+    QHash<int, std::map<quint16, QString>> added;                 // font object -> glyph -> text
     for (auto font = printed.cbegin(); font != printed.cend(); ++font) {
         const QList<PrintedGlyph>& expected = font.value();
         const QByteArray name = plainName(font.key());
-        QSet<QChar> readings;
-        bool nameless = false;
-        for (const PrintedGlyph& g : expected) {
-            nameless = nameless || g.readings.isEmpty();
-            for (const QChar c : g.readings)
-                readings.insert(c);
-        }
         std::vector<const Shown*> found;
-        for (const Shown& s : shown) {
-            if (fontNames.value(s.font) != name)
-                continue;
-            const QString read = maps.value(s.font).value(s.cid);
-            if (read.isEmpty() ? nameless : read.size() == 1 && readings.contains(read.front()))
+        for (const Shown& s : shown)
+            if (fontNames.value(s.font) == name)
                 found.push_back(&s);
-        }
         if (found.size() != size_t(expected.size()))
             continue;
         bool lined = true;
@@ -455,7 +467,7 @@ QString MendPdfGlyphText(const QString& pdf, const PrintedGlyphs& printed) {
             if (textsOf.value(cid).size() == 1 && read.isEmpty() && toUnicodeOf.value(s.font) > 0)
                 added[s.font][s.cid] = text;
             else if (textsOf.value(cid).size() > 1 || read != text)
-                marks[s.stream].insert(s.from, text);
+                marks[s.stream].insert(s.from, {s.to, text});
         }
     }
     if (marks.isEmpty() && added.isEmpty())
@@ -464,16 +476,15 @@ QString MendPdfGlyphText(const QString& pdf, const PrintedGlyphs& printed) {
     // The objects written anew: a content with its glyphs marked, a map with its glyphs added.
     std::map<int, QByteArray> objects;
     for (auto it = marks.cbegin(); it != marks.cend(); ++it) {
-        const QByteArray& content = decoded[it.key()];
+        const QByteArray content = doc.Stream(contents[it.key()]).value_or(QByteArray());
         QByteArray out;
         qsizetype at = 0;
         for (auto mark = it.value().cbegin(); mark != it.value().cend(); ++mark) {
-            const auto s = std::find_if(shown.cbegin(), shown.cend(),
-                                        [&](const Shown& x) { return x.stream == it.key() && x.from == mark.key(); });
-            out += content.mid(at, s->from - at);
-            out += "/Span <</ActualText <FEFF" + hexOfUtf16(mark.value()) + ">>> BDC ";
-            out += content.mid(s->from, s->to - s->from) + " EMC";
-            at = s->to;
+            const auto& [to, text] = mark.value();
+            out += content.mid(at, mark.key() - at);
+            out += "/Span <</ActualText <FEFF" + hexOfUtf16(text) + ">>> BDC ";
+            out += content.mid(mark.key(), to - mark.key()) + " EMC";
+            at = to;
         }
         out += content.mid(at);
         const QByteArray packed = deflated(out);

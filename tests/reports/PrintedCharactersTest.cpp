@@ -124,13 +124,30 @@ TEST(PdfTextLayer, EveryPrintedCharacterReadsBackAsTyped) {
 }
 
 TEST(PdfTextLayer, AllTheCasesInOneReportReadBackInOrder) {
-    // One glyph's characters in many places over pages, amid the others.
+    // One glyph's characters in many places over pages, amid the others; printed from the preview and
+    // from the report's runs, as a report too long for the preview prints.
     QStringList lines;
     for (int i = 0; i < 120; ++i)
         lines << QStringLiteral("%1 肦朌𠮷 😀 日⽇ %2").arg(i).arg(i % 2 ? QStringLiteral("朌") : QStringLiteral("肦"));
-    Printed p(lines.join(QChar(13)));
-    ASSERT_EQ(p.Print(), QString());
-    EXPECT_EQ(PrintedText::Differences(PrintedText::Lines(p.pdf), lines), QString());
+    for (const bool fromRuns : {false, true}) {
+        Printed p(lines.join(QChar(13)));
+        if (fromRuns) {
+            StyleRun r;
+            r.Text = lines.join(QChar(13));
+            r.Size = 12;
+            StyledText report;
+            report.AppendStyleRun(r);
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setFullPage(true);
+            printer.setOutputFileName(p.pdf);
+            ASSERT_GT(ReportPrinting::Print(report, p.doc, printer), 1);
+            ASSERT_EQ(ReportPrinting::MendPdfText(p.pdf, report, p.doc), QString());
+        } else {
+            ASSERT_EQ(p.Print(), QString());
+        }
+        EXPECT_EQ(PrintedText::Differences(PrintedText::Lines(p.pdf), lines), QString()) << fromRuns;
+    }
 }
 
 TEST(PdfTextLayer, AFileNotAsQtWritesItIsLeftAlone) {
