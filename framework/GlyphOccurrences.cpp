@@ -48,7 +48,9 @@ QList<Drawn> drawnAt(const QString& text, const QFont& font, const QList<Point>&
     QList<Drawn> drawn;
     for (const Point& p : points) {
         Drawn d;
-        for (const QGlyphRun& run : layout.glyphRuns(int(p.at), p.length))
+        // The line's runs alone: the whole layout's would take as long as the text for each point.
+        const QTextLine line = layout.lineForTextPosition(int(p.at));
+        for (const QGlyphRun& run : line.glyphRuns(int(p.at), p.length))
             if (!run.glyphIndexes().isEmpty()) {
                 d = {run.rawFont(), run.glyphIndexes().first()};
                 break;
@@ -80,13 +82,23 @@ quint16 be16(const QByteArray& b, qsizetype at) {
 } // namespace
 
 void GlyphOccurrences::Add(const QString& text, const QFont& font) {
-    // Only text a font might not tell apart; plain ASCII is always its own glyph's first character.
-    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; }))
-        return;
     const QString key = font.key();
-    if (!m_fonts.contains(key))
-        m_fonts.insert(key, font);
-    m_pieces.append({text, key});
+    // By paragraph, as the print lays text out; only text a font might not tell apart: plain ASCII is
+    // always its own glyph's first character.
+    qsizetype from = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const bool end = i == text.size();
+        if (!end && text.at(i) != QLatin1Char('\r') && text.at(i) != QLatin1Char('\n') &&
+            text.at(i) != QChar::ParagraphSeparator && text.at(i) != QChar::LineSeparator)
+            continue;
+        const QStringView paragraph = QStringView(text).sliced(from, i - from);
+        from = i + 1;
+        if (std::all_of(paragraph.cbegin(), paragraph.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+            continue;
+        if (!m_fonts.contains(key))
+            m_fonts.insert(key, font);
+        m_pieces.append({paragraph.toString(), key});
+    }
 }
 
 PrintedGlyphs GlyphOccurrences::Found() const {
@@ -111,18 +123,22 @@ PrintedGlyphs GlyphOccurrences::Found() const {
                 done.insert(p.code);
                 fresh += piece.text.mid(p.at, p.length);
             }
-        if (fresh.isEmpty())
-            continue;
-        const QList<Point> points = pointsOf(fresh);
-        const QList<Drawn> drawn = drawnAt(fresh, m_fonts.value(piece.fontKey), points);
-        for (qsizetype i = 0; i < points.size(); ++i) {
-            if (!drawn[i].font.isValid())
-                continue;
-            const QString faceKey = keyOf(drawn[i].font);
-            Face& face = faces[faceKey];
-            face.font = drawn[i].font;
-            drawnIn[piece.fontKey].append({points[i].code, faceKey, drawn[i].glyph});
-            face.glyphs[drawn[i].glyph].insert(points[i].code);
+        // In short pieces: each character is drawn by the first font that has it, whatever its neighbours.
+        const QList<Point> all = pointsOf(fresh);
+        for (qsizetype chunk = 0; chunk < all.size(); chunk += 200) {
+            const QList<Point> part = all.mid(chunk, 200);
+            const QString text = fresh.mid(part.first().at, part.last().at + part.last().length - part.first().at);
+            const QList<Point> points = pointsOf(text);
+            const QList<Drawn> drawn = drawnAt(text, m_fonts.value(piece.fontKey), points);
+            for (qsizetype i = 0; i < points.size(); ++i) {
+                if (!drawn[i].font.isValid())
+                    continue;
+                const QString faceKey = keyOf(drawn[i].font);
+                Face& face = faces[faceKey];
+                face.font = drawn[i].font;
+                drawnIn[piece.fontKey].append({points[i].code, faceKey, drawn[i].glyph});
+                face.glyphs[drawn[i].glyph].insert(points[i].code);
+            }
         }
     }
     // The glyphs that do not tell their characters, with what the file's map may name them as.
