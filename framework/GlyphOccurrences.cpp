@@ -1,5 +1,7 @@
 #include "framework/GlyphOccurrences.h"
 
+#include "framework/GlyphReadings.h"
+
 #include <QGlyphRun>
 #include <QSet>
 #include <QTextLayout>
@@ -28,11 +30,6 @@ QList<Point> pointsOf(const QString& text) {
     return points;
 }
 
-QString keyOf(const QRawFont& font) {
-    return font.familyName() + QLatin1Char('/') + font.styleName() + QLatin1Char('/') +
-           QString::number(int(font.weight())) + QLatin1Char('/') + QString::number(int(font.style()));
-}
-
 struct Drawn {
     QRawFont font;
     quint32 glyph = 0;
@@ -58,21 +55,6 @@ QList<Drawn> drawnAt(const QString& text, const QFont& font, const QList<Point>&
         drawn.append(d);
     }
     return drawn;
-}
-
-// The lowest character of the basic plane the font draws with each glyph, as Qt's PDF writer names it.
-QHash<quint32, char16_t> lowestOfGlyphs(const QRawFont& font) {
-    QString all;
-    all.reserve(0x10000);
-    for (char32_t c = 1; c < 0x10000; ++c)
-        if (!QChar::isSurrogate(c))
-            all.append(QChar(char16_t(c)));
-    const QVector<quint32> glyphs = font.glyphIndexesForString(all);
-    QHash<quint32, char16_t> lowest;
-    for (qsizetype i = 0; i < glyphs.size() && i < all.size(); ++i)
-        if (glyphs[i] != 0 && !lowest.contains(glyphs[i]))
-            lowest.insert(glyphs[i], all.at(i).unicode());
-    return lowest;
 }
 
 quint16 be16(const QByteArray& b, qsizetype at) {
@@ -133,7 +115,7 @@ PrintedGlyphs GlyphOccurrences::Found() const {
             for (qsizetype i = 0; i < points.size(); ++i) {
                 if (!drawn[i].font.isValid())
                     continue;
-                const QString faceKey = keyOf(drawn[i].font);
+                const QString faceKey = GlyphReadings::FaceKey(drawn[i].font);
                 Face& face = faces[faceKey];
                 face.font = drawn[i].font;
                 drawnIn[piece.fontKey].append({points[i].code, faceKey, drawn[i].glyph});
@@ -155,7 +137,7 @@ PrintedGlyphs GlyphOccurrences::Found() const {
                 readings = QString(QChar(u'\0'));
             } else {
                 if (lowest.isEmpty())
-                    lowest = lowestOfGlyphs(face->font);
+                    lowest = GlyphReadings::LowestOfGlyphs(face->font);
                 if (const char16_t first = lowest.value(glyph, 0))
                     readings.append(QChar(first));
                 for (const char32_t c : chars)
@@ -191,7 +173,7 @@ PrintedGlyphs GlyphOccurrences::Found() const {
         for (qsizetype i = 0; i < points.size(); ++i) {
             if (!drawn[i].font.isValid())
                 continue;
-            const QString face = keyOf(drawn[i].font);
+            const QString face = GlyphReadings::FaceKey(drawn[i].font);
             const auto glyphs = unclear.constFind(face);
             if (glyphs == unclear.cend() || !glyphs->contains(drawn[i].glyph))
                 continue;
