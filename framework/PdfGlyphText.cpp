@@ -280,6 +280,11 @@ bool showsIn(const QByteArray& content, int stream, const QHash<QByteArray, int>
     const qsizetype n = content.size();
     int font = 0;
     QByteArray lastName;
+    // Marked content open, and how many of its spans give their own text: the glyphs in those are not
+    // read (Qt draws a synthesized bold twice, the second time in a span of no text).
+    std::vector<bool> spans;
+    int actual = 0;
+    bool actualText = false;
     qsizetype hexFrom = -1;
     QByteArray hex;
     for (qsizetype p = 0; p < n;) {
@@ -294,6 +299,7 @@ bool showsIn(const QByteArray& content, int stream, const QHash<QByteArray, int>
             while (q < n && !blank(content[q]) && !delimiter(content[q]))
                 ++q;
             lastName = content.mid(p + 1, q - p - 1);
+            actualText = actualText || lastName == "ActualText";
             p = q;
         } else if (c == '<' && p + 1 < n && content[p + 1] != '<') {
             const qsizetype close = content.indexOf('>', p);
@@ -325,13 +331,22 @@ bool showsIn(const QByteArray& content, int stream, const QHash<QByteArray, int>
                 return false;
             if (word == "Tf") {
                 font = fonts.value(lastName, 0);
-            } else if (word == "Tj" && hexFrom >= 0 && hex.size() == 2 && font > 0) {
+            } else if (word == "BDC" || word == "BMC") {
+                spans.push_back(word == "BDC" && actualText);
+                actual += spans.back() ? 1 : 0;
+            } else if (word == "EMC" && !spans.empty()) {
+                actual -= spans.back() ? 1 : 0;
+                spans.pop_back();
+            } else if (word == "Tj" && hexFrom >= 0 && hex.size() == 2 && font > 0 && actual == 0) {
                 const quint16 cid = quint16(uchar(hex[0]) << 8 | uchar(hex[1]));
                 if (keep(font, cid))
                     shown.push_back({stream, hexFrom, q, font, cid});
             }
-            if (!word.isEmpty() && !std::isdigit(uchar(word[0])) && word[0] != '-' && word[0] != '.' && word[0] != '+')
+            if (!word.isEmpty() && !std::isdigit(uchar(word[0])) && word[0] != '-' && word[0] != '.' &&
+                word[0] != '+') {
                 hexFrom = -1; // an operator ends its operands
+                actualText = false;
+            }
             p = q;
         }
     }

@@ -36,6 +36,7 @@ struct Printed {
         t.AppendStyleRun(r);
         PreviewDocument::ToDocument(t, doc);
     }
+    explicit Printed(const StyledText& t) { PreviewDocument::ToDocument(t, doc); }
     // Empty when printed and mended, else what went wrong.
     QString Print() {
         QPrinter printer(QPrinter::HighResolution);
@@ -146,8 +147,29 @@ TEST(PdfTextLayer, AllTheCasesInOneReportReadBackInOrder) {
         } else {
             ASSERT_EQ(p.Print(), QString());
         }
-        EXPECT_EQ(PrintedText::Differences(PrintedText::Lines(p.pdf), lines), QString()) << fromRuns;
+        EXPECT_EQ(PrintedText::Differences(PrintedText::Lines(p.pdf), lines).toStdString(), "") << fromRuns;
     }
+}
+
+TEST(PdfTextLayer, BoldAndItalicRunsReadBackAsTyped) {
+    // A font without a bold or italic face of its own draws them from its one face, made bolder or
+    // slanted: the same glyphs in the file's one font, in runs of each style.
+    StyledText report;
+    QStringList lines;
+    for (int i = 0; i < 8; ++i) {
+        StyleRun r;
+        r.Size = 12;
+        r.Bold = i & 1;
+        r.Italic = i & 2;
+        r.Text = QStringLiteral("%1 肦朌 𠮷 😀 溺\uF9EC %2\r")
+                     .arg(i)
+                     .arg(i % 3 ? QStringLiteral("朌") : QStringLiteral("肦"));
+        lines << r.Text.trimmed();
+        report.AppendStyleRun(r);
+    }
+    Printed p(report);
+    ASSERT_EQ(p.Print(), QString());
+    EXPECT_EQ(PrintedText::Differences(PrintedText::Lines(p.pdf), lines).toStdString(), "");
 }
 
 TEST(PdfTextLayer, AFileNotAsQtWritesItIsLeftAlone) {
