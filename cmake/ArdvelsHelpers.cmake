@@ -1,3 +1,11 @@
+# ardvels_test_printers(<target> PRIVATE|PUBLIC): every source of the target sees how the tests print
+# Qt values and the program's rows. gtest takes a PrintTo only where it is declared, so a printer seen
+# by some sources of a program and not by others would print one type two ways.
+function(ardvels_test_printers target scope)
+    target_compile_options(${target} ${scope}
+        "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${PROJECT_SOURCE_DIR}/tests/support/RowPrinters.h>")
+endfunction()
+
 # ardvels_test(<name> [QT] SOURCES <files...> LIBS <targets...>)
 # One test binary per folder; it links only what it tests. QT gives it a main with a QApplication.
 function(ardvels_test name)
@@ -8,6 +16,7 @@ function(ardvels_test name)
     add_executable(${name} ${T_SOURCES})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+    ardvels_test_printers(${name} PRIVATE)
     if(T_QT)
         target_link_libraries(${name} PRIVATE ${T_LIBS} ardvels_qt_test_main)
     else()

@@ -6,10 +6,11 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
+#include <algorithm>
 
 namespace fw {
 
-BusyScope::BusyScope(const QString& progressCaption) : m_caption(progressCaption) {
+BusyScope::BusyScope(const QString& progressCaption, Stop stop) : m_caption(progressCaption), m_stop(stop) {
     QGuiApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
     m_previous = SetHeartbeatHandler([this] {
         report();
@@ -32,8 +33,14 @@ BusyScope::~BusyScope() {
 }
 
 void BusyScope::report() {
-    if (!m_caption.isEmpty() && HeartbeatExpected() > 0)
-        Ui().Progress(m_caption, HeartbeatCount(), HeartbeatExpected());
+    if (m_caption.isEmpty() || HeartbeatExpected() <= 0)
+        return;
+    const int done = std::min(HeartbeatCount(), HeartbeatExpected());
+    const QString caption = m_counted ? m_caption.arg(done).arg(HeartbeatExpected()) : m_caption;
+    if (m_stop == Stop::NotOffered)
+        Ui().Progress(caption, done, HeartbeatExpected());
+    else if (Ui().StoppableProgress(caption, done, HeartbeatExpected()))
+        RequestHeartbeatStop();
 }
 
 } // namespace fw

@@ -10,18 +10,30 @@ namespace fw {
 // a loop that tells its length (HeartbeatExpect) shows its progress through the UI services.
 class BusyScope {
 public:
-    explicit BusyScope(const QString& progressCaption = QString());
+    // Offered: the progress has a Cancel button, and the loop asks HeartbeatStopRequested().
+    enum class Stop { NotOffered, Offered };
+    explicit BusyScope(const QString& progressCaption = QString(), Stop stop = Stop::NotOffered);
     ~BusyScope();
     BusyScope(const BusyScope&) = delete;
     BusyScope& operator=(const BusyScope&) = delete;
 
     // A command of two phases names the one it has come to; the measure is the loop's own.
-    void SetCaption(const QString& caption) { m_caption = caption; }
+    void SetCaption(const QString& caption) {
+        m_caption = caption;
+        m_counted = false;
+    }
+    // The same with the count in it: %L1 the rows done, %L2 those expected.
+    void SetCountedCaption(const QString& format) {
+        m_caption = format;
+        m_counted = true;
+    }
 
 private:
     void report();
 
     QString m_caption;
+    Stop m_stop;
+    bool m_counted = false;
     HeartbeatHandler m_previous;
 };
 

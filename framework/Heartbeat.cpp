@@ -10,6 +10,7 @@ struct Beat {
     int intervalMs = 100;
     int count = 0;
     int expected = 0;
+    bool stop = false;
     QElapsedTimer since;
 };
 
@@ -37,6 +38,7 @@ HeartbeatHandler SetHeartbeatHandler(HeartbeatHandler handler, int intervalMs) {
     b.handler = std::move(handler);
     b.intervalMs = intervalMs;
     b.count = b.expected = 0;
+    b.stop = false;
     b.since.invalidate();
     return previous;
 }
@@ -53,6 +55,14 @@ int HeartbeatCount() {
 
 int HeartbeatExpected() {
     return beat().expected;
+}
+
+void RequestHeartbeatStop() {
+    beat().stop = true;
+}
+
+bool HeartbeatStopRequested() {
+    return beat().stop;
 }
 
 } // namespace fw

@@ -20,4 +20,9 @@ void HeartbeatExpect(int rows);
 int HeartbeatCount();
 int HeartbeatExpected();
 
+// A loop that can stop part-way asks after its beats whether the person asked it to (see BusyScope's
+// stoppable form). The request holds until the handler is replaced.
+void RequestHeartbeatStop();
+bool HeartbeatStopRequested();
+
 } // namespace fw

@@ -1,17 +1,16 @@
 #include "QtUiServices.h"
 
+#include "framework/FileNames.h"
+#include "framework/ProgressWindow.h"
 #include "framework/StrayPopups.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
-#include <QLabel>
 #include <QMessageBox>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QUrl>
-#include <QVBoxLayout>
 
 namespace fw {
 
@@ -28,12 +27,12 @@ QString chosenFile(QFileDialog& dialog) {
 
 void QtUiServices::MsgBox(const QString& message, const QString& title) {
     QMessageBox box(QMessageBox::NoIcon, title.isEmpty() ? QApplication::applicationName() : title, message,
-                    QMessageBox::Ok, QApplication::activeWindow());
+                    QMessageBox::Ok, dialogParent());
     box.exec();
 }
 
 MessageDialogSpec::Button QtUiServices::MessageDialog(const MessageDialogSpec& desc) {
-    QMessageBox box(QApplication::activeWindow());
+    QMessageBox box(dialogParent());
     switch (desc.icon) {
     case MessageDialogSpec::Icon::Note:
         box.setIcon(QMessageBox::Information);
@@ -78,8 +77,10 @@ QString QtUiServices::OpenFile(const FileDialogSpec& desc) {
 
 QString QtUiServices::SaveFile(const FileDialogSpec& desc) {
     QString start = desc.directory;
-    if (!desc.suggestedName.isEmpty())
-        start = start.isEmpty() ? desc.suggestedName : start + QLatin1Char('/') + desc.suggestedName;
+    // Whoever proposed it, a name the file system would refuse is not offered.
+    const QString name = ShortenedFileName(desc.suggestedName);
+    if (!name.isEmpty())
+        start = start.isEmpty() ? name : start + QLatin1Char('/') + name;
     QFileDialog dialog(QApplication::activeWindow(), desc.title, start, desc.filters.join(QStringLiteral(";;")));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -113,43 +114,45 @@ bool QtUiServices::LaunchFile(const QString& path) {
 }
 
 void QtUiServices::Progress(const QString& caption, int value, int maximum) {
+    showProgress(caption, value, maximum, false);
+}
+
+bool QtUiServices::StoppableProgress(const QString& caption, int value, int maximum) {
+    if (!showProgress(caption, value, maximum, true))
+        return false;
+    // The window is modal: only its Cancel button, and Escape, reach the program meanwhile.
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return m_progressWindow && m_progressWindow->StopAsked();
+}
+
+bool QtUiServices::showProgress(const QString& caption, int value, int maximum, bool stoppable) {
     if (!m_progressSince.isValid())
         m_progressSince.start();
     // A short command finishes before a window could be read.
     if (!m_progressWindow && m_progressSince.elapsed() < 1000)
-        return;
-    if (!m_progressWindow) {
-        QWidget* over = QApplication::activeWindow();
-        auto* window = new QWidget(over, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-        window->setAttribute(Qt::WA_DeleteOnClose);
-        // The keyboard stays where the person left it, and no wait on a message box takes this for one.
-        window->setAttribute(Qt::WA_ShowWithoutActivating);
-        window->setObjectName(QStringLiteral("ProgressWindow"));
-        window->setWindowTitle(QApplication::applicationName() + QStringLiteral(": working"));
-        auto* layout = new QVBoxLayout(window);
-        m_progressCaption = new QLabel(window);
-        m_progressBar = new QProgressBar(window);
-        m_progressBar->setMinimumWidth(320);
-        layout->addWidget(m_progressCaption);
-        layout->addWidget(m_progressBar);
-        m_progressWindow = window;
-        window->adjustSize();
-        if (over)
-            window->move(over->geometry().center() - window->rect().center());
-        window->show();
-    }
-    m_progressCaption->setText(caption);
-    m_progressBar->setRange(0, maximum);
-    m_progressBar->setValue(maximum > 0 ? value : 0);
+        return false;
+    if (!m_progressWindow)
+        m_progressWindow = new ProgressWindow(QApplication::activeWindow(), stoppable);
+    m_progressWindow->Show(caption, value, maximum);
+    return true;
 }
 
 void QtUiServices::EndProgress() {
     m_progressSince.invalidate();
-    if (m_progressWindow)
-        m_progressWindow->close();
+    if (m_progressWindow) {
+        // A stoppable one had the keyboard: it goes back to the window the command was started from,
+        // and a message that follows stands over that window, not wherever the screen's middle is.
+        m_returnTo = m_progressWindow->StopOffered() ? m_progressWindow->parentWidget() : nullptr;
+        m_progressWindow->Finish();
+        if (m_returnTo)
+            m_returnTo->activateWindow();
+    }
     m_progressWindow = nullptr;
-    m_progressCaption = nullptr;
-    m_progressBar = nullptr;
+}
+
+QWidget* QtUiServices::dialogParent() const {
+    QWidget* active = QApplication::activeWindow();
+    return active ? active : m_returnTo.data();
 }
 
 } // namespace fw

@@ -1,11 +1,9 @@
 #pragma once
-#include "UiServices.h"
+#include "framework/ProgressWindow.h"
+#include "framework/UiServices.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
-
-class QLabel;
-class QProgressBar;
 
 namespace fw {
 
@@ -22,13 +20,17 @@ public:
     bool OpenUrl(const QString& url) override;
     bool LaunchFile(const QString& path) override;
     void Progress(const QString& caption, int value, int maximum) override;
+    bool StoppableProgress(const QString& caption, int value, int maximum) override;
     void EndProgress() override;
 
 private:
+    // False while the command is too young for a window.
+    bool showProgress(const QString& caption, int value, int maximum, bool stoppable);
+    QWidget* dialogParent() const;
+
     QElapsedTimer m_progressSince;
-    QPointer<QWidget> m_progressWindow;
-    QLabel* m_progressCaption = nullptr;
-    QProgressBar* m_progressBar = nullptr;
+    QPointer<ProgressWindow> m_progressWindow;
+    QPointer<QWidget> m_returnTo;
 };
 
 } // namespace fw

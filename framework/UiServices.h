@@ -49,6 +49,12 @@ public:
     // A long command's progress: value of maximum rows done (maximum 0: no measure). Shown only
     // once the command has run about a second; EndProgress takes it down.
     virtual void Progress(const QString& caption, int value, int maximum) = 0;
+    // The same for a command that can stop part-way, with a Cancel button: true once the person asked
+    // it to stop, until EndProgress.
+    virtual bool StoppableProgress(const QString& caption, int value, int maximum) {
+        Progress(caption, value, maximum);
+        return false;
+    }
     virtual void EndProgress() = 0;
 };
 

@@ -95,6 +95,7 @@ void WorkingDatabase::create() {
 
 void WorkingDatabase::keep() {
     DatabaseMethods::DBClose();
+    m_connected = false;
     DatabaseMethods::DB.reset();
     m_bytes = ReadFile(ScratchPath(DatabaseMethods::kDatabaseFileName));
     if (m_bytes.isEmpty())

@@ -45,6 +45,14 @@ public:
         fill();
         keep();
     }
+    // Keeps the bytes of from as changed by change, run while connected in DatabaseMethods::DB.
+    template <class Change> void Derive(const WorkingDatabase& from, Change change) {
+        m_bytes = from.m_bytes;
+        m_connected = false;
+        Restore();
+        change();
+        keep();
+    }
     // Connects DatabaseMethods::DB to the kept bytes, writing them back first when an input has
     // changed them.
     void Restore();

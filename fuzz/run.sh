@@ -95,4 +95,22 @@ for t in "${targets[@]}"; do
     printf '%-16s %12s %9s %8s %8s %8s  %s\n' "$t" "$execs" "$rate" "$cov" "$ft" \
         "$(find "$work/corpus" -type f | wc -l)" "$result"
 done
+
+# The three-way merge is reached only by seeds whose baseline the working database can name: the
+# seeds as shipped (with no corpus of earlier runs) must reach it, or the fuzzing above tried only
+# refusals and the merge by dates.
+for t in "${targets[@]}"; do
+    [ "$t" = replica_merge ] || continue
+    shipped=$(mktemp -d)
+    report=$(ARDVELS_FUZZ_WORK=$shipped ARDVELS_SANITIZE_BUILD_DIR=$build bash "$root/fuzz/coverage.sh" replica_merge \
+        ReplicaMerge::ThreeWay::Run ReplicaBaseline::Deserialize) || status=1
+    rm -rf "$shipped"
+    echo "shipped seeds: $report"
+    covered=$(awk '$1 == "ReplicaMerge::ThreeWay::Run" { split($2, e, "/"); print e[1] }' <<<"$report")
+    if ! [[ "$covered" =~ ^[0-9]+$ ]] || [ "$covered" -eq 0 ]; then
+        echo "== replica_merge: the shipped seeds reach no edge of ReplicaMerge::ThreeWay::Run;" \
+            "write them again with fuzz/make-seeds.sh" >&2
+        status=1
+    fi
+done
 exit $status

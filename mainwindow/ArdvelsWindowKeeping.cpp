@@ -57,9 +57,9 @@ void ArdvelsWindow::storeAtSessionEnd() {
     if (!priorNodeAV)
         return;
     DatabaseMethods::av = priorNodeAV;
-    m_editors.StoreInto(*priorNodeAV);
+    const bool changed = m_editors.StoreInto(*priorNodeAV);
     const fw::Database* db = DatabaseMethods::DB.get();
-    if (!TextHasChanged || (db && !db->WriteRefusal().isEmpty()))
+    if (!TextHasChanged || !changed || (db && !db->WriteRefusal().isEmpty()))
         return;
     StoreResult saved = DatabaseMethods::saveAV(*priorNodeAV);
     if (saved.status == StoreResult::Status::Changed) {

@@ -6,6 +6,7 @@
 #include "framework/ApplicationQuit.h"
 #include "framework/BusyScope.h"
 #include "framework/Clock.h"
+#include "framework/FileNames.h"
 #include "framework/Text.h"
 #include "framework/UiServices.h"
 #include "framework/controls/TreeView.h"
@@ -167,7 +168,9 @@ StoreResult ArdvelsWindow::storeShownWorkPaper(bool mayAsk, bool showBusy) {
     if (!priorNodeAV)
         return StoreResult::Skipped();
     DatabaseMethods::av = priorNodeAV;
-    m_editors.StoreInto(*priorNodeAV);
+    // A click marks the paper, but only a text that shows otherwise than it was loaded is written.
+    if (!m_editors.StoreInto(*priorNodeAV))
+        TextHasChanged = false;
     if (!TextHasChanged)
         return StoreResult::Skipped();
     // A click marks the paper changed, but a file opened read-only left its editors read-only too:
@@ -202,6 +205,8 @@ StoreResult ArdvelsWindow::storeShownWorkPaper(bool mayAsk, bool showBusy) {
         return mayAsk ? keepTypedOnDeletedTask() : saved;
     if (saved.status != StoreResult::Status::Failed)
         TextHasChanged = false;
+    if (saved.status == StoreResult::Status::Done)
+        m_editors.MarkStored(*priorNodeAV);
     return saved;
 }
 
@@ -252,7 +257,8 @@ void ArdvelsWindow::SaveFile(const QString& title, bool saveAs) {
     bool copied = true;
     if (TextHasChanged && (Document.isEmpty() || saveAs)) {
         fw::FileDialogSpec desc;
-        desc.suggestedName = title;
+        // The window's title is the project's: a name the file system refuses was proposed as it stood.
+        desc.suggestedName = fw::ProposedFileName(title, QString(), QString());
         const QString chosen = fw::Ui().SaveFile(desc);
         if (chosen.isEmpty())
             return;

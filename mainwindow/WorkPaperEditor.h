@@ -27,6 +27,11 @@ public:
     // The stored field the content was last loaded from; unset when it was loaded some other way.
     const std::optional<QString>& LoadedFrom() const { return m_loadedFrom; }
     void SetLoadedFrom(const QString& field) { m_loadedFrom = field; }
+    // The field now stored is what the content stands for: a later store compares against it.
+    void MarkStored(const QString& field) {
+        m_loadedFrom = field;
+        m_changedSinceLoad = false;
+    }
     void CollapseSelection();
 
     // Characters the document holds, as AVMethods::VisibleLength counts them once stored.

@@ -3,6 +3,7 @@
 #include "app/store/AVMethods.h"
 #include "app/store/Ardvel.h"
 #include "app/store/StyledTextDocument.h"
+#include "app/store/TextContent.h"
 #include "mainwindow/TaskNumbering.h"
 #include "mainwindow/WorkPaperEditor.h"
 
@@ -42,22 +43,33 @@ bool WorkPaperEditors::Withheld(int i) const {
     return At(i) && At(i)->Withheld();
 }
 
-void WorkPaperEditors::StoreInto(Ardvel& av) const {
+bool WorkPaperEditors::StoreInto(Ardvel& av) const {
+    bool changed = false;
     for (int i = 0; i < Count(); ++i) {
         const WorkPaperEditor* e = At(i);
         QString& field = av.*kArdvelTexts[size_t(i)].text;
-        // An editor the user did not touch still shows its field as it is stored. Writing it back
-        // would gain nothing, and would drop the styles of a legacy text that this editor
-        // could only show plain. A field replaced meanwhile (leaving the first editor puts its
-        // plain text there) gets the editor's styled text back.
         const std::optional<QString>& loaded = e->LoadedFrom();
         if (e->Withheld() || (!e->ChangedSinceLoad() && (!loaded || *loaded == field)))
             continue;
-        if (e->document()->isEmpty())
-            field.clear();
-        else
-            field = AVMethods::SaveStyledText(StyledTextDocument::FromDocument(*e->document()));
+        const StyledText shown =
+            e->document()->isEmpty() ? StyledText() : StyledTextDocument::FromDocument(*e->document());
+        // Shown as it was loaded (a click, a change undone, the plain text leaving the first editor
+        // puts there): the stored form stays. Written again in this program's form, a text another
+        // program stored would change its row, its date and its fingerprint for nothing.
+        if (loaded && TextContent::Shown(shown) == TextContent::Of(*loaded)) {
+            field = *loaded;
+            continue;
+        }
+        field = shown.StyleRunCount() == 0 ? QString() : AVMethods::SaveStyledText(shown);
+        changed = true;
     }
+    return changed;
+}
+
+void WorkPaperEditors::MarkStored(const Ardvel& av) const {
+    for (int i = 0; i < Count(); ++i)
+        if (!At(i)->Withheld())
+            At(i)->MarkStored(av.*kArdvelTexts[size_t(i)].text);
 }
 
 void WorkPaperEditors::CollapseSelectionsBut(int editor) const {

@@ -25,10 +25,15 @@ public:
     // Returns the message that names the task and the texts withheld; empty when none was.
     QString Load(const Ardvel& av);
     bool Withheld(int i) const;
-    // Each editor the user changed since it was loaded gives its field the styled-text XML, or the
-    // empty text when the user emptied it. Untouched editors leave their fields as they are, unless
-    // the field was replaced since it was loaded. A withheld text is never replaced.
-    void StoreInto(Ardvel& av) const;
+    // Each editor whose content (texts and styles as shown) differs from the field it was loaded
+    // from gives its field the styled-text XML, or the empty text when the user emptied it. An
+    // editor that shows what it was loaded from leaves that field as it was loaded, in whatever form
+    // it was stored, even when the field was replaced meanwhile. A withheld text is never replaced.
+    // True when a field now differs from what was loaded (or last stored): only then is there
+    // anything to write.
+    bool StoreInto(Ardvel& av) const;
+    // The paper's fields were written: later stores compare against them.
+    void MarkStored(const Ardvel& av) const;
     // Leaves no selection in any editor but the one given.
     void CollapseSelectionsBut(int editor) const;
     void SetEnabled(bool enabled) const;

@@ -1,5 +1,7 @@
 #include "replica/ReplicaBaseline.h"
 
+#include "app/store/ProtectedText.h"
+#include "app/store/TextContent.h"
 #include "framework/database/Database.h"
 
 #include <QDataStream>
@@ -11,7 +13,9 @@
 
 namespace {
 
-constexpr quint32 kFormat = 1;
+// The first form's text parts stand for the stored values; the second's for what the texts show.
+constexpr quint32 kStoredTextsFormat = 1;
+constexpr quint32 kFormat = 2;
 
 // Eight bytes a step, with the mixing steps of a well-known 64-bit hash: the same on every machine
 // and build, as a baseline made on one machine is compared on another, and quick over attachments.
@@ -99,6 +103,26 @@ ReplicaBaseline::Fingerprint fingerprint(const QVariantList& values, qsizetype f
     return h.result();
 }
 
+// A text column and its style column by what they show. A column that does not decipher to text
+// (damaged, or under another key) stands for its stored value, so no two of them count as alike.
+ReplicaBaseline::Fingerprint textFingerprint(const QVariant& stored, const QVariant& style) {
+    const QString column = QString::fromUtf8(normalized(stored, false));
+    const QString styleText = QString::fromUtf8(normalized(style, false));
+    Hasher h;
+    if (column.isEmpty()) {
+        h.value(QByteArray());
+        return h.result();
+    }
+    const QString text = ProtectedText::Read(column);
+    if (text.contains(QChar::ReplacementCharacter)) {
+        h.value(QByteArrayLiteral("R") + column.toUtf8());
+        h.value(styleText.toUtf8());
+        return h.result();
+    }
+    h.value(TextContent::Key(text, styleText));
+    return h.result();
+}
+
 void writeParts(QDataStream& out, const ReplicaBaseline::Parts& parts) {
     out << quint32(parts.size());
     for (ReplicaBaseline::Fingerprint f : parts)
@@ -143,14 +167,14 @@ const std::vector<ReplicaBaseline::Part>& ReplicaBaseline::TaskParts() {
     static const std::vector<Part> parts{
         {"name", {"avName"}},
         {"reference", {"avReference"}},
-        {"work step 1", {"workStep", "workStepStyle"}},
-        {"work step 2", {"workStep1", "workStep1Style"}},
-        {"work step 3", {"workStep2", "workStep2Style"}},
-        {"work step 4", {"workStep3", "workStep3Style"}},
-        {"result 1", {"results", "resultsStyle"}},
-        {"result 2", {"results1", "results1Style"}},
-        {"result 3", {"results2", "results2Style"}},
-        {"result 4", {"results3", "results3Style"}},
+        {"work step 1", {"workStep", "workStepStyle"}, true},
+        {"work step 2", {"workStep1", "workStep1Style"}, true},
+        {"work step 3", {"workStep2", "workStep2Style"}, true},
+        {"work step 4", {"workStep3", "workStep3Style"}, true},
+        {"result 1", {"results", "resultsStyle"}, true},
+        {"result 2", {"results1", "results1Style"}, true},
+        {"result 3", {"results2", "results2Style"}, true},
+        {"result 4", {"results3", "results3Style"}, true},
         {"prepared sign-off", {"prepareDate", "prepareUser"}},
         {"reviewed sign-off", {"reviewDate", "reviewUser"}},
         {"completion", {"completeDate", "completeUser", "completeStatus"}},
@@ -218,13 +242,29 @@ ReplicaBaseline ReplicaBaseline::ForNewReplica() {
     return b;
 }
 
-ReplicaBaseline::Parts ReplicaBaseline::TaskPartsOf(const QVariantList& values) {
+ReplicaBaseline::Parts ReplicaBaseline::TaskPartsOf(const QVariantList& values, bool textsByContent,
+                                                    const TextForms* known, TextForms* seen) {
     Parts out;
     out.reserve(TaskParts().size());
     qsizetype at = 0;
     for (const Part& p : TaskParts()) {
         const qsizetype n = qsizetype(p.columns.size());
-        out.push_back(fingerprint(values, at, n, TaskColumns()));
+        const Fingerprint stored = fingerprint(values, at, n, TaskColumns());
+        if (!p.text || !textsByContent) {
+            out.push_back(stored);
+        } else if (const auto k = known ? known->constFind(stored) : TextForms::const_iterator();
+                   known && k != known->cend()) {
+            out.push_back(*k);
+            if (seen)
+                seen->insert(stored, *k);
+        } else if (const auto s = seen ? seen->constFind(stored) : TextForms::const_iterator();
+                   seen && s != seen->cend()) {
+            out.push_back(*s);
+        } else {
+            out.push_back(textFingerprint(values.value(at), values.value(at + 1)));
+            if (seen)
+                seen->insert(stored, out.back());
+        }
         at += n;
     }
     return out;
@@ -272,7 +312,7 @@ void ReplicaBaseline::AddCopied(const QString& table, fw::RecordSet& source, qin
     if (found->table < 0) {
         const QString taskID = source.IdxField(found->positions[0]).StringValue();
         Entry e;
-        e.home = TaskPartsOf(values);
+        e.home = TaskPartsOf(values, textsByContent, nullptr, &textForms);
         e.field = e.home;
         tasks.insert(TaskKey(taskID), e);
         return;
@@ -290,7 +330,8 @@ QByteArray ReplicaBaseline::Serialize() const {
     {
         QDataStream out(&bytes, QIODevice::WriteOnly);
         out.setVersion(QDataStream::Qt_6_0);
-        out << kFormat << quint32(TaskParts().size()) << replica << quint32(tasks.size());
+        out << (textsByContent ? kFormat : kStoredTextsFormat) << quint32(TaskParts().size()) << replica
+            << quint32(tasks.size());
         // In key order, so that one baseline is always stored as the same bytes.
         QStringList keys = tasks.keys();
         keys.sort();
@@ -306,6 +347,13 @@ QByteArray ReplicaBaseline::Serialize() const {
         }
         // Last, so that a reader of the first form, which stops after the rows, still reads it.
         out << made;
+        if (textsByContent) {
+            QList<Fingerprint> forms = textForms.keys();
+            std::sort(forms.begin(), forms.end());
+            out << quint32(forms.size());
+            for (Fingerprint f : forms)
+                out << f << textForms.value(f);
+        }
     }
     return qCompress(bytes);
 }
@@ -321,11 +369,13 @@ std::optional<ReplicaBaseline> ReplicaBaseline::Deserialize(const QByteArray& st
     quint32 format = 0, parts = 0, count = 0;
     QString replica;
     in >> format >> parts;
-    if (in.status() != QDataStream::Ok || format != kFormat || parts != TaskParts().size())
+    if (in.status() != QDataStream::Ok || (format != kFormat && format != kStoredTextsFormat) ||
+        parts != TaskParts().size())
         return std::nullopt;
     in >> replica >> count;
     ReplicaBaseline b;
     b.replica = replica;
+    b.textsByContent = format == kFormat;
     // Each entry takes a few bytes at least, so no more are made room for than the bytes can hold.
     b.tasks.reserve(qsizetype(std::min<quint64>(count, quint64(bytes.size()) / 8)));
     for (quint32 i = 0; i < count; ++i) {
@@ -354,6 +404,20 @@ std::optional<ReplicaBaseline> ReplicaBaseline::Deserialize(const QByteArray& st
     }
     if (!in.atEnd()) {
         in >> b.made;
+        if (in.status() != QDataStream::Ok)
+            return std::nullopt;
+    }
+    if (b.textsByContent && !in.atEnd()) {
+        quint32 n = 0;
+        in >> n;
+        if (in.status() != QDataStream::Ok || quint64(n) * 16 > quint64(bytes.size()))
+            return std::nullopt;
+        b.textForms.reserve(qsizetype(n));
+        for (quint32 i = 0; i < n; ++i) {
+            Fingerprint stored = 0, shown = 0;
+            in >> stored >> shown;
+            b.textForms.insert(stored, shown);
+        }
         if (in.status() != QDataStream::Ok)
             return std::nullopt;
     }

@@ -33,6 +33,7 @@ public:
     struct Part {
         const char* label; // as the account names it
         std::vector<const char*> columns;
+        bool text = false; // a work-paper text with its style, compared by what it shows
     };
     // The parts of a task row, in a fixed order; the reference is the second.
     static const std::vector<Part>& TaskParts();
@@ -50,8 +51,17 @@ public:
     static const std::vector<RowTable>& RowTables();
     static int RowTableIndex(const QString& table); // -1 for another table
 
-    // The fingerprints of values read in the order of the columns they stand for.
-    static Parts TaskPartsOf(const QVariantList& values);
+    // The fingerprints of values read in the order of the columns they stand for. By content, a
+    // text part is deciphered under Security::progKey (the caller sets the project's) and stands for
+    // what it shows, so that the same text stored in another form is no change; otherwise it stands
+    // for its stored values, as in baselines kept before.
+    // What the texts show, by the fingerprint of their stored values: deciphering every text at
+    // every merge took several times as long as the rest of it.
+    using TextForms = QHash<Fingerprint, Fingerprint>;
+    // A text found in known or seen is not deciphered again; each text taken by content goes into
+    // seen.
+    static Parts TaskPartsOf(const QVariantList& values, bool textsByContent = true, const TextForms* known = nullptr,
+                             TextForms* seen = nullptr);
     static Parts RowPartsOf(int table, const QVariantList& values);
     static Fingerprint Of(const QString& text);
 
@@ -65,6 +75,11 @@ public:
     // When the replica was made, as its task rows' replicaDate says: known without the replica's
     // own baseline. Empty in baselines kept before it was.
     QString made;
+    // Its text parts stand for what the texts show. False in a baseline kept before they did: its
+    // replica is compared, and its baseline kept, by the stored values as before, which is exact.
+    bool textsByContent = true;
+    // The stored forms of the texts each side held, with what they show.
+    TextForms textForms;
     QHash<QString, Entry> tasks;          // by avTaskID, case folded
     std::vector<std::vector<Entry>> rows; // by row table
 

@@ -1,5 +1,6 @@
 #include "replica/ReplicaCreation.h"
 
+#include "app/store/ScopedProgKey.h"
 #include "framework/DurableFile.h"
 #include "framework/database/Database.h"
 #include "framework/database/StagingFolder.h"
@@ -93,6 +94,8 @@ StoreResult ReplicaCreation::Create(fw::Database& working, const QString& projec
     const QString made = staging.StagedFile();
     int taskRows = 0;
     ReplicaBaseline baseline = ReplicaBaseline::ForNewReplica();
+    // The baseline takes the texts by what they show: they are deciphered under the project's key.
+    const ScopedProgKey key(projectID);
     const QString numberText = QString::number(number);
     {
         fw::Database replica(made);

@@ -1,6 +1,7 @@
 #include "replica/ReplicaFile.h"
 
 #include "app/store/DatabaseSchema.h"
+#include "framework/FileNames.h"
 #include "framework/database/Database.h"
 
 const QStringList& ReplicaFile::TableNames() {
@@ -36,7 +37,7 @@ bool ReplicaFile::CreateTables(fw::Database& db) {
 }
 
 QString ReplicaFile::SuggestedFileName(const QString& projectID) {
-    return projectID + QStringLiteral(".avr");
+    return fw::ProposedFileName(projectID, QStringLiteral(".avr"), QStringLiteral("Replica"));
 }
 
 ReplicaFile::Identity ReplicaFile::Identify(fw::Database& db) {

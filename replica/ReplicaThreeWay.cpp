@@ -65,7 +65,10 @@ QString updateFromReplica(const QString& table, const QStringList& columns, cons
 ReplicaMerge::ThreeWay::ThreeWay(ReplicaMerge& merge, fw::Database& working, ReplicaBaseline baseline,
                                  ReplicaProgress& progress, const Hooks& hooks)
     : m_merge(merge), m_working(working), m_replica(merge.m_replica), m_base(std::move(baseline)), m_progress(progress),
-      m_hooks(hooks) {}
+      m_hooks(hooks) {
+    // Kept in the form it was read in: its parts compare only with parts taken alike.
+    m_merged.textsByContent = m_base.textsByContent;
+}
 
 Take ReplicaMerge::ThreeWay::Decide(Baseline::Fingerprint baseHome, Baseline::Fingerprint home,
                                     Baseline::Fingerprint baseField, Baseline::Fingerprint field) {
@@ -92,13 +95,15 @@ bool ReplicaMerge::ThreeWay::readTasks(fw::Database& db, std::vector<TaskNow>* o
                         selectList(Baseline::TaskColumns(), present) +
                         QStringLiteral(" FROM Ardvel WHERE projectID = ? ORDER BY rowid");
     const int count = int(Baseline::TaskColumns().size());
+    const ScopedProgKey key(m_merge.m_identity.projectID);
     return db.SQLSelectEach(sql, {m_merge.m_identity.projectID}, [&](fw::RecordSet& rs) {
         QVariantList values;
         values.reserve(count);
         for (int i = 0; i < count; ++i)
             values.append(rs.IdxField(5 + i).Value());
         out->push_back({rs.IdxField(1).IntegerValue(), Baseline::TaskKey(rs.IdxField(2).StringValue()),
-                        rs.IdxField(3).StringValue(), rs.IdxField(4).StringValue(), Baseline::TaskPartsOf(values)});
+                        rs.IdxField(3).StringValue(), rs.IdxField(4).StringValue(),
+                        Baseline::TaskPartsOf(values, m_base.textsByContent, &m_base.textForms, &m_merged.textForms)});
         return true;
     });
 }
@@ -983,6 +988,10 @@ ReplicaMerge::RunResult ReplicaMerge::ThreeWay::Run() {
     progress(0);
     if (!readTasks(m_working, &m_home) || !readTasks(m_replica, &m_field))
         return failed(m_working, m_replica);
+    // The forms kept before stay, so that a merge with nothing new stores the baseline it read;
+    // once they far outnumber the texts held now, only these are kept.
+    if (m_base.textForms.size() <= qsizetype(32 * (m_home.size() + m_field.size()) + 4096))
+        m_merged.textForms.insert(m_base.textForms);
     progress(20);
     const size_t tables = Baseline::RowTables().size();
     m_homeRows.resize(tables);

@@ -61,8 +61,9 @@ public:
                                     return true;
                                 });
     }
-    // "Task: " with the task's reference and name; an entry whose task is gone keeps the name stored
-    // with it, or none, and comes after the tree's.
+    // "Task: " with the task's reference and name; an entry whose task is gone says so after the name
+    // stored with it (a bare "Task:" or a name without a reference read as a fault), and comes after
+    // the tree's.
     Entry EntryOf(const QString& taskID, const QString& storedName) {
         Entry entry;
         const auto task = m_tasks.find(taskID);
@@ -76,7 +77,8 @@ public:
             }
         }
         entry.text = QStringLiteral("Task: ") +
-                     (entry.placed ? entry.reference + QLatin1Char(' ') + task->name : storedName) + kCR;
+                     (entry.placed ? entry.reference + QLatin1Char(' ') + task->name : DeletedTaskName(storedName)) +
+                     kCR;
         return entry;
     }
 
@@ -102,6 +104,11 @@ QString inTreeOrder(std::vector<Entry>& entries) {
 }
 
 } // namespace
+
+QString DeletedTaskName(const QString& storedName) {
+    const QString name = storedName.trimmed();
+    return name.isEmpty() ? QStringLiteral("(Task deleted)") : name + QStringLiteral(" (Task deleted)");
+}
 
 void Show(const QString& reportText, ReportPreview& preview) {
     preview.ApplyStyle(0, 65, [](StyleRun& r) { r.Size = 13; });
@@ -149,7 +156,7 @@ std::optional<QString> FindingsText(fw::Database& db, const QString& projectID) 
     rs->MoveFirst();
     for (int i = 0; i < rs->RecordCount(); ++i) {
         fw::Heartbeat();
-        Entry entry = tasks.EntryOf(value(*rs, "avTaskID"), QString());
+        Entry entry = tasks.EntryOf(value(*rs, "avTaskID"), value(*rs, "avName"));
         entry.text += value(*rs, "findingTitle") + kCR;
         entry.text += QStringLiteral("Date: ") + value(*rs, "findingDate") + kCR;
         entry.text += QStringLiteral("Category: ") + value(*rs, "findingCategory") + kCR;

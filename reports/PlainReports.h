@@ -26,6 +26,10 @@ struct TaskRow {
 // parent, and tasks of one reference in the rows' order. Nothing when the select fails.
 std::optional<std::vector<TaskRow>> TasksInTreeOrder(fw::Database& db, const QString& projectID);
 
+// How an entry names the task it was written on once that task is gone: the name it had, stored with
+// the entry, and "(Task deleted)".
+QString DeletedTaskName(const QString& storedName);
+
 // Nothing when the project has no notes (or the select fails): the preview is then left alone.
 std::optional<QString> NotesText(fw::Database& db, const QString& projectID);
 // Empty when the project has no findings: the preview is then emptied. Nothing when the select fails.

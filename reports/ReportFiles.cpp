@@ -1,5 +1,6 @@
 #include "reports/ReportFiles.h"
 
+#include "framework/FileNames.h"
 #include "framework/SafeFile.h"
 #include "reports/RtfWriter.h"
 
@@ -38,16 +39,7 @@ QString withPlatformLineEnds(const QString& text) {
 } // namespace
 
 QString SuggestedName(const QString& projectID, const QString& extension) {
-    // A "/" made the save dialog take the ID for a folder and offer only what followed it.
-    QString name;
-    name.reserve(projectID.size());
-    for (const QChar c : projectID)
-        name +=
-            c.category() == QChar::Other_Control || QStringLiteral("/\\:*?\"<>|").contains(c) ? QLatin1Char('-') : c;
-    // Nothing but dots would name the folder itself or the one above it.
-    if (name.trimmed().isEmpty() || name.count(QLatin1Char('.')) == name.size())
-        name = QStringLiteral("Report");
-    return name + QLatin1Char('.') + extension;
+    return fw::ProposedFileName(projectID, QLatin1Char('.') + extension, QStringLiteral("Report"));
 }
 
 QString WritePlainText(const QString& path, const QString& text) {

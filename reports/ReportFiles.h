@@ -7,7 +7,8 @@
 // an existing one keeps its permissions and is replaced only once the new one is complete.
 namespace ReportFiles {
 // The file name an export proposes: the project ID with every character a file name cannot hold
-// (/ \ : * ? " < > | and control characters) as "-", then the extension ("rtf").
+// (/ \ : * ? " < > | and control characters) as "-", shortened to what the file system takes (see
+// fw::ProposedFileName), then the extension ("rtf").
 QString SuggestedName(const QString& projectID, const QString& extension);
 // Empty on success, else why the file could not be written. Plain text is written with the platform's
 // line ends.

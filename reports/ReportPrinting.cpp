@@ -22,6 +22,7 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -276,39 +277,6 @@ QString MendPdfText(const QString& pdf, const QTextDocument& printed) {
 
 namespace {
 
-// The pages of a print, one after the other, and the progress they make.
-class Pages {
-public:
-    Pages(QPagedPaintDevice& device, QPainter& painter, const Column& column)
-        : m_device(device), m_painter(painter), m_column(column) {}
-
-    // The first pages of doc, which take the progress up to done.
-    void Print(const QTextDocument& doc, int pages, int done) {
-        const int sliceStart = m_beats;
-        for (int page = 0; page < pages; ++page) {
-            const qint64 reached = sliceStart + qint64(done - sliceStart) * (page + 1) / pages;
-            for (; m_beats < reached; ++m_beats)
-                fw::Heartbeat();
-            if (m_printed++ > 0)
-                m_device.newPage();
-            m_painter.save();
-            m_painter.translate(m_column.origin, m_column.origin - page * m_column.height);
-            const QRectF area(0, page * m_column.height, m_column.width, m_column.height);
-            m_painter.setClipRect(area);
-            drawPage(doc, m_painter, area);
-            m_painter.restore();
-        }
-    }
-    int Printed() const { return m_printed; }
-
-private:
-    QPagedPaintDevice& m_device;
-    QPainter& m_painter;
-    Column m_column;
-    int m_beats = 0;
-    int m_printed = 0;
-};
-
 Column columnOf(QPagedPaintDevice& device) {
     device.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
     const double toDevice = device.logicalDpiY() / 72.0;
@@ -318,20 +286,16 @@ Column columnOf(QPagedPaintDevice& device) {
 // A text longer than this goes into a slice in parts, so that a slice ends near its bound.
 constexpr qsizetype kRunPart = 20'000;
 
-} // namespace
+// A slice laid out for the device, the number of its pages that print, and how far the report has
+// come once they have (in the slicer's own measure).
+using SliceDone = std::function<bool(const QTextDocument& slice, int pages, int reached)>;
 
-int Print(const QTextDocument& preview, QPagedPaintDevice& device) {
-    const Column column = columnOf(device);
-    QPainter painter;
-    if (!painter.begin(&device))
-        return 0;
-    HeightBound bound(preview, device, column.width);
+// The preview a slice at a time, each handed to done until it answers false. The measure counts the
+// preview's blocks.
+void eachSlice(const QTextDocument& preview, QPagedPaintDevice& device, const Column& column, HeightBound& bound,
+               const SliceDone& done) {
     const int end = preview.characterCount() - 1;
     int from = 0;
-    // The progress counts the preview's blocks: pages are known only a slice at a time, and counting
-    // them started the progress over with every slice.
-    fw::HeartbeatExpect(preview.blockCount());
-    Pages pages(device, painter, column);
     do {
         const int to = sliceEnd(preview, from, bound);
         const PrintCopy copy = printCopy(preview, from, to, device, column, bound);
@@ -345,21 +309,15 @@ int Print(const QTextDocument& preview, QPagedPaintDevice& device) {
         } else {
             from = to;
         }
-        pages.Print(*doc, count, from < end ? preview.findBlock(from).blockNumber() : preview.blockCount());
+        if (!done(*doc, count, from < end ? preview.findBlock(from).blockNumber() : preview.blockCount()))
+            return;
     } while (from < end);
-    painter.end();
-    return pages.Printed();
 }
 
-int Print(const StyledText& report, const QTextDocument& preview, QPagedPaintDevice& device) {
-    const Column column = columnOf(device);
-    QPainter painter;
-    if (!painter.begin(&device))
-        return 0;
-    HeightBound bound(preview, device, column.width);
+// The same for a report's runs; the measure counts the runs.
+void eachSlice(const StyledText& report, const QTextDocument& preview, QPagedPaintDevice& device, const Column& column,
+               HeightBound& bound, const SliceDone& done) {
     const QList<StyleRun>& runs = report.Runs();
-    fw::HeartbeatExpect(int(runs.size()));
-    Pages pages(device, painter, column);
     qsizetype run = 0, offset = 0;
     QTextDocumentFragment carried;
     bool more = true;
@@ -404,10 +362,79 @@ int Print(const StyledText& report, const QTextDocument& preview, QPagedPaintDev
             carried = QTextDocumentFragment(rest);
             count = count > 1 ? count - 1 : 0;
         }
-        pages.Print(*copy.doc, count, int(run));
+        if (!done(*copy.doc, count, int(run)))
+            return;
+    }
+}
+
+using Slicer = std::function<void(const SliceDone&)>;
+
+// The pages are counted first, a slice at a time, so that the print can say how many it will make
+// before it starts and its progress counts them; then laid out again and printed. Keeping the slices
+// from the count would hold the whole report's layout. The person can stop either pass between beats.
+int printSlices(QPagedPaintDevice& device, const Column& column, int measure, const Slicer& slices,
+                const Hooks& hooks) {
+    fw::HeartbeatExpect(measure);
+    int total = 0, beats = 0;
+    bool stopped = false;
+    slices([&](const QTextDocument&, int pages, int reached) {
+        total += pages;
+        for (; beats < reached; ++beats)
+            fw::Heartbeat();
+        stopped = fw::HeartbeatStopRequested();
+        return !stopped;
+    });
+    if (stopped)
+        return kStopped;
+    if (hooks.counted)
+        hooks.counted(total);
+    fw::HeartbeatExpect(total);
+    QPainter painter;
+    if (!painter.begin(&device))
+        return 0;
+    int printed = 0;
+    slices([&](const QTextDocument& doc, int pages, int) {
+        for (int page = 0; page < pages && !stopped; ++page) {
+            if (printed++ > 0)
+                device.newPage();
+            painter.save();
+            painter.translate(column.origin, column.origin - page * column.height);
+            const QRectF area(0, page * column.height, column.width, column.height);
+            painter.setClipRect(area);
+            drawPage(doc, painter, area);
+            painter.restore();
+            fw::Heartbeat();
+            stopped = fw::HeartbeatStopRequested();
+        }
+        return !stopped;
+    });
+    if (stopped) {
+        // A printer that can drop its job does; a file is the caller's to throw away.
+        if (hooks.stopping)
+            hooks.stopping();
+        painter.end();
+        return kStopped;
     }
     painter.end();
-    return pages.Printed();
+    return printed;
+}
+
+} // namespace
+
+int Print(const QTextDocument& preview, QPagedPaintDevice& device, const Hooks& hooks) {
+    const Column column = columnOf(device);
+    HeightBound bound(preview, device, column.width);
+    return printSlices(
+        device, column, preview.blockCount(),
+        [&](const SliceDone& done) { eachSlice(preview, device, column, bound, done); }, hooks);
+}
+
+int Print(const StyledText& report, const QTextDocument& preview, QPagedPaintDevice& device, const Hooks& hooks) {
+    const Column column = columnOf(device);
+    HeightBound bound(preview, device, column.width);
+    return printSlices(
+        device, column, int(report.Runs().size()),
+        [&](const SliceDone& done) { eachSlice(report, preview, device, column, bound, done); }, hooks);
 }
 
 QString MendPdfText(const QString& pdf, const StyledText& printed, const QTextDocument& preview) {

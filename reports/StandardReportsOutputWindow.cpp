@@ -258,22 +258,32 @@ void StandardReportsOutputWindow::BevelButton6_Action() {
     // lays out a part at a time; the empty preview would print a blank page. It prints from its runs
     // in the preview's settings: a document of the whole of it, beside the runs, held the report twice.
     const QTextDocument* preview = Preview()->document();
-    const auto print = [&] {
-        return m_unshown ? ReportPrinting::Print(*m_unshown, *preview, printer)
-                         : ReportPrinting::Print(*preview, printer);
-    };
     const QString file = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
     int pages = 0;
     QString error;
+    bool undropped = false;
     {
-        const fw::BusyScope busy(QStringLiteral("Printing the report…"));
+        // A long print says how many pages it will make before the first, counts them as they go, and
+        // can be stopped.
+        fw::BusyScope busy(QStringLiteral("Counting the pages…"), fw::BusyScope::Stop::Offered);
+        ReportPrinting::Hooks hooks;
+        hooks.counted = [&busy](int) { busy.SetCountedCaption(QStringLiteral("Printing page %L1 of %L2…")); };
+        // Called only once pages went to the device.
+        hooks.stopping = [&printer, &undropped] { undropped = !printer.abort(); };
+        const auto print = [&] {
+            return m_unshown ? ReportPrinting::Print(*m_unshown, *preview, printer, hooks)
+                             : ReportPrinting::Print(*preview, printer, hooks);
+        };
         if (file.isEmpty()) {
             pages = print();
         } else {
             // A printed file holds the project's deciphered texts, so it is made like every exported one.
+            // A stopped print leaves the file as it was, or none.
             error = fw::WriteFileThrough(file, [&](const QString& scratch) {
                 printer.setOutputFileName(scratch);
                 pages = print();
+                if (pages == ReportPrinting::kStopped)
+                    return QStringLiteral("stopped");
                 if (pages <= 0)
                     return QStringLiteral("nothing could be printed");
                 return m_unshown ? ReportPrinting::MendPdfText(scratch, *m_unshown, *preview)
@@ -282,14 +292,20 @@ void StandardReportsOutputWindow::BevelButton6_Action() {
             printer.setOutputFileName(file);
         }
     }
-    if (!error.isEmpty())
+    if (pages == ReportPrinting::kStopped) {
+        // The person asked for it: nothing to confirm, unless a printer had pages it could not drop.
+        if (file.isEmpty() && undropped)
+            fw::Ui().MsgBox(QStringLiteral("The print was stopped. The pages sent to the printer before may still "
+                                           "print."));
+    } else if (!error.isEmpty()) {
         fw::Ui().MsgBox(QStringLiteral("The report could not be printed to \"%1\": %2").arg(file, error));
-    else if (pages <= 0)
+    } else if (pages <= 0) {
         fw::Ui().MsgBox(QStringLiteral("The report could not be printed."));
-    else
+    } else {
         // A print leaves nothing on the screen to tell that it went through, or how far.
         fw::Ui().MsgBox(pages == 1 ? QStringLiteral("The report was printed on 1 page.")
                                    : QStringLiteral("The report was printed on %L1 pages.").arg(pages));
+    }
 }
 
 void StandardReportsOutputWindow::BevelButton7_Action() {

@@ -1,6 +1,7 @@
 #include "schedule/ICalendarExport.h"
 
 #include "framework/Clock.h"
+#include "framework/FileNames.h"
 #include "framework/SafeFile.h"
 #include "schedule/ICalendarWriter.h"
 #include "schedule/ScheduleStore.h"
@@ -51,5 +52,5 @@ bool ICalendarExport::Save(const QString& path, const QByteArray& text, QString*
 }
 
 QString ICalendarExport::SuggestedFileName(const QString& projectID) {
-    return projectID + QStringLiteral(".ics");
+    return fw::ProposedFileName(projectID, QStringLiteral(".ics"), QStringLiteral("Schedule"));
 }

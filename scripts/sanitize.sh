@@ -2,13 +2,15 @@
 # The second build: everything, tests and fuzz targets, with clang under AddressSanitizer and
 # UndefinedBehaviorSanitizer, into build-asan/ (or $ARDVELS_SANITIZE_BUILD_DIR). Runs the whole test
 # suite there, then each fuzz target for ARDVELS_FUZZ_SECONDS (60) on its corpus. Any report fails.
-# --build-only stops after the build.
+# --build-only stops after the build; --no-fuzz after the test suite (scripts/test.sh fuzzes as a
+# stage of its own).
 set -euo pipefail
 build_only=0
-if [ "${1:-}" = --build-only ]; then
-    build_only=1
-    shift
-fi
+fuzz=1
+case "${1:-}" in
+--build-only) build_only=1; shift ;;
+--no-fuzz) fuzz=0; shift ;;
+esac
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ARDVELS_SANITIZE_BUILD_DIR:-$root/build-asan}
 bash "$root/scripts/deps.sh"
@@ -34,7 +36,9 @@ if [ -f "$log" ]; then
     echo "disk-full tests run: $(grep -c '^disk full by a small file system' "$log" || true) on a small file system," \
         "$(grep -c '^disk full by a file size limit' "$log" || true) under a file size limit"
 fi
-ARDVELS_SANITIZE_BUILD_DIR=$build bash "$root/fuzz/run.sh" --time "${ARDVELS_FUZZ_SECONDS:-60}" || failed+=("fuzzing")
+if [ $fuzz = 1 ]; then
+    ARDVELS_SANITIZE_BUILD_DIR=$build bash "$root/fuzz/run.sh" --time "${ARDVELS_FUZZ_SECONDS:-60}" || failed+=("fuzzing")
+fi
 if [ ${#failed[@]} -gt 0 ]; then
     echo "FAILED under the sanitizers: ${failed[*]}" >&2
     exit 1

@@ -86,6 +86,26 @@ QByteArray textsStamp(fw::RecordSet& rs, const int* texts, const int* styles) {
     return fw::StampOf(stored);
 }
 
+// The row of a save's select (name, reference, [eight texts, eight styles,] avDate1, project,
+// depth) reads back as the record: the texts compared as they are read, whatever their stored form.
+bool rowHolds(fw::RecordSet& rs, const Ardvel& av, bool withTexts) {
+    const int last = withTexts ? 21 : 5;
+    if (textAt(rs, 2) != av.avReference || textAt(rs, last - 1) != av.projectID ||
+        rs.IdxField(last).IntegerValue() != av.avDepth || ProtectedText::Read(textAt(rs, 1)) != av.avName)
+        return false;
+    if (!withTexts)
+        return true;
+    for (size_t i = 0; i < kArdvelTexts.size(); ++i) {
+        const QString stored = textAt(rs, 3 + int(i));
+        // An empty column is read as nothing, its style left unread.
+        const QString text = stored.isEmpty() ? QString() : ProtectedText::Read(stored);
+        const QString style = stored.isEmpty() ? QString() : textAt(rs, 11 + int(i));
+        if (text != av.*kArdvelTexts[i].text || style != av.*kArdvelTexts[i].style)
+            return false;
+    }
+    return true;
+}
+
 void readTexts(fw::RecordSet& rs, const RowColumns& c, Ardvel& av) {
     av.storedTexts = textsStamp(rs, c.text, c.style);
     for (size_t i = 0; i < kArdvelTexts.size(); ++i) {
@@ -186,15 +206,35 @@ StoreResult saveAV(const Ardvel& av, SaveCheck check) {
             return StoreResult::Changed(WorkPaperChangedMsg(av));
         }
     }
+    // A save of what the row holds already writes nothing: its date stays the time of the last real
+    // change, which a replica merge reads, and a text kept in another program's form keeps its bytes.
+    if (rowHolds(*rs, av, withTexts)) {
+        av.storedHead =
+            headStamp(textAt(*rs, 1), textAt(*rs, 2), textAt(*rs, last - 1), rs->IdxField(last).IntegerValue());
+        if (withTexts) {
+            const int texts[] = {3, 4, 5, 6, 7, 8, 9, 10};
+            const int styles[] = {11, 12, 13, 14, 15, 16, 17, 18};
+            av.storedTexts = textsStamp(*rs, texts, styles);
+        }
+        rs->Close();
+        DB->Rollback();
+        return StoreResult::Done();
+    }
     if (!rs->Edit())
         return failedAndRolledBack();
-    const QString storedName = ProtectedText::Store(av.avName);
+    // A column that reads as the record's value keeps its bytes: another writer's form of an
+    // untouched text (its line length, its blanks at the ends) is no change.
+    const auto protectedValue = [&rs](int position, const QString& plain) {
+        const QString stored = textAt(*rs, position);
+        return !stored.isEmpty() && ProtectedText::Read(stored) == plain ? stored : ProtectedText::Store(plain);
+    };
+    const QString storedName = protectedValue(1, av.avName);
     bool set = rs->IdxField(1).SetStringValue(storedName) && rs->IdxField(2).SetStringValue(av.avReference);
     int position = 3;
     QStringList storedTexts;
     if (withTexts) {
         for (const ArdvelTextField& f : kArdvelTexts) {
-            storedTexts << ProtectedText::Store(av.*f.text);
+            storedTexts << protectedValue(position, av.*f.text);
             set = rs->IdxField(position++).SetStringValue(storedTexts.back()) && set;
         }
         for (const ArdvelTextField& f : kArdvelTexts) {

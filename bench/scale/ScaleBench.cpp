@@ -290,14 +290,21 @@ void printing() {
     // How long the window would show nothing new: the longest stretch between heartbeats, and the
     // time until the print's own first beat.
     double longestMs = 0, firstPrintBeatMs = -1;
+    // The print counts its pages before it prints them: when the count was done.
+    double countedMs = -1;
+    int countMeasure = -1;
     bool printing = false;
     QElapsedTimer sinceClick, sinceBeat;
     const fw::HeartbeatHandler previous = fw::SetHeartbeatHandler(
         [&] {
             longestMs = std::max(longestMs, double(sinceBeat.nsecsElapsed()) / 1e6);
             sinceBeat.start();
-            if (printing && firstPrintBeatMs < 0)
+            if (printing && firstPrintBeatMs < 0) {
                 firstPrintBeatMs = double(sinceClick.nsecsElapsed()) / 1e6;
+                countMeasure = fw::HeartbeatExpected();
+            }
+            if (printing && countedMs < 0 && countMeasure >= 0 && fw::HeartbeatExpected() != countMeasure)
+                countedMs = double(sinceClick.nsecsElapsed()) / 1e6;
         },
         0);
     // The memory a person's print takes is the report's and the print's together: measured from
@@ -327,9 +334,9 @@ void printing() {
     report("print-task-details", m, floorMs);
     std::printf("detail: print-task-details %d tasks: %d pages%s, generated in %.0f ms and printed in %.0f ms; peak "
                 "%.1f MB over idle from before Generate against %.1f MB stored; the longest stretch without a beat "
-                "%.0f ms, the print's first beat at %.0f ms\n",
+                "%.0f ms, the print's first beat at %.0f ms, its pages counted at %.0f ms\n",
                 g_tasks, pages, refusedByPreview ? ", of the report the preview refuses" : "", generateMs,
-                m.ms - generateMs, m.peakMB, g_storedMB, longestMs, firstPrintBeatMs);
+                m.ms - generateMs, m.peakMB, g_storedMB, longestMs, firstPrintBeatMs, countedMs);
     QFile::remove(file);
 }
 

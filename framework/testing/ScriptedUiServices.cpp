@@ -85,8 +85,16 @@ void ScriptedUiServices::Progress(const QString& caption, int value, int maximum
     m_progress.append({caption, value, maximum});
 }
 
+bool ScriptedUiServices::StoppableProgress(const QString& caption, int value, int maximum) {
+    m_progress.append({caption, value, maximum, true});
+    if (!m_stopped && m_stopWhen && m_stopWhen(m_progress.last()))
+        m_stopped = true;
+    return m_stopped;
+}
+
 void ScriptedUiServices::EndProgress() {
     ++m_progressEnds;
+    m_stopped = false;
 }
 
 ScopedScriptedUi::ScopedScriptedUi() {

@@ -37,7 +37,10 @@ public:
         QString caption;
         int value = 0;
         int maximum = 0;
+        bool stoppable = false;
     };
+    // A stoppable progress answers "stop" from the first report the test picks on.
+    void stopProgressWhen(std::function<bool(const ProgressReport&)> f) { m_stopWhen = std::move(f); }
     const QList<ProgressReport>& progress() const { return m_progress; }
     int progressEnds() const { return m_progressEnds; }
 
@@ -56,6 +59,7 @@ public:
     bool OpenUrl(const QString& url) override;
     bool LaunchFile(const QString& path) override;
     void Progress(const QString& caption, int value, int maximum) override;
+    bool StoppableProgress(const QString& caption, int value, int maximum) override;
     void EndProgress() override;
 
 private:
@@ -69,6 +73,8 @@ private:
     bool m_launches = true;
     QList<ProgressReport> m_progress;
     int m_progressEnds = 0;
+    std::function<bool(const ProgressReport&)> m_stopWhen;
+    bool m_stopped = false;
 };
 
 // Installs a ScriptedUiServices for the scope and restores the previous services after.

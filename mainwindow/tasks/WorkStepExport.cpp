@@ -5,6 +5,7 @@
 #include "app/store/ProtectedText.h"
 #include "framework/Clock.h"
 #include "framework/DurableFile.h"
+#include "framework/FileNames.h"
 #include "framework/Heartbeat.h"
 #include "framework/ReferenceOrder.h"
 #include "framework/Text.h"
@@ -77,7 +78,7 @@ fw::DatabaseRecord taskRow(fw::RecordSet& rs, const QString& exportTime) {
 } // namespace
 
 QString WorkStepExport::SuggestedFileName(const QString& projectID) {
-    return projectID + QStringLiteral(" - TasksExport") + QStringLiteral(".avx");
+    return fw::ProposedFileName(projectID, QStringLiteral(" - TasksExport.avx"), QStringLiteral("Project"));
 }
 
 QString WorkStepExport::DialogTitle() {

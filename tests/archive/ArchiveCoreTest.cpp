@@ -12,6 +12,7 @@
 
 #include <QFile>
 
+#include <ostream>
 #include <utility>
 
 namespace {
@@ -115,6 +116,11 @@ struct TwiceCase {
     bool all;
     int notes, findings; // archived for P1 after the second run
 };
+
+// Named in a log as in the test's name.
+void PrintTo(const TwiceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ArchiveAllTwiceTest : public ArchiveCoreTest, public ::testing::WithParamInterface<TwiceCase> {};
 
@@ -231,6 +237,11 @@ struct RepeatCase {
     int secondsLater;
     int notes; // archived for P1 after both runs
 };
+
+// Named in a log as in the test's name.
+void PrintTo(const RepeatCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ArchiveTaskTwiceTest : public ArchiveCoreTest, public ::testing::WithParamInterface<RepeatCase> {};
 

@@ -11,10 +11,6 @@
 #include <optional>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-
 // A working database in a fresh application folder with helpers to make projects, tasks and their
 // records; the archive file lies beside it. Fixed clock, scripted UI.
 class ArchiveFixture : public ::testing::Test {

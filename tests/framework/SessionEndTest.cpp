@@ -3,6 +3,7 @@
 #include <QObject>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 
 namespace {
 
@@ -13,6 +14,11 @@ struct Case {
     int closes;      // the database closed at once
     bool endingThen; // forms told not to ask, once it ran
 };
+
+// Named in a log as in the test's name.
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SessionEndCauses : public ::testing::TestWithParam<Case> {
 protected:

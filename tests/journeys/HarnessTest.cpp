@@ -40,19 +40,27 @@ TEST(JourneyHarness, AFailedStartSaysWhyStopsWhatItStartedAndKeepsWhatItMade) {
         {"openbox fails", "openbox", "#!/bin/sh\nexit 1\n", "openbox ended at its start", true},
     };
     const QByteArray path = qgetenv("PATH"), tmp = qgetenv("TMPDIR");
+    // A road whose stand-ins cannot be made is reported and the next one still runs.
     for (const auto& road : roads) {
         SCOPED_TRACE(road.name);
         QTemporaryDir bin, scratch;
+        bool ready = true;
         for (const char* tool : {"Xvfb", "openbox", "xdotool", "xprop", "xwininfo", "import"}) {
             const QString target = bin.filePath(QLatin1String(tool));
             if (qstrcmp(tool, road.replaced) != 0) {
-                ASSERT_TRUE(QFile::link(QStandardPaths::findExecutable(QLatin1String(tool)), target)) << tool;
+                const bool linked = QFile::link(QStandardPaths::findExecutable(QLatin1String(tool)), target);
+                EXPECT_TRUE(linked) << tool;
+                ready = ready && linked;
             } else if (road.script) {
                 QFile f(target);
-                ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(road.script) > 0);
+                const bool written = f.open(QIODevice::WriteOnly) && f.write(road.script) > 0;
+                EXPECT_TRUE(written) << tool;
+                ready = ready && written;
                 f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
             }
         }
+        if (!ready)
+            continue;
         qputenv("PATH", bin.path().toLocal8Bit());
         qputenv("TMPDIR", scratch.path().toLocal8Bit());
         std::string said;
@@ -94,8 +102,11 @@ TEST(JourneyHarness, AProgramThatEndsBadlyFailsItsJourneyAndKeepsItsLog) {
         SCOPED_TRACE(road.name);
         QTemporaryDir app, scratch;
         QFile program(app.filePath(QStringLiteral("Ardvels")));
-        ASSERT_TRUE(program.open(QIODevice::WriteOnly));
-        program.write(QByteArray("#!/bin/sh\n") + road.script + "\n");
+        const bool written =
+            program.open(QIODevice::WriteOnly) && program.write(QByteArray("#!/bin/sh\n") + road.script + "\n") > 0;
+        EXPECT_TRUE(written) << "the stand-in program was not written";
+        if (!written)
+            continue;
         program.close();
         program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("ARDVELS_APP_DIR", app.path().toLocal8Bit());
@@ -125,8 +136,8 @@ TEST(JourneyHarness, AProgramThatEndsBadlyFailsItsJourneyAndKeepsItsLog) {
             EXPECT_EQ(said, "");
         }
         const QStringList kept = QDir(scratch.path()).entryList({QStringLiteral("ardvels-journey-*")}, QDir::Dirs);
-        ASSERT_EQ(kept.size(), road.said ? 1 : 0);
-        if (road.said) {
+        EXPECT_EQ(kept.size(), road.said ? 1 : 0) << kept.join(QLatin1Char(' ')).toStdString();
+        if (road.said && !kept.isEmpty()) {
             EXPECT_TRUE(QFile::exists(scratch.filePath(kept.first() + QStringLiteral("/ardvels.log"))));
         }
     }

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <gtest/gtest.h>
+#include <ostream>
 
 using namespace journey;
 
@@ -22,6 +23,11 @@ struct Answer {
     const char* kept;   // the text task 2 ends with afterwards
     const char* merged; // the replica's Merge row afterwards
 };
+
+// Named in a log as in the test's name.
+void PrintTo(const Answer& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Journeys5 : public ::testing::TestWithParam<Answer> {};
 

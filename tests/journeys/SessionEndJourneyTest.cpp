@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <unistd.h>
 
 using namespace journey;
@@ -39,7 +40,7 @@ QString storedStep(Session& s, bool running) {
 }
 
 // The project made and opened, a text typed into the first task's work step and stored after the
-// pause, then more typed and taken by the program; returns the text stored first.
+// pause; returns the text stored first.
 QString typeAndPause(Session& s, XWindow& chooser, XWindow& main) {
     chooser = RunWizard(s, kProject, QStringLiteral("Acme Ltd"), {QStringLiteral("Payroll")});
     main = OpenProject(s, chooser, 1, kProject);
@@ -53,16 +54,31 @@ QString typeAndPause(Session& s, XWindow& chooser, XWindow& main) {
     s.Type(QStringLiteral("Counted the petty cash"));
     s.WaitUntil([&] { return storedStep(s, true) == start + QLatin1String("Counted the petty cash"); },
                 QStringLiteral("the text was not stored after the pause"), 20s);
-
-    s.Step(QStringLiteral("type more"));
-    s.Type(QStringLiteral(" on Friday"));
-    // The popup menu opens once the program has taken every key typed before it.
-    OpenMenuByKeys(s, QStringLiteral("Menu"));
-    const QStringList withMenu = s.VisibleWindows();
-    s.Key(QStringLiteral("Escape"));
-    s.WaitUntil([&] { return s.VisibleWindows().size() < withMenu.size(); },
-                QStringLiteral("the popup menu did not close"));
     return start;
+}
+
+// More typed and taken by the program, then the session ended by end while the autosave's pause
+// still runs: only the session's end can store that text. Where the pause ran out first (a slow
+// machine), another word starts it again. Returns the whole text typed.
+QString typeMoreAndEnd(Session& s, const QString& start, const std::function<void()>& end) {
+    s.Step(QStringLiteral("type more and end the session within the autosave's pause"));
+    QString typed = start + QStringLiteral("Counted the petty cash");
+    for (const QString& word :
+         {QStringLiteral(" on Friday"), QStringLiteral(" and Monday"), QStringLiteral(" again")}) {
+        s.Type(word);
+        typed += word;
+        // The popup menu opens once the program has taken every key typed before it.
+        OpenMenuByKeys(s, QStringLiteral("Menu"));
+        const QStringList withMenu = s.VisibleWindows();
+        s.Key(QStringLiteral("Escape"));
+        s.WaitUntil([&] { return s.VisibleWindows().size() < withMenu.size(); },
+                    QStringLiteral("the popup menu did not close"));
+        if (storedStep(s, true) != typed) {
+            end();
+            return typed;
+        }
+    }
+    s.Fail(QStringLiteral("the autosave stored every word before the session could be ended"));
 }
 
 } // namespace
@@ -71,11 +87,9 @@ TEST(Journeys, SessionEndStoresTheTypedWorkPaper) {
     Session s(QStringLiteral("session_end_sigterm"));
     XWindow chooser, main;
     const QString start = typeAndPause(s, chooser, main);
-
-    s.Step(QStringLiteral("the session ends at once"));
-    SignalProgram(s, main, SIGTERM);
+    const QString typed = typeMoreAndEnd(s, start, [&] { SignalProgram(s, main, SIGTERM); });
     s.WaitAppExit();
-    EXPECT_EQ(storedStep(s, false), start + QStringLiteral("Counted the petty cash on Friday"));
+    EXPECT_EQ(storedStep(s, false), typed);
 
     s.Step(QStringLiteral("start again: the database opens and the task shows the whole text"));
     s.StartApp();
@@ -84,7 +98,7 @@ TEST(Journeys, SessionEndStoresTheTypedWorkPaper) {
     ClickTreeRow(s, main, 1);
     s.KeepScreen();
     QuitFromChooser(s, main, chooser);
-    EXPECT_EQ(storedStep(s, false), start + QStringLiteral("Counted the petty cash on Friday"));
+    EXPECT_EQ(storedStep(s, false), typed);
 }
 
 TEST(Journeys, LostDisplayStoresTheTypedWorkPaper) {
@@ -93,7 +107,6 @@ TEST(Journeys, LostDisplayStoresTheTypedWorkPaper) {
     const QString start = typeAndPause(s, chooser, main);
     s.KeepScreen();
 
-    s.Step(QStringLiteral("the display goes away"));
     // The display server is this test's own child.
     pid_t server = 0;
     for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
@@ -109,7 +122,11 @@ TEST(Journeys, LostDisplayStoresTheTypedWorkPaper) {
     ASSERT_GT(server, 0) << "no display server started by this test";
     // The platform ends the program itself, with a status of its own.
     s.ExpectAppStatus(1);
-    ASSERT_EQ(::kill(server, SIGTERM), 0);
+    const QString typed = typeMoreAndEnd(s, start, [&] {
+        if (::kill(server, SIGTERM) != 0)
+            s.Fail(QStringLiteral("the display server was not stopped"));
+    });
+    s.Step(QStringLiteral("the display went away"));
     s.WaitUntil([&] { return !s.AppRunning(); }, QStringLiteral("Ardvels did not end without its display"));
-    EXPECT_EQ(storedStep(s, false), start + QStringLiteral("Counted the petty cash on Friday"));
+    EXPECT_EQ(storedStep(s, false), typed);
 }

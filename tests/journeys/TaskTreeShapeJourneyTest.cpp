@@ -1,6 +1,7 @@
 // A project of twelve top-level tasks with nine subtasks each: a tenth subtask added under task 9,
-// then the project window closed, reopened and task 9 expanded, twice. Every task keeps its
-// place in the file, and no reference is held twice.
+// whose subtasks have subtasks of their own and are stored with a gap in their numbers, so the Add
+// numbers them first and each takes its subtask along; then the project window closed, reopened and
+// task 9 expanded, twice. Every task keeps its place in the file, and no reference is held twice.
 #include "app/security/Security.h"
 #include "app/store/ArdvelRows.h"
 #include "framework/Clock.h"
@@ -31,7 +32,8 @@ QMap<QString, QString> storedReferences(StoredData& db) {
     return out;
 }
 
-// The project's tasks: 1 to 12, each with subtasks .1 to .9; those of 9 with one subtask each.
+// The project's tasks: 1 to 12, each with subtasks .1 to .9; those of 9 with one subtask each, and
+// numbered 9.1 to 9.4 and 9.6 to 9.10, as a file may keep them after a delete elsewhere.
 QMap<QString, QString> seedTree(const QString& file) {
     QMap<QString, QString> seeded;
     fw::Database db(file);
@@ -54,9 +56,10 @@ QMap<QString, QString> seedTree(const QString& file) {
     for (int top = 1; top <= 12; ++top) {
         add(QString::number(top));
         for (int sub = 1; sub <= 9; ++sub) {
-            add(QStringLiteral("%1.%2").arg(top).arg(sub));
+            const int number = top == 9 && sub >= 5 ? sub + 1 : sub;
+            add(QStringLiteral("%1.%2").arg(top).arg(number));
             if (top == 9)
-                add(QStringLiteral("9.%1.1").arg(sub));
+                add(QStringLiteral("9.%1.1").arg(number));
         }
     }
     EXPECT_TRUE(db.Commit());
@@ -67,6 +70,29 @@ QMap<QString, QString> seedTree(const QString& file) {
 QMap<QString, QString> referencesNow(Session& s) {
     const auto copy = StoredData::Snapshot(s.DatabaseFile(), s.TempDir() + QStringLiteral("/now.rsd"));
     return copy && copy->IsOpen() ? storedReferences(*copy) : QMap<QString, QString>();
+}
+
+// Under task 9, each subtask after the gap and its own subtask one number lower.
+QMap<QString, QString> closedUp(QMap<QString, QString> tree) {
+    for (QString& reference : tree) {
+        const QStringList parts = reference.split(QLatin1Char('.'));
+        if (parts.size() >= 2 && parts[0] == QLatin1String("9") && parts[1].toInt() >= 6) {
+            QStringList moved = parts;
+            moved[1] = QString::number(parts[1].toInt() - 1);
+            reference = moved.join(QLatin1Char('.'));
+        }
+    }
+    return tree;
+}
+
+// The grandchildren under task 9 that are not stored where their parents went.
+QStringList leftBehind(const QMap<QString, QString>& stored, const QMap<QString, QString>& expected) {
+    QStringList out;
+    for (auto it = expected.begin(); it != expected.end(); ++it)
+        if (it.value().startsWith(QLatin1String("9.")) && it.value().count(QLatin1Char('.')) == 2 &&
+            stored.value(it.key()) != it.value())
+            out << stored.value(it.key()) + QStringLiteral(" (should be ") + it.value() + QLatin1Char(')');
+    return out;
 }
 
 // Task 9 selected by a click on its row (the tree opens with every branch closed), then expanded.
@@ -90,7 +116,7 @@ TEST(Journeys, TaskTreeKeepsItsShape) {
     chooser = WaitChooser(s);
     XWindow main = OpenProject(s, chooser, 1, kProject);
 
-    s.Step(QStringLiteral("add a tenth subtask under task 9"));
+    s.Step(QStringLiteral("add a tenth subtask under task 9, whose subtasks are numbered with a gap"));
     ClickTreeRow(s, main, 9);
     ClickToolbar(s, main, MainToolbar::Add);
     QString added;
@@ -103,8 +129,11 @@ TEST(Journeys, TaskTreeKeepsItsShape) {
             return !added.isEmpty();
         },
         QStringLiteral("no new task was stored"));
+    expected = closedUp(expected);
     expected.insert(added, QStringLiteral("9.10"));
-    EXPECT_EQ(referencesNow(s), expected) << "the Add moved other tasks";
+    const QMap<QString, QString> afterAdd = referencesNow(s);
+    EXPECT_EQ(leftBehind(afterAdd, expected), QStringList()) << "subtasks left behind by the numbering";
+    EXPECT_EQ(afterAdd, expected) << "the Add numbered other tasks than those after the gap";
 
     for (int round = 1; round <= 2; ++round) {
         s.Step(QStringLiteral("close, reopen and expand task 9 (round %1)").arg(round));
@@ -136,6 +165,7 @@ TEST(Journeys, TaskTreeKeepsItsShape) {
     StoredData db(s.DatabaseFile());
     ASSERT_TRUE(db.IsOpen()) << db.Error().toStdString();
     const QMap<QString, QString> stored = storedReferences(db);
+    EXPECT_EQ(leftBehind(stored, expected), QStringList());
     EXPECT_EQ(stored, expected);
     EXPECT_EQ(QSet<QString>(stored.begin(), stored.end()).size(), stored.size()) << "a reference is held twice";
 }

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QTest>
 #include <QTextCursor>
+#include <ostream>
 
 using namespace std::chrono_literals;
 using Button = fw::MessageDialogSpec::Button;
@@ -141,6 +142,11 @@ struct SessionEndCase {
     const char* newTask;     // the work step of a task 3 stored beside it; empty: none
 };
 
+// Named in a log as in the test's name.
+void PrintTo(const SessionEndCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class SessionEnding : public KeepingTypedWork, public ::testing::WithParamInterface<SessionEndCase> {};
 
 TEST_P(SessionEnding, StoresTheTypedTextWithoutAskingAndQuits) {
@@ -198,6 +204,11 @@ struct DeletedCase {
     bool movesOn;
     bool onClipboard;
 };
+
+// Named in a log as in the test's name.
+void PrintTo(const DeletedCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DeletedElsewhere : public KeepingTypedWork, public ::testing::WithParamInterface<DeletedCase> {};
 

@@ -98,6 +98,9 @@ void MainWindowFixture::closeWindow() {
 
 QStringList MainWindowFixture::allCaptions() const {
     QStringList out;
+    // A window that failed to open has failed its check already: the case goes on without a crash.
+    if (!window())
+        return {QStringLiteral("<no project window>")};
     fw::TreeView* tree = window()->TaskTreeView();
     for (int i = 0; i < tree->RootCount(); ++i)
         collect(tree->Root(i), out);
@@ -105,6 +108,8 @@ QStringList MainWindowFixture::allCaptions() const {
 }
 
 fw::TreeViewNode* MainWindowFixture::nodeByReference(const QString& reference) const {
+    if (!window())
+        return nullptr;
     fw::TreeView* tree = window()->TaskTreeView();
     for (int i = 0; i < tree->RootCount(); ++i)
         if (auto* found = find(tree->Root(i), reference))
@@ -114,6 +119,7 @@ fw::TreeViewNode* MainWindowFixture::nodeByReference(const QString& reference) c
 
 void MainWindowFixture::clickNode(fw::TreeViewNode* node) {
     ASSERT_NE(node, nullptr);
+    ASSERT_NE(window(), nullptr);
     for (fw::TreeViewNode* p = node->Parent(); p; p = p->Parent())
         p->SetExpanded(true);
     fw::TreeView* tree = window()->TaskTreeView();

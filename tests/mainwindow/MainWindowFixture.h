@@ -14,10 +14,6 @@
 #include <optional>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-
 // A working database in a fresh application folder, the store's globals reset, a fixed clock, the
 // scripted UI, and helpers to make tasks and drive the main window.
 class MainWindowFixture : public ::testing::Test {

@@ -10,6 +10,7 @@
 #include <QTextCursor>
 #include <chrono>
 #include <future>
+#include <ostream>
 #include <thread>
 
 using WorkPaperSaving = MainWindowFixture;
@@ -93,6 +94,11 @@ struct CloseCase {
     bool closes;
     bool stored;
 };
+
+// Named in a log as in the test's name.
+void PrintTo(const CloseCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ClosingUnsaved : public MainWindowFixture, public ::testing::WithParamInterface<CloseCase> {};
 
@@ -192,6 +198,11 @@ struct ChangedElsewhereCase {
     const char* shownAfter;
     bool movesOn;
 };
+
+// Named in a log as in the test's name.
+void PrintTo(const ChangedElsewhereCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ChangedElsewhere : public MainWindowFixture, public ::testing::WithParamInterface<ChangedElsewhereCase> {};
 

@@ -335,9 +335,15 @@ TEST_F(TaskSelection, SaveFileWritesRootsAndChildrenAndAsksForAFileOnlyAfterChan
     addTask("P1", "1.1", "Child", 2);
     addTask("P1", "1.1.1", "Grandchild", 3);
     ArdvelsWindow* w = openProject("P1");
-    const qint64 before = changes();
+    qint64 before = changes();
     w->_FileSave_Action();
-    EXPECT_EQ(changes() - before, 2); // the root and its child, not the grandchild
+    EXPECT_EQ(changes() - before, 0); // nothing differs from what is stored
+    // Every paper changed: the root and its child are written, not the grandchild.
+    for (const char* reference : {"1", "1.1", "1.1.1"})
+        ArdvelsWindow::ArdvelOf(nodeByReference(reference))->avName += " renamed";
+    before = changes();
+    w->_FileSave_Action();
+    EXPECT_EQ(changes() - before, 2);
     EXPECT_TRUE((*m_ui)->requests().isEmpty());
 
     clickTask("1");

@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QUrl>
+#include <ostream>
 
 namespace {
 
@@ -47,6 +48,11 @@ struct TabRenameCase {
     bool ok;
     QStringList stored; // the panel's four columns afterwards; empty without a row
 };
+
+// Named in a log as in the test's name.
+void PrintTo(const TabRenameCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TabRename : public TabPanels, public ::testing::WithParamInterface<TabRenameCase> {};
 

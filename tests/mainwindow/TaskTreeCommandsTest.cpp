@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <optional>
+#include <ostream>
 
 namespace {
 
@@ -22,6 +23,11 @@ struct Route {
     const char* name;
     bool menu;
 };
+
+// Named in a log as in the test's name.
+void PrintTo(const Route& c, std::ostream* os) {
+    *os << c.name;
+}
 const Route kRoutes[] = {{"Toolbar", false}, {"ProjectMenu", true}};
 
 class AddTask : public TaskWindowFixture, public ::testing::WithParamInterface<Route> {
@@ -107,6 +113,11 @@ struct DeleteCase {
     QStringList captions;
 };
 
+// Named in a log as in the test's name.
+void PrintTo(const DeleteCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class DeleteTask : public TaskWindowFixture, public ::testing::WithParamInterface<DeleteCase> {};
 
 } // namespace
@@ -154,6 +165,11 @@ struct HeldCase {
     std::optional<fw::MessageDialogSpec::Button> answer; // none: no question expected
     bool gone;
 };
+
+// Named in a log as in the test's name.
+void PrintTo(const HeldCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DeleteHeldTask : public TaskWindowFixture, public ::testing::WithParamInterface<HeldCase> {};
 
@@ -219,6 +235,11 @@ struct PasteCase {
     int depth;
 };
 
+// Named in a log as in the test's name.
+void PrintTo(const PasteCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class CopyPaste : public TaskWindowFixture, public ::testing::WithParamInterface<PasteCase> {};
 
 } // namespace
@@ -283,6 +304,11 @@ struct RoleCase {
     bool opens;
 };
 
+// Named in a log as in the test's name.
+void PrintTo(const RoleCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class TreeMenu : public TaskWindowFixture, public ::testing::WithParamInterface<RoleCase> {};
 
 } // namespace
@@ -343,6 +369,11 @@ struct RenameCase {
     const char* caption;
     const char* stored;
 };
+
+// Named in a log as in the test's name.
+void PrintTo(const RenameCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RenameTask : public TaskWindowFixture, public ::testing::WithParamInterface<RenameCase> {};
 

@@ -46,11 +46,18 @@ protected:
 
     // What the window shows must be whole, and what two reopens show must be the same.
     void expectKeptAcrossReopens(const QString& project) {
+        if (!window()) {
+            ADD_FAILURE() << "no project window to reopen";
+            return;
+        }
         const QStringList shown = TreeShape::Shown(window()->TaskTreeView());
         EXPECT_EQ(TreeShape::OutOfPlace(window()->TaskTreeView()), QStringList());
         for (int reopen = 0; reopen < 2; ++reopen) {
             closeWindow();
-            openProject(project);
+            if (!openProject(project)) {
+                ADD_FAILURE() << "the project did not open again, reopen " << reopen;
+                return;
+            }
             EXPECT_EQ(TreeShape::Shown(window()->TaskTreeView()), shown) << "reopen " << reopen;
             TreeShape::ExpandAll(window()->TaskTreeView());
             EXPECT_EQ(TreeShape::Shown(window()->TaskTreeView()), shown) << "expanded, reopen " << reopen;
@@ -98,8 +105,12 @@ protected:
             break;
         case Command::Expand:
             for (const char* r : {"9", "9.9", "12", "4"}) {
-                nodeByReference(r)->SetExpanded(false);
-                nodeByReference(r)->SetExpanded(true);
+                fw::TreeViewNode* node = nodeByReference(r);
+                EXPECT_NE(node, nullptr) << r;
+                if (!node)
+                    continue;
+                node->SetExpanded(false);
+                node->SetExpanded(true);
             }
             break;
         case Command::Rename:
@@ -134,7 +145,7 @@ TEST_P(CommandKeepsTheShape, StoredAsShown) {
     const ShapeCase& c = GetParam();
     addProject("P1");
     addTree("P1");
-    openProject("P1");
+    ASSERT_NE(openProject("P1"), nullptr);
     run(c);
     ASSERT_NE(nodeByReference(c.reference), nullptr);
     EXPECT_EQ(nodeByReference(c.reference)->Caption(), c.caption);
@@ -150,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, CommandKeepsTheShape, ::testing::ValuesIn(kCa
 TEST_F(TreeShapeFixture, AnImportedExportFileOpensWhole) {
     addProject("P1");
     addTree("P1");
-    openProject("P1");
+    ASSERT_NE(openProject("P1"), nullptr);
     const QString file = m_dir.filePath("tasks.avx");
     ui().answerFile(file);
     menu("ExportWorkSteps");
@@ -166,12 +177,14 @@ TEST_F(TreeShapeFixture, AnImportedExportFileOpensWhole) {
     ui().answerFile(file);
     menu("ImportWorkSteps");
     closeWindow();
-    openProject("P9");
+    ASSERT_NE(openProject("P9"), nullptr);
     EXPECT_EQ(TreeShape::OutOfPlace(window()->TaskTreeView()), QStringList());
     EXPECT_EQ(count("SELECT count(*) FROM Ardvel WHERE projectID = 'P9'"),
               count("SELECT count(*) FROM Ardvel WHERE projectID = 'P1'") - 1);
     // The subtasks of the task left out stay after the task before it.
-    EXPECT_EQ(nodeByReference("9.10")->Caption(), "9.10 Task 10.1");
+    const fw::TreeViewNode* moved = nodeByReference("9.10");
+    EXPECT_NE(moved, nullptr);
+    EXPECT_EQ(moved ? moved->Caption() : QStringLiteral("<none>"), "9.10 Task 10.1");
     expectKeptAcrossReopens("P9");
 }
 
@@ -213,7 +226,7 @@ TEST_P(DamagedTree, IsRepairedOnlyOnThePersonsWord) {
     const QString stored = "SELECT group_concat(avReference || ':' || avDepth, ' ') FROM Ardvel ORDER BY av_ID";
     const QString before = value(stored);
     ui().answerDialog(c.answer);
-    openProject("P1");
+    ASSERT_NE(openProject("P1"), nullptr);
     // Asked once the window is in front.
     ASSERT_TRUE(QTest::qWaitFor([this] { return !ui().requests().isEmpty(); }, 5000));
 

@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <ostream>
 
 namespace {
 
@@ -65,6 +66,11 @@ struct StyleCase {
     std::function<bool(const QTextCharFormat&)> styled;
 };
 
+// Named in a log as in the test's name.
+void PrintTo(const StyleCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class StyleCommand : public WorkPaperCommands, public ::testing::WithParamInterface<StyleCase> {};
 
 } // namespace
@@ -106,6 +112,11 @@ struct ClipboardCase {
     const char* shown;  // task 1's first editor at the next open
     const char* pasted; // the text the chosen editor shows at the next open
 };
+
+// Named in a log as in the test's name.
+void PrintTo(const ClipboardCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ClipboardCommand : public WorkPaperCommands, public ::testing::WithParamInterface<ClipboardCase> {};
 
@@ -162,6 +173,11 @@ struct SignOffCase {
     const char* caption;  // the button's, empty while hidden; "<now>" for the moment's text
     const char* message;
 };
+
+// Named in a log as in the test's name.
+void PrintTo(const SignOffCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SignOff : public TaskWindowFixture, public ::testing::WithParamInterface<SignOffCase> {};
 

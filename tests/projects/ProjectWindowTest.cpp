@@ -5,6 +5,7 @@
 #include "app/store/avEncryptDecrypt.h"
 #include "framework/controls/TreeView.h"
 #include "mainwindow/ArdvelsWindow.h"
+#include "mainwindow/WorkPaperEditor.h"
 #include "projects/ColumnListBox.h"
 #include "projects/ProjectWindow.h"
 #include "replica/ReplicaCreation.h"
@@ -449,7 +450,9 @@ TEST_F(Chooser, QuitWaitsWhileTheProjectWindowKeepsAnUnsavedWorkPaper) {
     chooser()->bbOpenProject_Action();
     ASSERT_NE(mainWindow(), nullptr);
     mainWindow()->TaskTreeView_NodeMouseDown(mainWindow()->TaskTreeView()->Root(0), 0, 0);
-    mainWindow()->TextHasChanged = true;
+    // Typed: a click alone leaves nothing to write.
+    mainWindow()->Editor(0)->insertPlainText(QStringLiteral("typed "));
+    ASSERT_TRUE(mainWindow()->TextHasChanged);
     // Every write of the work paper fails, as on a file another program holds: the window writes it
     // when it loses the focus and again at the close.
     ASSERT_TRUE(DatabaseMethods::DB->SQLExecute(

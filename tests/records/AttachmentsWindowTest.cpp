@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
+#include <ostream>
 
 namespace {
 
@@ -96,6 +97,11 @@ struct SameNameCase {
     const char* stored; // Name=content of the task's rows, in name order
 };
 
+// Named in a log as in the test's name.
+void PrintTo(const SameNameCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 const SameNameCase kSameName[] = {
     {"Replace", {Button::Alternate}, {"IMG_0001.jpg"}, "IMG_0001.jpg=v2"},
     {"KeepBothTwice",
@@ -149,6 +155,11 @@ struct DeleteCase {
     std::vector<Button> answers;
     int left;
 };
+
+// Named in a log as in the test's name.
+void PrintTo(const DeleteCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const DeleteCase kDelete[] = {
     {"Confirmed", false, {Button::Action}, 0},

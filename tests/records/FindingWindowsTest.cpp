@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
+#include <ostream>
 
 namespace {
 
@@ -130,6 +131,11 @@ struct DuplicateCase {
     bool formOpen;
     bool textsCleared;
 };
+
+// Named in a log as in the test's name.
+void PrintTo(const DuplicateCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DuplicateAnswer : public FindingWindows, public ::testing::WithParamInterface<DuplicateCase> {};
 

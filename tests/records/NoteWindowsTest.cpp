@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QPushButton>
 #include <QTextEdit>
+#include <ostream>
 
 namespace {
 
@@ -30,6 +31,11 @@ struct FlagCase {
     const char* storedCleared;
     const char* storedReviewed;
 };
+
+// Named in a log as in the test's name.
+void PrintTo(const FlagCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class NoteFlags : public NoteWindows, public ::testing::WithParamInterface<FlagCase> {};
 
@@ -184,6 +190,11 @@ struct ChangedCase {
     bool closes;
 };
 
+// Named in a log as in the test's name.
+void PrintTo(const ChangedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class NoteChangedElsewhere : public NoteWindows, public ::testing::WithParamInterface<ChangedCase> {};
 
 } // namespace
@@ -240,6 +251,11 @@ struct DeleteCase {
     fw::MessageDialogSpec::Button answer;
     int left;
 };
+
+// Named in a log as in the test's name.
+void PrintTo(const DeleteCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class NoteDeletedAfterAChange : public NoteWindows, public ::testing::WithParamInterface<DeleteCase> {};
 

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -115,6 +116,11 @@ struct Ending {
     std::function<void(fw::Window*)> leave;
     bool keepsInput;
 };
+
+// Named in a log as in the test's name.
+void PrintTo(const Ending& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RenameDialogEnding : public RenameDialogs, public ::testing::WithParamInterface<Ending> {};
 

@@ -12,6 +12,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 
 namespace {
 
@@ -54,6 +55,11 @@ struct Case {
     const char* otherWriter; // run through a second connection between the read and the save
     bool gone;
 };
+
+// Named in a log as in the test's name.
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const Case kCases[] = {
     {"NoteText", &kNoteRecord, "UPDATE Note SET note = 'theirs'", false},

@@ -9,10 +9,6 @@
 #include <optional>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-
 // A working database in a fresh application folder with a fixed clock, and helpers that make
 // projects, tasks with their child rows, users and replicas, and read any database file.
 class ReplicaFixture : public ::testing::Test {

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QLocale>
 #include <algorithm>
+#include <ostream>
 #include <sqlite3.h>
 
 namespace {
@@ -33,6 +34,11 @@ struct RuleCase {
     Children children;
     Rule expected;
 };
+
+// Named in a log as in the test's name.
+void PrintTo(const RuleCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ReplicaRule : public ::testing::TestWithParam<RuleCase> {};
 
@@ -361,6 +367,11 @@ struct AnswerCase {
     const char* t2Step; // the master's text of the conflicting task afterwards
 };
 
+// Named in a log as in the test's name.
+void PrintTo(const AnswerCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ReplicaConflict : public DateRuleMergeTest, public ::testing::WithParamInterface<AnswerCase> {};
 
 TEST_P(ReplicaConflict, EachAnswerWritesWhatItShould) {
@@ -460,6 +471,11 @@ struct RefusalCase {
     ReplicaMerge::OpenStatus status;
     const char* says = nullptr; // in the message that refuses it
 };
+
+// Named in a log as in the test's name.
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ReplicaRefusal : public ReplicaMergeTest, public ::testing::WithParamInterface<RefusalCase> {
 protected:
@@ -573,6 +589,11 @@ struct ChildCase {
     Side side;
     Outcome expected;
 };
+
+// Named in a log as in the test's name.
+void PrintTo(const ChildCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ReplicaChildRows : public DateRuleMergeTest, public ::testing::WithParamInterface<ChildCase> {
 protected:
@@ -757,6 +778,11 @@ struct ThreeWayCase {
     Gone gone = Gone::Nowhere;
     Choice answer = Choice::Skip;
 };
+
+// Named in a log as in the test's name.
+void PrintTo(const ThreeWayCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ReplicaThreeWayCases : public ReplicaMergeTest, public ::testing::WithParamInterface<ThreeWayCase> {
 protected:
@@ -1090,6 +1116,11 @@ struct QuestionCase {
     const char* versions; // in the question
 };
 
+// Named in a log as in the test's name.
+void PrintTo(const QuestionCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ReplicaConflictQuestion : public ReplicaBaselineMerge, public ::testing::WithParamInterface<QuestionCase> {};
 
 TEST_P(ReplicaConflictQuestion, NamesThePartAndShowsBothVersions) {
@@ -1151,6 +1182,11 @@ struct KeyCase {
     const char* working; // its password; empty: plain
     const char* replica;
 };
+
+// Named in a log as in the test's name.
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ReplicaUnderAKey : public ReplicaBaselineMerge, public ::testing::WithParamInterface<KeyCase> {};
 

@@ -8,6 +8,7 @@
 #include "framework/testing/ScriptedUiServices.h"
 #include "mainwindow/ArdvelsWindow.h"
 #include "mainwindow/DatabaseMethodsOpenProject.h"
+#include "mainwindow/WorkPaperEditor.h"
 #include "replica/RegisterReplicaWindows.h"
 #include "replica/ReplicaCreation.h"
 #include "replica/ReplicaMerge.h"
@@ -26,6 +27,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <ostream>
 
 namespace {
 
@@ -203,6 +205,11 @@ struct MergeRefusal {
     QString (*message)();
 };
 
+// Named in a log as in the test's name.
+void PrintTo(const MergeRefusal& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ReplicaWindowRefusal : public ReplicaWindowTest, public ::testing::WithParamInterface<MergeRefusal> {};
 
 TEST_P(ReplicaWindowRefusal, MergeButtonShowsWhyAndWritesNothing) {
@@ -336,7 +343,9 @@ TEST_F(ReplicaWindowTest, MergeStopsWhenTheMainWindowStaysOpen) {
     ASSERT_TRUE(DatabaseMethods::openProject(QStringLiteral("P1")));
     const QPointer<ArdvelsWindow> w = DatabaseMethods::w.data();
     w->TaskTreeView_NodeMouseDown(w->TaskTreeView()->Root(0), 0, 0);
-    w->TextHasChanged = true;
+    // Typed: a click alone leaves nothing to write.
+    w->Editor(0)->insertPlainText(QStringLiteral("typed "));
+    ASSERT_TRUE(w->TextHasChanged);
     ASSERT_TRUE(DatabaseMethods::DB->SQLExecute(
         QStringLiteral("CREATE TRIGGER held BEFORE UPDATE ON Ardvel BEGIN SELECT RAISE(ABORT, 'held'); END")));
     ASSERT_TRUE(DatabaseMethods::DB->Commit());
@@ -381,6 +390,11 @@ struct CloseDuringAnswer {
     fw::MessageDialogSpec::Button answer;
     const char* stepAfter;
 };
+
+// Named in a log as in the test's name.
+void PrintTo(const CloseDuringAnswer& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ReplicaWindowConflict : public ReplicaWindowTest, public ::testing::WithParamInterface<CloseDuringAnswer> {
 protected:

@@ -167,12 +167,19 @@ TEST_F(ReportContent, NotesAndFindingsOfATaskNoLongerInTheTreeComeLastUnderTheir
     addNote(kProject, QStringLiteral("Gone"), QStringLiteral("2024-02-01 00:00:00"), QStringLiteral("ann"),
             QStringLiteral("kept"), QStringLiteral("no such task"));
     addFinding(kProject, QStringLiteral("Orphan"), QVariant(), QVariant(), QVariant());
+    exec(QStringLiteral("INSERT INTO Finding (projectID, findingTitle, avName, avTaskID) VALUES (?, ?, ?, ?)"),
+         {kProject, QStringLiteral("Left over"), QStringLiteral("Old count"), QStringLiteral("no such task")});
     EXPECT_TRUE(generate(QStringLiteral("Notes"))
                     .Text()
-                    .endsWith("Two tills" + CR + CR + "Task: Gone" + CR + "Date 2024-02-01 00:00:00" + CR +
-                              "Author:  ann" + CR + "Note: " + CR + "kept" + CR + CR));
-    EXPECT_TRUE(
-        generate(QStringLiteral("Findings")).Text().contains("Owner: " + CR + CR + "Task: " + CR + "Orphan" + CR));
+                    .endsWith("Two tills" + CR + CR + "Task: Gone (Task deleted)" + CR + "Date 2024-02-01 00:00:00" +
+                              CR + "Author:  ann" + CR + "Note: " + CR + "kept" + CR + CR));
+    EXPECT_TRUE(generate(QStringLiteral("Findings"))
+                    .Text()
+                    .contains("Owner: " + CR + CR + "Task: (Task deleted)" + CR + "Orphan" + CR))
+        << "a finding stored without its task's name";
+    EXPECT_TRUE(generate(QStringLiteral("Findings"))
+                    .Text()
+                    .contains("Owner: " + CR + CR + "Task: Old count (Task deleted)" + CR + "Left over" + CR));
 }
 
 TEST_F(ReportContent, WorkStatusListsTasksByStageWithAssignees) {

@@ -437,7 +437,8 @@ TEST(ReportPrintingTest, ARunPrintsInTheFontItsFamilyIsDrawnWith) {
 TEST(ReportPrintingTest, AReportPastTheLayoutsRangePrintsEveryPage) {
     // Qt's layout positions end at 33,554,432 device units, about 3,350 pages at 1200 dpi; printed whole,
     // the pages past them came out wrong or not at all. 45,000 lines at least 48 points tall need 3,600.
-    // Printed a slice at a time, the progress still runs once from start to end.
+    // Printed a slice at a time, the progress still runs once from start to end: through the lines
+    // while the pages are counted, then through the pages.
     const int lines = 45'000;
     QTextDocument doc;
     fillPreview(doc, QStringLiteral("x\r").repeated(lines - 1) + QStringLiteral("last"), 48);
@@ -450,10 +451,17 @@ TEST(ReportPrintingTest, AReportPastTheLayoutsRangePrintsEveryPage) {
     const int pages = ReportPrinting::Print(doc, printer);
     fw::SetHeartbeatHandler(previous);
     ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.front().second, lines);
+    int phases = 1;
     for (size_t i = 1; i < progress.size(); ++i) {
-        ASSERT_EQ(progress[i].second, progress[0].second) << "beat " << i;
+        if (progress[i].second != progress[i - 1].second) {
+            ++phases;
+            continue;
+        }
         ASSERT_GE(progress[i].first, progress[i - 1].first) << "beat " << i;
     }
+    EXPECT_EQ(phases, 2);
+    EXPECT_EQ(progress.back().second, pages);
     EXPECT_EQ(progress.back().first, progress.back().second);
     EXPECT_GE(pages, lines * 48 / 600);
     EXPECT_LE(pages, lines / 8);

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QMenu>
 #include <QPrinter>
@@ -169,7 +170,9 @@ TEST_F(ReportsWindow, GenerateAndPrintShowTheirProgressAndAPrintEndsSayingWhatWa
     EXPECT_EQ((*m_ui)->messages(), QStringList{QStringLiteral("The report was printed on 1 page.")});
     EXPECT_EQ((*m_ui)->progressEnds(), ends + 1);
     ASSERT_FALSE((*m_ui)->progress().isEmpty());
-    EXPECT_EQ((*m_ui)->progress().last().caption, QStringLiteral("Printing the report…"));
+    EXPECT_EQ((*m_ui)->progress().last().caption, QStringLiteral("Printing page 1 of 1…"));
+    EXPECT_EQ((*m_ui)->progress().last().value, 1);
+    EXPECT_EQ((*m_ui)->progress().last().maximum, 1);
 }
 
 TEST_F(ReportsWindow, ExportWritesTheChosenFormat) {
@@ -278,12 +281,19 @@ TEST_F(ReportsWindow, APrintOfARefusedReportShowsItsProgressFromTheClick) {
     click("BevelButton6");
     const QList<fw::ScriptedUiServices::ProgressReport> progress = (*m_ui)->progress().mid(before);
     ASSERT_FALSE(progress.isEmpty());
+    EXPECT_EQ(progress.first().caption, QStringLiteral("Counting the pages…"));
     for (const fw::ScriptedUiServices::ProgressReport& p : progress)
-        EXPECT_EQ(p.caption, QStringLiteral("Printing the report…"));
+        EXPECT_TRUE(p.caption == QStringLiteral("Counting the pages…") ||
+                    p.caption.startsWith(QStringLiteral("Printing page ")))
+            << p.caption.toStdString();
     EXPECT_GT(progress.first().maximum, 0);
     EXPECT_EQ(progress.last().value, progress.last().maximum);
     EXPECT_EQ((*m_ui)->progressEnds(), ends + 1);
-    EXPECT_TRUE((*m_ui)->lastMessage().startsWith(QStringLiteral("The report was printed on")));
+    // As many pages were printed as were counted.
+    const int counted = progress.last().maximum;
+    EXPECT_EQ((*m_ui)->lastMessage(), counted == 1
+                                          ? QStringLiteral("The report was printed on 1 page.")
+                                          : QStringLiteral("The report was printed on %L1 pages.").arg(counted));
 }
 
 TEST_F(ReportsWindow, APrintOfThousandsOfPagesSaysTheirNumberAsTheOtherCommandsSayTheirs) {
@@ -306,6 +316,66 @@ TEST_F(ReportsWindow, APrintOfThousandsOfPagesSaysTheirNumberAsTheOtherCommandsS
     EXPECT_EQ((*m_ui)->lastMessage(), QStringLiteral("The report was printed on %1,%2 pages.")
                                           .arg(pages / 1000)
                                           .arg(pages % 1000, 3, 10, QLatin1Char('0')));
+}
+
+// A print of some thousand pages, stopped once it is under way: the file is as it was before (or there
+// is none), nothing is asked, and the window prints again at once, as many pages as it said.
+TEST_F(ReportsWindow, AStoppedPrintLeavesNoPartOfItsFileAndTheWindowPrintsAgainAtOnce) {
+    StyleRun r;
+    r.Text = QStringLiteral("x\r").repeated(13'000);
+    r.Size = 48;
+    StyledText t;
+    t.AppendStyleRun(r);
+    PreviewDocument::ToDocument(t, *m_window->Preview()->document());
+    const QLocale locale;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QRegularExpression printing(QStringLiteral("^Printing page ([0-9,]+) of ([0-9,]+)…$"));
+    const struct {
+        const char* what;
+        QByteArray before; // empty: no file
+    } cases[] = {{"a new file", {}}, {"a file printed before", QByteArrayLiteral("%PDF-1.4 the earlier print")}};
+    for (const auto& c : cases) {
+        const QString pdf = m_dir.filePath(QStringLiteral("stopped.pdf"));
+        QFile::remove(pdf);
+        if (!c.before.isEmpty()) {
+            QFile f(pdf);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(c.before) == c.before.size());
+        }
+        printsTo(pdf);
+        (*m_ui)->clear();
+        const qsizetype before = (*m_ui)->progress().size();
+        (*m_ui)->stopProgressWhen([&](const fw::ScriptedUiServices::ProgressReport& p) {
+            return p.stoppable && printing.match(p.caption).hasMatch() && p.value >= 1;
+        });
+        click("BevelButton6");
+        const QList<fw::ScriptedUiServices::ProgressReport> progress = (*m_ui)->progress().mid(before);
+        ASSERT_FALSE(progress.isEmpty()) << c.what;
+        // The pages were counted before the first printed, and stayed what was said.
+        EXPECT_EQ(progress.first().caption, QStringLiteral("Counting the pages…")) << c.what;
+        const auto firstPrinting = std::find_if(progress.begin(), progress.end(),
+                                                [&](const auto& p) { return printing.match(p.caption).hasMatch(); });
+        ASSERT_NE(firstPrinting, progress.end()) << c.what;
+        const int said = firstPrinting->maximum;
+        EXPECT_GE(said, 1000) << c.what;
+        EXPECT_LT(progress.last().value, said) << c.what << ": stopped only at the end";
+        for (auto p = firstPrinting; p != progress.end(); ++p) {
+            EXPECT_EQ(p->maximum, said) << c.what;
+            EXPECT_EQ(printing.match(p->caption).captured(1), QLocale().toString(p->value)) << c.what;
+        }
+        EXPECT_EQ(QFile::exists(pdf), !c.before.isEmpty()) << c.what;
+        EXPECT_EQ(bytesOf(pdf), c.before) << c.what;
+        // The person asked for the stop: nothing to confirm, nothing left in the way.
+        EXPECT_TRUE((*m_ui)->requests().isEmpty()) << c.what;
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << c.what;
+        EXPECT_TRUE(m_window->isVisible() && m_window->isEnabled()) << c.what;
+
+        (*m_ui)->stopProgressWhen({});
+        click("BevelButton6");
+        const QByteArray bytes = bytesOf(pdf);
+        EXPECT_EQ(bytes.count("/Type /Page") - bytes.count("/Type /Pages"), said) << c.what;
+        EXPECT_EQ((*m_ui)->lastMessage(), QStringLiteral("The report was printed on %L1 pages.").arg(said)) << c.what;
+    }
+    QLocale::setDefault(locale);
 }
 
 TEST(PreviewLeading, IsTheFirstCharacterOfTheWholeReadBack) {

@@ -64,7 +64,11 @@ const Form kForms[] = {
                            "2024-03-01 10:00:00",         "First count"};
          EXPECT_TRUE(NoteStore::Insert(*DatabaseMethods::DB, n).ok());
          NoteWindow* w = NoteWindow::Shared();
-         w->LoadStored(*NoteStore::Find(*DatabaseMethods::DB, {n.noteDate, n.avName, n.noteCreator, "P1", n.avTaskID}));
+         const auto stored =
+             NoteStore::Find(*DatabaseMethods::DB, {n.noteDate, n.avName, n.noteCreator, "P1", n.avTaskID});
+         EXPECT_TRUE(stored) << "the note was not found again";
+         if (stored)
+             w->LoadStored(*stored);
          return w;
      },
      [](fw::Window* w) { static_cast<NoteWindow*>(w)->CheckBoxReviewed()->setChecked(true); }, "BevelButton1", false,
@@ -87,7 +91,10 @@ const Form kForms[] = {
          f.findingDate = f.targetDate = "2024-03-01";
          EXPECT_TRUE(FindingStore::Insert(*DatabaseMethods::DB, f).ok());
          FindingWindow* w = FindingWindow::Shared();
-         w->LoadStored(*FindingStore::Find(*DatabaseMethods::DB, f.avTaskID, "F-2", "P1"));
+         const auto stored = FindingStore::Find(*DatabaseMethods::DB, f.avTaskID, "F-2", "P1");
+         EXPECT_TRUE(stored) << "the finding was not found again";
+         if (stored)
+             w->LoadStored(*stored);
          w->SetUpdateMode(true);
          return w;
      },
@@ -283,7 +290,7 @@ TEST_P(FormClose, AsksExactlyWhenTypedInputWouldBeLost) {
     EXPECT_EQ(questions(), asks ? QStringList{c.form->asked} : QStringList{});
     const bool staysOpen = !closes || (asks && c.answer == Answer::Cancel);
     EXPECT_EQ(w && w->isVisible(), staysOpen);
-    if (staysOpen) {
+    if (staysOpen && w) {
         EXPECT_EQ(w->HasUnsavedInput(), c.answer != Answer::None);
     }
     EXPECT_EQ(c.form->stored(w), asks && c.answer == Answer::Save);
@@ -302,6 +309,12 @@ INSTANTIATE_TEST_SUITE_P(EveryForm, FormClose, ::testing::ValuesIn(allCases()),
 // closes; going back keeps the project open, and an answer is not asked again when the form closes.
 TEST_F(ProjectClose, AsksOnceForAFormsTypedInput) {
     for (const Button answer : {Button::Cancel, Button::Alternate}) {
+        SCOPED_TRACE(answer == Button::Cancel ? "Cancel" : "Discard");
+        // Gone after the first answer, which should have kept it: the second has nothing to close.
+        if (!window()) {
+            ADD_FAILURE() << "the project window is gone";
+            break;
+        }
         auto* assign = new AssignWindow();
         assign->show();
         assign->List("UserListBox")->SetListIndex(0);

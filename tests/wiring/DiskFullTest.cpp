@@ -30,6 +30,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <ostream>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -72,6 +73,15 @@ struct Command {
     const char* kept;
     std::function<QString(Context&)> run; // the message the person is given
 };
+
+// Named in a log as in the test's name.
+void PrintTo(const Command& c, std::ostream* os) {
+    *os << c.name;
+}
+
+void PrintTo(Way w, std::ostream* os) {
+    *os << (w == Way::SmallDisk ? "a small disk" : "a file size limit");
+}
 
 QString workingFile(const Context& c) {
     return c.working.DatabaseFile();

@@ -3,10 +3,6 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
-void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-
 using AVMethods::LoadStyledText;
 using AVMethods::SaveStyledText;
 
@@ -38,6 +34,11 @@ struct RunCase {
     StyleRun run;
     const char* xml; // the styleRun element
 };
+
+// Named in a log as in the test's name.
+void PrintTo(const RunCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 StyleRun with(StyleRun r, void (*f)(StyleRun&)) {
     f(r);
@@ -135,6 +136,11 @@ struct LoadCase {
     bool nil;
     int runs;
 };
+
+// Named in a log as in the test's name.
+void PrintTo(const LoadCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const LoadCase kNotStored[] = {
     {"empty", "", true, 0},

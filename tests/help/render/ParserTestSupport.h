@@ -12,10 +12,6 @@
 #include <QStringList>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-
 // A holder that keeps what the parser hands it.
 class ListHolder : public qmItemHolder {
 public:

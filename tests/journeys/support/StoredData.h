@@ -32,6 +32,9 @@ public:
     // The project's work papers, names and texts deciphered, ordered by reference.
     std::vector<ArdvelPtr> WorkPapers(const QString& projectID);
 
+    // The file itself, to prepare it before the program opens it (see tests/support/LargeProject.h).
+    fw::Database& Database() { return *m_db; }
+
     // A copy of the file taken now, to read while the program runs.
     static std::unique_ptr<StoredData> Snapshot(const QString& file, const QString& copyPath);
 

@@ -4,6 +4,8 @@
 
 #include "mainwindow/tasks/SignOffRules.h"
 #include "mainwindow/tasks/SignOffStore.h"
+#include <cctype>
+#include <string>
 
 namespace {
 
@@ -82,7 +84,20 @@ TEST_P(SignOffDecision, FollowsTheTable) {
     EXPECT_EQ(c.action == Action::Sign ? d.signer : d.message, c.signerOrMessage);
 }
 
-INSTANTIATE_TEST_SUITE_P(RoleUserAndStoredSigners, SignOffDecision, ::testing::ValuesIn(kDecisions));
+// "Reviewed_Editor_Pann_R_Uann_3": the stage, the role, the stored preparer and reviewer, the user,
+// and the row, which keeps two rows that differ only in case or blanks apart.
+std::string decisionName(const ::testing::TestParamInfo<DecisionCase>& info) {
+    static const char* stages[] = {"None", "Prepared", "Reviewed", "Completed"};
+    const DecisionCase& c = info.param;
+    std::string name = std::string(stages[int(c.stage)]) + '_' + (*c.role ? c.role : "NoRole") + "_P" + c.preparer +
+                       "_R" + c.reviewer + "_U" + c.user + '_' + std::to_string(info.index);
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(RoleUserAndStoredSigners, SignOffDecision, ::testing::ValuesIn(kDecisions), decisionName);
 
 TEST(SignOffStage, IsReadFromTheStatusMenuCaption) {
     const struct {

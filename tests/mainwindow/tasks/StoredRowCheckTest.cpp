@@ -10,6 +10,7 @@
 #include "mainwindow/tasks/TabCaptionStore.h"
 
 #include <QFile>
+#include <ostream>
 
 namespace {
 
@@ -21,6 +22,11 @@ struct Case {
     Kind kind;
     const char* mineStored; // true only when my save was written
 };
+
+// Named in a log as in the test's name.
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 constexpr auto SignOff = Kind::SignOff;
 constexpr auto Tabs = Kind::Tabs;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 
 namespace {
 
@@ -14,6 +15,11 @@ struct SubmissionVector {
     const char* plaintext;
     const char* ciphertext;
 };
+
+// Named in a log as in the test's name.
+void PrintTo(const SubmissionVector& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const SubmissionVector kVectors[] = {
     {"vk128", "80000000000000000000000000000000", "00000000000000000000000000000000",

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
+#include <ostream>
 
 // Readable failures.
 void PrintTo(const QColor& c, std::ostream* os) {
@@ -28,6 +29,11 @@ struct GripCase {
     QSize size;
     std::vector<Pixel> pixels;
 };
+
+// Named in a log as in the test's name.
+void PrintTo(const GripCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class WindowSplitterGrip : public ::testing::TestWithParam<GripCase> {};
 

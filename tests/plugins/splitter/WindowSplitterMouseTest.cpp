@@ -3,6 +3,7 @@
 
 #include <QTest>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -46,6 +47,11 @@ struct ClampCase {
     int dragTo;   // window x
     int expected; // the bar's left afterwards
 };
+
+// Named in a log as in the test's name.
+void PrintTo(const ClampCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class WindowSplitterLiveClamp : public ::testing::TestWithParam<ClampCase> {};
 
@@ -108,6 +114,11 @@ struct OutlineCase {
     int dragTo;       // window x
     int outlineStart; // where the outline stands; the bar moves by its distance from 204
 };
+
+// Named in a log as in the test's name.
+void PrintTo(const OutlineCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class WindowSplitterOutlineClamp : public ::testing::TestWithParam<OutlineCase> {};
 

@@ -2,6 +2,7 @@
 #include "SplitterPanes.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -10,6 +11,11 @@ struct MoveCase {
     bool horizontal;
     int distance;
 };
+
+// Named in a log as in the test's name.
+void PrintTo(const MoveCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SplitterMoveTest : public ::testing::TestWithParam<MoveCase> {};
 
