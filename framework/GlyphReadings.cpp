@@ -6,10 +6,8 @@
 #include <QVector>
 
 namespace fw {
-namespace {
 
-// The lowest character of the basic plane the font draws with each glyph, as Qt's PDF writer picks it.
-QHash<quint32, char16_t> lowestOfGlyphs(const QRawFont& font) {
+QHash<quint32, char16_t> GlyphReadings::LowestOfGlyphs(const QRawFont& font) {
     QString all;
     all.reserve(0x10000);
     for (char32_t c = 1; c < 0x10000; ++c)
@@ -23,7 +21,10 @@ QHash<quint32, char16_t> lowestOfGlyphs(const QRawFont& font) {
     return lowest;
 }
 
-} // namespace
+QString GlyphReadings::FaceKey(const QRawFont& font) {
+    return font.familyName() + QLatin1Char('/') + font.styleName() + QLatin1Char('/') +
+           QString::number(int(font.weight())) + QLatin1Char('/') + QString::number(int(font.style()));
+}
 
 void GlyphReadings::Add(const QString& text, const QFont& font) {
     addText(text);
@@ -55,8 +56,7 @@ void GlyphReadings::addText(const QString& text) {
 void GlyphReadings::addFont(const QRawFont& font) {
     if (!font.isValid())
         return;
-    const QString key = font.familyName() + QLatin1Char('/') + font.styleName() + QLatin1Char('/') +
-                        QString::number(int(font.weight())) + QLatin1Char('/') + QString::number(int(font.style()));
+    const QString key = FaceKey(font);
     if (!m_fontKeys.contains(key)) {
         m_fontKeys.insert(key);
         m_fonts.append(font);
@@ -77,7 +77,7 @@ QHash<char16_t, char16_t> GlyphReadings::Readings() const {
             if (glyphs[i] == 0)
                 continue;
             if (lowest.isEmpty())
-                lowest = lowestOfGlyphs(font);
+                lowest = LowestOfGlyphs(font);
             const char16_t read = lowest.value(glyphs[i], 0);
             const char16_t c = printed.at(i).unicode();
             if (read != 0 && read != c && read >= 0x80 && !m_printed.contains(read) && !readings.contains(read))

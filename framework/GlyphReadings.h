@@ -20,6 +20,10 @@ public:
     // The character the file names -> the printed one, for every printed character that would read
     // back otherwise. A lower character printed itself is left alone: the glyph cannot tell the two.
     QHash<char16_t, char16_t> Readings() const;
+    // The lowest character of the basic plane the font draws with each glyph, as Qt's PDF writer names it.
+    static QHash<quint32, char16_t> LowestOfGlyphs(const QRawFont& font);
+    // One name for each face of a font, its style and weight included.
+    static QString FaceKey(const QRawFont& font);
 
 private:
     void addText(const QString& text);

@@ -1,6 +1,7 @@
 #include "reports/ReportPrinting.h"
 
 #include "app/store/StyledTextDocument.h"
+#include "framework/GlyphOccurrences.h"
 #include "framework/GlyphReadings.h"
 #include "framework/Heartbeat.h"
 #include "framework/PaperFonts.h"
@@ -251,17 +252,27 @@ void drawPage(const QTextDocument& doc, QPainter& painter, const QRectF& page) {
     }
 }
 
+// The map's names of glyphs mended in place, then each glyph that still does not tell its text
+// given it.
+QString mendBoth(const QString& pdf, const fw::GlyphReadings& readings, const fw::GlyphOccurrences& occurrences) {
+    const QString mended = fw::MendPdfTextLayer(pdf, readings.Readings());
+    return mended.isEmpty() ? fw::MendPdfGlyphText(pdf, occurrences.Found()) : mended;
+}
+
 } // namespace
 
 QString MendPdfText(const QString& pdf, const QTextDocument& printed) {
     fw::GlyphReadings readings;
     // The fonts as the print took them (see printCopy).
     const QFont paper = fw::WithPaperFallbacks(fw::FontForPaper(printed.defaultFont()));
+    fw::GlyphOccurrences occurrences;
     for (QTextBlock block = printed.begin(); block.isValid(); block = block.next())
-        for (auto it = block.begin(); !it.atEnd(); ++it)
-            readings.Add(it.fragment().text(),
-                         fw::WithPaperFallbacks(it.fragment().charFormat().font().resolve(paper)));
-    return fw::MendPdfTextLayer(pdf, readings.Readings());
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QFont font = fw::WithPaperFallbacks(it.fragment().charFormat().font().resolve(paper));
+            readings.Add(it.fragment().text(), font);
+            occurrences.Add(it.fragment().text(), font);
+        }
+    return mendBoth(pdf, readings, occurrences);
 }
 
 namespace {
@@ -429,9 +440,13 @@ int Print(const StyledText& report, const QTextDocument& preview, QPagedPaintDev
 QString MendPdfText(const QString& pdf, const StyledText& printed, const QTextDocument& preview) {
     fw::GlyphReadings readings;
     const QFont paper = fw::WithPaperFallbacks(fw::FontForPaper(preview.defaultFont()));
-    for (const StyleRun& run : printed.Runs())
-        readings.Add(run.Text, fw::WithPaperFallbacks(StyledTextDocument::FormatOf(run).font().resolve(paper)));
-    return fw::MendPdfTextLayer(pdf, readings.Readings());
+    fw::GlyphOccurrences occurrences;
+    for (const StyleRun& run : printed.Runs()) {
+        const QFont font = fw::WithPaperFallbacks(StyledTextDocument::FormatOf(run).font().resolve(paper));
+        readings.Add(run.Text, font);
+        occurrences.Add(run.Text, font);
+    }
+    return mendBoth(pdf, readings, occurrences);
 }
 
 } // namespace ReportPrinting

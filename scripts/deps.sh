@@ -4,9 +4,9 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-multimedia-dev qt6-declarative-dev libgl-dev
-    libsqlcipher-dev libgcrypt20-dev
+    libsqlcipher-dev libgcrypt20-dev zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-dejavu-core fonts-liberation2 fonts-ipaexfont-gothic fonts-droid-fallback
+    fonts-dejavu-core fonts-liberation2 fonts-ipaexfont-gothic fonts-droid-fallback fonts-noto-cjk
     python3-icalendar
     xvfb xauth openbox xdotool x11-utils imagemagick sqlcipher poppler-utils
     clang libclang-rt-14-dev llvm

@@ -44,15 +44,18 @@ journeys() {
 }
 
 font_pass() {
-    # The print and window checks once more without the system's CJK fallback font (Droid Sans Fallback,
-    # which deps.sh installs): they must pass whatever fonts a machine has beside the program's.
-    FONTCONFIG_FILE="$root/tests/fonts/without-droid.conf" ctest --test-dir "$build" --output-on-failure \
+    # The print and window checks once more under one set of the system's CJK fonts (tests/fonts/$1.conf):
+    # they must pass whatever fonts a machine has beside the program's.
+    FONTCONFIG_FILE="$root/tests/fonts/$1.conf" ctest --test-dir "$build" --output-on-failure \
         --parallel "$(nproc)" --timeout 300 -LE journeys -R 'Print|Pdf|Glyph|Report|Windows/'
 }
 
 stage "unit tests" unit_tests
 stage "journeys" journeys
-stage "font pass" font_pass
+# Droid Sans Fallback alone, Noto Sans CJK alone (both installed by deps.sh), and neither.
+stage "fonts: Droid" font_pass without-noto-cjk
+stage "fonts: Noto" font_pass without-droid
+stage "fonts: no CJK" font_pass without-cjk
 if [ "${ARDVELS_SANITIZE:-1}" != 0 ]; then
     stage "sanitizer tree" bash "$root/scripts/sanitize.sh" --no-fuzz
     stage "fuzz" env ARDVELS_SANITIZE_BUILD_DIR="${ARDVELS_SANITIZE_BUILD_DIR:-$root/build-asan}" \

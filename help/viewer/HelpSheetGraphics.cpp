@@ -27,6 +27,7 @@ void HelpSheetGraphics::DrawString(const QString& s, int x, int y) {
         m_lines.append({top, top + g.TextHeight()});
         m_readings.Add(s, g.CurrentFont());
     } else if (top >= 0 && top < m_sheetHeight) {
+        m_occurrences.Add(s, g.CurrentFont());
         g.DrawString(s, x, y);
     }
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/GlyphOccurrences.h"
 #include "framework/GlyphReadings.h"
 #include "help/render/qmGraphics.h"
 #include "help/viewer/HelpPrintPlan.h"
@@ -21,6 +22,8 @@ public:
     }
     const QList<HelpPrintPlan::Span>& Lines() const { return m_lines; }
     const fw::GlyphReadings& Readings() const { return m_readings; }
+    // The text drawn on the sheets, in the order drawn.
+    const fw::GlyphOccurrences& Occurrences() const { return m_occurrences; }
 
     int StringWidth(const QString& s) override;
     int TextHeight() override;
@@ -39,4 +42,5 @@ private:
     int m_sheetHeight = 0;
     QList<HelpPrintPlan::Span> m_lines;
     fw::GlyphReadings m_readings;
+    fw::GlyphOccurrences m_occurrences;
 };

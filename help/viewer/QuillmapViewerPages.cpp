@@ -2,6 +2,7 @@
 // and printing.
 #include "help/viewer/QuillmapViewer.h"
 
+#include "framework/PdfGlyphText.h"
 #include "framework/PdfTextLayer.h"
 #include "framework/SafeFile.h"
 #include "framework/UiServices.h"
@@ -482,6 +483,7 @@ void QuillmapViewer::PrintHelpPage() {
     const int printable = int(paintRect.height() / scale);
     const int pageHeight = pagemaxheight;
     fw::GlyphReadings readings;
+    fw::GlyphOccurrences occurrences;
     const auto printPages = [&] {
         QPainter painter;
         if (printable <= 0 || !painter.begin(&printer))
@@ -503,6 +505,7 @@ void QuillmapViewer::PrintHelpPage() {
             m_helpView->mCurScrollPosition = sheets[i].top;
             m_helpView->Render(g);
         }
+        occurrences = g.Occurrences();
         return painter.end();
     };
     const QString file = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
@@ -517,7 +520,8 @@ void QuillmapViewer::PrintHelpPage() {
             printed = printPages();
             if (!printed)
                 return QStringLiteral("nothing could be printed");
-            return fw::MendPdfTextLayer(scratch, readings.Readings());
+            const QString mended = fw::MendPdfTextLayer(scratch, readings.Readings());
+            return mended.isEmpty() ? fw::MendPdfGlyphText(scratch, occurrences.Found()) : mended;
         });
         printer.setOutputFileName(file);
     }

@@ -430,6 +430,28 @@ TEST_F(HelpViewerTest, ALongPagePrintsEachLineOnceAsItWasWritten) {
     EXPECT_EQ(PrintedText::Differences(PrintedText::Lines(pdf), lines), QString());
 }
 
+TEST_F(HelpViewerTest, APrintedPageReadsBackEveryCharacterAsTyped) {
+    // Beyond the basic plane, one glyph for two characters (in Noto Sans CJK, and a compatibility
+    // ideograph beside its own in the program's font), drawn by no font: each as typed, on any machine.
+    const QStringList lines{QStringLiteral("𠮷田さんの調書 😀"), QStringLiteral("肦朌 朌肦"),
+                            QStringLiteral("溺\uF9EC 日⽇"), QStringLiteral("감사 보고서")};
+    QString body;
+    for (const QString& line : lines)
+        body += line + QStringLiteral("<br>");
+    fx.write("Help/chars.html", "<html><head><meta http-equiv=\"content-type\" content=\"text/html; charset=utf-8\">"
+                                "</head><body><p>" +
+                                    body.toUtf8() + "</p></body></html>");
+    QuillmapViewer* v = openHelp();
+    ASSERT_NE(v, nullptr);
+    v->LoadHelpFile(fx.help() + "/chars.html");
+    const QString pdf = fx.path("chars.pdf");
+    auto previous = HelpPrintService::Install(std::make_unique<PdfPrintService>(pdf));
+    v->BtnPrint_MouseUp();
+    HelpPrintService::Install(std::move(previous));
+    EXPECT_TRUE(ui->messages().isEmpty());
+    EXPECT_EQ(PrintedText::Differences(PrintedText::Lines(pdf), lines), QString());
+}
+
 TEST_F(HelpViewerTest, PrintsThePageToPdf) {
     QuillmapViewer* v = openHelp();
     ASSERT_NE(v, nullptr);
