@@ -8,7 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core fonts-liberation2 fonts-ipaexfont-gothic fonts-droid-fallback fonts-noto-cjk
     python3-icalendar
-    xvfb xauth openbox xdotool x11-utils imagemagick sqlcipher poppler-utils
+    xvfb xauth openbox xdotool xclip x11-utils imagemagick sqlcipher poppler-utils
     clang libclang-rt-14-dev llvm
 )
 missing=()

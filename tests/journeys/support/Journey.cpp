@@ -35,7 +35,8 @@ QStringList MissingTools() {
         const char* use;
     } tools[] = {
         {"Xvfb", "the display"},        {"openbox", "the window manager"}, {"xdotool", "the input and the windows"},
-        {"xprop", "window properties"}, {"xwininfo", "window geometry"},   {"import", "screenshots (ImageMagick)"}};
+        {"xprop", "window properties"}, {"xwininfo", "window geometry"},   {"import", "screenshots (ImageMagick)"},
+        {"xclip", "the clipboard"}};
     QStringList missing;
     for (const auto& t : tools)
         if (QStandardPaths::findExecutable(QLatin1String(t.program)).isEmpty())
@@ -464,15 +465,13 @@ QString Session::Xdotool(const QStringList& args, Ms timeout, bool mustSucceed) 
 
 QString Session::Clipboard() {
     int code = 0;
-    const QString out = Run(QStringLiteral("python3"),
-                            {QStringLiteral("-c"), QStringLiteral("import sys, tkinter\n"
-                                                                  "r = tkinter.Tk()\nr.withdraw()\n"
-                                                                  "try:\n    sys.stdout.write(r.clipboard_get())\n"
-                                                                  "except tkinter.TclError:\n    pass\n")},
-                            10s, &code);
-    if (code != 0)
-        Fail(QStringLiteral("the clipboard could not be read: python3 with tkinter is needed (exit %1)").arg(code));
-    return out;
+    const QString out =
+        Run(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o")},
+            10s, &code);
+    if (code == 127)
+        Fail(QStringLiteral("the clipboard could not be read: xclip could not be run"));
+    // xclip fails when nothing holds the clipboard: that is an empty one.
+    return code == 0 ? out : QString();
 }
 
 bool Session::Shown(const QString& title) {
