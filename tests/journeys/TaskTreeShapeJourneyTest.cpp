@@ -114,7 +114,9 @@ TEST(Journeys, TaskTreeKeepsItsShape) {
 
     s.StartApp();
     chooser = WaitChooser(s);
-    XWindow main = OpenProject(s, chooser, 1, kProject);
+    // The gap is named at the open; Escape opens the project as it is, so the Add meets the gap.
+    XWindow main = OpenProjectAnswering(s, chooser, 1, kProject, QStringLiteral("Task Numbers Out of Order"),
+                                        QStringLiteral("Escape"));
 
     s.Step(QStringLiteral("add a tenth subtask under task 9, whose subtasks are numbered with a gap"));
     ClickTreeRow(s, main, 9);

@@ -35,8 +35,7 @@ QStringList MissingTools() {
         const char* use;
     } tools[] = {
         {"Xvfb", "the display"},        {"openbox", "the window manager"}, {"xdotool", "the input and the windows"},
-        {"xprop", "window properties"}, {"xwininfo", "window geometry"},   {"import", "screenshots (ImageMagick)"},
-        {"xclip", "the clipboard"}};
+        {"xprop", "window properties"}, {"xwininfo", "window geometry"},   {"import", "screenshots (ImageMagick)"}};
     QStringList missing;
     for (const auto& t : tools)
         if (QStandardPaths::findExecutable(QLatin1String(t.program)).isEmpty())
