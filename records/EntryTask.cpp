@@ -26,5 +26,5 @@ QString EntryTask::ListedName(const QString& storedName, bool gone) {
     if (!gone)
         return storedName;
     const QString name = storedName.trimmed();
-    return name.isEmpty() ? QStringLiteral("(%1)").arg(Mark()) : QStringLiteral("%1 (%2)").arg(name, Mark());
+    return name.isEmpty() ? Mark() : QStringLiteral("%1: %2").arg(Mark(), name);
 }

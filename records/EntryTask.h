@@ -21,6 +21,7 @@ public:
     // The mark a window shows beside the stored name.
     static QString Mark() { return QStringLiteral("Task deleted"); }
 
-    // A list's cell for the stored name: as stored while the task is there, else with the mark after it.
+    // A list's cell for the stored name: as stored while the task is there, else the mark and the name.
+    // The mark comes first: a narrow column elides the end of its text.
     static QString ListedName(const QString& storedName, bool gone);
 };

@@ -87,6 +87,7 @@ void FindingListingWindow::fillList() {
         QTreeWidgetItem* row =
             HeadedListBox::AddRow(list, {EntryTask::ListedName(f.avName, gone), f.findingDate, f.findingTitle,
                                          f.findingReference, f.projectID, f.avTaskID});
+        row->setToolTip(AvName, row->text(AvName));
         row->setData(0, kNameRole, f.avName);
         row->setData(0, kStampRole, f.stamp);
         row->setData(0, kRowRole, f.rowid);

@@ -79,7 +79,7 @@ void FindingWindow::buildControls() {
         {"StaticText3", "StaticText", 9, 60, 121, 25, Strings::FIFindingTitleStr(), system, 11, false, kLT},
     });
     // Beside the task's name, shown only for a loaded finding whose task is gone.
-    AddControl({"TaskDeletedStaticText", "StaticText", 440, 16, 151, 25, EntryTask::Mark(), system, 11, false, kTR});
+    AddControl({"TaskDeletedStaticText", "StaticText", 440, 16, 151, 25, EntryTask::Mark(), system, 0, true, kTR});
     AdoptControl(date1, {"FindingDateControl", "DateControl", 100, 102, 116, 23, "", system, 0, false, kLT});
     AddControl({"StaticText4", "StaticText", 9, 102, 89, 25, Strings::FIFindingDateStr(), system, 11, false, kLT});
     AddControl({"AVTaskIDStaticText",

@@ -79,6 +79,7 @@ void NoteListingWindow::fillList() {
             HeadedListBox::AddRow(list, {NoteStore::ListedDate(n.noteDate), EntryTask::ListedName(n.avName, gone),
                                          n.noteCreator, DatabaseMethods::projectID});
         row->setData(0, kTaskRole, n.avTaskID);
+        row->setToolTip(1, row->text(1));
         row->setData(0, kNameRole, n.avName);
         row->setData(0, kStampRole, n.stamp);
     }

@@ -49,7 +49,7 @@ NoteWindow::NoteWindow() : fw::Window(nullptr, Qt::Dialog) {
         {"StaticText6", "StaticText", 5, 23, 100, 20, Strings::NINoteStr(), system},
         // Under the task's name, shown only for a note whose task is gone; the name itself stays as
         // stored, since the note is saved and found again by it.
-        {"TaskDeletedStaticText", "StaticText", 103, 22, 277, 18, EntryTask::Mark(), system, 9, false, {}, oneLine},
+        {"TaskDeletedStaticText", "StaticText", 103, 23, 277, 18, EntryTask::Mark(), system, 0, false, {}, oneLine},
         {"bbUpdate", "BevelButton", 389, 259, 89, 36, Strings::UpdateStr(), system},
         {"bbSave", "BevelButton", 388, 259, 89, 36, Strings::SaveStr(), system},
         {"BevelButton1", "BevelButton", 5, 259, 89, 36, Strings::CloseStr(), system, 0, false, {}, {{"cancel", true}}},

@@ -70,7 +70,7 @@ TEST_P(DeletedTaskEntries, TheWindowsSayTheTaskIsGoneAndStillFindTheEntryByItsSt
     }
     if (c.taskGone)
         deleteTask(second);
-    const QString listedName = c.taskGone ? "Sales (Task deleted)" : "Sales";
+    const QString listedName = c.taskGone ? "Task deleted: Sales" : "Sales";
     const QString header = c.entry == Entry::Note ? "Sales" : "P1 -- Sales";
 
     QStringList shownLoaded, shownAfterUpdate;
