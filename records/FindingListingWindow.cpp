@@ -5,6 +5,7 @@
 #include "mainwindow/ReadOnlyLock.h"
 #include "mainwindow/tasks/StoredRowQuestion.h"
 #include "mainwindow/tasks/TaskCommands.h"
+#include "records/EntryTask.h"
 #include "records/FindingStore.h"
 #include "records/FindingWindow.h"
 #include "records/HeadedListBox.h"
@@ -21,10 +22,12 @@ enum Cell { AvName, FindingDate, FindingTitle, FindingRef, ProjectID, TaskID };
 constexpr int kStampRole = Qt::UserRole;
 // Its row: findings of one task may share a reference.
 constexpr int kRowRole = Qt::UserRole + 1;
+// The task's name as stored: the cell may add that the task is gone, and the finding is found by this.
+constexpr int kNameRole = Qt::UserRole + 2;
 
 FindingStore::Finding listed(const QTreeWidgetItem& row) {
     FindingStore::Finding shown;
-    shown.avName = row.text(AvName);
+    shown.avName = row.data(0, kNameRole).toString();
     shown.findingTitle = row.text(FindingTitle);
     shown.findingReference = row.text(FindingRef);
     shown.projectID = row.text(ProjectID);
@@ -76,10 +79,16 @@ void FindingListingWindow::fillList() {
     list->clear();
     if (!DatabaseMethods::DB)
         return;
-    for (const FindingStore::Finding& f :
-         FindingStore::ProjectFindings(*DatabaseMethods::DB, DatabaseMethods::projectID)) {
-        QTreeWidgetItem* row = HeadedListBox::AddRow(
-            list, {f.avName, f.findingDate, f.findingTitle, f.findingReference, f.projectID, f.avTaskID});
+    fw::Database& db = *DatabaseMethods::DB;
+    const QList<FindingStore::Finding> findings = FindingStore::ProjectFindings(db, DatabaseMethods::projectID);
+    const auto tasks = findings.isEmpty() ? std::nullopt : EntryTask::ProjectTaskIDs(db, DatabaseMethods::projectID);
+    for (const FindingStore::Finding& f : findings) {
+        const bool gone = tasks && !tasks->contains(f.avTaskID);
+        QTreeWidgetItem* row =
+            HeadedListBox::AddRow(list, {EntryTask::ListedName(f.avName, gone), f.findingDate, f.findingTitle,
+                                         f.findingReference, f.projectID, f.avTaskID});
+        row->setToolTip(AvName, row->text(AvName));
+        row->setData(0, kNameRole, f.avName);
         row->setData(0, kStampRole, f.stamp);
         row->setData(0, kRowRole, f.rowid);
     }

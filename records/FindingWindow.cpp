@@ -10,6 +10,7 @@
 #include "mainwindow/ReadOnlyLock.h"
 #include "mainwindow/tasks/StoredRowQuestion.h"
 #include "mainwindow/tasks/TaskCommands.h"
+#include "records/EntryTask.h"
 #include "records/FindingListingWindow.h"
 #include "records/FindingStore.h"
 #include "records/RecordPictures.h"
@@ -77,6 +78,8 @@ void FindingWindow::buildControls() {
         {"Separator1", "Separator", 9, 45, 582, 13, "", system, 0, false, kLTR},
         {"StaticText3", "StaticText", 9, 60, 121, 25, Strings::FIFindingTitleStr(), system, 11, false, kLT},
     });
+    // Beside the task's name, shown only for a loaded finding whose task is gone.
+    AddControl({"TaskDeletedStaticText", "StaticText", 440, 16, 151, 25, EntryTask::Mark(), system, 0, true, kTR});
     AdoptControl(date1, {"FindingDateControl", "DateControl", 100, 102, 116, 23, "", system, 0, false, kLT});
     AddControl({"StaticText4", "StaticText", 9, 102, 89, 25, Strings::FIFindingDateStr(), system, 11, false, kLT});
     AddControl({"AVTaskIDStaticText",
@@ -132,6 +135,8 @@ void FindingWindow::buildControls() {
     AVTaskIDStaticText()->setAlignment(Qt::AlignCenter);
     AVNameStaticText()->hide();
     AVTaskIDStaticText()->hide();
+    TaskDeletedStaticText()->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    TaskDeletedStaticText()->hide();
     const struct {
         const char* name;
         const char* helpTag;
@@ -258,6 +263,7 @@ void FindingWindow::showCurrentTask() {
     AVNameStaticText()->show();
     AVTaskIDStaticText()->setText(task->avTaskID);
     AVTaskIDStaticText()->show();
+    TaskDeletedStaticText()->hide();
 }
 
 void FindingWindow::LoadStored(const Finding& f) {
@@ -281,6 +287,8 @@ void FindingWindow::LoadStored(const Finding& f) {
     AVNameStaticText()->show();
     AVTaskIDStaticText()->setText(f.avTaskID);
     AVTaskIDStaticText()->show();
+    TaskDeletedStaticText()->setVisible(DatabaseMethods::DB &&
+                                        EntryTask::IsGone(*DatabaseMethods::DB, f.projectID, f.avTaskID));
 }
 
 void FindingWindow::SetUpdateMode(bool update) {
@@ -427,6 +435,9 @@ QLabel* FindingWindow::AVNameStaticText() const {
 }
 QLabel* FindingWindow::AVTaskIDStaticText() const {
     return Control<QLabel>(QStringLiteral("AVTaskIDStaticText"));
+}
+QLabel* FindingWindow::TaskDeletedStaticText() const {
+    return Control<QLabel>(QStringLiteral("TaskDeletedStaticText"));
 }
 QLineEdit* FindingWindow::FindingTitleEditField() const {
     return Control<QLineEdit>(QStringLiteral("FindingTitleEditField"));

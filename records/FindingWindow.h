@@ -41,6 +41,8 @@ public:
 
     QLabel* AVNameStaticText() const;
     QLabel* AVTaskIDStaticText() const;
+    // Says that the loaded finding's task is gone; hidden otherwise.
+    QLabel* TaskDeletedStaticText() const;
     QLineEdit* FindingTitleEditField() const;
     QLineEdit* FindingReferenceEditField() const;
     fw::DateControl* FindingDateControl() const;

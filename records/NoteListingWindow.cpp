@@ -7,6 +7,7 @@
 #include "mainwindow/ReadOnlyLock.h"
 #include "mainwindow/tasks/StoredRowQuestion.h"
 #include "mainwindow/tasks/TaskCommands.h"
+#include "records/EntryTask.h"
 #include "records/HeadedListBox.h"
 #include "records/ListingButtons.h"
 #include "records/NoteStore.h"
@@ -23,11 +24,14 @@ namespace {
 constexpr int kTaskRole = Qt::UserRole;
 // The note as listed, so a delete removes only what the person saw.
 constexpr int kStampRole = Qt::UserRole + 1;
+// The task's name as stored: the cell may add that the task is gone, and the note is found by this.
+constexpr int kNameRole = Qt::UserRole + 2;
 
 std::optional<NoteStore::Key> keyOf(const QTreeWidgetItem* row) {
     if (!row)
         return std::nullopt;
-    return NoteStore::Key{row->text(0), row->text(1), row->text(2), row->text(3), row->data(0, kTaskRole).toString()};
+    return NoteStore::Key{row->text(0), row->data(0, kNameRole).toString(), row->text(2), row->text(3),
+                          row->data(0, kTaskRole).toString()};
 }
 
 } // namespace
@@ -66,11 +70,17 @@ void NoteListingWindow::fillList() {
     const QList<NoteStore::Note> notes = DatabaseMethods::DB
                                              ? NoteStore::ProjectNotes(*DatabaseMethods::DB, DatabaseMethods::projectID)
                                              : QList<NoteStore::Note>();
+    const auto tasks =
+        notes.isEmpty() ? std::nullopt : EntryTask::ProjectTaskIDs(*DatabaseMethods::DB, DatabaseMethods::projectID);
     list->clear();
     for (const NoteStore::Note& n : notes) {
-        QTreeWidgetItem* row = HeadedListBox::AddRow(
-            list, {NoteStore::ListedDate(n.noteDate), n.avName, n.noteCreator, DatabaseMethods::projectID});
+        const bool gone = tasks && !tasks->contains(n.avTaskID);
+        QTreeWidgetItem* row =
+            HeadedListBox::AddRow(list, {NoteStore::ListedDate(n.noteDate), EntryTask::ListedName(n.avName, gone),
+                                         n.noteCreator, DatabaseMethods::projectID});
         row->setData(0, kTaskRole, n.avTaskID);
+        row->setToolTip(1, row->text(1));
+        row->setData(0, kNameRole, n.avName);
         row->setData(0, kStampRole, n.stamp);
     }
 }

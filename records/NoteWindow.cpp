@@ -10,6 +10,7 @@
 #include "mainwindow/ReadOnlyLock.h"
 #include "mainwindow/tasks/StoredRowQuestion.h"
 #include "mainwindow/tasks/TaskCommands.h"
+#include "records/EntryTask.h"
 #include "records/RecordPictures.h"
 #include "ui/texts/DialogStrings.h"
 #include "ui/texts/Strings.h"
@@ -46,6 +47,9 @@ NoteWindow::NoteWindow() : fw::Window(nullptr, Qt::Dialog) {
         {"AVNameStaticText", "StaticText", 103, 1, 277, 20, "AV Name", system, 10, true, {}, eliding},
         {"NoteDateStaticText", "StaticText", 378, 1, 100, 20, "Note Date", system, 10, true, {}, oneLine},
         {"StaticText6", "StaticText", 5, 23, 100, 20, Strings::NINoteStr(), system},
+        // Under the task's name, shown only for a note whose task is gone; the name itself stays as
+        // stored, since the note is saved and found again by it.
+        {"TaskDeletedStaticText", "StaticText", 103, 23, 277, 18, EntryTask::Mark(), system, 0, false, {}, oneLine},
         {"bbUpdate", "BevelButton", 389, 259, 89, 36, Strings::UpdateStr(), system},
         {"bbSave", "BevelButton", 388, 259, 89, 36, Strings::SaveStr(), system},
         {"BevelButton1", "BevelButton", 5, 259, 89, 36, Strings::CloseStr(), system, 0, false, {}, {{"cancel", true}}},
@@ -57,6 +61,7 @@ NoteWindow::NoteWindow() : fw::Window(nullptr, Qt::Dialog) {
                         NoteDateStaticText()})
         key->setTextFormat(Qt::PlainText);
     AVTaskIDStaticText()->hide();
+    TaskDeletedStaticText()->hide();
     // A new note names who wrote it: the Notes report is an audit trail. A stored note's creator
     // replaces this when it is loaded.
     if (!Security::currentUser.isEmpty())
@@ -98,6 +103,8 @@ void NoteWindow::LoadStored(const NoteStore::Note& n) {
     CheckBoxCleared()->setChecked(n.clearNote);
     CheckBoxReviewed()->setChecked(n.reviewNote);
     AVTaskIDStaticText()->setText(n.avTaskID);
+    TaskDeletedStaticText()->setVisible(DatabaseMethods::DB &&
+                                        EntryTask::IsGone(*DatabaseMethods::DB, n.projectID, n.avTaskID));
     CurrentUserStaticText()->setText(n.noteCreator);
     bbSave()->setEnabled(false);
     bbSave()->hide();
@@ -220,6 +227,9 @@ QLabel* NoteWindow::ProjectIDStaticText() const {
 }
 QLabel* NoteWindow::AVNameStaticText() const {
     return Control<QLabel>(QStringLiteral("AVNameStaticText"));
+}
+QLabel* NoteWindow::TaskDeletedStaticText() const {
+    return Control<QLabel>(QStringLiteral("TaskDeletedStaticText"));
 }
 QLabel* NoteWindow::NoteDateStaticText() const {
     return Control<QLabel>(QStringLiteral("NoteDateStaticText"));

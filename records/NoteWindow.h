@@ -27,6 +27,8 @@ public:
     QLabel* ProjectIDStaticText() const;
     QLabel* AVNameStaticText() const;
     QLabel* NoteDateStaticText() const;
+    // Says that the loaded note's task is gone; hidden otherwise.
+    QLabel* TaskDeletedStaticText() const;
     QCheckBox* CheckBoxCleared() const;
     QCheckBox* CheckBoxReviewed() const;
     QPushButton* bbSave() const;
