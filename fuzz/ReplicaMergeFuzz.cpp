@@ -27,6 +27,12 @@ const QString kProject = QStringLiteral("P1");
 // As the set-up made it: its record names the replica made then.
 fuzz::WorkingDatabase asMade;
 QString madeNumber;
+// The same after the field's first return was merged into it: a replica that comes back again
+// holds the baseline that merge stored, and meets this one.
+fuzz::WorkingDatabase asMerged;
+std::optional<ReplicaBaseline> mergedBaseline;
+// The made replica's tasks, for the second return.
+QString planTask, doneTask, closeTask;
 // Made from that one for the replica the inputs name, and kept while they name the same (the key
 // of the replica it names, empty for the one made).
 fuzz::WorkingDatabase working;
@@ -81,9 +87,23 @@ QByteArray changedCopy(const QString& made, const QString& name, const std::func
     return fuzz::ReadFile(file);
 }
 
-// Such a copy offered as a seed.
-void fieldVariant(const QString& made, const QString& name, const std::function<void(fw::Database&)>& change) {
-    fuzz::OfferSeed(name, changedCopy(made, name, change));
+// Such a copy offered as a seed. Where its merge asks, the header's user version, which the merge
+// does not read, is varied until the input answers the first questions as wanted.
+void fieldVariant(const QString& made, const QString& name, const std::function<void(fw::Database&)>& change,
+                  const std::vector<ReplicaMerge::Choice>& wanted = {}) {
+    for (int n = 0; n <= 200; ++n) {
+        const QByteArray bytes = changedCopy(made, name, [&](fw::Database& r) {
+            change(r);
+            if (n > 0 && !r.SQLExecute(QStringLiteral("PRAGMA user_version = %1").arg(n)))
+                fuzz::Fail("cannot vary the replica's header:", r.ErrorMessage());
+        });
+        Answers answers(bytes);
+        if (std::all_of(wanted.begin(), wanted.end(), [&](ReplicaMerge::Choice c) { return answers.Next() == c; })) {
+            fuzz::OfferSeed(name, bytes);
+            return;
+        }
+    }
+    fuzz::Fail("no header is answered as wanted in", name);
 }
 
 // Such a copy whose merge asks, with the field's text varied by a counted word until the input
@@ -119,6 +139,29 @@ void unreadableColumn(fw::Database& r, const QString& table, const QString& colu
             QStringLiteral("CREATE VIEW %1 AS SELECT %2 FROM %3").arg(table, columns.join(QStringLiteral(", ")), rows));
 }
 
+// The replica's baseline as replicas made before kept theirs: its tasks by the fingerprints of the
+// stored values, taken from the replica as made.
+void keepStoredValues(fw::Database& r, const QString& projectID, const QString& number) {
+    std::optional<ReplicaBaseline> own = ReplicaBaseline::Load(r, projectID, number);
+    if (!own)
+        fuzz::Fail("the replica lost its baseline", r.ErrorMessage());
+    const bool read = r.SQLSelectEach(
+        QStringLiteral("SELECT avTaskID, ") + ReplicaBaseline::TaskColumns().join(QStringLiteral(", ")) +
+            QStringLiteral(" FROM Ardvel WHERE projectID = ?"),
+        {projectID}, [&](fw::RecordSet& rs) {
+            QVariantList values;
+            for (int i = 2; i <= rs.FieldCount(); ++i)
+                values << rs.IdxField(i).Value();
+            const auto parts = ReplicaBaseline::TaskPartsOf(values, false);
+            own->tasks[ReplicaBaseline::TaskKey(rs.IdxField(1).StringValue())] = {parts, parts};
+            return true;
+        });
+    own->textsByContent = false;
+    own->textForms.clear();
+    if (!read || !own->Store(r, projectID, number))
+        fuzz::Fail("cannot keep the replica's baseline the older way:", r.ErrorMessage());
+}
+
 void makeWorkingDatabase() {
     asMade.Make([] {
         fw::Database& db = *DatabaseMethods::DB;
@@ -127,6 +170,9 @@ void makeWorkingDatabase() {
         const QString plan = fuzz::AddTask(p1, QStringLiteral("1"), QStringLiteral("Plan"), QStringLiteral("step"));
         const QString done = fuzz::AddTask(p1, QStringLiteral("1.1"), QStringLiteral("Do"), QStringLiteral("step"));
         const QString close = fuzz::AddTask(p1, QStringLiteral("2"), QStringLiteral("Close"), QStringLiteral("step"));
+        planTask = plan;
+        doneTask = done;
+        closeTask = close;
         const QString archive =
             fuzz::AddTask(p1, QStringLiteral("3"), QStringLiteral("Archive"), QStringLiteral("step"));
         fuzz::AddChildRows(db, p1, plan, QStringLiteral("a"));
@@ -139,6 +185,7 @@ void makeWorkingDatabase() {
         if (!created.ok())
             fuzz::Fail("cannot make the seed replica:", created.message);
         madeNumber = QString::number(number);
+        using Choice = ReplicaMerge::Choice;
         // The field's work since, each kind in a replica of its own; every one carries the baseline
         // the making stored.
         fixedClock->advanceSeconds(60);
@@ -154,12 +201,15 @@ void makeWorkingDatabase() {
         }
         // Nothing done in the field: only the office's work, and nothing to bring back.
         fieldVariant(made, QStringLiteral("unchanged.avr"), [](fw::Database&) {});
-        fieldVariant(made, QStringLiteral("seed.avr"), [&](fw::Database& r) {
-            fuzz::SaveTask(r, plan, QStringLiteral("step done in the field"));
-            fuzz::SaveTask(r, done, QStringLiteral("also done in the field"));
-        });
+        fieldVariant(made, QStringLiteral("seed.avr"),
+                     [&](fw::Database& r) {
+                         fuzz::SaveTask(r, plan, QStringLiteral("step done in the field"));
+                         fuzz::SaveTask(r, done, QStringLiteral("also done in the field"));
+                     },
+                     {Choice::Merge});
         fieldVariant(made, QStringLiteral("changed-on-both-sides.avr"),
-                     [&](fw::Database& r) { fuzz::SaveTask(r, done, QStringLiteral("done in the field")); });
+                     [&](fw::Database& r) { fuzz::SaveTask(r, done, QStringLiteral("done in the field")); },
+                     {Choice::Skip});
         fieldVariant(made, QStringLiteral("added-task.avr"), [&](fw::Database& r) {
             const QString added = fuzz::AddTaskTo(r, p1, QStringLiteral("1.2"), QStringLiteral("Count"),
                                                   QStringLiteral("counted in the field"));
@@ -168,18 +218,22 @@ void makeWorkingDatabase() {
         fieldVariant(made, QStringLiteral("deleted-task.avr"), [&](fw::Database& r) {
             execute(r, QStringLiteral("DELETE FROM Ardvel WHERE avTaskID = ?"), {close});
         });
-        fieldVariant(made, QStringLiteral("child-rows.avr"), [&](fw::Database& r) {
-            execute(r, QStringLiteral("UPDATE Note SET note = 'note changed in the field'"));
-            execute(r, QStringLiteral("DELETE FROM Attachments"));
-            execute(r, QStringLiteral("UPDATE Tabs SET toptab1 = 'Field'"));
-            fuzz::AddChildRows(r, p1, done, QStringLiteral("c"));
-        });
-        fieldVariant(made, QStringLiteral("changed-where-deleted.avr"), [&](fw::Database& r) {
-            fuzz::SaveTask(r, archive, QStringLiteral("archived in the field"));
-            execute(r, QStringLiteral("UPDATE Note SET note = 'archive note of the field' WHERE avTaskID = ?"),
-                    {archive});
-        });
-        using Choice = ReplicaMerge::Choice;
+        fieldVariant(made, QStringLiteral("child-rows.avr"),
+                     [&](fw::Database& r) {
+                         execute(r, QStringLiteral("UPDATE Note SET note = 'note changed in the field'"));
+                         execute(r, QStringLiteral("DELETE FROM Attachments"));
+                         execute(r, QStringLiteral("UPDATE Tabs SET toptab1 = 'Field'"));
+                         fuzz::AddChildRows(r, p1, done, QStringLiteral("c"));
+                     },
+                     {Choice::Merge, Choice::Merge});
+        fieldVariant(made, QStringLiteral("changed-where-deleted.avr"),
+                     [&](fw::Database& r) {
+                         fuzz::SaveTask(r, archive, QStringLiteral("archived in the field"));
+                         execute(
+                             r, QStringLiteral("UPDATE Note SET note = 'archive note of the field' WHERE avTaskID = ?"),
+                             {archive});
+                     },
+                     {Choice::Cancel});
         const auto changedWhereDeleted = [&](fw::Database& r, const QString& word) {
             fuzz::SaveTask(r, archive, QStringLiteral("archived in the field") + word);
         };
@@ -193,11 +247,16 @@ void makeWorkingDatabase() {
         fieldVariant(made, QStringLiteral("added-under-deleted.avr"), [&](fw::Database& r) {
             fuzz::AddTaskTo(r, p1, QStringLiteral("3.1"), QStringLiteral("Box"), QStringLiteral("boxed in the field"));
         });
-        fieldVariant(made, QStringLiteral("rows-on-both-sides.avr"), [&](fw::Database& r) {
-            execute(r, QStringLiteral("UPDATE Note SET note = 'plan note of the field' WHERE avTaskID = ?"), {plan});
-            execute(r, QStringLiteral("UPDATE Finding SET findingTitle = 'field title' WHERE avTaskID = ?"), {plan});
-            fuzz::SaveTask(r, close, QStringLiteral("closed in the field"));
-        });
+        fieldVariant(
+            made, QStringLiteral("rows-on-both-sides.avr"),
+            [&](fw::Database& r) {
+                execute(r, QStringLiteral("UPDATE Note SET note = 'plan note of the field' WHERE avTaskID = ?"),
+                        {plan});
+                execute(r, QStringLiteral("UPDATE Finding SET findingTitle = 'field title' WHERE avTaskID = ?"),
+                        {plan});
+                fuzz::SaveTask(r, close, QStringLiteral("closed in the field"));
+            },
+            {Choice::Merge, Choice::Merge});
         fieldVariant(made, QStringLiteral("table-missing.avr"), [&](fw::Database& r) {
             execute(r, QStringLiteral("DROP TABLE Assignments"));
             fuzz::SaveTask(r, plan, QStringLiteral("planned in the field"));
@@ -208,12 +267,15 @@ void makeWorkingDatabase() {
                                        std::pair{"Ardvel", "avDepth"}, std::pair{"Note", "noteClear"}}) {
             const QString table = QLatin1String(unreadable.first), column = QLatin1String(unreadable.second);
             const QString name = QStringLiteral("unreadable-%1-%2.avr").arg(table, column);
-            fieldVariant(made, name, [&](fw::Database& r) {
-                fuzz::SaveTask(r, plan, QStringLiteral("planned in the field"));
-                fuzz::AddTaskTo(r, p1, QStringLiteral("2.1"), QStringLiteral("Count"), QStringLiteral("counted"));
-                execute(r, QStringLiteral("UPDATE Note SET note = 'noted in the field'"));
-                unreadableColumn(r, table, column);
-            });
+            fieldVariant(made, name,
+                         [&](fw::Database& r) {
+                             fuzz::SaveTask(r, plan, QStringLiteral("planned in the field"));
+                             fuzz::AddTaskTo(r, p1, QStringLiteral("2.1"), QStringLiteral("Count"),
+                                             QStringLiteral("counted"));
+                             execute(r, QStringLiteral("UPDATE Note SET note = 'noted in the field'"));
+                             unreadableColumn(r, table, column);
+                         },
+                         {Choice::Skip, Choice::Skip});
         }
         // Tasks whose rows, read through a view, cannot be found again by their rowid: the question
         // about a task deleted here, or changed on both sides, cannot name it.
@@ -240,12 +302,84 @@ void makeWorkingDatabase() {
                             unreadableColumn(r, QStringLiteral("Note"), QString());
                             unreadableColumn(r, QStringLiteral("Finding"), QString());
                         });
+        // A conflict the person leaves as it is here: the merge goes on and names it skipped.
+        answeredVariant(made, QStringLiteral("conflict-skipped.avr"), {Choice::Skip}, changedOnBothSides);
+        // A task the office went on changing, deleted in the field with its rows.
+        fieldVariant(made, QStringLiteral("deleted-where-changed-here.avr"), [&](fw::Database& r) {
+            for (const char* table : {"Ardvel", "Note", "Finding", "Attachments", "Assignments"})
+                execute(r, QStringLiteral("DELETE FROM %1 WHERE avTaskID = ?").arg(QLatin1String(table)), {done});
+        });
+        // Rows the office added too, under the same task, and a finding changed in the field only.
+        fieldVariant(made, QStringLiteral("rows-added-on-both-sides.avr"), [&](fw::Database& r) {
+            fuzz::AddChildRows(r, p1, close, QStringLiteral("f"));
+            execute(r, QStringLiteral("UPDATE Finding SET findingDetail = 'detailed in the field' WHERE avTaskID = ?"),
+                    {done});
+        });
+        // The preparer signs off on both sides, the reviewer in the field only.
+        const auto signedOff = [&](fw::Database& r, const QString& word) {
+            execute(r,
+                    QStringLiteral("UPDATE Ardvel SET prepareDate = '2024-03-05 11:00:00', prepareUser = ?, "
+                                   "reviewDate = '2024-03-05 12:00:00', reviewUser = 'rita' WHERE avTaskID = ?"),
+                    {QStringLiteral("fay") + word, plan});
+        };
+        answeredVariant(made, QStringLiteral("signed-off-on-both-sides.avr"), {Choice::Merge}, signedOff);
+        answeredVariant(made, QStringLiteral("signed-off-left-here.avr"), {Choice::Skip}, signedOff);
+        // An attachment described anew on both sides, and a note changed in the field only.
+        answeredVariant(made, QStringLiteral("attachment-on-both-sides.avr"), {Choice::Merge},
+                        [&](fw::Database& r, const QString& word) {
+                            execute(r, QStringLiteral("UPDATE Attachments SET Description = ? WHERE avTaskID = ?"),
+                                    {QStringLiteral("described in the field") + word, plan});
+                            execute(r,
+                                    QStringLiteral("UPDATE Note SET note = 'done note of the field' WHERE "
+                                                   "avTaskID = ?"),
+                                    {done});
+                        });
+        // A replica made before texts were compared by their content: its baseline keeps the
+        // fingerprints of the stored values, as the working database's does for it.
+        fieldVariant(made, QStringLiteral("baseline-of-stored-values.avr"), [&](fw::Database& r) {
+            keepStoredValues(r, p1, madeNumber);
+            fuzz::SaveTask(r, plan, QStringLiteral("planned in the field"));
+            execute(r, QStringLiteral("UPDATE Note SET note = 'noted in the field' WHERE avTaskID = ?"), {done});
+        });
+        // The task table left as a view that shows its rows' ids as a column of its own.
+        fieldVariant(made, QStringLiteral("view-with-row-ids.avr"),
+                     [&](fw::Database& r) {
+                         fuzz::SaveTask(r, done, QStringLiteral("done in the field"));
+                         fuzz::AddTaskTo(r, p1, QStringLiteral("2.1"), QStringLiteral("Count"),
+                                         QStringLiteral("counted"));
+                         execute(r, QStringLiteral("ALTER TABLE Ardvel RENAME TO ArdvelRows"));
+                         execute(r, QStringLiteral("CREATE VIEW Ardvel AS SELECT rowid AS rowid, * FROM ArdvelRows"));
+                     },
+                     {Choice::Merge});
+        // The task deleted here brought back, then the conflict that follows stopped.
+        const auto restoredThenConflict = [&](fw::Database& r, const QString& word) {
+            fuzz::SaveTask(r, archive, QStringLiteral("archived in the field") + word);
+            fuzz::SaveTask(r, done, QStringLiteral("done in the field") + word);
+        };
+        answeredVariant(made, QStringLiteral("restored-then-cancelled.avr"), {Choice::Merge, Choice::Cancel},
+                        restoredThenConflict);
+        answeredVariant(made, QStringLiteral("left-then-skipped.avr"), {Choice::Skip, Choice::Skip},
+                        restoredThenConflict);
+        // A tab caption changed on both sides, whose rows the field reads through a view: the
+        // question cannot show the field's caption.
+        fieldVariant(made, QStringLiteral("view-tab-captions.avr"), [&](fw::Database& r) {
+            execute(r, QStringLiteral("UPDATE Tabs SET toptab2 = 'Field'"));
+            unreadableColumn(r, QStringLiteral("Tabs"), QString());
+        });
         // The office's work after the replica went out: where the field changed the same, a
         // conflict; a task the field adds at a number the office took is numbered anew.
         fixedClock->advanceSeconds(30);
         fuzz::SaveTask(db, done, QStringLiteral("changed at the office"));
         fuzz::AddTask(p1, QStringLiteral("1.2"), QStringLiteral("Review"), QStringLiteral("reviewed at the office"));
         execute(db, QStringLiteral("UPDATE Note SET note = 'plan note of the office' WHERE avTaskID = ?"), {plan});
+        execute(db,
+                QStringLiteral("UPDATE Ardvel SET prepareDate = '2024-03-05 10:00:00', prepareUser = 'olaf' WHERE "
+                               "avTaskID = ?"),
+                {plan});
+        execute(db, QStringLiteral("UPDATE Attachments SET Description = 'described at the office' WHERE avTaskID = ?"),
+                {plan});
+        fuzz::AddChildRows(db, p1, close, QStringLiteral("o"));
+        execute(db, QStringLiteral("UPDATE Tabs SET toptab2 = 'Office'"));
         for (const char* table : {"Ardvel", "Note", "Finding", "Attachments", "Assignments"})
             execute(db, QStringLiteral("DELETE FROM %1 WHERE avTaskID = ?").arg(QLatin1String(table)), {archive});
         if (!db.Commit())
@@ -255,10 +389,78 @@ void makeWorkingDatabase() {
     fixedClock->advanceSeconds(600);
 }
 
+// The field's first return merged, every question answered with the field's version; the replica
+// goes on in the field with the baseline the merge wrote into it, and comes back again.
+void mergeFirstReturn() {
+    asMerged.Derive(asMade, [] {
+        fw::Database& db = *DatabaseMethods::DB;
+        const QString made = fuzz::ScratchPath(QStringLiteral("made.avr"));
+        const QString first = fuzz::ScratchPath(QStringLiteral("first-return.avr"));
+        changedCopy(made, QStringLiteral("first-return.avr"), [](fw::Database& r) {
+            fuzz::SaveTask(r, planTask, QStringLiteral("planned in the field"));
+            execute(r, QStringLiteral("DELETE FROM Ardvel WHERE avTaskID = ?"), {closeTask});
+            fuzz::AddChildRows(r, kProject, doneTask, QStringLiteral("f"));
+        });
+        {
+            ReplicaMerge merge(first);
+            if (merge.Open(db) != ReplicaMerge::OpenStatus::Opened || !merge.Refusal().isEmpty())
+                fuzz::Fail("the first return cannot be merged:", merge.Refusal());
+            ReplicaProgress progress;
+            ReplicaMerge::Hooks hooks;
+            hooks.step = [] {};
+            hooks.askConflict = [](const fw::MessageDialogSpec&) { return ReplicaMerge::Choice::Merge; };
+            const auto result = merge.Run(db, progress, hooks);
+            if (result.status != ReplicaMerge::RunStatus::Merged)
+                fuzz::Fail("the first return was not merged:", result.message);
+        }
+        mergedBaseline = ReplicaBaseline::Load(db, kProject, madeNumber);
+        if (!mergedBaseline)
+            fuzz::Fail("the first merge stored no baseline", db.ErrorMessage());
+        fixedClock->advanceSeconds(60);
+        // The office's work since the first merge: the plan met again in the field is a conflict.
+        fuzz::SaveTask(db, planTask, QStringLiteral("planned again at the office"));
+        fixedClock->advanceSeconds(60);
+        fieldVariant(first, QStringLiteral("merged-again.avr"), [](fw::Database& r) {
+            fuzz::SaveTask(r, doneTask, QStringLiteral("done again in the field"));
+            execute(r, QStringLiteral("UPDATE Note SET note = 'noted again in the field' WHERE avTaskID = ?"),
+                    {planTask});
+        });
+        fieldVariant(first, QStringLiteral("merged-again-unchanged.avr"), [](fw::Database&) {});
+        // Questions on the second return: the conflict stopped, and one left as it is here.
+        fieldVariant(first, QStringLiteral("merged-again-cancelled.avr"),
+                     [](fw::Database& r) { fuzz::SaveTask(r, planTask, QStringLiteral("planned again in the field")); },
+                     {ReplicaMerge::Choice::Cancel});
+        // The second return read through views: the task table, and the rows of the notes.
+        fieldVariant(first, QStringLiteral("merged-again-view-tasks.avr"), [](fw::Database& r) {
+            fuzz::SaveTask(r, doneTask, QStringLiteral("done again in the field"));
+            unreadableColumn(r, QStringLiteral("Ardvel"), QString());
+        });
+        fieldVariant(first, QStringLiteral("merged-again-view-notes.avr"),
+                     [](fw::Database& r) {
+                         fuzz::AddChildRows(r, kProject, planTask, QStringLiteral("g"));
+                         unreadableColumn(r, QStringLiteral("Note"), QString());
+                     },
+                     {ReplicaMerge::Choice::Skip, ReplicaMerge::Choice::Skip});
+        fieldVariant(first, QStringLiteral("merged-again-table-missing.avr"), [](fw::Database& r) {
+            execute(r, QStringLiteral("DROP TABLE Attachments"));
+            fuzz::SaveTask(r, doneTask, QStringLiteral("done again in the field"));
+        });
+        fixedClock->advanceSeconds(600);
+    });
+}
+
 // What a replica file says of itself: its project and number, and the replica its baseline names.
+// A baseline of the stored values also brings its task fingerprints, which the working database
+// then keeps in the same form.
 struct ReplicaRecord {
     QString projectID, number, replica;
-    QString key() const { return projectID + QLatin1Char('\n') + number + QLatin1Char('\n') + replica; }
+    std::optional<QHash<QString, ReplicaBaseline::Entry>> storedValueTasks;
+    bool mergedOnce = false;
+    QString key() const {
+        return projectID + QLatin1Char('\n') + number + QLatin1Char('\n') + replica +
+               (storedValueTasks ? QStringLiteral("\nstored values") : QString()) +
+               (mergedOnce ? QStringLiteral("\nmerged once") : QString());
+    }
 };
 
 // Read as the merge reads it; nothing when the file is no replica or its baseline cannot be read.
@@ -272,18 +474,31 @@ std::optional<ReplicaRecord> recordOf(const QString& file) {
     const ReplicaBaseline::Stored stored = ReplicaBaseline::Read(replica, id.projectID, id.replicaNumber);
     if (stored.state != ReplicaBaseline::Stored::State::Read)
         return std::nullopt;
-    return ReplicaRecord{id.projectID, id.replicaNumber, stored.baseline->replica};
+    ReplicaRecord record{id.projectID, id.replicaNumber, stored.baseline->replica, std::nullopt};
+    if (!stored.baseline->textsByContent)
+        record.storedValueTasks = stored.baseline->tasks;
+    // The baseline the first merge stored, under whichever replica the input names.
+    ReplicaBaseline named = *stored.baseline;
+    named.replica = mergedBaseline ? mergedBaseline->replica : QString();
+    record.mergedOnce = mergedBaseline && named.SameAs(*mergedBaseline);
+    return record;
 }
 
 // The working database's Merge row and baseline renamed for the replica: the rows and fingerprints
 // stay those the set-up made, which a seed of an earlier run was made from too.
 void nameReplica(const ReplicaRecord& record) {
-    working.Derive(asMade, [&] {
+    working.Derive(record.mergedOnce ? asMerged : asMade, [&] {
         fw::Database& db = *DatabaseMethods::DB;
         std::optional<ReplicaBaseline> home = ReplicaBaseline::Load(db, kProject, madeNumber);
         if (!home)
             fuzz::Fail("the working database lost its baseline", db.ErrorMessage());
         home->replica = record.replica;
+        if (record.storedValueTasks) {
+            // Both sides held the same at the making, so the replica's fingerprints are home's.
+            home->tasks = *record.storedValueTasks;
+            home->textsByContent = false;
+            home->textForms.clear();
+        }
         execute(db, QStringLiteral("UPDATE Merge SET mergeNumber = ? WHERE projectID = ? AND mergeNumber = ?"),
                 {record.number, kProject, madeNumber});
         execute(db, QStringLiteral("DELETE FROM ReplicaBaseline WHERE projectID = ?"), {kProject});
@@ -301,6 +516,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     fixedClock = new fw::FixedClock(QDateTime(QDate(2024, 3, 5), QTime(9, 30, 0)));
     makeWorkingDatabase();
     // Until an input names a replica, the one made here.
+    mergeFirstReturn();
     working.Derive(asMade, [] {});
     return 0;
 }
